@@ -1,0 +1,7 @@
+#include "engine/core/behaviour.h"
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    RefreshLive();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log_handler.h"
+
+class DefaultLogHandler;
+
+// The global logger the whole program writes through. The handler can be
+// replaced at run time (the publisher SDK filters lines with its own).
+class Debug {
+public:
+    static void Log(std::string_view message, const Object* context = nullptr);
+    static void LogWarning(std::string_view message, const Object* context = nullptr);
+    static void LogError(std::string_view message, const Object* context = nullptr);
+    static void LogException(std::string_view what, const Object* context = nullptr);
+
+    static std::shared_ptr<LogHandler> logHandler();
+    static void SetLogHandler(std::shared_ptr<LogHandler> handler);
+    // Restores the stderr handler (with the log file, when one was opened).
+    static void ResetLogHandler();
+    // The stderr/log-file handler, also when another one is installed.
+    static DefaultLogHandler& defaultHandler();
+
+private:
+    static void Write(LogType type, const Object* context, std::string_view message);
+};

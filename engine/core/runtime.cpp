@@ -1,0 +1,154 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+
+namespace {
+
+struct PendingDestroy {
+    ObjectRegistry::Handle target;
+    double due = 0.0;
+};
+
+struct RuntimeState {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<PendingDestroy> pending;
+    std::vector<std::pair<std::string, std::function<void()>>> resetHooks;
+};
+
+RuntimeState& State() {
+    static RuntimeState state;
+    return state;
+}
+
+void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (Transform* child : object->transform()->children()) {
+        CollectSubtree(child->gameObject(), out);
+    }
+}
+
+}  // namespace
+
+GameObject* Runtime::Own(std::unique_ptr<GameObject> object) {
+    auto& objects = State().objects;
+    object->ownerIndex_ = objects.size();
+    objects.push_back(std::move(object));
+    return objects.back().get();
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Runtime::objects() { return State().objects; }
+
+void Runtime::ScheduleDestroy(Object* object, double dueTime) {
+    State().pending.push_back({object->handle(), dueTime});
+}
+
+void Runtime::ProcessDueDestroys(double now) {
+    auto& pending = State().pending;
+    // Destruction callbacks may schedule more; those wait for the next frame.
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (const PendingDestroy& entry : pending) (entry.due <= now ? due : later).push_back(entry);
+    pending = std::move(later);
+    for (const PendingDestroy& entry : due) {
+        if (Object* object = ObjectRegistry::Resolve(entry.target)) DestroyNow(object);
+    }
+}
+
+void Runtime::DestroyNow(Object* object) {
+    if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObject(gameObject);
+        return;
+    }
+    auto* component = dynamic_cast<Component*>(object);
+    if (component == nullptr || component->destroyed_) return;
+    if (dynamic_cast<Transform*>(component) != nullptr) {
+        Debug::LogError("Destroying the transform of an object is not allowed; destroy the object",
+                        component);
+        return;
+    }
+    GameObject* owner = component->gameObject();
+    component->destroyPending_ = true;
+    component->RunDestroy();
+    owner->RemoveComponent(component);
+}
+
+void Runtime::DestroyGameObject(GameObject* object) {
+    if (object->destroyPending_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    std::vector<Ref<GameObject>> alive;
+    for (GameObject* member : subtree) {
+        member->destroyPending_ = true;
+        alive.emplace_back(member);
+        for (auto& component : member->components_) component->destroyPending_ = true;
+    }
+    // Disable everything first, then destroy: as in a scene unload.
+    for (const Ref<GameObject>& member : alive) {
+        if (!member) continue;
+        for (std::size_t i = 0; i < member->components_.size(); ++i) {
+            member->components_[i]->SetLive(false);
+        }
+    }
+    for (const Ref<GameObject>& member : alive) {
+        if (!member) continue;
+        for (std::size_t i = 0; i < member->components_.size(); ++i) {
+            member->components_[i]->RunDestroy();
+        }
+    }
+    if (!alive.front()) return;
+    GameObject* root = alive.front().get();
+    if (root->transform()->parent() != nullptr) {
+        root->transform()->Detach();
+    } else if (root->scene_ != nullptr) {
+        root->scene_->RemoveRoot(root);
+    }
+    for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
+        if (*it) Release(it->get());
+    }
+}
+
+void Runtime::Release(GameObject* object) {
+    auto& objects = State().objects;
+    const std::size_t index = object->ownerIndex_;
+    std::unique_ptr<GameObject> owned = std::move(objects[index]);
+    if (index + 1 != objects.size()) {
+        objects[index] = std::move(objects.back());
+        objects[index]->ownerIndex_ = index;
+    }
+    objects.pop_back();
+    // Children are released first, so the transform has none left here.
+    owned.reset();
+}
+
+void Runtime::SetResetHook(const std::string& name, std::function<void()> hook) {
+    auto& hooks = State().resetHooks;
+    for (auto& entry : hooks) {
+        if (entry.first == name) {
+            entry.second = std::move(hook);
+            return;
+        }
+    }
+    hooks.emplace_back(name, std::move(hook));
+}
+
+void Runtime::Reset() {
+    RoutineScheduler::Reset();
+    auto& objects = State().objects;
+    while (!objects.empty()) {
+        GameObject* root = objects.back()->transform()->root()->gameObject();
+        DestroyGameObject(root);
+    }
+    State().pending.clear();
+    PlayerLoop::Reset();
+    SceneManager::Reset();
+    Time::Reset();
+    for (auto& [name, hook] : State().resetHooks) hook();
+}

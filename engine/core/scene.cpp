@@ -1,0 +1,20 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+void Scene::AddRoot(GameObject* object) { roots_.push_back(object); }
+
+void Scene::RemoveRoot(const GameObject* object) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+}
+
+int Scene::RootIndex(const GameObject* object) const {
+    auto it = std::find(roots_.begin(), roots_.end(), object);
+    return static_cast<int>(it - roots_.begin());
+}
+
+void Scene::SetRootIndex(GameObject* object, int index) {
+    RemoveRoot(object);
+    index = std::clamp(index, 0, static_cast<int>(roots_.size()));
+    roots_.insert(roots_.begin() + index, object);
+}

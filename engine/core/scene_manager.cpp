@@ -1,0 +1,127 @@
+#include "engine/core/scene_manager.h"
+
+#include <map>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace {
+
+struct PendingLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> operation;  // null for a plain load
+    int framesLeft = 0;
+    int framesTotal = 1;
+};
+
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", 1);
+    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+    Scene* building = nullptr;
+    std::vector<PendingLoad> pending;
+    int asyncFrames = 4;
+    int nextHandle = 2;
+};
+
+SceneState& State() {
+    static SceneState state;
+    return state;
+}
+
+}  // namespace
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+    State().builders[name] = std::move(builder);
+}
+
+bool SceneManager::HasScene(const std::string& name) { return State().builders.count(name) != 0; }
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return false;
+    }
+    State().pending.push_back({name, nullptr, 0, 1});
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return nullptr;
+    }
+    auto operation = std::make_shared<AsyncOperation>();
+    const int frames = State().asyncFrames;
+    State().pending.push_back({name, operation, frames, frames});
+    return operation;
+}
+
+void SceneManager::SetAsyncLoadFrames(int frames) { State().asyncFrames = frames < 1 ? 1 : frames; }
+
+Scene& SceneManager::GetActiveScene() { return *State().active; }
+
+Scene& SceneManager::persistentScene() { return *State().persistent; }
+
+Scene* SceneManager::sceneForNewObjects() {
+    return State().building != nullptr ? State().building : State().active.get();
+}
+
+void SceneManager::MoveToPersistentScene(GameObject* root) {
+    Scene* persistent = State().persistent.get();
+    if (root->scene_ == persistent) return;
+    if (root->scene_ != nullptr) root->scene_->RemoveRoot(root);
+    persistent->AddRoot(root);
+    root->MoveToScene(persistent);
+}
+
+bool SceneManager::loadPending() { return !State().pending.empty(); }
+
+void SceneManager::ProcessPendingLoads() {
+    auto& pending = State().pending;
+    if (pending.empty()) return;
+    // Only the newest request counts, as when several loads are asked for
+    // in one frame.
+    PendingLoad& load = pending.back();
+    if (load.operation) {
+        if (load.framesLeft > 0) --load.framesLeft;
+        if (load.framesLeft > 0 || !load.operation->allowSceneActivation) {
+            load.operation->progress_ =
+                0.9f * static_cast<float>(load.framesTotal - load.framesLeft) / load.framesTotal;
+            return;
+        }
+    }
+    PendingLoad chosen = std::move(load);
+    pending.clear();
+    SwitchTo(chosen.name);
+    if (chosen.operation) {
+        chosen.operation->progress_ = 1.0f;
+        chosen.operation->done_ = true;
+        chosen.operation->completed.Invoke(*chosen.operation);
+    }
+}
+
+void SceneManager::SwitchTo(const std::string& name) {
+    SceneState& state = State();
+    // Unload the old scene: its roots, with everything below them.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : state.active->GetRootGameObjects()) roots.emplace_back(root);
+    for (const Ref<GameObject>& root : roots) {
+        if (root) Runtime::DestroyNow(root.get());
+    }
+    state.active = std::make_unique<Scene>(name, state.nextHandle++);
+    state.building = state.active.get();
+    state.builders[name](*state.active);
+    state.building = nullptr;
+    state.active->loaded_ = true;
+}
+
+void SceneManager::Reset() {
+    SceneState& state = State();
+    state.pending.clear();
+    state.building = nullptr;
+    state.active = std::make_unique<Scene>("Untitled", 1);
+    state.persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The clock of the frame loop. In deterministic mode every frame advances by
+// the same step and nothing waits for the wall clock, so a run gives the same
+// results on any machine; in real-time mode frames follow the wall clock.
+class Time {
+public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float time();
+    static float unscaledTime();
+    static double timeAsDouble();
+    static float realtimeSinceStartup();
+    static float fixedDeltaTime();
+    static float fixedTime();
+    static double fixedTimeAsDouble();
+    static int frameCount();
+    static float timeScale();
+    static float maximumDeltaTime();
+    static bool inFixedTimeStep();
+
+    static void SetTimeScale(float scale);
+    static void SetFixedDeltaTime(float step);
+
+    static void SetDeterministic(bool deterministic, float frameStep = 1.0f / 60.0f);
+    static bool deterministic();
+    static float deterministicStep();
+
+    // Frame loop only.
+    static void BeginFrame();
+    static void BeginFixedStep();
+    static void EndFixedStep();
+    // Deterministic frames advance the realtime clock by their step too.
+    static void Reset();
+};
