@@ -183,6 +183,12 @@ TEST(Mathf, SmoothDampSettlesOnTargetWithoutOvershoot) {
     EXPECT_NEAR(velocity, 0.0f, 0.1f);
 }
 
+TEST(Mathf, SmoothDampArrivingTooFastStopsDeadOnTarget) {
+    float velocity = 200.0f;
+    EXPECT_EQ(Mathf::SmoothDamp(9.0f, 10.0f, velocity, 0.3f, Mathf::Infinity, 1.0f / 60.0f), 10.0f);
+    EXPECT_EQ(velocity, 0.0f);
+}
+
 TEST(Mathf, SmoothDampRespectsMaxSpeed) {
     float position = 0.0f;
     float velocity = 0.0f;
@@ -338,6 +344,8 @@ TEST(Quaternion, EulerAnglesRoundTripInZeroTo360) {
         EXPECT_TRUE(SameRotation(Quaternion::Euler(angles), q));
     }
     EXPECT_EQ(Quaternion::identity().eulerAngles(), Vector3::zero());
+    // A full turn back reads as zero, not as a hair under 360.
+    EXPECT_EQ(Quaternion::Euler(0.0f, -360.0f, 0.0f).eulerAngles(), Vector3::zero());
 }
 
 TEST(Quaternion, AngleAxisTurnsAboutTheAxis) {
@@ -607,6 +615,7 @@ TEST(Color, HSVRoundTrips) {
         {Color::black(), 0.0f, 0.0f, 0.0f},
         {Color(0.7f, 0.49f, 0.56f), 0.9444444f, 0.3f, 0.7f},
         {Color(0.2f, 0.4f, 0.8f), 0.6111111f, 0.75f, 0.8f},
+        {Color(0.3f, 0.9f, 0.5f), 0.3888889f, 0.6666667f, 0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rgb.r << ", " << c.rgb.g << ", " << c.rgb.b);
@@ -673,6 +682,7 @@ TEST(Bounds, ContainsAndClosestPoint) {
     const std::vector<Case> cases = {
         {{1.0f, 1.0f, 1.0f}, true, {1.0f, 1.0f, 1.0f}},
         {{2.0f, 3.0f, 0.0f}, true, {2.0f, 3.0f, 0.0f}},
+        {{2.0f, 3.0f, 2.0f}, true, {2.0f, 3.0f, 2.0f}},
         {{2.001f, 1.0f, 1.0f}, false, {2.0f, 1.0f, 1.0f}},
         {{5.0f, -5.0f, 1.5f}, false, {2.0f, -1.0f, 1.5f}},
     };
