@@ -1,6 +1,8 @@
 #include "engine/core/debug.h"
 
+#include <exception>
 #include <mutex>
+#include <string>
 
 #include "engine/core/default_log_handler.h"
 
@@ -37,6 +39,22 @@ void Debug::LogError(std::string_view message, const Object* context) {
 
 void Debug::LogException(std::string_view what, const Object* context) {
     Write(LogType::Exception, context, what);
+}
+
+void Debug::LogCurrentException(std::string_view where, const Object* context) {
+    std::string message(where);
+    if (!std::current_exception()) {
+        LogException(message, context);
+        return;
+    }
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        message += ": ";
+        message += error.what();
+    } catch (...) {
+    }
+    LogException(message, context);
 }
 
 std::shared_ptr<LogHandler> Debug::logHandler() {

@@ -8,10 +8,14 @@ namespace {
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Warning: return "warning: ";
-        case LogType::Error: return "error: ";
-        case LogType::Exception: return "exception: ";
-        case LogType::Log: break;
+        case LogType::Warning:
+            return "warning: ";
+        case LogType::Error:
+            return "error: ";
+        case LogType::Exception:
+            return "exception: ";
+        case LogType::Log:
+            break;
     }
     return "";
 }

@@ -63,7 +63,7 @@ private:
     struct Handler {
         const void* target = nullptr;
         const std::type_info* methodType = nullptr;
-        unsigned char method[sizeof(void (Object::*)()) * 2] = {};
+        unsigned char method[sizeof(void(Object::*)()) * 2] = {};
         Token token = 0;
         bool guarded = false;
         ObjectRegistry::Handle guard;

@@ -23,7 +23,8 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject* adopted = Runtime::Own(std::move(object));
-    Scene* scene = parent != nullptr ? parent->gameObject()->scene_ : SceneManager::sceneForNewObjects();
+    Scene* scene =
+        parent != nullptr ? parent->gameObject()->scene_ : SceneManager::sceneForNewObjects();
     adopted->scene_ = scene;
     if (parent != nullptr) {
         adopted->transform_->Attach(parent, -1);
@@ -49,18 +50,21 @@ void GameObject::ActivateNewComponent(Component* component) {
     if (alive) component->RefreshLive();
 }
 
-GameObject* GameObject::CloneHierarchy(const GameObject& original, Transform* parent) {
+GameObject* GameObject::CloneHierarchy(const GameObject& original, Transform* parent,
+                                       std::vector<std::pair<const Object*, Object*>>* pairs) {
     std::vector<std::pair<const Object*, Object*>> mapping;
     RefBase::BeginRecording();
     GameObject* copy = CloneObject(original, parent, mapping);
     std::sort(mapping.begin(), mapping.end());
     RefBase::ForEachRecorded([&mapping](RefBase& ref) {
         const Object* target = ref.object();
-        auto it = std::lower_bound(mapping.begin(), mapping.end(), target,
-                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        auto it = std::lower_bound(
+            mapping.begin(), mapping.end(), target,
+            [](const auto& entry, const Object* key) { return entry.first < key; });
         if (it != mapping.end() && it->first == target) ref.Retarget(it->second);
     });
     RefBase::EndRecording();
+    if (pairs != nullptr) *pairs = std::move(mapping);
     return copy;
 }
 
@@ -79,12 +83,15 @@ GameObject* GameObject::CloneObject(const GameObject& source, Transform* parent,
         if (component.destroyed_) continue;
         std::unique_ptr<Component> clone = component.cloner_(component);
         if (!clone) {
-            Debug::LogError("A component of '" + source.name + "' cannot be copied; it is left out");
+            Debug::LogError("A component of '" + source.name +
+                            "' cannot be copied; it is left out");
             continue;
         }
         mapping.emplace_back(&component, copy->Attach(std::move(clone), component.cloner_));
     }
-    for (Transform* child : source.transform_->children()) {
+    // A copy placed below its own original joins the list being walked.
+    const std::vector<Transform*> children = source.transform_->children();
+    for (Transform* child : children) {
         CloneObject(*child->gameObject(), copy->transform_, mapping);
     }
     return copy;
@@ -123,7 +130,8 @@ void GameObject::PropagateActive(bool parentActive) {
                 components_[i]->Awaken();
             }
         }
-        for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_ == active; ++i) {
+        for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_ == active;
+             ++i) {
             components_[i]->RefreshLive();
         }
         if (!self) return;

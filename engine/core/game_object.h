@@ -72,7 +72,10 @@ private:
     static GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
     // Instantiate: copies the hierarchy asleep, points references into the
     // original at the copies, then wakes the copy up.
-    static GameObject* CloneHierarchy(const GameObject& original, Transform* parent);
+    // `mapping` receives the pairs (original, copy), sorted by original.
+    static GameObject* CloneHierarchy(
+        const GameObject& original, Transform* parent,
+        std::vector<std::pair<const Object*, Object*>>* mapping = nullptr);
     static GameObject* CloneObject(const GameObject& source, Transform* parent,
                                    std::vector<std::pair<const Object*, Object*>>& mapping);
     static void FinishClone(GameObject* copy);
@@ -218,13 +221,5 @@ T* Component::GetComponentInParent() const {
 template <class T>
 T* Object::Instantiate(const T* original, Transform* parent) {
     static_assert(std::is_base_of_v<Component, T>);
-    if (original == nullptr) return nullptr;
-    const GameObject* source = original->gameObject();
-    std::size_t index = 0;
-    for (; index < source->components().size(); ++index) {
-        if (source->components()[index].get() == original) break;
-    }
-    GameObject* copy = Instantiate(source, parent);
-    if (copy == nullptr || index >= copy->components().size()) return nullptr;
-    return dynamic_cast<T*>(copy->components()[index].get());
+    return static_cast<T*>(InstantiateComponent(original, parent));
 }

@@ -41,13 +41,15 @@ bool MonoBehaviour::IsInvoking() const { return RoutineScheduler::IsInvoking(thi
 
 void MonoBehaviour::OnEngineAwake() {
     PlayerLoop::Register(this);
-    Awake();
+    Debug::Guarded("Awake failed", this, [this] { Awake(); });
 }
 
-void MonoBehaviour::OnEngineEnable() { OnEnable(); }
+void MonoBehaviour::OnEngineEnable() {
+    Debug::Guarded("OnEnable failed", this, [this] { OnEnable(); });
+}
 
 void MonoBehaviour::OnEngineDisable() {
-    OnDisable();
+    Debug::Guarded("OnDisable failed", this, [this] { OnDisable(); });
     // Deactivating the object ends its routines and invocations; switching
     // only the behaviour off does not.
     if (!gameObject()->activeInHierarchy() || destroyPending()) {
@@ -57,7 +59,7 @@ void MonoBehaviour::OnEngineDisable() {
 }
 
 void MonoBehaviour::OnEngineDestroy() {
-    OnDestroy();
+    Debug::Guarded("OnDestroy failed", this, [this] { OnDestroy(); });
     RoutineScheduler::StopAll(this);
     RoutineScheduler::CancelInvoke(this);
 }

@@ -1,19 +1,31 @@
 #include "engine/core/object.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
-Object::Object() : handle_(ObjectRegistry::Register(this)) {}
+Object::Object() : handle_(ObjectRegistry::Register(this)), instanceId_(NextInstanceId()) {}
 
 Object::Object(std::string objectName)
-    : name(std::move(objectName)), handle_(ObjectRegistry::Register(this)) {}
+    : name(std::move(objectName)),
+      handle_(ObjectRegistry::Register(this)),
+      instanceId_(NextInstanceId()) {}
 
-Object::Object(const Object& other) : name(other.name), handle_(ObjectRegistry::Register(this)) {}
+Object::Object(const Object& other)
+    : name(other.name), handle_(ObjectRegistry::Register(this)), instanceId_(NextInstanceId()) {}
 
 Object::~Object() { ObjectRegistry::Unregister(handle_); }
+
+int Object::NextInstanceId() {
+    static int last = 0;
+    return ++last;
+}
 
 void Object::Destroy(Object* object, float delay) {
     if (object == nullptr) return;
@@ -27,7 +39,8 @@ void Object::DestroyImmediate(Object* object) {
 void Object::DontDestroyOnLoad(Object* object) {
     GameObject* gameObject = dynamic_cast<GameObject*>(object);
     if (gameObject == nullptr) {
-        if (auto* component = dynamic_cast<Component*>(object)) gameObject = component->gameObject();
+        if (auto* component = dynamic_cast<Component*>(object))
+            gameObject = component->gameObject();
     }
     if (gameObject == nullptr) return;
     Transform* root = gameObject->transform()->root();
@@ -50,6 +63,28 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
     }
     GameObject::FinishClone(copy);
     return copy;
+}
+
+Component* Object::InstantiateComponent(const Component* original, Transform* parent) {
+    if (original == nullptr) {
+        Debug::LogError("The object you want to instantiate is null.");
+        return nullptr;
+    }
+    const GameObject* source = original->gameObject();
+    std::vector<std::pair<const Object*, Object*>> mapping;
+    GameObject* copy = GameObject::CloneHierarchy(*source, parent, &mapping);
+    if (parent == nullptr) {
+        copy->transform()->SetPositionAndRotation(source->transform()->position(),
+                                                  source->transform()->rotation());
+    }
+    auto it =
+        std::lower_bound(mapping.begin(), mapping.end(), original,
+                         [](const auto& entry, const Object* key) { return entry.first < key; });
+    // Awake of the copy may destroy it.
+    Ref<Component> match;
+    if (it != mapping.end() && it->first == original) match = static_cast<Component*>(it->second);
+    GameObject::FinishClone(copy);
+    return match.get();
 }
 
 GameObject* Object::Instantiate(const GameObject* original, const Vector3& position,

@@ -4,6 +4,7 @@
 
 #include "engine/core/object_registry.h"
 
+class Component;
 class GameObject;
 class Transform;
 struct Vector3;
@@ -21,7 +22,8 @@ public:
     virtual ~Object();
 
     ObjectRegistry::Handle handle() const { return handle_; }
-    int GetInstanceID() const { return static_cast<int>(handle_.slot) + 1; }
+    // Unique among all objects made since start-up (slots are reused, ids not).
+    int GetInstanceID() const { return instanceId_; }
 
     std::string name;
 
@@ -41,5 +43,11 @@ public:
     static void DontDestroyOnLoad(Object* object);
 
 private:
+    // The copy of `original` within a copy of its object, or null.
+    static Component* InstantiateComponent(const Component* original, Transform* parent);
+
+    static int NextInstanceId();
+
     ObjectRegistry::Handle handle_;
+    int instanceId_;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
@@ -33,19 +34,22 @@ void RunHooks(PlayerLoop::Phase phase) {
     for (const NamedHook& entry : hooks) entry.hook();
 }
 
+// Calls `call` on the first `count` registered behaviours that are live; an
+// exception from one is logged and the others still run.
 template <class Call>
-void ForEachBehaviour(std::size_t count, Call&& call) {
+void ForEachBehaviour(std::size_t count, const char* where, Call&& call) {
     auto& behaviours = State().behaviours;
     for (std::size_t i = 0; i < count && i < behaviours.size(); ++i) {
         MonoBehaviour* behaviour = behaviours[i].get();
-        if (behaviour != nullptr && behaviour->isActiveAndEnabled()) call(*behaviour);
+        if (behaviour == nullptr || !behaviour->isActiveAndEnabled()) continue;
+        Debug::Guarded(where, behaviour, [&] { call(*behaviour); });
     }
 }
 
 }  // namespace
 
 void PlayerLoop::RunStarts(std::size_t count) {
-    ForEachBehaviour(count, [](MonoBehaviour& behaviour) {
+    ForEachBehaviour(count, "Start failed", [](MonoBehaviour& behaviour) {
         if (behaviour.started()) return;
         PlayerLoop::MarkStarted(behaviour);
         behaviour.Start();
@@ -57,7 +61,7 @@ namespace {
 void RunFixedSteps(std::size_t count) {
     while (Time::fixedTimeAsDouble() + Time::fixedDeltaTime() <= Time::timeAsDouble() + 1e-7) {
         Time::BeginFixedStep();
-        ForEachBehaviour(count, [](MonoBehaviour& behaviour) {
+        ForEachBehaviour(count, "FixedUpdate failed", [](MonoBehaviour& behaviour) {
             if (behaviour.started()) behaviour.FixedUpdate();
         });
         RunHooks(PlayerLoop::Phase::PhysicsStep);
@@ -95,12 +99,12 @@ void PlayerLoop::RunFrame() {
     RunHooks(Phase::Input);
     RunFixedSteps(existing);
     RunStarts(existing);
-    ForEachBehaviour(existing, [](MonoBehaviour& behaviour) {
+    ForEachBehaviour(existing, "Update failed", [](MonoBehaviour& behaviour) {
         if (behaviour.started()) behaviour.Update();
     });
     RoutineScheduler::RunFrameRoutines();
     RunHooks(Phase::Tweens);
-    ForEachBehaviour(existing, [](MonoBehaviour& behaviour) {
+    ForEachBehaviour(existing, "LateUpdate failed", [](MonoBehaviour& behaviour) {
         if (behaviour.started()) behaviour.LateUpdate();
     });
     RunHooks(Phase::Render);
@@ -116,12 +120,12 @@ void PlayerLoop::RunFrames(int count) {
 }
 
 void PlayerLoop::BroadcastApplicationPause(bool paused) {
-    ForEachBehaviour(State().behaviours.size(),
+    ForEachBehaviour(State().behaviours.size(), "OnApplicationPause failed",
                      [paused](MonoBehaviour& behaviour) { behaviour.OnApplicationPause(paused); });
 }
 
 void PlayerLoop::BroadcastApplicationQuit() {
-    ForEachBehaviour(State().behaviours.size(),
+    ForEachBehaviour(State().behaviours.size(), "OnApplicationQuit failed",
                      [](MonoBehaviour& behaviour) { behaviour.OnApplicationQuit(); });
 }
 

@@ -44,7 +44,9 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + Next() % span);
 }
 
-float Random::value() { return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
+float Random::value() {
+    return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 

@@ -55,8 +55,10 @@ private:
 struct Coroutine {
     std::uint64_t id = 0;
     explicit operator bool() const { return id != 0; }
-    bool await_ready() const noexcept;
-    void await_suspend(Routine::Handle awaiting) const;
+    // The checks happen in await_suspend, where the awaiting routine is
+    // known: a routine that was stopped while running never goes on.
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle awaiting) const;
     void await_resume() const noexcept {}
 };
 
@@ -89,14 +91,14 @@ struct WaitForEndOfFrame {
 // Checked once per frame after Update; goes on at once when already true.
 struct WaitUntil {
     std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle awaiting) const;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle awaiting) const;
     void await_resume() const noexcept {}
 };
 
 struct WaitWhile {
     std::function<bool()> predicate;
-    bool await_ready() const { return !predicate(); }
-    void await_suspend(Routine::Handle awaiting) const;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle awaiting) const;
     void await_resume() const noexcept {}
 };

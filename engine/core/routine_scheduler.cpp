@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -21,9 +23,20 @@ struct InvokeEntry {
 };
 
 struct SchedulerState {
+    // In start order; an entry whose frame was freed has a null handle until
+    // the next compaction.
     std::vector<std::unique_ptr<RoutineState>> routines;
+    std::unordered_map<std::uint64_t, RoutineState*> byId;
+    std::unordered_map<std::uint32_t, std::vector<std::uint64_t>> byOwnerSlot;
+    // Finished routines whose frames wait to be freed.
+    std::vector<std::uint64_t> toFree;
+    std::size_t freedCount = 0;
     std::vector<InvokeEntry> invokes;
     std::uint64_t nextId = 0;
+    std::uint64_t pass = 0;
+    // Routines on the stack plus scheduler passes under way: frames are only
+    // freed when nothing can still be running in them.
+    int depth = 0;
 };
 
 SchedulerState& State() {
@@ -32,10 +45,9 @@ SchedulerState& State() {
 }
 
 RoutineState* Find(std::uint64_t id) {
-    for (auto& routine : State().routines) {
-        if (routine->id == id) return routine.get();
-    }
-    return nullptr;
+    auto& byId = State().byId;
+    auto it = byId.find(id);
+    return it != byId.end() ? it->second : nullptr;
 }
 
 bool SameOwner(ObjectRegistry::Handle a, const Object* owner) {
@@ -43,93 +55,159 @@ bool SameOwner(ObjectRegistry::Handle a, const Object* owner) {
            a.generation == owner->handle().generation;
 }
 
-bool OwnerAlive(const RoutineState& routine) {
-    return ObjectRegistry::Resolve(routine.owner) != nullptr;
+// Generation 0 marks something started without an owner.
+bool OwnerAlive(ObjectRegistry::Handle owner) {
+    return owner.generation == 0 || ObjectRegistry::Resolve(owner) != nullptr;
 }
 
-void ResumeWaitersOf(std::uint64_t id);
+ObjectRegistry::Handle HandleOf(const Object* owner) {
+    return owner != nullptr ? owner->handle() : ObjectRegistry::Handle{};
+}
 
-// Marks a routine and everything nested in it as finished; the frames are
+// Marks a routine and the one nested in it as finished; their frames are
 // freed once nothing runs them.
 void Finish(RoutineState& routine) {
     if (routine.finished) return;
     routine.finished = true;
-    routine.predicate = nullptr;
-    for (auto& other : State().routines) {
-        if (other->nestedIn == routine.id) Finish(*other);
+    State().toFree.push_back(routine.id);
+    if (RoutineState* nested = Find(routine.nested)) Finish(*nested);
+}
+
+void ForgetOwner(const RoutineState& routine) {
+    if (routine.owner.generation == 0) return;
+    auto& byOwner = State().byOwnerSlot;
+    auto it = byOwner.find(routine.owner.slot);
+    if (it == byOwner.end()) return;
+    std::erase(it->second, routine.id);
+    if (it->second.empty()) byOwner.erase(it);
+}
+
+void Compact() {
+    auto& s = State();
+    if (s.depth > 0 || s.freedCount == 0) return;
+    std::erase_if(s.routines, [](const auto& routine) { return !routine->handle; });
+    s.freedCount = 0;
+}
+
+void FreeFinished() {
+    auto& s = State();
+    if (s.depth > 0) return;
+    while (!s.toFree.empty()) {
+        std::vector<std::uint64_t> batch;
+        batch.swap(s.toFree);
+        for (std::uint64_t id : batch) {
+            auto it = s.byId.find(id);
+            if (it == s.byId.end()) continue;
+            RoutineState* routine = it->second;
+            s.byId.erase(it);
+            ForgetOwner(*routine);
+            Routine::Handle frame = std::exchange(routine->handle, {});
+            ++s.freedCount;
+            // Destroying a frame runs its locals' destructors, which may
+            // start or stop routines.
+            ++s.depth;
+            frame.destroy();
+            --s.depth;
+        }
+    }
+    // Compacting costs a pass over all routines; doing it once half of them
+    // are dead keeps stopping many routines linear.
+    if (s.freedCount * 2 > s.routines.size()) Compact();
+}
+
+// Waiters of a routine stopped from outside go on in the next routine pass
+// rather than inside the call that stopped it.
+void DeferWaitersOf(RoutineState& routine) {
+    const int frame = Time::frameCount();
+    for (std::uint64_t id : routine.waiters) {
+        RoutineState* waiter = Find(id);
+        if (waiter == nullptr || waiter->finished || waiter->wait != RoutineWait::Routine ||
+            waiter->awaited != routine.id) {
+            continue;
+        }
+        waiter->wait = RoutineWait::NextFrame;
+        waiter->setFrame = frame - 1;
+    }
+    routine.waiters.clear();
+}
+
+void Resume(RoutineState& routine);
+
+void ResumeWaitersOf(RoutineState& routine) {
+    const std::uint64_t id = routine.id;
+    const std::vector<std::uint64_t> waiters = std::exchange(routine.waiters, {});
+    for (std::uint64_t waiterId : waiters) {
+        RoutineState* waiter = Find(waiterId);
+        if (waiter != nullptr && waiter->wait == RoutineWait::Routine && waiter->awaited == id) {
+            Resume(*waiter);
+        }
     }
 }
 
 void Resume(RoutineState& routine) {
-    if (routine.finished || routine.running) return;
-    if (!OwnerAlive(routine)) {
+    if (routine.finished || routine.running || !routine.handle) return;
+    if (!OwnerAlive(routine.owner)) {
         Finish(routine);
         return;
     }
-    const std::uint64_t id = routine.id;
+    auto& s = State();
     routine.wait = RoutineWait::None;
+    routine.nested = 0;
     routine.running = true;
+    routine.lastPass = s.pass;
+    ++s.depth;
     routine.handle.resume();
-    // The state may have moved in the vector, never been freed while running.
-    RoutineState* state = Find(id);
-    state->running = false;
-    if (state->handle.done()) Finish(*state);
-    if (state->finished) ResumeWaitersOf(id);
-}
-
-void ResumeWaitersOf(std::uint64_t id) {
-    std::vector<std::uint64_t> waiters;
-    for (auto& routine : State().routines) {
-        if (!routine->finished && routine->wait == RoutineWait::Routine && routine->awaited == id) {
-            waiters.push_back(routine->id);
-        }
-    }
-    for (std::uint64_t waiter : waiters) {
-        if (RoutineState* routine = Find(waiter)) Resume(*routine);
-    }
-}
-
-void Collect() {
-    auto& routines = State().routines;
-    std::vector<std::unique_ptr<RoutineState>> dead;
-    auto keep = std::stable_partition(routines.begin(), routines.end(), [](const auto& routine) {
-        return !(routine->finished && !routine->running);
-    });
-    for (auto it = keep; it != routines.end(); ++it) dead.push_back(std::move(*it));
-    routines.erase(keep, routines.end());
-    // Destroying a frame runs its locals' destructors, which may start or
-    // stop routines, so it happens after the table is consistent again.
-    for (auto& routine : dead) routine->handle.destroy();
+    --s.depth;
+    // The state is still there: frames are never freed while they run.
+    routine.running = false;
+    if (routine.handle.done()) Finish(routine);
+    if (routine.finished) ResumeWaitersOf(routine);
 }
 
 bool Due(const RoutineState& routine) {
     const int frame = Time::frameCount();
+    if (frame <= routine.setFrame) return false;
     switch (routine.wait) {
         case RoutineWait::Seconds:
-            return frame > routine.setFrame && Time::timeAsDouble() >= routine.until;
+            return Time::timeAsDouble() >= routine.until;
         case RoutineWait::Realtime:
-            return frame > routine.setFrame && Time::realtimeSinceStartup() >= routine.until;
-        case RoutineWait::NextFrame: return frame > routine.setFrame;
-        case RoutineWait::Until: return frame > routine.setFrame && routine.predicate();
-        case RoutineWait::While: return frame > routine.setFrame && !routine.predicate();
+            return Time::realtimeSinceStartup() >= routine.until;
+        case RoutineWait::NextFrame:
+            return true;
+        case RoutineWait::Until:
+            return routine.predicate();
+        case RoutineWait::While:
+            return !routine.predicate();
         case RoutineWait::None:
         case RoutineWait::EndOfFrame:
-        case RoutineWait::Routine: break;
+        case RoutineWait::Routine:
+            break;
     }
     return false;
 }
 
+// One pass over the routines that existed when it began, each resumed at
+// most once and in start order.
 template <class Pick>
 void ResumeEach(Pick&& pick) {
-    std::vector<std::uint64_t> ids;
-    for (auto& routine : State().routines) {
-        if (!routine->finished && !routine->running && pick(*routine)) ids.push_back(routine->id);
+    auto& s = State();
+    ++s.pass;
+    ++s.depth;
+    const std::size_t count = s.routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& routine = *s.routines[i];
+        if (!routine.handle || routine.finished || routine.running || routine.lastPass == s.pass) {
+            continue;
+        }
+        if (pick(routine)) Resume(routine);
     }
-    for (std::uint64_t id : ids) {
-        RoutineState* routine = Find(id);
-        if (routine != nullptr && !routine->finished && pick(*routine)) Resume(*routine);
-    }
-    Collect();
+    --s.depth;
+    FreeFinished();
+    Compact();
+}
+
+void RunAction(const std::function<void()>& action, ObjectRegistry::Handle owner) {
+    Debug::Guarded("an invocation failed", ObjectRegistry::Resolve(owner), action);
 }
 
 void RunDueInvokes() {
@@ -140,10 +218,11 @@ void RunDueInvokes() {
     const std::size_t count = invokes.size();
     for (std::size_t i = 0; i < count && i < invokes.size(); ++i) {
         if (invokes[i].cancelled || frame <= invokes[i].setFrame || now < invokes[i].due) continue;
-        if (ObjectRegistry::Resolve(invokes[i].owner) == nullptr) {
+        if (!OwnerAlive(invokes[i].owner)) {
             invokes[i].cancelled = true;
             continue;
         }
+        const ObjectRegistry::Handle owner = invokes[i].owner;
         std::function<void()> action = invokes[i].action;
         if (invokes[i].repeatRate > 0.0f) {
             invokes[i].due += invokes[i].repeatRate;
@@ -151,34 +230,32 @@ void RunDueInvokes() {
         } else {
             invokes[i].cancelled = true;
         }
-        action();
+        RunAction(action, owner);
     }
     std::erase_if(invokes, [](const InvokeEntry& entry) { return entry.cancelled; });
 }
 
-RoutineState& Create(Object* owner, Routine::Handle handle, std::uint64_t nestedIn) {
+RoutineState& Create(ObjectRegistry::Handle owner, Routine::Handle handle, std::uint64_t nestedIn) {
+    auto& s = State();
     auto state = std::make_unique<RoutineState>();
     state->handle = handle;
-    state->owner = owner != nullptr ? owner->handle() : ObjectRegistry::Handle{};
-    state->id = ++State().nextId;
+    state->owner = owner;
+    state->id = ++s.nextId;
     state->nestedIn = nestedIn;
     state->setFrame = Time::frameCount();
     handle.promise().state = state.get();
-    State().routines.push_back(std::move(state));
-    return *State().routines.back();
+    s.byId.emplace(state->id, state.get());
+    if (owner.generation != 0) s.byOwnerSlot[owner.slot].push_back(state->id);
+    s.routines.push_back(std::move(state));
+    return *s.routines.back();
 }
 
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        Debug::LogException(std::string("frame routine failed: ") + error.what());
-    } catch (...) {
-        Debug::LogException("frame routine failed");
-    }
-    if (state != nullptr) state->finished = true;
+    const Object* owner = state != nullptr ? ObjectRegistry::Resolve(state->owner) : nullptr;
+    Debug::LogCurrentException("a frame routine failed", owner);
+    if (state != nullptr) Finish(*state);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -197,10 +274,8 @@ bool Routine::await_suspend(Handle awaiting) {
     return RoutineScheduler::StartNested(awaiting, std::move(*this));
 }
 
-bool Coroutine::await_ready() const noexcept { return RoutineScheduler::IsFinished(id); }
-
-void Coroutine::await_suspend(Routine::Handle awaiting) const {
-    RoutineScheduler::SetWait(awaiting, RoutineWait::Routine, 0.0, {}, id);
+bool Coroutine::await_suspend(Routine::Handle awaiting) const {
+    return RoutineScheduler::WaitForRoutine(awaiting, id);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle awaiting) const {
@@ -220,37 +295,45 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle awaiting) const {
     RoutineScheduler::SetWait(awaiting, RoutineWait::EndOfFrame);
 }
 
-void WaitUntil::await_suspend(Routine::Handle awaiting) const {
+bool WaitUntil::await_suspend(Routine::Handle awaiting) const {
+    if (RoutineScheduler::IsStopped(awaiting)) return true;
+    if (predicate()) return false;
     RoutineScheduler::SetWait(awaiting, RoutineWait::Until, 0.0, predicate);
+    return true;
 }
 
-void WaitWhile::await_suspend(Routine::Handle awaiting) const {
+bool WaitWhile::await_suspend(Routine::Handle awaiting) const {
+    if (RoutineScheduler::IsStopped(awaiting)) return true;
+    if (!predicate()) return false;
     RoutineScheduler::SetWait(awaiting, RoutineWait::While, 0.0, predicate);
+    return true;
 }
 
 Coroutine RoutineScheduler::Start(Object* owner, Routine routine) {
     if (!routine.valid()) return {};
-    RoutineState& state = Create(owner, routine.Release(), 0);
+    RoutineState& state = Create(HandleOf(owner), routine.Release(), 0);
     const std::uint64_t id = state.id;
     Resume(state);
-    Collect();
+    FreeFinished();
     return Coroutine{id};
 }
 
 bool RoutineScheduler::StartNested(Routine::Handle awaiting, Routine nested) {
     RoutineState* parent = awaiting.promise().state;
-    RoutineState& child =
-        Create(ObjectRegistry::Resolve(parent->owner), nested.Release(), parent->id);
+    // A stopped routine starts nothing more; `nested` frees the frame.
+    if (parent->finished || !nested.valid()) return parent->finished;
+    RoutineState& child = Create(parent->owner, nested.Release(), parent->id);
     const std::uint64_t childId = child.id;
-    const std::uint64_t parentId = parent->id;
     parent->wait = RoutineWait::Routine;
     parent->awaited = childId;
-    // The outer routine stays marked running, so it is neither resumed by
-    // the nested one's end nor freed while this call is on its stack.
+    parent->nested = childId;
+    child.waiters.push_back(parent->id);
+    // The outer routine is still marked running, so the nested one's end
+    // does not resume it from here; it goes on by returning false instead.
     Resume(child);
-    RoutineState* outer = Find(parentId);
-    if (outer->finished || !IsFinished(childId)) return true;
-    outer->wait = RoutineWait::None;
+    if (parent->finished || !IsFinished(childId)) return true;
+    parent->wait = RoutineWait::None;
+    parent->nested = 0;
     return false;
 }
 
@@ -269,32 +352,60 @@ bool RoutineScheduler::IsFinished(std::uint64_t id) {
     return routine == nullptr || routine->finished;
 }
 
-void RoutineScheduler::Stop(Coroutine coroutine) {
-    if (RoutineState* routine = Find(coroutine.id)) {
-        Finish(*routine);
-        ResumeWaitersOf(coroutine.id);
+bool RoutineScheduler::IsStopped(Routine::Handle awaiting) {
+    const RoutineState* state = awaiting.promise().state;
+    return state != nullptr && state->finished;
+}
+
+bool RoutineScheduler::WaitForRoutine(Routine::Handle awaiting, std::uint64_t awaited) {
+    RoutineState* self = awaiting.promise().state;
+    if (self->finished) return true;
+    RoutineState* target = Find(awaited);
+    if (target == nullptr || target->finished) return false;
+    if (target == self) {
+        Debug::LogError("a frame routine cannot wait for its own end");
+        return false;
     }
-    Collect();
+    SetWait(awaiting, RoutineWait::Routine, 0.0, {}, awaited);
+    target->waiters.push_back(self->id);
+    return true;
+}
+
+void RoutineScheduler::Stop(Coroutine coroutine) {
+    RoutineState* routine = Find(coroutine.id);
+    if (routine == nullptr || routine->finished) return;
+    Finish(*routine);
+    DeferWaitersOf(*routine);
+    FreeFinished();
 }
 
 void RoutineScheduler::StopAll(const Object* owner) {
-    for (auto& routine : State().routines) {
-        if (SameOwner(routine->owner, owner)) Finish(*routine);
+    if (owner == nullptr) return;
+    auto& byOwner = State().byOwnerSlot;
+    auto it = byOwner.find(owner->handle().slot);
+    if (it == byOwner.end()) return;
+    const std::vector<std::uint64_t> ids = it->second;
+    for (std::uint64_t id : ids) {
+        RoutineState* routine = Find(id);
+        if (routine == nullptr || routine->finished || !SameOwner(routine->owner, owner)) continue;
+        Finish(*routine);
+        DeferWaitersOf(*routine);
     }
-    Collect();
+    FreeFinished();
 }
 
 bool RoutineScheduler::IsRunning(Coroutine coroutine) { return !IsFinished(coroutine.id); }
 
 std::size_t RoutineScheduler::runningCount() {
-    return static_cast<std::size_t>(std::count_if(State().routines.begin(), State().routines.end(),
-                                                  [](const auto& r) { return !r->finished; }));
+    const auto& byId = State().byId;
+    return static_cast<std::size_t>(std::count_if(
+        byId.begin(), byId.end(), [](const auto& entry) { return !entry.second->finished; }));
 }
 
 void RoutineScheduler::Invoke(Object* owner, std::function<void()> action, float delay,
                               float repeatRate, std::string name) {
     InvokeEntry entry;
-    entry.owner = owner->handle();
+    entry.owner = HandleOf(owner);
     entry.action = std::move(action);
     entry.name = std::move(name);
     entry.due = Time::timeAsDouble() + std::max(0.0f, delay);
@@ -337,8 +448,22 @@ void RoutineScheduler::RunEndOfFrameRoutines() {
 }
 
 void RoutineScheduler::Reset() {
-    for (auto& routine : State().routines) routine->finished = true;
-    for (auto& routine : State().routines) routine->running = false;
-    Collect();
-    State().invokes.clear();
+    auto& s = State();
+    s.depth = 0;
+    // Freeing a frame may start new routines from its locals' destructors;
+    // a few rounds catch those as well.
+    for (int round = 0; round < 4 && !s.byId.empty(); ++round) {
+        for (std::size_t i = 0; i < s.routines.size(); ++i) {
+            RoutineState& routine = *s.routines[i];
+            routine.running = false;
+            if (routine.handle) Finish(routine);
+        }
+        FreeFinished();
+    }
+    s.routines.clear();
+    s.byId.clear();
+    s.byOwnerSlot.clear();
+    s.toFree.clear();
+    s.freedCount = 0;
+    s.invokes.clear();
 }

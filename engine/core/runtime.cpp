@@ -103,19 +103,28 @@ void Runtime::DestroyGameObject(GameObject* object) {
             member->components_[i]->RunDestroy();
         }
     }
-    if (!alive.front()) return;
-    GameObject* root = alive.front().get();
-    if (root->transform()->parent() != nullptr) {
-        root->transform()->Detach();
-    } else if (root->scene_ != nullptr) {
-        root->scene_->RemoveRoot(root);
+    // The callbacks may have created objects below the dying ones; they go
+    // with them rather than stay behind without a parent.
+    for (const Ref<GameObject>& member : alive) {
+        if (!member) continue;
+        const std::vector<Transform*> children = member->transform()->children();
+        for (Transform* child : children) {
+            if (!child->gameObject()->destroyPending_) DestroyGameObject(child->gameObject());
+        }
     }
+    // Deepest last: each object is then the last child of its parent, so
+    // taking it out of the hierarchy costs nothing.
     for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
         if (*it) Release(it->get());
     }
 }
 
 void Runtime::Release(GameObject* object) {
+    if (object->transform()->parent() != nullptr) {
+        object->transform()->Detach();
+    } else if (object->scene_ != nullptr) {
+        object->scene_->RemoveRoot(object);
+    }
     auto& objects = State().objects;
     const std::size_t index = object->ownerIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects[index]);
@@ -124,7 +133,6 @@ void Runtime::Release(GameObject* object) {
         objects[index]->ownerIndex_ = index;
     }
     objects.pop_back();
-    // Children are released first, so the transform has none left here.
     owned.reset();
 }
 
@@ -146,6 +154,8 @@ void Runtime::Reset() {
         GameObject* root = objects.back()->transform()->root()->gameObject();
         DestroyGameObject(root);
     }
+    // OnDisable and OnDestroy may have started routines or invocations.
+    RoutineScheduler::Reset();
     State().pending.clear();
     PlayerLoop::Reset();
     SceneManager::Reset();

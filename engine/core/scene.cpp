@@ -1,11 +1,14 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 void Scene::AddRoot(GameObject* object) { roots_.push_back(object); }
 
 void Scene::RemoveRoot(const GameObject* object) {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    // From the back: recently made objects are the ones most often removed.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 int Scene::RootIndex(const GameObject* object) const {

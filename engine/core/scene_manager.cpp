@@ -1,6 +1,7 @@
 #include "engine/core/scene_manager.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -103,16 +104,41 @@ void SceneManager::ProcessPendingLoads() {
     }
 }
 
+namespace {
+
+// Destroys the roots of a scene with everything below them. OnDisable and
+// OnDestroy may create objects, which join the same scene; a few rounds
+// catch those too.
+void UnloadRoots(Scene& scene) {
+    for (int round = 0; round < 8 && scene.rootCount() > 0; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+        for (const Ref<GameObject>& root : roots) {
+            if (root) Runtime::DestroyNow(root.get());
+        }
+    }
+}
+
+}  // namespace
+
 void SceneManager::SwitchTo(const std::string& name) {
     SceneState& state = State();
-    // Unload the old scene: its roots, with everything below them.
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* root : state.active->GetRootGameObjects()) roots.emplace_back(root);
-    for (const Ref<GameObject>& root : roots) {
-        if (root) Runtime::DestroyNow(root.get());
-    }
-    state.active = std::make_unique<Scene>(name, state.nextHandle++);
+    // The old scene stays active, and the one new objects join, while it is
+    // unloaded.
+    UnloadRoots(*state.active);
+    std::unique_ptr<Scene> old =
+        std::exchange(state.active, std::make_unique<Scene>(name, state.nextHandle++));
     state.building = state.active.get();
+    const std::vector<GameObject*> leftovers = old->GetRootGameObjects();
+    if (!leftovers.empty()) {
+        Debug::LogWarning("objects kept appearing while scene '" + old->name() +
+                          "' was unloaded; they stay in '" + name + "'");
+    }
+    for (GameObject* root : leftovers) {
+        old->RemoveRoot(root);
+        state.active->AddRoot(root);
+        root->MoveToScene(state.active.get());
+    }
     state.builders[name](*state.active);
     state.building = nullptr;
     state.active->loaded_ = true;

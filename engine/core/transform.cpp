@@ -1,8 +1,20 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/game_object.h"
+
+namespace {
+
+// Every change takes the next number, so the latest change along a chain of
+// parents is simply the largest number on it.
+std::uint64_t& LastChangeStamp() {
+    static std::uint64_t stamp = 0;
+    return stamp;
+}
+
+}  // namespace
 
 Transform::Transform(const Transform& other)
     : Component(other),
@@ -13,6 +25,16 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() {
     Detach();
     for (Transform* child : children_) child->parent_ = nullptr;
+}
+
+void Transform::Touched() { changeStamp_ = ++LastChangeStamp(); }
+
+unsigned Transform::changeCount() const {
+    std::uint64_t latest = 0;
+    for (const Transform* node = this; node != nullptr; node = node->parent_) {
+        latest = std::max(latest, node->changeStamp_);
+    }
+    return static_cast<unsigned>(latest);
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -78,8 +100,8 @@ Vector3 Transform::TransformVector(const Vector3& vector) const {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(translation)
-                                                         : translation));
+    SetPosition(position() +
+                (relativeTo == Space::Self ? TransformDirection(translation) : translation));
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
@@ -167,13 +189,16 @@ void Transform::Attach(Transform* parent, int index) {
     parent_ = parent;
     if (parent == nullptr) return;
     auto& siblings = parent->children_;
-    if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
+    if (index < 0 || index > static_cast<int>(siblings.size()))
+        index = static_cast<int>(siblings.size());
     siblings.insert(siblings.begin() + index, this);
 }
 
 void Transform::Detach() {
     if (parent_ == nullptr) return;
+    // From the back: a hierarchy is torn down last child first.
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
 }

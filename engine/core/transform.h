@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -73,21 +74,23 @@ public:
     void DetachChildren();
     const std::vector<Transform*>& children() const { return children_; }
 
-    // Counts every change of placement of this transform or its ancestors'
-    // own values (so a body can notice that code moved it).
-    unsigned changeCount() const { return changeCount_; }
+    // Moves on at every change of placement of this transform or of one of
+    // its ancestors, and when it changes parent (so a body can notice that
+    // code moved it). Compare values for equality only.
+    unsigned changeCount() const;
 
 private:
     friend class GameObject;
     friend class Runtime;
     void Attach(Transform* parent, int index);
     void Detach();
-    void Touched() { ++changeCount_; }
+    void Touched();
 
     Vector3 localPosition_;
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned changeCount_ = 0;
+    // The program-wide change number of this transform's last own change.
+    std::uint64_t changeStamp_ = 0;
 };

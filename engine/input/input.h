@@ -33,7 +33,16 @@ public:
     // The system took the touch away (focus lost, a dialog opened).
     static void QueueCancel();
 
-    // Input phase: turns queued events into this frame's state.
+    // Input phase: turns queued events into this frame's state. At most one
+    // press or release per button or key is applied per frame; later ones
+    // stay queued, so a tap that is pressed and released between two frames
+    // still begins in one frame and ends in the next.
     static void Sample();
+    // Forgets every queued event and all state (also on Runtime::Reset).
     static void Reset();
+    // Puts Sample into the input phase under the hook name "input" and clears
+    // the state on Runtime::Reset. Safe to call again; the first Queue* call
+    // does it too. Call it at start-up before installing any other input-phase
+    // hook that reads Input, so that those run after Sample.
+    static void Install();
 };

@@ -30,6 +30,14 @@ int Camera::allCamerasCount() {
                                           [](const Ref<Camera>& camera) { return bool(camera); }));
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> cameras;
+    for (const Ref<Camera>& camera : Enabled()) {
+        if (camera) cameras.push_back(camera.get());
+    }
+    return cameras;
+}
+
 void Camera::OnEngineEnable() { Enabled().emplace_back(this); }
 
 void Camera::OnEngineDisable() {

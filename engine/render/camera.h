@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/math/color.h"
@@ -32,6 +33,8 @@ public:
     // The enabled camera tagged "MainCamera" (the first such one).
     static Camera* main();
     static int allCamerasCount();
+    // Every enabled camera, in the order they were enabled.
+    static std::vector<Camera*> allCameras();
 
     int pixelWidth() const;
     int pixelHeight() const;

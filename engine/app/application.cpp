@@ -1,0 +1,214 @@
+#include "engine/app/application.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/app/player_prefs.h"
+#include "engine/app/url_opener.h"
+#include "engine/core/debug.h"
+#include "engine/core/default_log_handler.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/runtime.h"
+
+namespace {
+
+constexpr std::size_t kLoggedUrlLength = 200;
+
+struct ApplicationState {
+    bool headless = true;
+    bool pathsResolved = false;
+    std::string persistentDataPath;
+    std::string dataPath;
+    int targetFrameRate = -1;
+    bool playing = true;
+    bool quitRequested = false;
+    std::vector<std::string> openedUrls;
+    UrlOpener opener;
+};
+
+void ResetRunState();
+
+ApplicationState& State() {
+    static ApplicationState state;
+    static const bool resetHookInstalled = [] {
+        Runtime::SetResetHook("Application", &ResetRunState);
+        return true;
+    }();
+    (void)resetHookInstalled;
+    return state;
+}
+
+// Folders and mode survive a reset; what one run asked for does not.
+void ResetRunState() {
+    ApplicationState& state = State();
+    state.targetFrameRate = -1;
+    state.playing = true;
+    state.quitRequested = false;
+    state.openedUrls.clear();
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::filesystem::path HomeFolder() {
+    const std::string home = Environment("HOME");
+    if (!home.empty()) return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    if (entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+    return {};
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code failure;
+    const std::filesystem::path executable =
+        std::filesystem::read_symlink("/proc/self/exe", failure);
+    return failure ? std::filesystem::path() : executable.parent_path();
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code failure;
+    return !path.empty() && std::filesystem::is_directory(path, failure);
+}
+
+void ResolveDefaultPaths(ApplicationState& state) {
+    if (state.pathsResolved) return;
+    state.persistentDataPath = Application::ResolvePersistentDataPath({}).string();
+    state.dataPath = Application::ResolveDataPath({}).string();
+    state.pathsResolved = true;
+}
+
+// A refused link may hold anything; the log gets a short, printable copy.
+std::string Printable(std::string_view text) {
+    std::string printable;
+    for (char c : text.substr(0, kLoggedUrlLength)) {
+        const auto code = static_cast<unsigned char>(c);
+        printable += code >= 0x20 && code < 0x7f ? c : '?';
+    }
+    if (text.size() > kLoggedUrlLength) printable += "...";
+    return printable;
+}
+
+bool CreateDataFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        Debug::LogError("Application: no home folder to keep data in; pass --data-dir DIR");
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure || !IsFolder(folder)) {
+        Debug::LogError("Application: cannot create the data folder " + folder.string() + ": " +
+                        (failure ? failure.message() : std::string("not a folder")));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Application::Initialize(const ApplicationOptions& options) {
+    ApplicationState& state = State();
+    state.headless = options.headless;
+    const std::filesystem::path dataFolder = ResolvePersistentDataPath(options.dataDir);
+    state.persistentDataPath = dataFolder.string();
+    state.dataPath = ResolveDataPath(options.assetsDir).string();
+    state.pathsResolved = true;
+    ResetRunState();
+    if (!CreateDataFolder(dataFolder)) return false;
+    if (!Debug::defaultHandler().OpenLogFile(dataFolder / "marblecast.log")) {
+        Debug::LogWarning("Application: cannot open the log file in " + dataFolder.string());
+    }
+    if (!IsFolder(state.dataPath)) {
+        Debug::LogWarning("Application: no assets folder at " + state.dataPath);
+    }
+    PlayerPrefs::Open(dataFolder / "prefs.json");
+    return true;
+}
+
+void Application::Shutdown() {
+    FinishPlaying();
+    State().opener.ReapFinished();
+    Debug::defaultHandler().CloseLogFile();
+}
+
+const std::string& Application::persistentDataPath() {
+    ApplicationState& state = State();
+    ResolveDefaultPaths(state);
+    return state.persistentDataPath;
+}
+
+const std::string& Application::dataPath() {
+    ApplicationState& state = State();
+    ResolveDefaultPaths(state);
+    return state.dataPath;
+}
+
+bool Application::isHeadless() { return State().headless; }
+
+std::string Application::version() { return MARBLECAST_VERSION; }
+
+int Application::targetFrameRate() { return State().targetFrameRate; }
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+
+bool Application::isPlaying() { return State().playing; }
+
+void Application::Quit() { State().quitRequested = true; }
+
+bool Application::quitRequested() { return State().quitRequested; }
+
+void Application::FinishPlaying() {
+    ApplicationState& state = State();
+    if (!state.playing) return;
+    state.playing = false;
+    PlayerLoop::BroadcastApplicationQuit();
+    PlayerPrefs::Save();
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!UrlOpener::IsOpenableUrl(url)) {
+        Debug::LogWarning("Application.OpenURL: refused \"" + Printable(url) +
+                          "\": only http and https links are opened");
+        return false;
+    }
+    ApplicationState& state = State();
+    state.openedUrls.emplace_back(url);
+    if (state.headless) {
+        Debug::Log("Application.OpenURL (headless, not opened): " + std::string(url));
+        return true;
+    }
+    return state.opener.Launch(url);
+}
+
+const std::vector<std::string>& Application::openedUrls() { return State().openedUrls; }
+
+std::filesystem::path Application::ResolvePersistentDataPath(std::string_view dataDirOption) {
+    if (!dataDirOption.empty()) return std::filesystem::absolute(dataDirOption);
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const std::filesystem::path xdgDataHome = Environment("XDG_DATA_HOME");
+    if (xdgDataHome.is_absolute()) return xdgDataHome / "marblecast";
+    const std::filesystem::path home = HomeFolder();
+    if (home.empty()) return {};
+    return home / ".local" / "share" / "marblecast";
+}
+
+std::filesystem::path Application::ResolveDataPath(std::string_view assetsDirOption) {
+    if (!assetsDirOption.empty()) return std::filesystem::absolute(assetsDirOption);
+    const std::string fromEnvironment = Environment("MARBLECAST_ASSETS");
+    if (!fromEnvironment.empty()) return std::filesystem::absolute(fromEnvironment);
+    const std::filesystem::path executableFolder = ExecutableFolder();
+    if (!executableFolder.empty()) {
+        for (const std::filesystem::path& installed :
+             {executableFolder / "assets", executableFolder / ".." / "share" / "marblecast" /
+                                               "assets"}) {
+            if (IsFolder(installed)) return installed.lexically_normal();
+        }
+    }
+    return std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets";
+}

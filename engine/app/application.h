@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The phone platforms stay in the list so that the game's platform branches
+// compile; on this build the player is always LinuxPlayer.
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+
+struct ApplicationOptions {
+    // No window and no link handler: links are only recorded.
+    bool headless = true;
+    // Where the player's data lives; empty for the XDG data folder.
+    std::string dataDir;
+    // The assets folder; empty to look for it (see Application::ResolveDataPath).
+    std::string assetsDir;
+};
+
+// The running program: its folders, its platform, frame rate wish, quitting,
+// and the link opener.
+class Application {
+public:
+    // Creates the data folder, opens the log file in it and loads the
+    // preferences. False (after one clear log line) when the data folder
+    // cannot be created.
+    static bool Initialize(const ApplicationOptions& options);
+    // Runs the quit sequence if it has not run, and closes the log file.
+    static void Shutdown();
+
+    // The player's data folder (save file, preferences, log).
+    static const std::string& persistentDataPath();
+    // The assets folder (levels, built-in resources).
+    static const std::string& dataPath();
+    static RuntimePlatform platform() { return RuntimePlatform::LinuxPlayer; }
+    static bool isHeadless();
+    static std::string version();
+
+    // Frames per second the real-time runner paces to; zero or less leaves
+    // the pace to the display.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // True until the quit sequence has run.
+    static bool isPlaying();
+    // Asks the runner to stop after the current frame.
+    static void Quit();
+    static bool quitRequested();
+    // The quit sequence, once per run: OnApplicationQuit to every behaviour,
+    // then the preferences are written.
+    static void FinishPlaying();
+
+    // Opens an http or https link in the desktop's browser; anything else is
+    // refused with one log line. Headless, accepted links are only recorded.
+    static bool OpenURL(std::string_view url);
+    static const std::vector<std::string>& openedUrls();
+
+    // --data-dir when given, else $XDG_DATA_HOME/marblecast, else
+    // ~/.local/share/marblecast; empty when there is no home folder either.
+    static std::filesystem::path ResolvePersistentDataPath(std::string_view dataDirOption);
+    // The option when given, else $MARBLECAST_ASSETS, else an assets folder
+    // installed next to the program, else the source tree's assets folder.
+    static std::filesystem::path ResolveDataPath(std::string_view assetsDirOption);
+};

@@ -1,0 +1,89 @@
+#include "engine/app/resources.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/app/application.h"
+#include "engine/app/atomic_file.h"
+#include "engine/core/debug.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kExtensions = {"", ".json", ".txt"};
+
+bool IsResourceName(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    for (const std::filesystem::path& part : std::filesystem::path(name)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code failure;
+    return std::filesystem::is_regular_file(path, failure);
+}
+
+bool IsResourceFile(const std::filesystem::path& path) {
+    const std::filesystem::path extension = path.extension();
+    return extension == ".json" || extension == ".txt";
+}
+
+}  // namespace
+
+std::filesystem::path Resources::root() {
+    return std::filesystem::path(Application::dataPath()) / "resources";
+}
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view name, bool logMissing) {
+    if (!IsResourceName(name)) {
+        Debug::LogError("Resources: \"" + std::string(name) +
+                        "\" is not a resource name (no absolute paths, no \"..\")");
+        return std::nullopt;
+    }
+    const std::filesystem::path base = root() / name;
+    for (std::string_view extension : kExtensions) {
+        std::filesystem::path candidate = base;
+        candidate += extension;
+        if (IsRegularFile(candidate)) return candidate;
+    }
+    if (logMissing) {
+        Debug::LogWarning("Resources: no resource \"" + std::string(name) + "\" in " +
+                          root().string());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    const std::optional<std::filesystem::path> file = Locate(name, true);
+    if (!file) return std::nullopt;
+    std::string error;
+    std::optional<std::string> text = AtomicFile::Read(*file, &error);
+    if (!text) Debug::LogError("Resources: " + error);
+    return text;
+}
+
+bool Resources::Exists(std::string_view name) { return Locate(name, false).has_value(); }
+
+std::vector<std::string> Resources::FindAll(std::string_view name) {
+    std::vector<std::string> found;
+    const std::filesystem::path folder = root();
+    std::error_code failure;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, failure);
+         !failure && it != std::filesystem::recursive_directory_iterator(); it.increment(failure)) {
+        const std::filesystem::path& path = it->path();
+        if (!IsRegularFile(path) || !IsResourceFile(path) || path.stem() != name) continue;
+        std::filesystem::path resource = path.lexically_relative(folder);
+        resource.replace_extension();
+        found.push_back(resource.generic_string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void Resources::ReportUnreadable(std::string_view name, const std::string& error) {
+    Debug::LogError("Resources: \"" + std::string(name) + "\" is not a valid record: " + error);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/json_utility.h"
+
+// Built-in resources: the files under <assets>/resources, named by their
+// path inside it without the extension ("TrellisSettings",
+// "levels/01_heart"). Names are never file-system paths: absolute names and
+// ".." are refused with one log line.
+class Resources {
+public:
+    // Tries the name as given, then with .json, then with .txt.
+    static std::optional<std::string> LoadText(std::string_view name);
+    static bool Exists(std::string_view name);
+    // A resource read as a record; nothing (and one log line) when it is
+    // missing or does not read as one.
+    template <JsonRecord T>
+    static std::optional<T> Load(std::string_view name) {
+        const std::optional<std::string> text = LoadText(name);
+        if (!text) return std::nullopt;
+        std::string error;
+        std::optional<T> record = JsonUtility::FromJson<T>(*text, &error);
+        if (!record) ReportUnreadable(name, error);
+        return record;
+    }
+    // Every resource whose last name part is `name`, wherever it lies, in
+    // name order.
+    static std::vector<std::string> FindAll(std::string_view name);
+
+    static std::filesystem::path root();
+
+private:
+    static std::optional<std::filesystem::path> Locate(std::string_view name, bool logMissing);
+    static void ReportUnreadable(std::string_view name, const std::string& error);
+};

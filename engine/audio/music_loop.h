@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+// The shape of a calm background loop: one chord per bar (scale degrees of a
+// major or minor scale, 0 being the tonic), played as a soft pad, a bass on
+// the strong beats and an arpeggio in eighth notes whose pattern the seed
+// varies.
+struct MusicLoopSpec {
+    float tempo = 84.0f;  // beats per minute
+    int beatsPerBar = 4;
+    std::vector<int> progression{0, 5, 3, 4};
+    int rootNote = 48;  // MIDI; 48 is C3
+    bool minor = false;
+    int passes = 2;  // times the progression plays in one loop
+    float padLevel = 0.22f;
+    float bassLevel = 0.28f;
+    float arpeggioLevel = 0.16f;
+    std::uint32_t seed = 7;
+};
+
+// Generates a loop whose end joins its start without a seam: notes that ring
+// past the end are laid over the beginning.
+class MusicLoop {
+public:
+    // Null (with one log line) when the spec is unusable (no chords, no
+    // beats, a tempo outside 20..300).
+    static std::shared_ptr<AudioClip> Generate(const MusicLoopSpec& spec,
+                                               std::string name = "music", int frequency = 44100);
+    static float LengthSeconds(const MusicLoopSpec& spec);
+};

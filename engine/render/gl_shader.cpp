@@ -1,0 +1,73 @@
+#include "engine/render/gl_shader.h"
+
+#include <vector>
+
+#include "engine/core/debug.h"
+
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    if (program) {
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    }
+    return std::string(text.data());
+}
+
+GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    Debug::LogError("GLShader '" + name + "': " +
+                    (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                    " stage failed: " + InfoLog(shader, false));
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GLShader::~GLShader() { Release(); }
+
+void GLShader::Release() {
+    if (program_ != 0) glDeleteProgram(program_);
+    program_ = 0;
+}
+
+bool GLShader::Build(const std::string& name, const char* vertexSource,
+                     const char* fragmentSource) {
+    Release();
+    const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (vertex == 0 || fragment == 0) {
+        if (vertex != 0) glDeleteShader(vertex);
+        if (fragment != 0) glDeleteShader(fragment);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Debug::LogError("GLShader '" + name + "': link failed: " + InfoLog(program, true));
+        glDeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+    return true;
+}

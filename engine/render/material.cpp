@@ -1,0 +1,12 @@
+#include "engine/render/material.h"
+
+Material::Material(Color color, ShaderKind shader) : color(color), shader(shader) {}
+
+std::shared_ptr<Material> Material::Create(Color color, ShaderKind shader) {
+    return std::make_shared<Material>(color, shader);
+}
+
+int Material::queue() const {
+    if (renderQueue >= 0) return renderQueue;
+    return shader == ShaderKind::Transparent ? kTransparentQueue : kGeometryQueue;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// What one frame sent to the GPU (or would have, on the null backend).
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    // Objects drawn through instancing (meshes, impostor balls, particles).
+    int instances = 0;
+    int impostors = 0;
+    int particles = 0;
+    int uiBatches = 0;
+};

@@ -1,0 +1,8 @@
+#include "engine/render/sprite_renderer.h"
+
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Registry::items(); }
+
+void SpriteRenderer::OnEngineEnable() { Registry::Add(this); }
+
+void SpriteRenderer::OnEngineDisable() { Registry::Remove(this); }

@@ -1,0 +1,55 @@
+#include "services/haptics/haptics.h"
+
+#include <memory>
+
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "services/haptics/controller_rumble.h"
+
+namespace {
+
+struct HapticsState {
+    bool rumbleEnabled = false;
+    std::vector<HapticRecord> played;
+};
+
+HapticsState& State() {
+    static HapticsState state;
+    static const bool resetHooked = [] {
+        Runtime::SetResetHook("haptics-sdk", [] { state = {}; });
+        return true;
+    }();
+    (void)resetHooked;
+    return state;
+}
+
+// Lives for the whole run: SDL's controller subsystem is not restarted by a
+// reset of the game's state.
+ControllerRumble& Rumble() {
+    static ControllerRumble rumble;
+    return rumble;
+}
+
+}  // namespace
+
+const char* ToString(HapticType type) {
+    switch (type) {
+        case HapticType::Selection: return "Selection";
+        case HapticType::LightImpact: return "LightImpact";
+        case HapticType::MediumImpact: return "MediumImpact";
+        case HapticType::HeavyImpact: return "HeavyImpact";
+    }
+    return "Unknown";
+}
+
+void Haptics::Play(HapticType type) {
+    HapticsState& state = State();
+    const bool rumbled = state.rumbleEnabled && Rumble().Play(type);
+    state.played.push_back({Time::realtimeSinceStartup(), type, rumbled});
+}
+
+void Haptics::SetControllerRumbleEnabled(bool enabled) { State().rumbleEnabled = enabled; }
+
+bool Haptics::controllerRumbleEnabled() { return State().rumbleEnabled; }
+
+const std::vector<HapticRecord>& Haptics::played() { return State().played; }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+enum class HapticType { Selection, LightImpact, MediumImpact, HeavyImpact };
+
+const char* ToString(HapticType type);
+
+struct HapticRecord {
+    float time = 0.0f;
+    HapticType type = HapticType::Selection;
+    bool rumbled = false;  // a connected game controller played it
+};
+
+// The simulated haptics package. Every request is recorded; in a windowed
+// run a connected game controller rumbles as a phone would vibrate.
+class Haptics {
+public:
+    static void Play(HapticType type);
+
+    // Off by default so headless runs never touch SDL's controller support;
+    // the app switches it on for windowed runs.
+    static void SetControllerRumbleEnabled(bool enabled);
+    static bool controllerRumbleEnabled();
+
+    static const std::vector<HapticRecord>& played();
+};
