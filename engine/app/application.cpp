@@ -205,8 +205,8 @@ std::filesystem::path Application::ResolveDataPath(std::string_view assetsDirOpt
     const std::filesystem::path executableFolder = ExecutableFolder();
     if (!executableFolder.empty()) {
         for (const std::filesystem::path& installed :
-             {executableFolder / "assets", executableFolder / ".." / "share" / "marblecast" /
-                                               "assets"}) {
+             {executableFolder / "assets",
+              executableFolder / ".." / "share" / "marblecast" / "assets"}) {
             if (IsFolder(installed)) return installed.lexically_normal();
         }
     }

@@ -65,8 +65,7 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view conte
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file,
-                                            std::string* error) {
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, std::string* error) {
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
         Fail(error, Describe("cannot open", file));

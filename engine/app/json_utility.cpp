@@ -22,15 +22,23 @@ double ShortestFloatAsDouble(float value) {
 
 const char* KindName(const Json& node) {
     switch (node.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -122,14 +130,21 @@ bool JsonReader::Parse(std::string_view text) {
 
 JsonReader::Kind JsonReader::kind() const {
     switch (state_->current().type()) {
-        case Json::value_t::boolean: return Kind::Bool;
+        case Json::value_t::boolean:
+            return Kind::Bool;
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return Kind::Integer;
-        case Json::value_t::number_float: return Kind::Float;
-        case Json::value_t::string: return Kind::String;
-        case Json::value_t::array: return Kind::Array;
-        case Json::value_t::object: return Kind::Object;
-        default: return Kind::Null;
+        case Json::value_t::number_unsigned:
+            return Kind::Integer;
+        case Json::value_t::number_float:
+            return Kind::Float;
+        case Json::value_t::string:
+            return Kind::String;
+        case Json::value_t::array:
+            return Kind::Array;
+        case Json::value_t::object:
+            return Kind::Object;
+        default:
+            return Kind::Null;
     }
 }
 

@@ -99,11 +99,16 @@ std::variant<Value, std::string> ReadValue(const JsonReader& reader) {
             }
             return Value(static_cast<float>(number));
         }
-        case JsonReader::Kind::String: return Value(*reader.String());
-        case JsonReader::Kind::Null: return std::string("null");
-        case JsonReader::Kind::Bool: return std::string("a boolean");
-        case JsonReader::Kind::Array: return std::string("an array");
-        case JsonReader::Kind::Object: return std::string("an object");
+        case JsonReader::Kind::String:
+            return Value(*reader.String());
+        case JsonReader::Kind::Null:
+            return std::string("null");
+        case JsonReader::Kind::Bool:
+            return std::string("a boolean");
+        case JsonReader::Kind::Array:
+            return std::string("an array");
+        case JsonReader::Kind::Object:
+            return std::string("an object");
     }
     return std::string("unknown");
 }
@@ -152,8 +157,7 @@ void KeepAside(const std::filesystem::path& file, const std::string& reason) {
         return;
     }
     Debug::LogWarning("PlayerPrefs: " + file.string() + " is damaged (" + reason +
-                      "); kept it as " + aside.filename().string() +
-                      " and started from defaults");
+                      "); kept it as " + aside.filename().string() + " and started from defaults");
 }
 
 bool LoadFile(PrefsState& state) {

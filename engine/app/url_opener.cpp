@@ -132,8 +132,8 @@ bool UrlOpener::WaitForAll() {
         do {
             waited = ::waitpid(child, &status, 0);
         } while (waited < 0 && errno == EINTR);
-        allSucceeded = allSucceeded && waited == child && WIFEXITED(status) &&
-                       WEXITSTATUS(status) == 0;
+        allSucceeded =
+            allSucceeded && waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     running_.clear();
     return allSucceeded;

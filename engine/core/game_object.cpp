@@ -70,6 +70,8 @@ GameObject* GameObject::CloneHierarchy(const GameObject& original, Transform* pa
 
 GameObject* GameObject::CloneObject(const GameObject& source, Transform* parent,
                                     std::vector<std::pair<const Object*, Object*>>& mapping) {
+    // Taken first: a copy placed below its own original joins that list.
+    const std::vector<Transform*> children = source.transform_->children();
     std::unique_ptr<Component> transform = source.transform_->cloner_(*source.transform_);
     std::unique_ptr<Transform> ownedTransform(static_cast<Transform*>(transform.release()));
     ownedTransform->cloner_ = source.transform_->cloner_;
@@ -89,8 +91,6 @@ GameObject* GameObject::CloneObject(const GameObject& source, Transform* parent,
         }
         mapping.emplace_back(&component, copy->Attach(std::move(clone), component.cloner_));
     }
-    // A copy placed below its own original joins the list being walked.
-    const std::vector<Transform*> children = source.transform_->children();
     for (Transform* child : children) {
         CloneObject(*child->gameObject(), copy->transform_, mapping);
     }

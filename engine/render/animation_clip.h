@@ -24,7 +24,7 @@ public:
 
     struct Curve {
         Property property = Property::LocalPosition;
-        std::string path;  // empty: the animator's own object
+        std::string path;       // empty: the animator's own object
         std::vector<Key> keys;  // sorted by time
     };
 

@@ -45,7 +45,9 @@ void Camera::OnEngineDisable() {
     std::erase_if(cameras, [this](const Ref<Camera>& camera) { return !camera || camera == this; });
 }
 
-int Camera::pixelWidth() const { return std::max(1, static_cast<int>(Screen::width() * rectWidth)); }
+int Camera::pixelWidth() const {
+    return std::max(1, static_cast<int>(Screen::width() * rectWidth));
+}
 
 int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(Screen::height() * rectHeight));

@@ -29,8 +29,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    Debug::LogError("GLShader '" + name + "': " +
-                    (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+    Debug::LogError("GLShader '" + name +
+                    "': " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                     " stage failed: " + InfoLog(shader, false));
     glDeleteShader(shader);
     return 0;

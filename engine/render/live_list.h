@@ -7,7 +7,7 @@
 // Components add themselves when they become live and leave when they stop;
 // each keeps its own slot number (the Index member) so leaving costs nothing
 // however many thousands there are.
-template <class T, std::size_t T::* Index>
+template <class T, std::size_t T::*Index>
 class LiveList {
 public:
     static const std::vector<T*>& items() { return Storage(); }

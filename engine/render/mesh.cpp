@@ -109,7 +109,8 @@ void AddWall(MeshBuilder& builder, const std::vector<Vector2>& outline, float bo
         const float length = (outline[next] - outline[i]).magnitude();
         const int b0 = builder.Vertex(OnFloor(outline[i], bottom), n0, {distance, bottom});
         const int t0 = builder.Vertex(OnFloor(outline[i], top), n0, {distance, top});
-        const int b1 = builder.Vertex(OnFloor(outline[next], bottom), n1, {distance + length, bottom});
+        const int b1 =
+            builder.Vertex(OnFloor(outline[next], bottom), n1, {distance + length, bottom});
         const int t1 = builder.Vertex(OnFloor(outline[next], top), n1, {distance + length, top});
         if (inward) {
             builder.Quad(b0, b1, t1, t0);
@@ -231,8 +232,9 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int longitudeSegments, int lati
             const float phi = 2.0f * kPi * static_cast<float>(column) / static_cast<float>(columns);
             const Vector3 normal(std::sin(theta) * std::cos(phi), std::cos(theta),
                                  std::sin(theta) * std::sin(phi));
-            builder.Vertex(normal * radius, normal,
-                           {static_cast<float>(column) / columns, 1.0f - static_cast<float>(row) / rows});
+            builder.Vertex(
+                normal * radius, normal,
+                {static_cast<float>(column) / columns, 1.0f - static_cast<float>(row) / rows});
         }
     }
     const int stride = columns + 1;
@@ -243,8 +245,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int longitudeSegments, int lati
             const int bottomLeft = topLeft + stride;
             const int bottomRight = bottomLeft + 1;
             // The pole rows have one real triangle per quad.
-            if (row != 0) builder.Triangle(topLeft, bottomRight, bottomLeft);
-            if (row != rows - 1) builder.Triangle(topLeft, topRight, bottomRight);
+            if (row != rows - 1) builder.Triangle(topLeft, bottomRight, bottomLeft);
+            if (row != 0) builder.Triangle(topLeft, topRight, bottomRight);
         }
     }
     return Finish(mesh, "Sphere");

@@ -54,8 +54,7 @@ public:
     // concave allowed) from y = 0 up to y = height. Side edges sharper than
     // about 30 degrees are kept hard; gentler ones are smoothed, so a round
     // outline gives a round wall.
-    static std::shared_ptr<Mesh> ExtrudedOutline(const std::vector<Vector2>& outline,
-                                                 float height);
+    static std::shared_ptr<Mesh> ExtrudedOutline(const std::vector<Vector2>& outline, float height);
     // A tray: the outline as a floor of floorThickness with walls of
     // wallThickness rising wallHeight above the floor around its rim, as one
     // closed mesh standing on y = 0.

@@ -36,7 +36,8 @@ Bounds MeshRenderer::bounds() const {
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
                            (corner & 4) ? 1.0f : -1.0f);
-        world.Encapsulate(toWorld.MultiplyPoint3x4(local.center + Vector3::Scale(local.extents, sign)));
+        world.Encapsulate(
+            toWorld.MultiplyPoint3x4(local.center + Vector3::Scale(local.extents, sign)));
     }
     return world;
 }

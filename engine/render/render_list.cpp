@@ -26,7 +26,8 @@ float MaxComponent(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y),
 // needs for both projections.
 float ViewDepth(const Matrix4x4& view, Vector3 world) { return -view.MultiplyPoint3x4(world).z; }
 
-RenderList::Sphere SphereFor(const Mesh* mesh, const Transform& transform, const Material& material) {
+RenderList::Sphere SphereFor(const Mesh* mesh, const Transform& transform,
+                             const Material& material) {
     const Bounds local = mesh ? mesh->bounds() : Bounds(Vector3::zero(), Vector3::one());
     const Vector3 centre = transform.TransformPoint(local.center);
     const float radius = MaxComponent(local.extents) * MaxComponent(transform.lossyScale());
@@ -52,21 +53,25 @@ void AddMeshes(RenderList::View& out, const Camera& camera) {
             out.transparent.push_back({mesh, material.get(), model, ViewDepth(out.view, centre)});
             continue;
         }
-        const auto key = std::make_tuple(material->queue(), mesh, static_cast<int>(material->shader),
-                                         material->mainTexture.get());
+        const auto key =
+            std::make_tuple(material->queue(), mesh, static_cast<int>(material->shader),
+                            material->mainTexture.get());
         auto [slot, added] = batchIndex.try_emplace(key, out.opaque.size());
         if (added) {
-            out.opaque.push_back({mesh, material->shader, material->mainTexture.get(),
-                                  material->queue(), {}});
+            out.opaque.push_back(
+                {mesh, material->shader, material->mainTexture.get(), material->queue(), {}});
         }
-        out.opaque[slot->second].instances.push_back({model, material->color, material->smoothness});
+        out.opaque[slot->second].instances.push_back(
+            {model, material->color, material->smoothness});
     }
     std::stable_sort(out.opaque.begin(), out.opaque.end(),
                      [](const auto& a, const auto& b) { return a.queue < b.queue; });
-    std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const auto& a, const auto& b) {
-        if (a.material->queue() != b.material->queue()) return a.material->queue() < b.material->queue();
-        return a.distance > b.distance;
-    });
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const auto& a, const auto& b) {
+                         if (a.material->queue() != b.material->queue())
+                             return a.material->queue() < b.material->queue();
+                         return a.distance > b.distance;
+                     });
 }
 
 void AddParticles(RenderList::View& out, const Camera& camera) {
@@ -75,8 +80,9 @@ void AddParticles(RenderList::View& out, const Camera& camera) {
         if (!InMask(camera, system->gameObject())) continue;
         for (const ParticleSystem::Particle& p : system->particles()) {
             if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
-            sorted.push_back({ViewDepth(out.view, p.position),
-                              {Vector4(p.position.x, p.position.y, p.position.z, p.size), p.color}});
+            sorted.push_back(
+                {ViewDepth(out.view, p.position),
+                 {Vector4(p.position.x, p.position.y, p.position.z, p.size), p.color}});
         }
     }
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -95,7 +101,8 @@ void AddSprites(RenderList::View& out, const Camera& camera) {
         if (!renderer->sprite || !renderer->sprite->texture) continue;
         if (!InMask(camera, renderer->gameObject())) continue;
         const Transform& transform = *renderer->transform();
-        entries.push_back({renderer->sortingOrder, ViewDepth(out.view, transform.position()),
+        entries.push_back({renderer->sortingOrder,
+                           ViewDepth(out.view, transform.position()),
                            {renderer->sprite.get(), renderer->color, transform.localToWorldMatrix(),
                             renderer->flipX, renderer->flipY}});
     }
@@ -159,7 +166,8 @@ RenderStats RenderList::Count() const {
         for (const MeshBatch& batch : view.opaque) {
             ++stats.drawCalls;
             stats.instances += static_cast<int>(batch.instances.size());
-            stats.triangles += batch.mesh->triangleCount() * static_cast<int>(batch.instances.size());
+            stats.triangles +=
+                batch.mesh->triangleCount() * static_cast<int>(batch.instances.size());
         }
         for (const TransparentDraw& draw : view.transparent) {
             ++stats.drawCalls;

@@ -71,7 +71,7 @@ struct RenderList {
     struct Lighting {
         bool hasLight = false;
         Vector3 direction = Vector3(0.0f, -1.0f, 0.0f);  // the way the light travels
-        Color color;  // colour times intensity
+        Color color;                                     // colour times intensity
         float softness = 0.5f;
         Color ambientSky;
         Color ambientGround;

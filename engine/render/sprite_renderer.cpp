@@ -1,6 +1,5 @@
 #include "engine/render/sprite_renderer.h"
 
-
 const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return Registry::items(); }
 
 void SpriteRenderer::OnEngineEnable() { Registry::Add(this); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,14 +216,15 @@ TEST_F(TouchPhases, InjectedStepsFollowEachOther) {
     InputInjector::MoveTo({40, 20}, 2);
     InputInjector::Cancel();
     using P = TouchPhase;
-    const std::vector<int> counts{1, 1, 0, 0, 1, 1, 1, 1};
-    const std::vector<P> phases{P::Began,  P::Ended, P::Began, P::Began,
-                                P::Began, P::Moved, P::Moved, P::Canceled};
-    for (std::size_t frame = 0; frame < counts.size(); ++frame) {
+    const std::vector<std::optional<P>> expected{P::Began, P::Ended, std::nullopt, std::nullopt,
+                                                 P::Began, P::Moved, P::Moved,     P::Canceled};
+    for (std::size_t frame = 0; frame < expected.size(); ++frame) {
         PlayerLoop::RunFrame();
         SCOPED_TRACE("frame " + std::to_string(frame));
-        ASSERT_EQ(Input::touchCount(), counts[frame]);
-        if (counts[frame] == 1) EXPECT_EQ(Input::GetTouch(0).phase, phases[frame]);
+        ASSERT_EQ(Input::touchCount(), expected[frame] ? 1 : 0);
+        if (expected[frame]) {
+            EXPECT_EQ(Input::GetTouch(0).phase, *expected[frame]);
+        }
     }
     EXPECT_TRUE(Vector2(Input::mousePosition()) == Vector2(40, 20));
 }

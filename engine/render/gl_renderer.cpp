@@ -1,0 +1,546 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/core/debug.h"
+#include "engine/render/gl_shader_sources.h"
+
+namespace {
+
+// Meshes and textures not drawn for this many frames give their GPU memory
+// back.
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    std::uint8_t color[4];
+    float uv[2];
+};
+
+struct MeshInstanceData {
+    float model[16];
+    float color[4];
+    float params[4];
+};
+
+struct SphereInstanceData {
+    float sphere[4];
+    float color[4];
+    float params[4];
+};
+
+struct BillboardData {
+    float centerSize[4];
+    float color[4];
+};
+
+struct TexturedVertex {
+    float position[3];
+    float uv[2];
+    Color32 color;
+};
+
+std::uint64_t KeyOf(const Object& object) {
+    return (static_cast<std::uint64_t>(object.handle().slot) << 32) | object.handle().generation;
+}
+
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+void CopyColor(const Color& color, float* out) {
+    out[0] = color.r;
+    out[1] = color.g;
+    out[2] = color.b;
+    out[3] = color.a;
+}
+
+// Float vec4 attributes read from the bound buffer, one step per instance.
+void InstanceAttributes(GLuint firstLocation, int count, GLsizei stride, std::size_t offset) {
+    for (int i = 0; i < count; ++i) {
+        const GLuint location = firstLocation + static_cast<GLuint>(i);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offset + static_cast<std::size_t>(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+// The unit quad corners (-1..1) as a strip, at location 0.
+void CornerAttribute(GLuint corners) {
+    glBindBuffer(GL_ARRAY_BUFFER, corners);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+}
+
+void SetMatrix(const GLShader& shader, const char* name, const Matrix4x4& matrix) {
+    glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, matrix.m);
+}
+
+void SetVector(const GLShader& shader, const char* name, Vector3 v) {
+    glUniform3f(shader.Uniform(name), v.x, v.y, v.z);
+}
+
+void SetColor(const GLShader& shader, const char* name, const Color& c) {
+    glUniform3f(shader.Uniform(name), c.r, c.g, c.b);
+}
+
+TexturedVertex MakeVertex(Vector3 position, Vector2 uv, Color32 color) {
+    return {{position.x, position.y, position.z}, {uv.x, uv.y}, color};
+}
+
+// Two triangles of a sprite in world space.
+void SpriteQuad(const RenderList::SpriteDraw& draw, std::vector<TexturedVertex>& out) {
+    const Sprite& sprite = *draw.sprite;
+    const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
+    const float halfWidth = sprite.rect.z / ppu * 0.5f;
+    const float halfHeight = sprite.rect.w / ppu * 0.5f;
+    const float texWidth = static_cast<float>(sprite.texture->width());
+    const float texHeight = static_cast<float>(sprite.texture->height());
+    float u0 = sprite.rect.x / texWidth, u1 = (sprite.rect.x + sprite.rect.z) / texWidth;
+    float v0 = sprite.rect.y / texHeight, v1 = (sprite.rect.y + sprite.rect.w) / texHeight;
+    if (draw.flipX) std::swap(u0, u1);
+    if (draw.flipY) std::swap(v0, v1);
+    const Color32 color(draw.color);
+    auto corner = [&](float x, float y, float u, float v) {
+        return MakeVertex(draw.model.MultiplyPoint3x4({x, y, 0.0f}), {u, v}, color);
+    };
+    const TexturedVertex a = corner(-halfWidth, -halfHeight, u0, v0);
+    const TexturedVertex b = corner(-halfWidth, halfHeight, u0, v1);
+    const TexturedVertex c = corner(halfWidth, halfHeight, u1, v1);
+    const TexturedVertex d = corner(halfWidth, -halfHeight, u1, v0);
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+}  // namespace
+
+GLRenderer::~GLRenderer() { Release(); }
+
+bool GLRenderer::Initialize() {
+    Release();
+    const bool built =
+        meshShader_.Build("mesh", GLShaderSources::MeshVertex().c_str(),
+                          GLShaderSources::MeshFragment().c_str()) &&
+        sphereShader_.Build("sphere impostor", GLShaderSources::SphereVertex().c_str(),
+                            GLShaderSources::SphereFragment().c_str()) &&
+        particleShader_.Build("particle", GLShaderSources::ParticleVertex().c_str(),
+                              GLShaderSources::ParticleFragment().c_str()) &&
+        texturedShader_.Build("textured", GLShaderSources::TexturedVertex().c_str(),
+                              GLShaderSources::TexturedFragment().c_str());
+    if (!built) {
+        Release();
+        return false;
+    }
+    glGenBuffers(1, &meshInstances_);
+
+    const float corners[] = {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.0f};
+    glGenBuffers(1, &quadCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+
+    glGenVertexArrays(1, &sphereVao_);
+    glBindVertexArray(sphereVao_);
+    CornerAttribute(quadCorners_);
+    glGenBuffers(1, &sphereInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
+    InstanceAttributes(1, 3, sizeof(SphereInstanceData), 0);
+
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    CornerAttribute(quadCorners_);
+    glGenBuffers(1, &particleInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    InstanceAttributes(1, 2, sizeof(BillboardData), 0);
+
+    glGenVertexArrays(1, &texturedVao_);
+    glBindVertexArray(texturedVao_);
+    glGenBuffers(1, &texturedVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, texturedVertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                          Offset(offsetof(TexturedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
+                          Offset(offsetof(TexturedVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex),
+                          Offset(offsetof(TexturedVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void GLRenderer::Release() {
+    for (auto& [key, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    meshes_.clear();
+    for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
+    textures_.clear();
+    const GLuint buffers[] = {meshInstances_, quadCorners_, sphereInstances_, particleInstances_,
+                              texturedVertices_};
+    for (GLuint buffer : buffers) {
+        if (buffer != 0) glDeleteBuffers(1, &buffer);
+    }
+    const GLuint arrays[] = {sphereVao_, particleVao_, texturedVao_};
+    for (GLuint array : arrays) {
+        if (array != 0) glDeleteVertexArrays(1, &array);
+    }
+    if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
+    meshInstances_ = quadCorners_ = sphereInstances_ = particleInstances_ = texturedVertices_ = 0;
+    sphereVao_ = particleVao_ = texturedVao_ = whiteTexture_ = 0;
+    meshShader_.Release();
+    sphereShader_.Release();
+    particleShader_.Release();
+    texturedShader_.Release();
+}
+
+RenderStats GLRenderer::Draw(const RenderList& list) {
+    ++frame_;
+    stats_ = RenderStats{};
+    stats_.cameras = static_cast<int>(list.views.size());
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    multisampled_ = samples > 1;
+    glFrontFace(GL_CW);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    if (list.views.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, list.screenWidth, list.screenHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const RenderList::View& view : list.views) {
+        BeginView(view);
+        DrawOpaque(view, list.lighting);
+        DrawSpheres(view, list.lighting);
+        DrawTransparent(view, list.lighting);
+        DrawParticles(view);
+        DrawSprites(view);
+    }
+    DrawOverlay(list);
+    glBindVertexArray(0);
+    Evict();
+    return stats_;
+}
+
+void GLRenderer::BeginView(const RenderList::View& view) {
+    glViewport(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+    glScissor(view.viewportX, view.viewportY, view.viewportWidth, view.viewportHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (view.clearFlags == Camera::ClearFlags::SolidColor) {
+        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clearFlags == Camera::ClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::SetLighting(const GLShader& shader, const RenderList::View& view,
+                             const RenderList::Lighting& lighting) {
+    SetMatrix(shader, "u_view", view.view);
+    SetMatrix(shader, "u_projection", view.projection);
+    glUniform1i(shader.Uniform("u_orthographic"), view.orthographic ? 1 : 0);
+    SetVector(shader, "u_lightDirection",
+              view.view.MultiplyVector(lighting.direction).normalized());
+    SetColor(shader, "u_lightColor", lighting.hasLight ? lighting.color : Color::black());
+    glUniform1f(shader.Uniform("u_softness"), lighting.softness);
+    SetColor(shader, "u_ambientSky", lighting.ambientSky);
+    SetColor(shader, "u_ambientGround", lighting.ambientGround);
+    SetVector(shader, "u_up", view.view.MultiplyVector(Vector3::up()).normalized());
+}
+
+void GLRenderer::DrawOpaque(const RenderList::View& view, const RenderList::Lighting& lighting) {
+    if (view.opaque.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    meshShader_.Use();
+    SetLighting(meshShader_, view, lighting);
+    glUniform1i(meshShader_.Uniform("u_texture"), 0);
+    for (const RenderList::MeshBatch& batch : view.opaque) {
+        const GpuMesh* mesh = MeshFor(*batch.mesh);
+        if (!mesh) continue;
+        glUniform1i(meshShader_.Uniform("u_lit"), batch.shader == ShaderKind::Unlit ? 0 : 1);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+        DrawMeshInstances(*mesh, batch.instances);
+    }
+}
+
+void GLRenderer::DrawTransparent(const RenderList::View& view,
+                                 const RenderList::Lighting& lighting) {
+    if (view.transparent.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    meshShader_.Use();
+    SetLighting(meshShader_, view, lighting);
+    glUniform1i(meshShader_.Uniform("u_texture"), 0);
+    std::vector<RenderList::MeshInstance> one(1);
+    for (const RenderList::TransparentDraw& draw : view.transparent) {
+        const GpuMesh* mesh = MeshFor(*draw.mesh);
+        if (!mesh) continue;
+        glUniform1i(meshShader_.Uniform("u_lit"),
+                    draw.material->shader == ShaderKind::Unlit ? 0 : 1);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(draw.material->mainTexture.get()));
+        one[0] = {draw.model, draw.material->color, draw.material->smoothness};
+        DrawMeshInstances(*mesh, one);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::DrawMeshInstances(const GpuMesh& mesh,
+                                   const std::vector<RenderList::MeshInstance>& items) {
+    std::vector<MeshInstanceData> data(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::copy(std::begin(items[i].model.m), std::end(items[i].model.m), data[i].model);
+        CopyColor(items[i].color, data[i].color);
+        data[i].params[0] = items[i].smoothness;
+    }
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshInstanceData)),
+                 data.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, Offset(0),
+                            static_cast<GLsizei>(items.size()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(items.size());
+    stats_.triangles += mesh.indexCount / 3 * static_cast<int>(items.size());
+}
+
+void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lighting& lighting) {
+    if (view.spheres.empty()) return;
+    std::vector<SphereInstanceData> data(view.spheres.size());
+    for (std::size_t i = 0; i < view.spheres.size(); ++i) {
+        const RenderList::Sphere& sphere = view.spheres[i];
+        data[i].sphere[0] = sphere.centerRadius.x;
+        data[i].sphere[1] = sphere.centerRadius.y;
+        data[i].sphere[2] = sphere.centerRadius.z;
+        data[i].sphere[3] = sphere.centerRadius.w;
+        CopyColor(sphere.color, data[i].color);
+        data[i].params[0] = sphere.smoothness;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    sphereShader_.Use();
+    SetLighting(sphereShader_, view, lighting);
+    glBindVertexArray(sphereVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(SphereInstanceData)),
+                 data.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    ++stats_.drawCalls;
+    stats_.impostors += static_cast<int>(data.size());
+    stats_.instances += static_cast<int>(data.size());
+    stats_.triangles += 2 * static_cast<int>(data.size());
+}
+
+void GLRenderer::DrawParticles(const RenderList::View& view) {
+    if (view.particles.empty()) return;
+    std::vector<BillboardData> data(view.particles.size());
+    for (std::size_t i = 0; i < view.particles.size(); ++i) {
+        const RenderList::Billboard& particle = view.particles[i];
+        data[i].centerSize[0] = particle.centerSize.x;
+        data[i].centerSize[1] = particle.centerSize.y;
+        data[i].centerSize[2] = particle.centerSize.z;
+        data[i].centerSize[3] = particle.centerSize.w;
+        CopyColor(particle.color, data[i].color);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    particleShader_.Use();
+    SetMatrix(particleShader_, "u_view", view.view);
+    SetMatrix(particleShader_, "u_projection", view.projection);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(BillboardData)),
+                 data.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(data.size());
+    stats_.instances += static_cast<int>(data.size());
+    stats_.triangles += 2 * static_cast<int>(data.size());
+}
+
+void GLRenderer::DrawSprites(const RenderList::View& view) {
+    if (view.sprites.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    texturedShader_.Use();
+    SetMatrix(texturedShader_, "u_transform", view.projection * view.view);
+    glUniform1i(texturedShader_.Uniform("u_texture"), 0);
+    std::vector<TexturedVertex> vertices;
+    for (const RenderList::SpriteDraw& sprite : view.sprites) {
+        vertices.clear();
+        SpriteQuad(sprite, vertices);
+        glBindVertexArray(texturedVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, texturedVertices_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices.size() * sizeof(TexturedVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        DrawTextured(sprite.sprite->texture.get(), static_cast<GLsizei>(vertices.size()));
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::DrawOverlay(const RenderList& list) {
+    if (list.overlay.batches.empty()) return;
+    glViewport(0, 0, list.screenWidth, list.screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    texturedShader_.Use();
+    SetMatrix(texturedShader_, "u_transform",
+              Matrix4x4::Ortho(0.0f, static_cast<float>(list.screenWidth), 0.0f,
+                               static_cast<float>(list.screenHeight), -1.0f, 1.0f));
+    glUniform1i(texturedShader_.Uniform("u_texture"), 0);
+    glBindVertexArray(texturedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, texturedVertices_);
+    std::vector<TexturedVertex> vertices;
+    for (const UIDrawBatch& batch : list.overlay.batches) {
+        if (batch.vertices.empty()) continue;
+        vertices.clear();
+        for (const UIVertex& v : batch.vertices) {
+            vertices.push_back(MakeVertex({v.position.x, v.position.y, 0.0f}, v.uv, v.color));
+        }
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(vertices.size() * sizeof(TexturedVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        const bool clipped = batch.clipWidth > 0 && batch.clipHeight > 0;
+        if (clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
+        }
+        DrawTextured(batch.texture, static_cast<GLsizei>(vertices.size()));
+        if (clipped) glDisable(GL_SCISSOR_TEST);
+        ++stats_.uiBatches;
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderer::DrawTextured(const Texture2D* texture, GLsizei vertexCount) {
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += vertexCount / 3;
+}
+
+const GLRenderer::GpuMesh* GLRenderer::MeshFor(const Mesh& mesh) {
+    GpuMesh& gpu = meshes_[KeyOf(mesh)];
+    if (gpu.version != mesh.version()) {
+        // A broken mesh is reported once per change, then skipped.
+        if (mesh.IsValid()) {
+            Upload(gpu, mesh);
+        } else {
+            gpu.indexCount = 0;
+        }
+        gpu.version = mesh.version();
+    }
+    gpu.lastUsed = frame_;
+    return gpu.vao != 0 && gpu.indexCount > 0 ? &gpu : nullptr;
+}
+
+void GLRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              Offset(offsetof(MeshVertex, uv)));
+        glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
+        InstanceAttributes(4, 6, sizeof(MeshInstanceData), 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    }
+    std::vector<MeshVertex> vertices(mesh.vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3 p = mesh.vertices[i];
+        const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+        const Color32 c =
+            i < mesh.colors.size() ? Color32(mesh.colors[i]) : Color32(255, 255, 255, 255);
+        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2();
+        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
+    }
+    std::vector<GLuint> indices(mesh.triangles.begin(), mesh.triangles.end());
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+}
+
+GLuint GLRenderer::TextureFor(const Texture2D* texture) {
+    if (!texture) return whiteTexture_;
+    GpuTexture& gpu = textures_[KeyOf(*texture)];
+    if (gpu.id == 0) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    if (gpu.version != texture->version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        const GLint filter =
+            texture->filterMode == Texture2D::Filter::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.version = texture->version();
+    }
+    gpu.lastUsed = frame_;
+    return gpu.id;
+}
+
+void GLRenderer::Evict() {
+    if (frame_ % 60 != 0) return;
+    std::erase_if(meshes_, [this](auto& entry) {
+        const GpuMesh& mesh = entry.second;
+        if (frame_ - mesh.lastUsed < kEvictAfterFrames) return false;
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+        return true;
+    });
+    std::erase_if(textures_, [this](auto& entry) {
+        if (frame_ - entry.second.lastUsed < kEvictAfterFrames) return false;
+        glDeleteTextures(1, &entry.second.id);
+        return true;
+    });
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl_shader.h"
+#include "engine/render/render_list.h"
+#include "engine/render/render_stats.h"
+
+// Draws a RenderList with OpenGL 3.3 core. Meshes and textures are uploaded
+// on first use and again when their version moves on; ones not drawn for a
+// while are freed.
+class GLRenderer {
+public:
+    GLRenderer() = default;
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Builds programs and buffers; logs and returns false on failure.
+    bool Initialize();
+    void Release();
+    // Into the bound framebuffer, which is list.screenWidth x screenHeight.
+    RenderStats Draw(const RenderList& list);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t version = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    const GpuMesh* MeshFor(const Mesh& mesh);
+    GLuint TextureFor(const Texture2D* texture);
+    void Upload(GpuMesh& gpu, const Mesh& mesh);
+    void Evict();
+
+    void BeginView(const RenderList::View& view);
+    void SetLighting(const GLShader& shader, const RenderList::View& view,
+                     const RenderList::Lighting& lighting);
+    void DrawOpaque(const RenderList::View& view, const RenderList::Lighting& lighting);
+    void DrawTransparent(const RenderList::View& view, const RenderList::Lighting& lighting);
+    void DrawSpheres(const RenderList::View& view, const RenderList::Lighting& lighting);
+    void DrawParticles(const RenderList::View& view);
+    void DrawSprites(const RenderList::View& view);
+    void DrawOverlay(const RenderList& list);
+    void DrawMeshInstances(const GpuMesh& mesh, const std::vector<RenderList::MeshInstance>& items);
+    void DrawTextured(const Texture2D* texture, GLsizei vertexCount);
+
+    GLShader meshShader_, sphereShader_, particleShader_, texturedShader_;
+    GLuint meshInstances_ = 0;
+    GLuint quadCorners_ = 0;
+    GLuint sphereVao_ = 0, sphereInstances_ = 0;
+    GLuint particleVao_ = 0, particleInstances_ = 0;
+    GLuint texturedVao_ = 0, texturedVertices_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    std::uint64_t frame_ = 0;
+    RenderStats stats_;
+    bool multisampled_ = false;
+};

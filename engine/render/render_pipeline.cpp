@@ -1,0 +1,115 @@
+#include "engine/render/render_pipeline.h"
+
+#include <memory>
+
+#include "engine/core/debug.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/screen.h"
+#include "engine/render/gl_framebuffer.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_list.h"
+
+namespace {
+
+const char* const kRenderHook = "render.draw";
+
+struct PipelineState {
+    RenderPipeline::Backend backend = RenderPipeline::Backend::None;
+    std::function<void(UIDrawList&)> overlay;
+    RenderList list;
+    RenderStats stats;
+    std::unique_ptr<GLRenderer> gl;
+};
+
+PipelineState& State() {
+    static PipelineState state;
+    return state;
+}
+
+void InstallHook() {
+    PlayerLoop::SetHook(PlayerLoop::Phase::Render, kRenderHook,
+                        [] { RenderPipeline::RenderFrame(); });
+}
+
+void Collect(int width, int height) {
+    PipelineState& state = State();
+    state.list.Collect(width, height);
+    if (state.overlay) state.overlay(state.list.overlay);
+}
+
+}  // namespace
+
+void RenderPipeline::InstallNull() {
+    Uninstall();
+    State().backend = Backend::Null;
+    InstallHook();
+}
+
+bool RenderPipeline::InstallOpenGL() {
+    Uninstall();
+    auto renderer = std::make_unique<GLRenderer>();
+    if (!renderer->Initialize()) {
+        Debug::LogError(
+            "RenderPipeline: OpenGL backend unavailable; drawing nothing (null backend)");
+        InstallNull();
+        return false;
+    }
+    State().gl = std::move(renderer);
+    State().backend = Backend::OpenGL;
+    InstallHook();
+    return true;
+}
+
+void RenderPipeline::Uninstall() {
+    PlayerLoop::RemoveHook(PlayerLoop::Phase::Render, kRenderHook);
+    State().gl.reset();
+    State().backend = Backend::None;
+}
+
+RenderPipeline::Backend RenderPipeline::backend() { return State().backend; }
+
+void RenderPipeline::SetOverlayProvider(std::function<void(UIDrawList&)> provider) {
+    State().overlay = std::move(provider);
+}
+
+void RenderPipeline::RenderFrame() {
+    PipelineState& state = State();
+    if (state.backend == Backend::None) return;
+    Collect(Screen::width(), Screen::height());
+    if (state.backend == Backend::OpenGL) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        state.stats = state.gl->Draw(state.list);
+    } else {
+        state.stats = state.list.Count();
+    }
+}
+
+const RenderStats& RenderPipeline::lastFrameStats() { return State().stats; }
+
+bool RenderPipeline::RenderOffscreen(int width, int height, std::vector<Color32>& pixels,
+                                     int samples) {
+    PipelineState& state = State();
+    if (state.backend != Backend::OpenGL) {
+        Debug::LogError("RenderPipeline: offscreen rendering needs the OpenGL backend");
+        return false;
+    }
+    GLFramebuffer target;
+    if (!target.Create(width, height, samples)) return false;
+    const int savedWidth = Screen::width(), savedHeight = Screen::height();
+    Screen::SetSize(width, height);
+    Collect(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.drawTarget());
+    state.stats = state.gl->Draw(state.list);
+    target.ReadPixels(pixels);
+    Screen::SetSize(savedWidth, savedHeight);
+    return true;
+}
+
+bool RenderPipeline::SaveScreenshot(const std::string& path) {
+    std::vector<Color32> pixels;
+    if (!RenderOffscreen(Screen::width(), Screen::height(), pixels, 4)) return false;
+    // Blending leaves partial alpha behind; a screenshot is opaque.
+    for (Color32& pixel : pixels) pixel.a = 255;
+    return PngWriter::Write(path, Screen::width(), Screen::height(), pixels);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/math/vector2.h"
+#include "engine/render/ui_draw_list.h"
+
+class RectTransform;
+
+// The root of an interface: a screen-space overlay whose rectangle covers the
+// screen. It is laid out at a reference resolution (portrait 1080x1920) and
+// scaled to the actual screen, matching the width, the height or a blend of
+// the two (in log space, so halving and doubling weigh the same). Canvases
+// draw in increasing sortingOrder (equal orders in the order they were
+// enabled); their elements in hierarchy order, children after their parent,
+// so later siblings are on top. The object must have a RectTransform.
+class Canvas : public Behaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080.0f, 1920.0f};
+    // 0 matches the width, 1 the height.
+    float matchWidthOrHeight = 0.0f;
+    // The scale under ConstantPixelSize.
+    float constantScaleFactor = 1.0f;
+    int sortingOrder = 0;
+
+    RectTransform* rectTransform() const;
+    // Screen pixels per canvas unit at the current screen size.
+    float scaleFactor() const;
+    static float ComputeScaleFactor(Vector2 screenSize, Vector2 referenceResolution,
+                                    float matchWidthOrHeight);
+    // Not nested inside another canvas.
+    bool isRootCanvas() const;
+
+    // Live root canvases, in drawing order.
+    static std::vector<Canvas*> RootCanvases();
+    // Fits every root canvas to the screen and brings layout up to date
+    // (layout groups, size fitters, rectangles). Drawing and hit testing do
+    // this first; call it to read positions right after changing them.
+    static void ForceUpdateCanvases();
+    // Appends the triangles of every live canvas, in drawing order.
+    static void BuildDrawList(UIDrawList& list);
+
+protected:
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
+
+private:
+    void FitToScreen();
+    void BuildInto(UIDrawList& list) const;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+
+// Children in a row, left to right.
+class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};

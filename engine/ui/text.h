@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_anchor.h"
+
+// A label: UTF-8 text in a TrueType font, wrapped to its rectangle and placed
+// by `alignment`. Sizes are in canvas units (the reference resolution);
+// glyphs are rasterised at the screen size they end up at, so they stay
+// sharp. An outline draws the text four more times, offset diagonally by
+// `outlineDistance`, in `outlineColor`, underneath.
+class Text : public Graphic {
+public:
+    enum class HorizontalWrapMode { Wrap, Overflow };
+    // Truncate drops the lines that do not fit in the rectangle.
+    enum class VerticalWrapMode { Truncate, Overflow };
+
+    Text();
+
+    std::string text;
+    // Null uses Font::Default().
+    std::shared_ptr<Font> font;
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 1.0f;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    // Picks the largest size in [min, max] at which the text fits.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    bool outline = false;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.5f};
+    Vector2 outlineDistance{1.0f, -1.0f};
+
+    // Width of the longest line unwrapped, and the height of the text
+    // wrapped to the current width.
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    // The size drawn at, after best fit.
+    int resolvedFontSize() const;
+
+    struct Line {
+        std::string text;
+        float width = 0.0f;
+    };
+    // The lines as laid out in the current rectangle at `size`.
+    std::vector<Line> LayoutLines(float size) const;
+    // Where each line's pen starts (baseline, left end), in local units.
+    std::vector<Vector2> LineOrigins(const std::vector<Line>& lines, float size) const;
+
+    void PopulateMesh(VertexHelper& vh) const override;
+    const Texture2D* mainTexture() const override;
+
+private:
+    Font* ResolveFont() const;
+    bool Fits(float size) const;
+    void AddGlyphs(VertexHelper& vh, const std::vector<Line>& lines, float size, Vector2 offset,
+                   Color color) const;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The save file's cipher: AES-256-CBC with PKCS#7 padding, carried as
+// Base64. The key (32 ASCII characters) and the initialisation vector (16)
+// are build settings in the "SaveCipher" resource, loaded on first use.
+class EncryptorClass {
+public:
+    static std::string _Key;
+    static std::string _IV;
+
+    // Base64 of the ciphertext of `decrypted` (characters outside ASCII
+    // become '?'); nothing when the cipher settings are missing.
+    static std::optional<std::string> Encrypt(std::string_view decrypted,
+                                              std::string* error = nullptr);
+    // The plain text; nothing, with the reason, when the text is not Base64,
+    // has the wrong length, has bad padding or the settings are missing.
+    static std::optional<std::string> Decrypt(std::string_view encrypted,
+                                              std::string* error = nullptr);
+
+    // Reads the "SaveCipher" resource; false with one log line when it is
+    // missing or its values have the wrong length.
+    static bool LoadSettings();
+    static bool hasSettings();
+
+    static std::string ToBase64(std::string_view bytes);
+    static std::optional<std::string> FromBase64(std::string_view text);
+};

@@ -1,0 +1,47 @@
+#include "services/purchasing/platform_services.h"
+
+#include "engine/core/debug.h"
+#include "engine/core/runtime.h"
+#include "services/purchasing/purchasing.h"
+
+namespace {
+
+struct ServicesState {
+    PlatformServices::State state = PlatformServices::State::Uninitialized;
+    std::string environmentName;
+};
+
+ServicesState& State() {
+    static ServicesState state;
+    static const bool resetHooked = [] {
+        Runtime::SetResetHook("platform-services", [] { state = {}; });
+        return true;
+    }();
+    (void)resetHooked;
+    return state;
+}
+
+}  // namespace
+
+void PlatformServices::Initialize(const std::string& environmentName,
+                                  std::function<void(bool)> done) {
+    Purchasing::Record("PlatformServices.Initialize(" + environmentName + ")");
+    if (State().state == State::Initialized) {
+        Purchasing::Post(0.0f, [done = std::move(done)] {
+            if (done) done(true);
+        });
+        return;
+    }
+    State().state = State::Initializing;
+    State().environmentName = environmentName;
+    Purchasing::Post(Purchasing::simulation().initializeSeconds, [done = std::move(done)] {
+        const bool ok = !Purchasing::simulation().platformServicesFail;
+        State().state = ok ? State::Initialized : State::Uninitialized;
+        if (!ok) Debug::LogError("[PlatformServices] start-up failed (simulated)");
+        if (done) done(ok);
+    });
+}
+
+PlatformServices::State PlatformServices::state() { return State().state; }
+
+const std::string& PlatformServices::environmentName() { return State().environmentName; }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "services/tween/tween_node.h"
+
+class Transform;
+
+// How a rotation tween reaches its Euler target.
+//   Shortest:  the shortest turn between the two orientations; never more
+//              than half a turn.
+//   Beyond360: each Euler angle runs from its start to the target, so a
+//              target of 720 degrees spins twice.
+enum class RotateMode { Shortest, Beyond360 };
+
+// Turns a transform's world or local rotation to Euler angles in degrees.
+class RotationTweener final : public TweenNode {
+public:
+    RotationTweener(Transform* transform, bool local, Vector3 endEuler, float tweenDuration,
+                    RotateMode mode);
+
+protected:
+    void Startup() override;
+    void Seek(double position, bool silent) override;
+
+private:
+    Quaternion RotationAt(double position) const;
+    Quaternion current() const;
+    void Apply(const Quaternion& rotation) const;
+
+    Transform* transform_;
+    bool local_;
+    RotateMode mode_;
+    Vector3 endEulerArgument_;
+    Vector3 startEuler_;
+    Vector3 endEuler_;
+    Quaternion start_;
+    Quaternion end_;
+};

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "render_test_support.h"
+
+namespace {
+
+struct CameraSetup {
+    std::string name;
+    Vector3 position;
+    Vector3 euler;
+    bool orthographic;
+    float fieldOfView;
+    float orthographicSize;
+    float rectX, rectY, rectWidth, rectHeight;
+};
+
+Camera* MakeCamera(const CameraSetup& setup) {
+    GameObject* object = GameObject::Create("Camera");
+    object->transform()->SetPosition(setup.position);
+    object->transform()->SetEulerAngles(setup.euler);
+    Camera* camera = object->AddComponent<Camera>();
+    camera->orthographic = setup.orthographic;
+    camera->fieldOfView = setup.fieldOfView;
+    camera->orthographicSize = setup.orthographicSize;
+    camera->rectX = setup.rectX;
+    camera->rectY = setup.rectY;
+    camera->rectWidth = setup.rectWidth;
+    camera->rectHeight = setup.rectHeight;
+    return camera;
+}
+
+const std::vector<CameraSetup>& Setups() {
+    static const std::vector<CameraSetup> setups = {
+        {"perspective at origin", {0, 0, 0}, {0, 0, 0}, false, 60.0f, 5.0f, 0, 0, 1, 1},
+        {"perspective tilted down", {1, 12, -8}, {55, 20, 0}, false, 40.0f, 5.0f, 0, 0, 1, 1},
+        {"perspective rolled, in a viewport",
+         {-3, 2, 5},
+         {-10, 200, 30},
+         false,
+         75.0f,
+         5.0f,
+         0.25f,
+         0.1f,
+         0.5f,
+         0.6f},
+        {"orthographic top-down", {0, 20, 0}, {90, 0, 0}, true, 60.0f, 7.0f, 0, 0, 1, 1},
+        {"orthographic oblique, in a viewport",
+         {4, 3, -6},
+         {30, -45, 0},
+         true,
+         60.0f,
+         3.5f,
+         0.5f,
+         0.5f,
+         0.5f,
+         0.5f},
+    };
+    return setups;
+}
+
+class CameraTest : public RenderTest {};
+
+TEST_F(CameraTest, ScreenToWorldToScreenRoundTrips) {
+    const Vector3 screenPoints[] = {
+        {270, 480, 10}, {0, 0, 1}, {540, 960, 25}, {13, 901, 3.5f}, {400, 100, 0.5f}};
+    for (const CameraSetup& setup : Setups()) {
+        Runtime::Reset();
+        const Camera* camera = MakeCamera(setup);
+        for (const Vector3& screen : screenPoints) {
+            const Vector3 world = camera->ScreenToWorldPoint(screen);
+            const Vector3 back = camera->WorldToScreenPoint(world);
+            EXPECT_NEAR(back.x, screen.x, 1e-2f) << setup.name;
+            EXPECT_NEAR(back.y, screen.y, 1e-2f) << setup.name;
+            EXPECT_NEAR(back.z, screen.z, 1e-3f) << setup.name;
+        }
+    }
+}
+
+TEST_F(CameraTest, WorldToScreenToWorldRoundTrips) {
+    const Vector3 worldPoints[] = {{0, 0, 10}, {2, -1, 7}, {-4, 3, 30}};
+    for (const CameraSetup& setup : Setups()) {
+        Runtime::Reset();
+        const Camera* camera = MakeCamera(setup);
+        for (const Vector3& offset : worldPoints) {
+            // In front of the camera whatever way it faces.
+            const Vector3 world = camera->transform()->TransformPoint(offset);
+            const Vector3 back = camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world));
+            EXPECT_LT(Vector3::Distance(back, world), 1e-3f) << setup.name;
+        }
+    }
+}
+
+TEST_F(CameraTest, KnownPointsLandWhereTheProjectionPutsThem) {
+    const Camera* camera = MakeCamera(Setups()[0]);
+    // Straight ahead is the middle of the screen, depth the distance.
+    const Vector3 ahead = camera->WorldToScreenPoint({0, 0, 10});
+    EXPECT_NEAR(ahead.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(ahead.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(ahead.z, 10.0f, 1e-4f);
+    // The top edge at depth d is d * tan(fov / 2) up; +X is to the right.
+    const float top = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, top, 10}).y, 960.0f, 1e-2f);
+    EXPECT_GT(camera->WorldToScreenPoint({1, 0, 10}).x, 270.0f);
+
+    Runtime::Reset();
+    const Camera* ortho = MakeCamera(Setups()[3]);
+    // Looking down: world +X is screen right, world +Z is screen up, and the
+    // screen is 2 * size tall whatever the depth.
+    EXPECT_NEAR(ortho->WorldToScreenPoint({0, 0, 7}).y, 960.0f, 1e-2f);
+    EXPECT_NEAR(ortho->WorldToScreenPoint({1, 0, 0}).x, 270.0f + 480.0f / 7.0f, 1e-2f);
+    EXPECT_NEAR(ortho->WorldToScreenPoint({0, -5, 0}).z, 25.0f, 1e-4f);
+}
+
+TEST_F(CameraTest, ScreenRaysPassThroughTheScreenPoint) {
+    for (const CameraSetup& setup : Setups()) {
+        Runtime::Reset();
+        const Camera* camera = MakeCamera(setup);
+        const Vector3 screen{123, 777, 12};
+        const Ray ray = camera->ScreenPointToRay(screen);
+        const Vector3 target = camera->ScreenToWorldPoint(screen);
+        const Vector3 toTarget = (target - ray.origin).normalized();
+        EXPECT_GT(Vector3::Dot(toTarget, ray.direction), 0.99999f) << setup.name;
+        if (setup.orthographic) {
+            EXPECT_LT(Vector3::Angle(ray.direction, camera->transform()->forward()), 1e-2f)
+                << setup.name;
+        }
+    }
+}
+
+TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
+    Camera* plain = MakeCamera(Setups()[0]);
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* tagged = MakeCamera(Setups()[1]);
+    tagged->gameObject()->tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), tagged);
+    tagged->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{plain});
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/debug.h"
+#include "engine/core/log_handler.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/window.h"
+
+// Keeps every log line so tests can check that bad input was reported.
+class RenderLogCapture : public LogHandler {
+public:
+    void LogFormat(LogType type, const Object*, std::string_view message) override {
+        lines.push_back({type, std::string(message)});
+    }
+    int Count(LogType type) const {
+        int count = 0;
+        for (const auto& line : lines) count += line.first == type ? 1 : 0;
+        return count;
+    }
+    std::vector<std::pair<LogType, std::string>> lines;
+};
+
+// A fresh runtime and a captured log for every test.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        RenderPipeline::Uninstall();
+        RenderSettings::Reset();
+        Screen::SetSize(540, 960);
+        log_ = std::make_shared<RenderLogCapture>();
+        Debug::SetLogHandler(log_);
+    }
+    void TearDown() override {
+        Debug::ResetLogHandler();
+        RenderPipeline::Uninstall();
+        Runtime::Reset();
+    }
+    int errors() const { return log_->Count(LogType::Error); }
+
+    std::shared_ptr<RenderLogCapture> log_;
+};
+
+// One GL context for the whole test program (opening one per test is slow).
+// Null when this machine has neither the offscreen driver nor a display.
+inline Window* SharedGLWindow() {
+    static std::unique_ptr<Window> window = Window::OpenOffscreen(64, 64);
+    return window.get();
+}
+
+#define SKIP_WITHOUT_GL()                                                                   \
+    do {                                                                                    \
+        if (!SharedGLWindow()) {                                                            \
+            GTEST_SKIP() << "no OpenGL 3.3 context: neither SDL's offscreen driver nor an " \
+                            "X display works here (try xvfb-run)";                          \
+        }                                                                                   \
+    } while (0)
