@@ -219,6 +219,16 @@ std::optional<double> JsonReader::Number() const {
     return node.get<double>();
 }
 
+std::optional<float> JsonReader::Float() const {
+    // Halfway between the largest float and the next power of two: anything
+    // below still rounds to a finite float (the shortest text of the largest
+    // float, 3.4028235e+38, lies above the float itself).
+    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+    const std::optional<double> number = Number();
+    if (!number || std::abs(*number) >= kRoundsToInfinity) return std::nullopt;
+    return static_cast<float>(*number);
+}
+
 std::optional<std::string> JsonReader::String() const {
     const Json& node = state_->current();
     if (!node.is_string()) return std::nullopt;

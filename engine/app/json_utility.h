@@ -68,6 +68,8 @@ public:
     // Integers and floats alike; null reads as NaN, which is how non-finite
     // numbers are written.
     std::optional<double> Number() const;
+    // A number that rounds to a finite float (or null, as NaN).
+    std::optional<float> Float() const;
     std::optional<std::string> String() const;
 
     void Fail(std::string_view expected);
@@ -216,13 +218,17 @@ void ReadIntegral(JsonReader& reader, T& value) {
 
 template <class T>
 void ReadFloatingPoint(JsonReader& reader, T& value) {
-    const std::optional<double> read = reader.Number();
-    const double limit = std::numeric_limits<T>::max();
-    if (!read || *read > limit || *read < -limit) {
+    std::optional<T> read;
+    if constexpr (std::is_same_v<T, float>) {
+        read = reader.Float();
+    } else {
+        read = reader.Number();
+    }
+    if (!read) {
         reader.Fail("a number that fits the field");
         return;
     }
-    value = static_cast<T>(*read);
+    value = *read;
 }
 
 template <class T>

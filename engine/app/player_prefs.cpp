@@ -93,11 +93,9 @@ std::variant<Value, std::string> ReadValue(const JsonReader& reader) {
             return std::string("an integer out of range");
         }
         case JsonReader::Kind::Float: {
-            const double number = *reader.Number();
-            if (std::abs(number) > std::numeric_limits<float>::max()) {
-                return std::string("a number out of range");
-            }
-            return Value(static_cast<float>(number));
+            const std::optional<float> number = reader.Float();
+            if (!number) return std::string("a number out of range");
+            return Value(*number);
         }
         case JsonReader::Kind::String:
             return Value(*reader.String());

@@ -25,8 +25,6 @@ struct VoiceSettings {
     float pitch = 1.0f;
     bool loop = false;
     bool paused = false;
-
-    bool operator==(const VoiceSettings&) const = default;
 };
 
 struct Voice {

@@ -20,14 +20,14 @@ constexpr std::array<std::array<int, 4>, 4> kPatterns{{
 constexpr float kRestChance = 0.15f;
 
 // The notes of the triad built on `degree` of the scale, as MIDI numbers.
-std::array<int, 3> Triad(const MusicLoopSpec& spec, int degree, int octaveShift) {
-    const auto& scale = spec.minor ? kMinorScale : kMajorScale;
+std::array<int, 3> Triad(const MusicLoopStyle& style, int degree, int octaveShift) {
+    const auto& scale = style.minor ? kMinorScale : kMajorScale;
     std::array<int, 3> notes{};
     for (int i = 0; i < 3; ++i) {
         const int step = degree + 2 * i;
         const int wrapped = ((step % 7) + 7) % 7;
         const int octave = (step - wrapped) / 7;
-        notes[i] = spec.rootNote + 12 * (octave + octaveShift) + scale[wrapped];
+        notes[i] = style.rootNote + 12 * (octave + octaveShift) + scale[wrapped];
     }
     return notes;
 }
@@ -58,52 +58,52 @@ struct Timing {
     float bar;
 };
 
-void AddPad(SynthTrack& track, const MusicLoopSpec& spec, const std::array<int, 3>& chord,
+void AddPad(SynthTrack& track, const MusicLoopStyle& style, const std::array<int, 3>& chord,
             float start, const Timing& timing) {
-    ToneSpec pad;
+    Note pad;
     pad.waveform = Waveform::Triangle;
     pad.duration = timing.bar + 0.4f;
-    pad.amplitude = spec.padLevel;
+    pad.amplitude = style.padLevel;
     pad.envelope = {0.35f, 0.0f, 1.0f, 0.45f};
     pad.lowPassStart = 1400.0f;
     pad.lowPassEnd = 900.0f;
     track.AddChord(Frequencies(chord), pad, start, true);
 }
 
-void AddBass(SynthTrack& track, const MusicLoopSpec& spec, int rootOfChord, float start,
+void AddBass(SynthTrack& track, const MusicLoopStyle& style, int rootOfChord, float start,
              const Timing& timing) {
-    ToneSpec bass;
+    Note bass;
     bass.frequency = SynthTrack::NoteFrequency(rootOfChord);
     bass.duration = timing.beat * 1.5f;
-    bass.amplitude = spec.bassLevel;
+    bass.amplitude = style.bassLevel;
     bass.envelope = {0.01f, 0.5f, 0.3f, 0.12f};
-    for (int beat = 0; beat < spec.beatsPerBar; beat += 2)
-        track.AddTone(bass, start + timing.beat * static_cast<float>(beat), true);
+    for (int beat = 0; beat < style.beatsPerBar; beat += 2)
+        track.AddNote(bass, start + timing.beat * static_cast<float>(beat), true);
 }
 
-void AddArpeggio(SynthTrack& track, const MusicLoopSpec& spec, const std::array<int, 3>& chord,
+void AddArpeggio(SynthTrack& track, const MusicLoopStyle& style, const std::array<int, 3>& chord,
                  float start, const Timing& timing, PatternDice& dice) {
     const auto& pattern = kPatterns[static_cast<std::size_t>(dice.Next() * kPatterns.size())];
-    ToneSpec pluck;
+    Note pluck;
     pluck.duration = 0.45f;
-    pluck.amplitude = spec.arpeggioLevel;
+    pluck.amplitude = style.arpeggioLevel;
     pluck.envelope = {0.005f, 0.22f, 0.0f, 0.05f};
-    const int eighths = spec.beatsPerBar * 2;
+    const int eighths = style.beatsPerBar * 2;
     for (int i = 0; i < eighths; ++i) {
         if (dice.Next() < kRestChance) continue;
         const int index = pattern[static_cast<std::size_t>(i) % pattern.size()];
         const int note = index < 3 ? chord[index] : chord[0] + 12;
         pluck.frequency = SynthTrack::NoteFrequency(note);
-        track.AddTone(pluck, start + timing.beat * 0.5f * static_cast<float>(i), true);
+        track.AddNote(pluck, start + timing.beat * 0.5f * static_cast<float>(i), true);
     }
 }
 
-bool Usable(const MusicLoopSpec& spec) {
+bool Usable(const MusicLoopStyle& style) {
     std::string problem;
-    if (spec.progression.empty()) problem = "no chords";
-    if (spec.beatsPerBar < 1 || spec.beatsPerBar > 16) problem = "beats per bar outside 1..16";
-    if (!(spec.tempo >= 20.0f && spec.tempo <= 300.0f)) problem = "tempo outside 20..300";
-    if (spec.passes < 1 || spec.passes > 16) problem = "passes outside 1..16";
+    if (style.progression.empty()) problem = "no chords";
+    if (style.beatsPerBar < 1 || style.beatsPerBar > 16) problem = "beats per bar outside 1..16";
+    if (!(style.tempo >= 20.0f && style.tempo <= 300.0f)) problem = "tempo outside 20..300";
+    if (style.passes < 1 || style.passes > 16) problem = "passes outside 1..16";
     if (problem.empty()) return true;
     Debug::LogError("MusicLoop: cannot generate a loop with " + problem);
     return false;
@@ -111,25 +111,25 @@ bool Usable(const MusicLoopSpec& spec) {
 
 }  // namespace
 
-float MusicLoop::LengthSeconds(const MusicLoopSpec& spec) {
-    const float bars = static_cast<float>(spec.progression.size() * spec.passes);
-    return bars * static_cast<float>(spec.beatsPerBar) * 60.0f / spec.tempo;
+float MusicLoop::LengthSeconds(const MusicLoopStyle& style) {
+    const float bars = static_cast<float>(style.progression.size() * style.passes);
+    return bars * static_cast<float>(style.beatsPerBar) * 60.0f / style.tempo;
 }
 
-std::shared_ptr<AudioClip> MusicLoop::Generate(const MusicLoopSpec& spec, std::string name,
+std::shared_ptr<AudioClip> MusicLoop::Generate(const MusicLoopStyle& style, std::string name,
                                                int frequency) {
-    if (!Usable(spec)) return nullptr;
-    const float beat = 60.0f / spec.tempo;
-    const Timing timing{beat, beat * static_cast<float>(spec.beatsPerBar)};
-    SynthTrack track(LengthSeconds(spec), frequency);
-    PatternDice dice(spec.seed);
-    const std::size_t bars = spec.progression.size() * static_cast<std::size_t>(spec.passes);
+    if (!Usable(style)) return nullptr;
+    const float beat = 60.0f / style.tempo;
+    const Timing timing{beat, beat * static_cast<float>(style.beatsPerBar)};
+    SynthTrack track(LengthSeconds(style), frequency);
+    PatternDice dice(style.seed);
+    const std::size_t bars = style.progression.size() * static_cast<std::size_t>(style.passes);
     for (std::size_t bar = 0; bar < bars; ++bar) {
-        const int degree = spec.progression[bar % spec.progression.size()];
+        const int degree = style.progression[bar % style.progression.size()];
         const float start = timing.bar * static_cast<float>(bar);
-        AddPad(track, spec, Triad(spec, degree, 1), start, timing);
-        AddBass(track, spec, Triad(spec, degree, 0)[0], start, timing);
-        AddArpeggio(track, spec, Triad(spec, degree, 2), start, timing, dice);
+        AddPad(track, style, Triad(style, degree, 1), start, timing);
+        AddBass(track, style, Triad(style, degree, 0)[0], start, timing);
+        AddArpeggio(track, style, Triad(style, degree, 2), start, timing, dice);
     }
     track.Normalize(0.7f);
     return track.ToClip(std::move(name));

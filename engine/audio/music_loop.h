@@ -11,7 +11,7 @@
 // major or minor scale, 0 being the tonic), played as a soft pad, a bass on
 // the strong beats and an arpeggio in eighth notes whose pattern the seed
 // varies.
-struct MusicLoopSpec {
+struct MusicLoopStyle {
     float tempo = 84.0f;  // beats per minute
     int beatsPerBar = 4;
     std::vector<int> progression{0, 5, 3, 4};
@@ -28,9 +28,9 @@ struct MusicLoopSpec {
 // past the end are laid over the beginning.
 class MusicLoop {
 public:
-    // Null (with one log line) when the spec is unusable (no chords, no
+    // Null (with one log line) when the style is unusable (no chords, no
     // beats, a tempo outside 20..300).
-    static std::shared_ptr<AudioClip> Generate(const MusicLoopSpec& spec,
+    static std::shared_ptr<AudioClip> Generate(const MusicLoopStyle& style,
                                                std::string name = "music", int frequency = 44100);
-    static float LengthSeconds(const MusicLoopSpec& spec);
+    static float LengthSeconds(const MusicLoopStyle& style);
 };

@@ -273,9 +273,12 @@ void OpenAlBackend::SetVoicePaused(VoiceHandle voice, bool paused) {
     if (source == 0) return;
     if (paused) {
         alSourcePause(source);
-    } else {
-        alSourcePlay(source);
+        return;
     }
+    // A source that already ran out would start over if played again.
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED) alSourcePlay(source);
 }
 
 void OpenAlBackend::SeekVoice(VoiceHandle voice, float seconds) {

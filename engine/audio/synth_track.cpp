@@ -83,45 +83,45 @@ void SynthTrack::Add(std::size_t index, float value, bool wrap) {
     samples_[index] += value;
 }
 
-void SynthTrack::AddTone(const ToneSpec& tone, float start, bool wrap) {
-    const auto count = static_cast<std::size_t>(std::max(0.0f, tone.duration) * frequency_);
+void SynthTrack::AddNote(const Note& note, float start, bool wrap) {
+    const auto count = static_cast<std::size_t>(std::max(0.0f, note.duration) * frequency_);
     const auto first = static_cast<std::size_t>(std::max(0.0f, start) * frequency_);
-    const bool filtered = tone.lowPassStart > 0.0f;
+    const bool filtered = note.lowPassStart > 0.0f;
     float phase = 0.0f;
     float smoothed = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const float seconds = static_cast<float>(i) / static_cast<float>(frequency_);
         const float t = static_cast<float>(i) / static_cast<float>(count);
         float value =
-            Wave(tone.waveform, phase, tone.waveform == Waveform::Noise ? NextNoise() : 0.0f);
+            Wave(note.waveform, phase, note.waveform == Waveform::Noise ? NextNoise() : 0.0f);
         if (filtered) {
-            const float cutoff = Glide(tone.lowPassStart, tone.lowPassEnd, t);
+            const float cutoff = Glide(note.lowPassStart, note.lowPassEnd, t);
             smoothed += LowPassWeight(cutoff, frequency_) * (value - smoothed);
             value = smoothed;
         }
-        Add(first + i, value * tone.amplitude * tone.envelope.At(seconds, tone.duration), wrap);
-        phase += Glide(tone.frequency, tone.endFrequency, t) / static_cast<float>(frequency_);
+        Add(first + i, value * note.amplitude * note.envelope.At(seconds, note.duration), wrap);
+        phase += Glide(note.frequency, note.endFrequency, t) / static_cast<float>(frequency_);
         phase -= std::floor(phase);
     }
 }
 
-void SynthTrack::AddChord(const std::vector<float>& frequencies, const ToneSpec& tone, float start,
+void SynthTrack::AddChord(const std::vector<float>& frequencies, const Note& note, float start,
                           bool wrap) {
     if (frequencies.empty()) return;
-    ToneSpec note = tone;
-    note.amplitude = tone.amplitude / static_cast<float>(frequencies.size());
+    Note voice = note;
+    voice.amplitude = note.amplitude / static_cast<float>(frequencies.size());
     for (float frequency : frequencies) {
-        note.frequency = frequency;
-        AddTone(note, start, wrap);
+        voice.frequency = frequency;
+        AddNote(voice, start, wrap);
     }
 }
 
-void SynthTrack::AddArpeggio(const std::vector<float>& frequencies, float spacing,
-                             const ToneSpec& tone, float start, bool wrap) {
-    ToneSpec note = tone;
+void SynthTrack::AddArpeggio(const std::vector<float>& frequencies, float spacing, const Note& note,
+                             float start, bool wrap) {
+    Note voice = note;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        note.frequency = frequencies[i];
-        AddTone(note, start + spacing * static_cast<float>(i), wrap);
+        voice.frequency = frequencies[i];
+        AddNote(voice, start + spacing * static_cast<float>(i), wrap);
     }
 }
 
@@ -152,8 +152,8 @@ float SynthTrack::NoteFrequency(int midiNote) {
     return 440.0f * std::pow(2.0f, static_cast<float>(midiNote - 69) / 12.0f);
 }
 
-std::shared_ptr<AudioClip> SynthTrack::Tone(std::string name, const ToneSpec& tone, int frequency) {
-    SynthTrack track(tone.duration, frequency);
-    track.AddTone(tone);
+std::shared_ptr<AudioClip> SynthTrack::NoteClip(std::string name, const Note& note, int frequency) {
+    SynthTrack track(note.duration, frequency);
+    track.AddNote(note);
     return track.ToClip(std::move(name));
 }

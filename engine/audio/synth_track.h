@@ -26,7 +26,7 @@ struct Envelope {
 // `endFrequency` (0 keeps the pitch); the low-pass cutoff glides likewise from
 // `lowPassStart` to `lowPassEnd` (0 leaves the note unfiltered), which turns
 // noise into whooshes and softens square waves.
-struct ToneSpec {
+struct Note {
     Waveform waveform = Waveform::Sine;
     float frequency = 440.0f;
     float endFrequency = 0.0f;
@@ -51,12 +51,12 @@ public:
 
     // Adds a note starting at `start` seconds. What runs past the end is cut,
     // or, with `wrap`, laid over the start (for seamless loops).
-    void AddTone(const ToneSpec& tone, float start = 0.0f, bool wrap = false);
-    // The notes of a chord share `tone.amplitude` equally.
-    void AddChord(const std::vector<float>& frequencies, const ToneSpec& tone, float start = 0.0f,
+    void AddNote(const Note& note, float start = 0.0f, bool wrap = false);
+    // The notes of a chord share `note.amplitude` equally.
+    void AddChord(const std::vector<float>& frequencies, const Note& note, float start = 0.0f,
                   bool wrap = false);
     // The notes one after another, `spacing` seconds apart.
-    void AddArpeggio(const std::vector<float>& frequencies, float spacing, const ToneSpec& tone,
+    void AddArpeggio(const std::vector<float>& frequencies, float spacing, const Note& note,
                      float start = 0.0f, bool wrap = false);
     // Both tracks must have the same frequency.
     void Mix(const SynthTrack& other, float start = 0.0f, float gain = 1.0f, bool wrap = false);
@@ -68,8 +68,8 @@ public:
     // Equal-tempered pitch of a MIDI note number (69 is A4, 440 Hz).
     static float NoteFrequency(int midiNote);
     // A clip of a single note, as long as the note.
-    static std::shared_ptr<AudioClip> Tone(std::string name, const ToneSpec& tone,
-                                           int frequency = 44100);
+    static std::shared_ptr<AudioClip> NoteClip(std::string name, const Note& note,
+                                               int frequency = 44100);
 
 private:
     float NextNoise();

@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/vector2.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/ui/pointer_event_data.h"
 
 class RectTransform;
 
@@ -43,6 +44,8 @@ public:
     static void ForceUpdateCanvases();
     // Appends the triangles of every live canvas, in drawing order.
     static void BuildDrawList(UIDrawList& list);
+    // Every raycast target under a screen point, topmost first.
+    static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
 
 protected:
     void OnEngineEnable() override;

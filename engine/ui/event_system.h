@@ -19,6 +19,9 @@
 class EventSystem : public Behaviour {
 public:
     int pixelDragThreshold = 10;
+    // False leaves the pointer to ProcessPointer calls alone (tests and
+    // tools that drive the interface themselves while frames run).
+    bool usesInput = true;
 
     static EventSystem* current();
 

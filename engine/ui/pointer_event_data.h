@@ -12,8 +12,8 @@ class Graphic;
 struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<Graphic> graphic;
-    // Sorting order of the root canvas and drawing position within it
-    // (higher is drawn later, so on top).
+    // Sorting order of the root canvas, and the drawing position over all
+    // canvases (higher is drawn later, so on top).
     int sortingOrder = 0;
     int depth = 0;
     Vector2 screenPosition;

@@ -11,7 +11,7 @@ struct ServicesState {
     std::string environmentName;
 };
 
-ServicesState& State() {
+ServicesState& Services() {
     static ServicesState state;
     static const bool resetHooked = [] {
         Runtime::SetResetHook("platform-services", [] { state = {}; });
@@ -26,22 +26,22 @@ ServicesState& State() {
 void PlatformServices::Initialize(const std::string& environmentName,
                                   std::function<void(bool)> done) {
     Purchasing::Record("PlatformServices.Initialize(" + environmentName + ")");
-    if (State().state == State::Initialized) {
+    if (Services().state == State::Initialized) {
         Purchasing::Post(0.0f, [done = std::move(done)] {
             if (done) done(true);
         });
         return;
     }
-    State().state = State::Initializing;
-    State().environmentName = environmentName;
+    Services().state = State::Initializing;
+    Services().environmentName = environmentName;
     Purchasing::Post(Purchasing::simulation().initializeSeconds, [done = std::move(done)] {
         const bool ok = !Purchasing::simulation().platformServicesFail;
-        State().state = ok ? State::Initialized : State::Uninitialized;
+        Services().state = ok ? State::Initialized : State::Uninitialized;
         if (!ok) Debug::LogError("[PlatformServices] start-up failed (simulated)");
         if (done) done(ok);
     });
 }
 
-PlatformServices::State PlatformServices::state() { return State().state; }
+PlatformServices::State PlatformServices::state() { return Services().state; }
 
-const std::string& PlatformServices::environmentName() { return State().environmentName; }
+const std::string& PlatformServices::environmentName() { return Services().environmentName; }

@@ -8,17 +8,21 @@
 // The products the store knows, after initialisation.
 class ProductCollection {
 public:
+    ProductCollection() = default;
+    explicit ProductCollection(std::vector<Product> products) : products_(std::move(products)) {}
+
     Product* WithID(const std::string& id);
     const std::vector<Product>& all() const { return products_; }
 
 private:
-    friend class Purchasing;
     std::vector<Product> products_;
 };
 
 // The handle the game buys through; handed over in OnInitialized.
 class StoreController {
 public:
+    explicit StoreController(std::vector<Product> products) : products_(std::move(products)) {}
+
     ProductCollection& products() { return products_; }
 
     // The result comes later through the listener.
@@ -28,6 +32,5 @@ public:
     void ConfirmPendingPurchase(Product* product);
 
 private:
-    friend class Purchasing;
     ProductCollection products_;
 };

@@ -14,9 +14,9 @@ bool SequenceNode::Editable(const char* what) const {
 }
 
 void SequenceNode::Place(Entry entry) {
-    const auto at = std::upper_bound(
-        entries_.begin(), entries_.end(), entry.start,
-        [](double start, const Entry& placed) { return start < placed.start; });
+    const auto at =
+        std::upper_bound(entries_.begin(), entries_.end(), entry.start,
+                         [](double start, const Entry& placed) { return start < placed.start; });
     duration = std::max(duration, static_cast<float>(entry.end));
     entries_.insert(at, std::move(entry));
 }

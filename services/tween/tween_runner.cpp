@@ -60,8 +60,8 @@ void TweenRunner::Tick() {
 
 void TweenRunner::Prune() {
     auto& tweens = State().tweens;
-    const auto finished = std::stable_partition(
-        tweens.begin(), tweens.end(), [](const auto& node) { return Runs(*node); });
+    const auto finished = std::stable_partition(tweens.begin(), tweens.end(),
+                                                [](const auto& node) { return Runs(*node); });
     for (auto it = finished; it != tweens.end(); ++it) {
         // A tween that went into a sequence belongs to it now; only ended
         // ones let go of their callbacks.
@@ -105,8 +105,8 @@ int TweenRunner::KillAll(bool complete) {
 
 int TweenRunner::CountOf(const Object* target) {
     if (target == nullptr) return 0;
-    return static_cast<int>(std::count_if(
-        State().tweens.begin(), State().tweens.end(), [target](const auto& node) {
+    return static_cast<int>(
+        std::count_if(State().tweens.begin(), State().tweens.end(), [target](const auto& node) {
             return Runs(*node) && node->hasTarget && node->target.get() == target;
         }));
 }

@@ -33,12 +33,12 @@ private:
 
 inline std::shared_ptr<AudioClip> SineClip(float seconds, float frequency = 440.0f,
                                            float amplitude = 0.5f) {
-    ToneSpec tone;
+    Note tone;
     tone.frequency = frequency;
     tone.duration = seconds;
     tone.amplitude = amplitude;
     tone.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
-    return SynthTrack::Tone("sine", tone);
+    return SynthTrack::NoteClip("sine", tone);
 }
 
 inline float Rms(std::span<const float> samples) {

@@ -68,13 +68,13 @@ TEST(Synthesis, TonesHaveTheirPitchLengthAndLevel) {
         {"saw", Waveform::Saw, 550.0f},
     };
     for (const Case& c : cases) {
-        ToneSpec tone;
+        Note tone;
         tone.waveform = c.waveform;
         tone.frequency = c.frequency;
         tone.duration = 0.5f;
         tone.amplitude = 0.4f;
         tone.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
-        const auto clip = SynthTrack::Tone(c.name, tone);
+        const auto clip = SynthTrack::NoteClip(c.name, tone);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->samples(), 22050) << c.name;
         EXPECT_NEAR(Peak(clip->data()), 0.4f, 0.01f) << c.name;
@@ -98,12 +98,12 @@ TEST(Synthesis, EnvelopesRiseFallAndNeverClick) {
 }
 
 TEST(Synthesis, SweepsGlideBetweenTheirPitches) {
-    ToneSpec sweep;
+    Note sweep;
     sweep.frequency = 200.0f;
     sweep.endFrequency = 1600.0f;
     sweep.duration = 1.0f;
     sweep.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
-    const auto clip = SynthTrack::Tone("sweep", sweep);
+    const auto clip = SynthTrack::NoteClip("sweep", sweep);
     const std::span<const float> all = clip->data();
     const float start = CrossingsPerSecond(all.first(4410), 1, 0, 44100) / 2.0f;
     const float end = CrossingsPerSecond(all.last(4410), 1, 0, 44100) / 2.0f;
@@ -113,16 +113,16 @@ TEST(Synthesis, SweepsGlideBetweenTheirPitches) {
 }
 
 TEST(Synthesis, NoiseIsSeededAndFilteringDarkensIt) {
-    ToneSpec noise;
+    Note noise;
     noise.waveform = Waveform::Noise;
     noise.duration = 0.5f;
     noise.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
     auto render = [&](std::uint32_t seed, float cutoff) {
-        ToneSpec tone = noise;
+        Note tone = noise;
         tone.lowPassStart = cutoff;
         tone.lowPassEnd = cutoff;
         SynthTrack track(0.5f, 44100, seed);
-        track.AddTone(tone);
+        track.AddNote(tone);
         return track.samples();
     };
     EXPECT_EQ(render(3, 0.0f), render(3, 0.0f));
@@ -133,7 +133,7 @@ TEST(Synthesis, NoiseIsSeededAndFilteringDarkensIt) {
 }
 
 TEST(Synthesis, ChordsShareTheirLevelAndTailsWrapInLoops) {
-    ToneSpec tone;
+    Note tone;
     tone.duration = 0.4f;
     tone.amplitude = 0.6f;
     tone.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
@@ -146,8 +146,8 @@ TEST(Synthesis, ChordsShareTheirLevelAndTailsWrapInLoops) {
 
     SynthTrack cut(0.5f);
     SynthTrack wrapped(0.5f);
-    cut.AddTone(tone, 0.3f);
-    wrapped.AddTone(tone, 0.3f, true);
+    cut.AddNote(tone, 0.3f);
+    wrapped.AddNote(tone, 0.3f, true);
     const std::span<const float> head(wrapped.samples().data(), 4410);
     EXPECT_LT(Rms(std::span<const float>(cut.samples().data(), 4410)), 1e-6f);
     EXPECT_GT(Rms(head), 0.1f) << "the tail past the end is laid over the start";
@@ -160,8 +160,8 @@ TEST(Synthesis, NoteFrequenciesAreEqualTempered) {
 }
 
 TEST(MusicLoopGeneration, LoopsHaveExactLengthAndNoSeam) {
-    MusicLoopSpec spec;
-    const auto loop = MusicLoop::Generate(spec);
+    MusicLoopStyle style;
+    const auto loop = MusicLoop::Generate(style);
     ASSERT_NE(loop, nullptr);
     // 4 chords x 2 passes x 4 beats at 84 beats per minute.
     EXPECT_NEAR(loop->length(), 32.0f * 60.0f / 84.0f, 1e-3f);
@@ -169,20 +169,20 @@ TEST(MusicLoopGeneration, LoopsHaveExactLengthAndNoSeam) {
     EXPECT_GT(Rms(loop->data()), 0.05f);
     const std::span<const float> all = loop->data();
     EXPECT_LT(std::abs(all.back() - all.front()), 0.05f) << "the end joins the start";
-    const auto again = MusicLoop::Generate(spec);
+    const auto again = MusicLoop::Generate(style);
     EXPECT_TRUE(std::equal(all.begin(), all.end(), again->data().begin(), again->data().end()))
-        << "the same spec gives the same loop";
+        << "the same style gives the same loop";
 }
 
-TEST(MusicLoopGeneration, UnusableSpecsGiveNullAndOneLine) {
-    std::vector<MusicLoopSpec> specs(4);
-    specs[0].progression.clear();
-    specs[1].tempo = 0.0f;
-    specs[2].beatsPerBar = 0;
-    specs[3].passes = 0;
-    for (const MusicLoopSpec& spec : specs) {
+TEST(MusicLoopGeneration, UnusableStylesGiveNullAndOneLine) {
+    std::vector<MusicLoopStyle> styles(4);
+    styles[0].progression.clear();
+    styles[1].tempo = 0.0f;
+    styles[2].beatsPerBar = 0;
+    styles[3].passes = 0;
+    for (const MusicLoopStyle& style : styles) {
         LogCapture log;
-        EXPECT_EQ(MusicLoop::Generate(spec), nullptr);
+        EXPECT_EQ(MusicLoop::Generate(style), nullptr);
         EXPECT_EQ(log.lines().size(), 1u);
     }
 }

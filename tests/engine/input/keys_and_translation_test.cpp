@@ -158,7 +158,7 @@ TEST_F(Translation, FirstFingerIsTheLeftButtonAndMouseCopiesOfTouchesAreDropped)
 
     // Once the first finger is up, the next one to come down leads.
     SdlInputTranslator::Finger(9, Action::Down, {10, 10});
-    PlayerLoop::RunFrames(2);
+    PlayerLoop::RunFrame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
 }
 

@@ -1,0 +1,16 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+
+bool Graphic::Raycast(Vector2 screenPoint) const {
+    const RectTransform* rect = rectTransform();
+    return rect != nullptr && rect->ContainsScreenPoint(screenPoint);
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/player_prefs.h"
+#include "engine/core/mono_behaviour.h"
+#include "tests/engine/app/app_fixture.h"
+
+namespace {
+
+class ApplicationTest : public AppFixture {
+protected:
+    ApplicationOptions OptionsInFolder() const {
+        ApplicationOptions options;
+        options.dataDir = (folder() / "data").string();
+        return options;
+    }
+};
+
+TEST_F(ApplicationTest, TheDataFolderComesFromTheOptionThenXdgThenHome) {
+    struct Case {
+        const char* what;
+        std::string option;
+        std::optional<std::string> xdgDataHome;
+        std::optional<std::string> home;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"--data-dir wins over XDG", "/srv/marble", "/xdg", "/home/ann", "/srv/marble"},
+        {"a relative --data-dir is made absolute", "saves", "/xdg", "/home/ann",
+         std::filesystem::current_path() / "saves"},
+        {"XDG_DATA_HOME", "", "/xdg", "/home/ann", "/xdg/marblecast"},
+        {"XDG_DATA_HOME unset", "", std::nullopt, "/home/ann", "/home/ann/.local/share/marblecast"},
+        {"XDG_DATA_HOME empty", "", "", "/home/ann", "/home/ann/.local/share/marblecast"},
+        {"a relative XDG_DATA_HOME is ignored", "", "relative/data", "/home/ann",
+         "/home/ann/.local/share/marblecast"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment xdg("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(Application::ResolvePersistentDataPath(c.option), c.expected) << c.what;
+    }
+}
+
+TEST_F(ApplicationTest, TheAssetsFolderComesFromTheOptionThenTheEnvironmentThenTheSourceTree) {
+    struct Case {
+        const char* what;
+        std::string option;
+        std::optional<std::string> environment;
+        std::filesystem::path expected;
+    };
+    const std::filesystem::path sourceAssets =
+        std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets";
+    const std::vector<Case> cases = {
+        {"the option", "/opt/assets", "/env/assets", "/opt/assets"},
+        {"MARBLECAST_ASSETS", "", "/env/assets", "/env/assets"},
+        {"the source tree", "", std::nullopt, sourceAssets},
+        {"an empty variable counts as unset", "", "", sourceAssets},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment assets("MARBLECAST_ASSETS", c.environment);
+        EXPECT_EQ(Application::ResolveDataPath(c.option), c.expected) << c.what;
+    }
+}
+
+TEST_F(ApplicationTest, StartingUpCreatesTheDataFolderOpensTheLogAndLoadsThePreferences) {
+    const std::filesystem::path xdg = folder() / "xdg";
+    WriteFile(xdg / "marblecast" / "prefs.json", "{\"Money\": 5}");
+    ScopedEnvironment xdgDataHome("XDG_DATA_HOME", xdg.string());
+
+    ASSERT_TRUE(Application::Initialize({}));
+    const std::filesystem::path data = xdg / "marblecast";
+    EXPECT_EQ(Application::persistentDataPath(), data.string());
+    EXPECT_EQ(PlayerPrefs::filePath(), data / "prefs.json");
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 5);
+    Debug::defaultHandler().SetEchoPlainLines(false);
+    Debug::defaultHandler().LogFormat(LogType::Log, nullptr, "into the log file");
+    Debug::defaultHandler().SetEchoPlainLines(true);
+    EXPECT_NE(ReadFile(data / "marblecast.log").find("into the log file"), std::string::npos);
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(log().lines.size(), 0u);
+}
+
+TEST_F(ApplicationTest, ADataFolderThatCannotBeCreatedFailsStartUpWithOneLine) {
+    WriteFile(folder() / "blocker", "a file where a folder should go");
+    ApplicationOptions options;
+    options.dataDir = (folder() / "blocker" / "data").string();
+    EXPECT_FALSE(Application::Initialize(options));
+    ASSERT_EQ(log().lines.size(), 1u);
+    EXPECT_EQ(log().lines[0].type, LogType::Error);
+    EXPECT_TRUE(log().Contains("blocker"));
+}
+
+struct QuitWatcher : MonoBehaviour {
+    int quits = 0;
+    void OnApplicationQuit() override {
+        ++quits;
+        PlayerPrefs::SetInt("QuitSeen", quits);
+    }
+};
+
+TEST_F(ApplicationTest, TheQuitSequenceRunsOnceAndWritesThePreferencesAfterOnApplicationQuit) {
+    ASSERT_TRUE(Application::Initialize(OptionsInFolder()));
+    auto* watcher = GameObject::Create("watcher")->AddComponent<QuitWatcher>();
+    PlayerLoop::RunFrame();
+    EXPECT_TRUE(Application::isPlaying());
+
+    Application::FinishPlaying();
+    Application::FinishPlaying();
+    EXPECT_EQ(watcher->quits, 1);
+    EXPECT_FALSE(Application::isPlaying());
+    EXPECT_NE(ReadFile(folder() / "data" / "prefs.json").find("\"QuitSeen\": 1"),
+              std::string::npos);
+
+    Application::Quit();
+    Application::SetTargetFrameRate(30);
+    Runtime::Reset();
+    EXPECT_TRUE(Application::isPlaying());
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+}
+
+TEST_F(ApplicationTest, OnlyHttpAndHttpsLinksOpenAndHeadlessRunsOnlyRecordThem) {
+    // A link handler that leaves a mark if anything starts it.
+    const std::filesystem::path bin = folder() / "bin";
+    const std::filesystem::path mark = folder() / "handler-started";
+    WriteFile(bin / "xdg-open", "#!/bin/sh\ntouch '" + mark.string() + "'\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnvironment path("PATH", bin.string() + ":" + std::getenv("PATH"));
+    ASSERT_TRUE(Application::Initialize(OptionsInFolder()));
+    ASSERT_TRUE(Application::isHeadless());
+
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"http://example.com", true},
+        {"https://example.com/privacy?lang=en#top", true},
+        {"HTTPS://Example.COM/", true},
+        {"https://example.com:8443/a", true},
+        {"https://[2001:db8::1]/", true},
+        {"https://example.com/a%20b", true},
+        {"https://store.example.com/details?id=com.example.marble&hl=en", true},
+        {"https://example.com/p/(1);x=$y'*+,", true},
+        {"", false},
+        {"ftp://example.com/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:team@example.com", false},
+        {"data:text/html,<b>hi</b>", false},
+        {"httpx://example.com", false},
+        {"https://example.com/a b", false},
+        {" https://example.com", false},
+        {"-https://example.com", false},
+        {"https://example.com/\n", false},
+        {"https://example.com/\t", false},
+        {std::string("https://example.com/\0rm", 23), false},
+        {"https://example.com/<script>", false},
+        {"https://example.com/\"", false},
+        {"https://example.com/{x}", false},
+        {"https://example.com/`id`", false},
+        {"https://example.com/a\\b", false},
+        {"https://example.com/%zz", false},
+        {"https://example.com/%4", false},
+        {"https://", false},
+        {"http:/example.com", false},
+        {"https:example.com", false},
+        {"https://user:secret@example.com/", false},
+        {"https://exa mple.com", false},
+        {"https://.example.com", false},
+        {"https://-rf/", false},
+        {"https://example.com:/", false},
+        {"https://example.com:99999999/", false},
+        {"https://[zz]/", false},
+        {"https://caf\xc3\xa9.example/", false},
+        {"https://example.com/" + std::string(3000, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        log().lines.clear();
+        const std::size_t recorded = Application::openedUrls().size();
+        EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
+        if (c.opens) {
+            ASSERT_EQ(Application::openedUrls().size(), recorded + 1) << c.url;
+            EXPECT_EQ(Application::openedUrls().back(), c.url);
+            EXPECT_EQ(log().Count(LogType::Warning), 0) << c.url;
+        } else {
+            EXPECT_EQ(Application::openedUrls().size(), recorded) << c.url;
+            EXPECT_EQ(log().lines.size(), 1u) << c.url;
+            EXPECT_EQ(log().Count(LogType::Warning), 1) << c.url;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "a headless run started the link handler";
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_test_support.h"
+
+namespace {
+
+constexpr int kSize = 64;
+const Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Real OpenGL into an offscreen target, read back pixel by pixel. Each case
+// puts a known object where the camera math says it lands and checks the
+// colour there, so a flipped axis, a wrong winding or a lost blend shows.
+class GLRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (!SharedGLWindow()) return;
+        ASSERT_TRUE(RenderPipeline::InstallOpenGL());
+        Screen::SetSize(kSize, kSize);
+        camera_ = MakeCamera({0, 0, -10}, 0.0f);
+    }
+
+    Camera* MakeCamera(Vector3 position, float depth) {
+        GameObject* object = GameObject::Create("Camera");
+        object->transform()->SetPosition(position);
+        Camera* camera = object->AddComponent<Camera>();
+        camera->backgroundColor = kBackground;
+        camera->depth = depth;
+        return camera;
+    }
+
+    GameObject* MakeMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                         Vector3 position) {
+        GameObject* object = GameObject::Create("Mesh");
+        object->transform()->SetPosition(position);
+        object->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+        object->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+        return object;
+    }
+
+    void AddLightAlongView() {
+        GameObject* object = GameObject::Create("Light");
+        object->AddComponent<Light>()->softness = 0.0f;
+    }
+
+    void Render() {
+        ASSERT_TRUE(RenderPipeline::RenderOffscreen(kSize, kSize, pixels_));
+        ASSERT_EQ(pixels_.size(), static_cast<std::size_t>(kSize * kSize));
+    }
+
+    Color32 At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kSize + x]; }
+    Color32 AtWorld(Vector3 world) const {
+        const Vector3 screen = camera_->WorldToScreenPoint(world);
+        return At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    static bool IsBackground(Color32 c) { return c.r < 4 && c.g < 4 && c.b < 4; }
+
+    Camera* camera_ = nullptr;
+    std::vector<Color32> pixels_;
+};
+
+#define EXPECT_COLOR_NEAR(actual, er, eg, eb) \
+    do {                                      \
+        const Color32 c = (actual);           \
+        EXPECT_NEAR(c.r, er, 3) << "red";     \
+        EXPECT_NEAR(c.g, eg, 3) << "green";   \
+        EXPECT_NEAR(c.b, eb, 3) << "blue";    \
+    } while (0)
+
+TEST_F(GLRenderTest, UnlitObjectsLandWhereTheCameraMathPutsThem) {
+    SKIP_WITHOUT_GL();
+    // Off-centre on both axes, so a flipped axis lands on the other side.
+    const Vector3 where(-2.0f, 1.5f, 0.0f);
+    MakeMesh(Mesh::Box({1, 1, 1}), Material::Create(Color::red(), ShaderKind::Unlit), where);
+    Render();
+    EXPECT_COLOR_NEAR(AtWorld(where), 255, 0, 0);
+    EXPECT_TRUE(IsBackground(AtWorld({2.0f, 1.5f, 0.0f})));
+    EXPECT_TRUE(IsBackground(AtWorld({-2.0f, -1.5f, 0.0f})));
+    EXPECT_TRUE(IsBackground(At(kSize / 2, kSize / 2)));
+    EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 1);
+}
+
+TEST_F(GLRenderTest, BackFacesAreCulled) {
+    SKIP_WITHOUT_GL();
+    // From inside a closed box only its back faces are in view.
+    MakeMesh(Mesh::Box({4, 4, 4}), Material::Create(Color::red(), ShaderKind::Unlit), {0, 0, -10});
+    Render();
+    EXPECT_TRUE(IsBackground(At(kSize / 2, kSize / 2)));
+}
+
+TEST_F(GLRenderTest, CullingMaskAndDisabledRenderersHideObjects) {
+    SKIP_WITHOUT_GL();
+    GameObject* hidden =
+        MakeMesh(Mesh::Box(), Material::Create(Color::red(), ShaderKind::Unlit), {-2, 0, 0});
+    hidden->SetLayer(5);
+    camera_->cullingMask = ~(1u << 5);
+    GameObject* off =
+        MakeMesh(Mesh::Box(), Material::Create(Color::green(), ShaderKind::Unlit), {2, 0, 0});
+    off->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Render();
+    EXPECT_TRUE(IsBackground(AtWorld({-2, 0, 0})));
+    EXPECT_TRUE(IsBackground(AtWorld({2, 0, 0})));
+}
+
+TEST_F(GLRenderTest, ImpostorBallsAreRoundLitAndDepthTested) {
+    SKIP_WITHOUT_GL();
+    // Light alone, so brightness follows the surface's turn from the eye.
+    RenderSettings::ambientSkyColor = RenderSettings::ambientGroundColor = Color::black();
+    AddLightAlongView();
+    auto ball = Material::Create(Color::green(), ShaderKind::Impostor);
+    ball->smoothness = 0.0f;
+    const auto sphere = Mesh::Sphere(0.5f);
+    // Radius 1 (the unit mesh scaled by two), on the right.
+    GameObject* big = MakeMesh(sphere, ball, {2, 0, 0});
+    big->transform()->SetLocalScale({2, 2, 2});
+    // A second ball half hidden behind an unlit box.
+    MakeMesh(sphere, ball, {-2, 0, 0});
+    MakeMesh(Mesh::Box({1, 3, 0.2f}), Material::Create(Color::blue(), ShaderKind::Unlit),
+             {-2.5f, 0, -1});
+    Render();
+    const Color32 centre = AtWorld({2, 0, 0});
+    EXPECT_GT(centre.g, 150);
+    EXPECT_LT(centre.r, 100);
+    // Lit from the eye: the middle is brighter than near the rim.
+    EXPECT_GT(centre.g, AtWorld({2.85f, 0, 0}).g);
+    // Round, not square: the corner of the enclosing square is empty.
+    EXPECT_TRUE(IsBackground(AtWorld({2.85f, 0.85f, 0})));
+    EXPECT_FALSE(IsBackground(AtWorld({2.0f, 0.9f, 0})));
+    // The box in front wins on its side; the ball shows beside it.
+    EXPECT_COLOR_NEAR(AtWorld({-2.4f, 0, -1}), 0, 0, 255);
+    EXPECT_GT(AtWorld({-1.75f, 0, 0}).g, 100);
+    // Both balls in one instanced draw, plus the box.
+    EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 2);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().impostors, 2);
+}
+
+TEST_F(GLRenderTest, ImpostorDepthMatchesARealSphere) {
+    SKIP_WITHOUT_GL();
+    // A ball just poking through a wall: its front cap shows through.
+    MakeMesh(Mesh::Sphere(0.5f), Material::Create(Color::green(), ShaderKind::Impostor), {0, 0, 0});
+    GameObject* wall = MakeMesh(Mesh::Box({6, 6, 0.01f}),
+                                Material::Create(Color::blue(), ShaderKind::Unlit), {0, 0, -0.3f});
+    (void)wall;
+    Render();
+    EXPECT_GT(AtWorld({0, 0, -0.5f}).g, 20);
+    EXPECT_EQ(AtWorld({0, 0, -0.5f}).b, 0);
+    EXPECT_COLOR_NEAR(AtWorld({0.0f, 0.45f, -0.3f}), 0, 0, 255);
+}
+
+TEST_F(GLRenderTest, TransparentMaterialsBlendOverWhatIsBehind) {
+    SKIP_WITHOUT_GL();
+    MakeMesh(Mesh::Box({4, 4, 1}), Material::Create(Color::red(), ShaderKind::Unlit), {0, 0, 2});
+    auto glass = Material::Create(Color(0, 0, 1, 0.5f), ShaderKind::Unlit);
+    glass->renderQueue = Material::kTransparentQueue;
+    MakeMesh(Mesh::Box({2, 2, 0.1f}), glass, {0, 0, 0});
+    Render();
+    EXPECT_COLOR_NEAR(AtWorld({0, 0, 0}), 128, 0, 128);
+    EXPECT_COLOR_NEAR(AtWorld({1.5f, 1.5f, 2}), 255, 0, 0);
+}
+
+TEST_F(GLRenderTest, CamerasDrawByDepthIntoTheirViewports) {
+    SKIP_WITHOUT_GL();
+    Camera* right = MakeCamera({0, 0, -10}, 1.0f);
+    right->rectX = 0.5f;
+    right->rectWidth = 0.5f;
+    right->backgroundColor = Color::blue();
+    Render();
+    EXPECT_COLOR_NEAR(At(10, 32), 0, 0, 0);
+    EXPECT_COLOR_NEAR(At(54, 32), 0, 0, 255);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().cameras, 2);
+}
+
+TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixelsWithScissor) {
+    SKIP_WITHOUT_GL();
+    MakeMesh(Mesh::Box({20, 20, 1}), Material::Create(Color::red(), ShaderKind::Unlit), {0, 0, 0});
+    RenderPipeline::SetOverlayProvider([](UIDrawList& list) {
+        // A white square over the top-left quarter, and a green one clipped
+        // to its bottom half.
+        auto square = [](float x0, float y0, float x1, float y1, Color32 color) {
+            UIDrawBatch batch;
+            const UIVertex a{{x0, y0}, {0, 0}, color}, b{{x0, y1}, {0, 1}, color},
+                c{{x1, y1}, {1, 1}, color}, d{{x1, y0}, {1, 0}, color};
+            batch.vertices = {a, b, c, a, c, d};
+            return batch;
+        };
+        list.batches.push_back(square(0, 32, 32, 64, {255, 255, 255, 255}));
+        UIDrawBatch clipped = square(32, 0, 64, 32, {0, 255, 0, 128});
+        clipped.clipX = 32;
+        clipped.clipY = 0;
+        clipped.clipWidth = 32;
+        clipped.clipHeight = 16;
+        list.batches.push_back(clipped);
+    });
+    Render();
+    RenderPipeline::SetOverlayProvider(nullptr);
+    EXPECT_COLOR_NEAR(At(8, 56), 255, 255, 255);
+    EXPECT_COLOR_NEAR(At(8, 8), 255, 0, 0);
+    EXPECT_COLOR_NEAR(At(48, 8), 127, 128, 0);
+    EXPECT_COLOR_NEAR(At(48, 24), 255, 0, 0);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().uiBatches, 2);
+}
+
+TEST_F(GLRenderTest, ParticlesAndSpritesAreDrawn) {
+    SKIP_WITHOUT_GL();
+    GameObject* emitter = GameObject::Create("Sparks");
+    emitter->transform()->SetPosition({-2, 0, 0});
+    ParticleSystem* sparks = emitter->AddComponent<ParticleSystem>();
+    sparks->startSpeed = 0.0f;
+    sparks->startSize = 1.5f;
+    sparks->startColor = Color::white();
+    sparks->endColor = Color::white();
+    sparks->emissionRate = 0.0f;
+    sparks->Emit(3);
+
+    auto texture = std::make_shared<Texture2D>(4, 4, Color32{255, 235, 4, 255});
+    GameObject* picture = GameObject::Create("Picture");
+    picture->transform()->SetPosition({2, 0, 0});
+    SpriteRenderer* sprite = picture->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::Create(texture);
+    sprite->sprite->pixelsPerUnit = 4.0f;
+    Render();
+    EXPECT_GT(AtWorld({-2, 0, 0}).r, 200);
+    EXPECT_COLOR_NEAR(AtWorld({2, 0, 0}), 255, 235, 4);
+    EXPECT_COLOR_NEAR(AtWorld({2.4f, 0.4f, 0}), 255, 235, 4);
+    EXPECT_TRUE(IsBackground(AtWorld({2.7f, 0, 0})));
+}
+
+TEST_F(GLRenderTest, ScreenshotsAreWrittenAsPng) {
+    SKIP_WITHOUT_GL();
+    MakeMesh(Mesh::Box(), Material::Create(Color::red(), ShaderKind::Unlit), {0, 0, 0});
+    const char* tmp = std::getenv("MARBLECAST_TEST_TMP");
+    const std::filesystem::path folder = tmp ? tmp : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "render_screenshot_test.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(RenderPipeline::SaveScreenshot(path.string()));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(path), 60u);
+
+    EXPECT_FALSE(RenderPipeline::SaveScreenshot((folder / "no/such/dir/x.png").string()));
+    EXPECT_EQ(errors(), 1);
+}
+
+TEST_F(GLRenderTest, BrokenMeshesAreSkippedWithOneError) {
+    SKIP_WITHOUT_GL();
+    auto broken = Mesh::Box();
+    broken->triangles.push_back(1000);
+    broken->Apply();
+    MakeMesh(broken, Material::Create(Color::red(), ShaderKind::Unlit), {0, 0, 0});
+    Render();
+    Render();
+    EXPECT_TRUE(IsBackground(At(kSize / 2, kSize / 2)));
+    EXPECT_EQ(errors(), 1);
+}
+
+}  // namespace
