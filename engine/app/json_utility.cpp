@@ -160,7 +160,10 @@ bool JsonReader::EnterField(std::string_view key) {
 
 void JsonReader::EnterElement(std::size_t index) {
     state_->path.push_back(&state_->current().at(index));
-    state_->pathNames.push_back("[" + std::to_string(index) + "]");
+    std::string name = "[";
+    name += std::to_string(index);
+    name += ']';
+    state_->pathNames.push_back(std::move(name));
 }
 
 void JsonReader::Leave() {

@@ -18,8 +18,10 @@ constexpr float kEmissionSlack = 1e-4f;
 }  // namespace
 
 void ParticleSystem::Play() {
+    autoPlayPending_ = false;
     if (!playing_) {
-        randomState_ = randomSeed != 0 ? randomSeed : 0x9E3779B9u;
+        // Seeded on first use, so a seed set right after Play still counts.
+        randomState_ = 0;
         cycleTime_ = 0.0f;
         emissionDebt_ = 0.0f;
     }
@@ -36,11 +38,14 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    if (randomState_ == 0) randomState_ = randomSeed != 0 ? randomSeed : 0x9E3779B9u;
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::Simulate(float dt) {
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playOnAwake) Play();
+    }
     if (dt < 0.0f) dt = 0.0f;
     const Vector3 gravity(0.0f, kGravity * gravityModifier, 0.0f);
     for (Particle& particle : particles_) {
@@ -101,6 +106,7 @@ void ParticleSystem::EmitOne() {
 }
 
 float ParticleSystem::NextRandom() {
+    if (randomState_ == 0) randomState_ = randomSeed != 0 ? randomSeed : 0x9E3779B9u;
     // xorshift32: the system's own stream, so effects never disturb the
     // game's Random sequence.
     randomState_ ^= randomState_ << 13;
@@ -134,10 +140,11 @@ void ParticleSystem::UpdateAll(float dt) {
 void ParticleSystem::OnEngineEnable() {
     AnimationDriver::Install();
     Registry::Add(this);
-    if (playOnAwake) Play();
+    autoPlayPending_ = true;
 }
 
 void ParticleSystem::OnEngineDisable() {
     Registry::Remove(this);
+    autoPlayPending_ = false;
     Stop(true);
 }

@@ -11,8 +11,10 @@
 // Sparks, puffs and glitter: particles born at the transform, simulated on
 // the CPU in game time (so a run with fixed frames always gives the same
 // particles) and drawn as soft round camera-facing billboards, alpha
-// blended. The system plays when its object becomes active (if playOnAwake)
-// and stops and clears when the object or the component is switched off.
+// blended. The system plays when its object becomes active (if playOnAwake,
+// which is read on the first frame after that, so code building an effect
+// can still turn it off right after AddComponent) and stops and clears when
+// the object or the component is switched off.
 // Particles live in world space: moving the emitter leaves a trail.
 class ParticleSystem : public Behaviour {
 public:
@@ -95,6 +97,7 @@ private:
     std::uint32_t randomState_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
+    bool autoPlayPending_ = false;
     std::size_t registryIndex_ = 0;
     using Registry = LiveList<ParticleSystem, &ParticleSystem::registryIndex_>;
 };

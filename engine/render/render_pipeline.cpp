@@ -65,6 +65,7 @@ void RenderPipeline::Uninstall() {
     PlayerLoop::RemoveHook(PlayerLoop::Phase::Render, kRenderHook);
     State().gl.reset();
     State().backend = Backend::None;
+    State().stats = RenderStats{};
 }
 
 RenderPipeline::Backend RenderPipeline::backend() { return State().backend; }
@@ -104,6 +105,10 @@ bool RenderPipeline::RenderOffscreen(int width, int height, std::vector<Color32>
     target.ReadPixels(pixels);
     Screen::SetSize(savedWidth, savedHeight);
     return true;
+}
+
+void RenderPipeline::Finish() {
+    if (State().backend == Backend::OpenGL) glFinish();
 }
 
 bool RenderPipeline::SaveScreenshot(const std::string& path) {

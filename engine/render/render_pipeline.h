@@ -47,6 +47,9 @@ public:
     // rows bottom-up. Screen size is set to the target's size for the frame.
     static bool RenderOffscreen(int width, int height, std::vector<Color32>& pixels,
                                 int samples = 1);
+    // Waits until the GPU has finished everything asked of it (timing).
+    static void Finish();
+
     // RenderOffscreen at Screen size with 4x multisampling, written as PNG.
     static bool SaveScreenshot(const std::string& path);
 };

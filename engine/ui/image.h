@@ -4,6 +4,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect.h"
 
 // A picture (or a plain colour when it has no sprite) filling its rectangle.
 //   Simple: the sprite stretched over the rectangle.
@@ -43,6 +44,8 @@ public:
     float preferredHeight() const override;
 
 private:
+    // The rectangle, narrowed to the sprite's proportions when asked.
+    Rect DrawingRect() const;
     void AddSimple(VertexHelper& vh) const;
     void AddSliced(VertexHelper& vh) const;
     void AddFilled(VertexHelper& vh) const;

@@ -71,6 +71,7 @@ private:
     void SetNormalizedAxis(float value, int axis);
     float NormalizedAxis(int axis) const;
     void SyncScrollbars();
+    void ApplyScrollbarInput();
     static float RubberDelta(float overStretching, float viewSize);
 
     Vector2 velocity_;

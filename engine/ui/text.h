@@ -21,8 +21,6 @@ public:
     // Truncate drops the lines that do not fit in the rectangle.
     enum class VerticalWrapMode { Truncate, Overflow };
 
-    Text();
-
     std::string text;
     // Null uses Font::Default().
     std::shared_ptr<Font> font;
@@ -56,11 +54,15 @@ public:
     std::vector<Vector2> LineOrigins(const std::vector<Line>& lines, float size) const;
 
     void PopulateMesh(VertexHelper& vh) const override;
-    const Texture2D* mainTexture() const override;
 
 private:
     Font* ResolveFont() const;
-    bool Fits(float size) const;
-    void AddGlyphs(VertexHelper& vh, const std::vector<Line>& lines, float size, Vector2 offset,
-                   Color color) const;
+    // Every line at `size`, wrapped but not truncated; `brokeWord` tells
+    // whether a word had to be split because it was wider than the box.
+    std::vector<Line> WrapAll(const Font& font, float size, bool& brokeWord) const;
+    float BlockHeight(const Font& font, std::size_t lineCount, float size) const;
+    bool Fits(const Font& font, float size) const;
+    void AddGlyphs(VertexHelper& vh, Font& font, const std::vector<Line>& lines,
+                   const std::vector<Vector2>& origins, float size, int pixelSize, Vector2 offset,
+                   Color tint) const;
 };

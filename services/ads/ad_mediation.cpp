@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <map>
 #include <random>
 
@@ -54,19 +55,16 @@ struct Session {
     std::optional<Showing> showing;
     std::uint64_t lastTicket = 0;
     std::vector<AdMediationCall> calls;
+    // Owns the pending deliveries in the routine scheduler; made on first
+    // use so that a reset leaves no object behind.
+    std::unique_ptr<Object> dispatcher;
 };
 
-struct AdMediationState {
-    // Owns the pending deliveries in the routine scheduler.
-    Object dispatcher{"AdMediation"};
-    Session session;
-};
-
-AdMediationState& State() {
-    static AdMediationState state;
+Session& S() {
+    static Session state;
     static const bool resetHooked = [] {
         Runtime::SetResetHook("ad-mediation-sdk", [] {
-            state.session = {};
+            state = {};
             AdMediation::OnSdkInitialized.Clear();
             AdMediation::interstitialEvents = {};
             AdMediation::rewardedEvents = {};
@@ -78,7 +76,10 @@ AdMediationState& State() {
     return state;
 }
 
-Session& S() { return State().session; }
+Object* Dispatcher() {
+    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("AdMediation");
+    return S().dispatcher.get();
+}
 
 void Log(const std::string& line) { Debug::Log("[AdMediation] " + line); }
 void Warn(const std::string& line) { Debug::LogWarning("[AdMediation] " + line); }
@@ -92,7 +93,7 @@ Routine DeliverAfter(float seconds, std::function<void()> callback) {
 }
 
 void Post(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(&State().dispatcher, DeliverAfter(seconds, std::move(callback)));
+    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
 }
 
 void Record(const std::string& method, const std::string& adUnitId = {}) {

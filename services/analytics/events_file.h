@@ -14,13 +14,14 @@ struct EventField {
 
 // The local record of what the simulated analytics and attribution SDKs were
 // told: one compact JSON object per line in the data folder, so a run can be
-// inspected (or replayed into a dashboard) afterwards. Nothing is written
-// until the app names the folder.
+// inspected (or replayed into a dashboard) afterwards. The file lives in the
+// application's data folder unless another folder is chosen; with neither,
+// nothing is written.
 class EventsFile {
 public:
     static constexpr const char* kFileName = "sdk_events.jsonl";
 
-    // An empty folder switches writing off.
+    // Overrides the data folder; an empty folder switches writing off.
     static void SetFolder(const std::filesystem::path& folder);
     static std::filesystem::path path();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <map>
 #include <random>
 
@@ -42,19 +43,16 @@ struct Session {
     int lastUnit = 0;
     std::uint64_t lastTicket = 0;
     std::vector<AudioAdCall> calls;
+    // Owns the pending deliveries in the routine scheduler; made on first
+    // use so that a reset leaves no object behind.
+    std::unique_ptr<Object> dispatcher;
 };
 
-struct AudioAdState {
-    // Owns the pending deliveries in the routine scheduler.
-    Object dispatcher{"AudioAdSdk"};
-    Session session;
-};
-
-AudioAdState& State() {
-    static AudioAdState state;
+Session& S() {
+    static Session state;
     static const bool resetHooked = [] {
         Runtime::SetResetHook("audio-ad-sdk", [] {
-            state.session = {};
+            state = {};
             AudioAdSdk::OnInitializationFinished.Clear();
         });
         return true;
@@ -63,7 +61,10 @@ AudioAdState& State() {
     return state;
 }
 
-Session& S() { return State().session; }
+Object* Dispatcher() {
+    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("AudioAdSdk");
+    return S().dispatcher.get();
+}
 
 void Warn(const std::string& line) { Debug::LogWarning("[AudioAdSdk] " + line); }
 
@@ -75,7 +76,7 @@ Routine DeliverAfter(float seconds, std::function<void()> callback) {
 }
 
 void Post(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(&State().dispatcher, DeliverAfter(seconds, std::move(callback)));
+    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
 }
 
 void Record(const std::string& method, int unit = 0) {

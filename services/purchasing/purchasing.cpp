@@ -33,25 +33,25 @@ struct Session {
     bool awaitingAnswer = false;
     int transactions = 0;
     std::vector<PurchasingCall> calls;
+    // Owns the pending deliveries in the routine scheduler; made on first
+    // use so that a reset leaves no object behind.
+    std::unique_ptr<Object> dispatcher;
 };
 
-struct PurchasingState {
-    // Owns the pending deliveries in the routine scheduler.
-    Object dispatcher{"Purchasing"};
-    Session session;
-};
-
-PurchasingState& State() {
-    static PurchasingState state;
+Session& S() {
+    static Session state;
     static const bool resetHooked = [] {
-        Runtime::SetResetHook("purchasing-service", [] { state.session = Session{}; });
+        Runtime::SetResetHook("purchasing-service", [] { state = {}; });
         return true;
     }();
     (void)resetHooked;
     return state;
 }
 
-Session& S() { return State().session; }
+Object* Dispatcher() {
+    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("Purchasing");
+    return S().dispatcher.get();
+}
 
 void Warn(const std::string& line) { Debug::LogWarning("[Purchasing] " + line); }
 
@@ -104,7 +104,7 @@ void ProcessWithListener(Product& product) {
 }
 
 void PostAfter(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(&State().dispatcher, DeliverAfter(seconds, std::move(callback)));
+    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
 }
 
 // A product the store does not know still gets an answer, about a stand-in.

@@ -1,6 +1,7 @@
 #include "services/rate_popup/rate_popup.h"
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/debug.h"
 #include "engine/core/object.h"
@@ -18,19 +19,16 @@ struct Session {
     int shownCount = 0;
     int lastRating = 0;
     std::vector<RatePopupCall> calls;
+    // Owns the pending deliveries in the routine scheduler; made on first
+    // use so that a reset leaves no object behind.
+    std::unique_ptr<Object> dispatcher;
 };
 
-struct RatePopupState {
-    // Owns the pending deliveries in the routine scheduler.
-    Object dispatcher{"RatePopup"};
-    Session session;
-};
-
-RatePopupState& State() {
-    static RatePopupState state;
+Session& S() {
+    static Session state;
     static const bool resetHooked = [] {
         Runtime::SetResetHook("rate-popup", [] {
-            state.session = {};
+            state = {};
             RatePopup::OnClosed.Clear();
         });
         return true;
@@ -39,7 +37,10 @@ RatePopupState& State() {
     return state;
 }
 
-Session& S() { return State().session; }
+Object* Dispatcher() {
+    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("RatePopup");
+    return S().dispatcher.get();
+}
 
 Routine DeliverAfter(float seconds, std::function<void()> callback) {
     co_await WaitForSecondsRealtime{seconds};
@@ -47,7 +48,7 @@ Routine DeliverAfter(float seconds, std::function<void()> callback) {
 }
 
 void Post(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(&State().dispatcher, DeliverAfter(seconds, std::move(callback)));
+    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
 }
 
 void Record(const std::string& method, int stars = 0) {

@@ -1,6 +1,7 @@
 #include "services/social/social_sdk.h"
 
-#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "engine/core/debug.h"
 #include "engine/core/object.h"
@@ -16,25 +17,25 @@ struct Session {
     bool initialized = false;
     int activations = 0;
     std::vector<SocialCall> calls;
+    // Owns the pending deliveries in the routine scheduler; made on first
+    // use so that a reset leaves no object behind.
+    std::unique_ptr<Object> dispatcher;
 };
 
-struct SocialState {
-    // Owns the pending deliveries in the routine scheduler.
-    Object dispatcher{"SocialSdk"};
-    Session session;
-};
-
-SocialState& State() {
-    static SocialState state;
+Session& S() {
+    static Session state;
     static const bool resetHooked = [] {
-        Runtime::SetResetHook("social-sdk", [] { state.session = {}; });
+        Runtime::SetResetHook("social-sdk", [] { state = {}; });
         return true;
     }();
     (void)resetHooked;
     return state;
 }
 
-Session& S() { return State().session; }
+Object* Dispatcher() {
+    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("SocialSdk");
+    return S().dispatcher.get();
+}
 
 // The real SDK finishes its start-up in the background and calls back on the
 // main thread; here the call waits in the engine's routine scheduler.
@@ -69,7 +70,7 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
         }
         if (onInitComplete) onInitComplete();
     };
-    RoutineScheduler::Start(&State().dispatcher,
+    RoutineScheduler::Start(Dispatcher(),
                             DeliverAfter(S().simulation.initializeSeconds, std::move(finish)));
 }
 

@@ -53,11 +53,18 @@ void TweenNode::Advance(double deltaTime) {
         deltaTime = std::max(0.0, delayElapsed_ - delay);
         delayElapsed_ = delay;
     }
-    const double full = fullDuration();
-    double next = position_ + deltaTime;
-    if (next > full - kArrivalTolerance) next = full;
-    GoTo(next);
+    GoTo(Arrive(position_ + deltaTime));
     if (active_ && completed_) Kill();
+}
+
+double TweenNode::Arrive(double position) const {
+    const double full = fullDuration();
+    if (position > full - kArrivalTolerance) return full;
+    if (duration <= 0.0f) return position;
+    // The same for the end of every loop: it is shown before the next loop
+    // begins.
+    const double boundary = std::round(position / duration) * duration;
+    return std::abs(position - boundary) < kArrivalTolerance ? boundary : position;
 }
 
 void TweenNode::Start() {

@@ -87,6 +87,8 @@ protected:
 
 private:
     void Start();
+    // The position a step lands on, pulled onto an end it just missed.
+    double Arrive(double position) const;
     int CompletedLoopsAt(double position) const;
     void RunLoopCallbacks(int loopsBefore);
 

@@ -20,6 +20,8 @@ protected:
     static int Count(const std::string& line) {
         return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
     }
+    // Routine frames still live; a member, as TearDown frees the last ones.
+    int live = 0;
 };
 
 // Shared by the awaitable table: a flag the test raises, the frame the
@@ -202,7 +204,6 @@ Routine GuardedOuter(Recorder* self, int* live) {
 
 TEST_F(Routines, StoppingTheOuterRoutineStopsTheNestedOne) {
     Recorder* r = MakeRecorder("r");
-    int live = 0;
     const Coroutine outer = r->StartCoroutine(GuardedOuter(r, &live));
     EXPECT_EQ(live, 2);
     PlayerLoop::RunFrames(2);
@@ -288,7 +289,6 @@ Routine Forever(Recorder* self, int* live) {
 
 TEST_F(Routines, StopAllFromInsideANestedRoutine) {
     Recorder* r = MakeRecorder("r");
-    int live = 0;
     r->StartCoroutine(Forever(r, &live));
     r->StartCoroutine(WaitThen(r, &live));
     PlayerLoop::RunFrames(3);
@@ -316,7 +316,6 @@ Routine AwaitsThrower(Recorder* self) {
 
 TEST_F(Routines, AnExceptionEndsOnlyItsRoutineWithOneLogLine) {
     Recorder* r = MakeRecorder("r");
-    int live = 0;
     r->StartCoroutine(Forever(r, &live));
     EXPECT_TRUE(r->StartCoroutine(Throws(r, 0)));
     r->StartCoroutine(Throws(r, 1));
@@ -332,7 +331,6 @@ TEST_F(Routines, AnExceptionEndsOnlyItsRoutineWithOneLogLine) {
 }
 
 TEST_F(Routines, DestroyingTheOwnerEndsItsRoutinesAndFreesThem) {
-    int live = 0;
     std::vector<Ref<GameObject>> owners;
     for (int i = 0; i < 500; ++i) {
         Recorder* r = MakeRecorder("r" + std::to_string(i));
@@ -353,7 +351,6 @@ TEST_F(Routines, DestroyingTheOwnerEndsItsRoutinesAndFreesThem) {
 
 TEST_F(Routines, AWaiterOfAStoppedRoutineGoesOnInTheNextRoutinePass) {
     Recorder* r = MakeRecorder("r");
-    int live = 0;
     const Coroutine forever = r->StartCoroutine(Forever(r, &live));
     r->StartCoroutine(OuterAwaitsHandle(r, forever));
     r->react = [&](Recorder& self, std::string_view callback) {

@@ -89,9 +89,9 @@ TEST_F(MaterialTest, QueueFollowsTheShaderUnlessSet) {
         bool transparent;
     };
     const Case cases[] = {
-        {ShaderKind::Lit, -1, 2000, false},         {ShaderKind::Unlit, -1, 2000, false},
-        {ShaderKind::Impostor, -1, 2000, false},    {ShaderKind::Transparent, -1, 3000, true},
-        {ShaderKind::Unlit, 3100, 3100, true},      {ShaderKind::Transparent, 2450, 2450, false},
+        {ShaderKind::Lit, -1, 2000, false},      {ShaderKind::Unlit, -1, 2000, false},
+        {ShaderKind::Impostor, -1, 2000, false}, {ShaderKind::Transparent, -1, 3000, true},
+        {ShaderKind::Unlit, 3100, 3100, true},   {ShaderKind::Transparent, 2450, 2450, false},
     };
     for (const Case& c : cases) {
         Material material(Color::white(), c.shader);

@@ -127,8 +127,8 @@ TEST_F(ParticleSystemTest, ConeDirectionsStayInsideTheCone) {
 
 TEST_F(ParticleSystemTest, PlaysAndStopsWithItsObject) {
     ParticleSystem* system = MakeSystem();
-    EXPECT_TRUE(system->isPlaying());
     PlayerLoop::RunFrames(30);
+    EXPECT_TRUE(system->isPlaying());
     EXPECT_GT(system->particleCount(), 0);
 
     system->gameObject()->SetActive(false);
@@ -137,10 +137,11 @@ TEST_F(ParticleSystemTest, PlaysAndStopsWithItsObject) {
     PlayerLoop::RunFrames(30);
     EXPECT_EQ(system->particleCount(), 0);
 
+    // Back on: a fresh cycle, ten a second.
     system->gameObject()->SetActive(true);
+    PlayerLoop::RunFrames(30);
     EXPECT_TRUE(system->isPlaying());
-    PlayerLoop::RunFrames(60);
-    EXPECT_EQ(system->particleCount(), 10);
+    EXPECT_EQ(system->particleCount(), 5);
 
     system->SetEnabled(false);
     EXPECT_EQ(system->particleCount(), 0);
@@ -150,7 +151,9 @@ TEST_F(ParticleSystemTest, StopLetsParticlesLiveOutTheirLives) {
     ParticleSystem* system = MakeSystem();
     system->playOnAwake = false;
     system->startLifetime = 1.0f;
+    PlayerLoop::RunFrames(5);
     EXPECT_FALSE(system->isPlaying());
+    EXPECT_EQ(system->particleCount(), 0);
     system->Play();
     PlayerLoop::RunFrames(30);
     const int out = system->particleCount();

@@ -41,6 +41,7 @@ protected:
     }
     void TearDown() override {
         Debug::ResetLogHandler();
+        RenderPipeline::SetOverlayProvider(nullptr);
         RenderPipeline::Uninstall();
         Runtime::Reset();
     }

@@ -1,0 +1,16 @@
+#include "engine/ui/content_size_fitter.h"
+
+#include "engine/ui/layout_utility.h"
+#include "engine/ui/rect_transform.h"
+
+void ContentSizeFitter::SetLayout(int axis) {
+    auto* rect = dynamic_cast<RectTransform*>(transform());
+    const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+    if (rect == nullptr || fit == FitMode::Unconstrained) return;
+    const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis)
+                                               : LayoutUtility::GetPreferredSize(rect, axis);
+    const Rect current = rect->rect();
+    if ((axis == 0 ? current.width : current.height) == size) return;
+    rect->SetSizeWithCurrentAnchors(
+        axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}

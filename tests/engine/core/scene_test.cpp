@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/async_operation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "tests/engine/core/core_fixture.h"
+#include "tests/engine/core/recorder.h"
+
+namespace {
+
+class Scenes : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        Journal().clear();
+        SceneManager::SetAsyncLoadFrames(4);
+        SceneManager::RegisterScene("menu", [](Scene&) {
+            Recorder* keeper = MakeRecorder("menu keeper");
+            MakeRecorder("menu child", keeper->transform());
+        });
+        SceneManager::RegisterScene("level", [](Scene&) { MakeRecorder("level object"); });
+    }
+    static int Count(const std::string& line) {
+        return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
+    }
+};
+
+TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndUnloadsTheOldScene) {
+    SetHook(PlayerLoop::Phase::EndOfFrame, "note-end",
+            [] { Note("hook", "end in " + SceneManager::GetActiveScene().name()); });
+    ASSERT_TRUE(SceneManager::LoadScene("menu"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "menu");
+    EXPECT_TRUE(SceneManager::GetActiveScene().isLoaded());
+    GameObject* keeper = GameObject::Find("menu keeper");
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->scene(), &SceneManager::GetActiveScene());
+
+    MakeRecorder("menu loose", nullptr, [](Recorder&, std::string_view callback) {
+        if (callback == "Update") SceneManager::LoadScene("level");
+    });
+    Journal().clear();
+    PlayerLoop::RunFrame();
+    const std::vector<std::string> expected = {
+        "2 menu keeper Start",      "2 menu child Start",      "2 menu loose Start",
+        "2 menu keeper Update",     "2 menu child Update",     "2 menu loose Update",
+        "2 menu keeper LateUpdate", "2 menu child LateUpdate", "2 menu loose LateUpdate",
+        "2 menu keeper OnDisable",  "2 menu child OnDisable",  "2 menu keeper OnDestroy",
+        "2 menu child OnDestroy",   "2 menu loose OnDisable",  "2 menu loose OnDestroy",
+        "2 level object Awake",     "2 level object OnEnable", "2 hook end in level"};
+    EXPECT_EQ(Joined(Journal()), Joined(expected));
+    EXPECT_EQ(GameObject::Find("menu keeper"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+}
+
+TEST_F(Scenes, KeptObjectsSurviveLoadsWithTheirChildren) {
+    SceneManager::LoadScene("menu");
+    PlayerLoop::RunFrame();
+    GameObject* keeper = GameObject::Find("menu keeper");
+    Ref<GameObject> child(keeper->transform()->GetChild(0)->gameObject());
+    Object::DontDestroyOnLoad(child.get());
+    EXPECT_EQ(log().Count(LogType::Warning), 1);  // a child keeps its root
+    EXPECT_EQ(keeper->scene(), &SceneManager::persistentScene());
+    Ref<GameObject> keeperRef(keeper);
+    for (const char* name : {"level", "menu", "level"}) {
+        SceneManager::LoadScene(name);
+        PlayerLoop::RunFrame();
+    }
+    EXPECT_TRUE(keeperRef);
+    EXPECT_TRUE(child);
+    EXPECT_EQ(Count("2 menu keeper OnDestroy"), 0);
+    // The menu loaded again in frame 3 made a second keeper, destroyed with
+    // its scene by the last load.
+    EXPECT_EQ(Count("4 menu keeper OnDestroy"), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "level");
+    EXPECT_EQ(SceneManager::persistentScene().rootCount(), 1);
+}
+
+TEST_F(Scenes, UnknownScenesAreRefusedWithOneLogLine) {
+    EXPECT_FALSE(SceneManager::LoadScene("nowhere"));
+    EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);
+    EXPECT_EQ(log().lines.size(), 2u);
+    EXPECT_EQ(log().Count(LogType::Error), 2);
+    EXPECT_TRUE(log().Contains("nowhere"));
+    EXPECT_FALSE(SceneManager::loadPending());
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressThenCompletesOnce) {
+    struct Case {
+        const char* name;
+        bool allowActivation;
+        std::vector<float> progress;  // after each frame
+    };
+    const std::vector<Case> cases = {
+        {"activates", true, {0.225f, 0.45f, 0.675f, 1.0f, 1.0f}},
+        {"held back", false, {0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        auto operation = SceneManager::LoadSceneAsync("level");
+        ASSERT_NE(operation, nullptr);
+        operation->allowSceneActivation = c.allowActivation;
+        int completions = 0;
+        operation->completed.Add([&](AsyncOperation& done) {
+            ++completions;
+            EXPECT_TRUE(done.isDone());
+            EXPECT_EQ(SceneManager::GetActiveScene().name(), "level");
+        });
+        std::vector<float> progress;
+        for (std::size_t frame = 0; frame < c.progress.size(); ++frame) {
+            PlayerLoop::RunFrame();
+            progress.push_back(operation->progress());
+            EXPECT_EQ(operation->isDone(), progress.back() == 1.0f);
+        }
+        ASSERT_EQ(progress.size(), c.progress.size());
+        for (std::size_t i = 0; i < progress.size(); ++i)
+            EXPECT_FLOAT_EQ(progress[i], c.progress[i]);
+        if (!c.allowActivation) {
+            EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
+            EXPECT_EQ(completions, 0);
+            operation->allowSceneActivation = true;
+            PlayerLoop::RunFrame();
+        }
+        EXPECT_TRUE(operation->isDone());
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "level");
+        PlayerLoop::RunFrames(2);
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+// OnDestroy during an unload making new objects: they go with the old scene.
+TEST_F(Scenes, ObjectsMadeDuringTheUnloadGoWithTheOldScene) {
+    SceneManager::RegisterScene("messy", [](Scene&) {
+        MakeRecorder("messy", nullptr, [](Recorder&, std::string_view callback) {
+            if (callback == "OnDestroy") GameObject::Create("made while unloading");
+        });
+    });
+    SceneManager::LoadScene("messy");
+    PlayerLoop::RunFrame();
+    SceneManager::LoadScene("level");
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(GameObject::Find("made while unloading"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+    for (const auto& object : Runtime::objects()) {
+        EXPECT_EQ(object->scene(), &SceneManager::GetActiveScene()) << object->name;
+    }
+}
+
+}  // namespace
