@@ -1,7 +1,5 @@
 #include "content/demo/demo_runner.h"
 
-#include <SDL_keycode.h>
-
 #include <memory>
 
 #include "content/demo/demo_scene.h"
@@ -9,6 +7,7 @@
 #include "engine/app/frame_pacer.h"
 #include "engine/core/debug.h"
 #include "engine/core/player_loop.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -44,7 +43,10 @@ void ForwardToInput(const WindowEvent& event) {
             break;
         case Type::KeyDown:
         case Type::KeyUp:
-            if (event.key == SDLK_ESCAPE && event.type == Type::KeyDown) Application::Quit();
+            if (event.type == Type::KeyDown &&
+                SdlInputTranslator::KeyFromSdl(event.key) == KeyCode::Escape) {
+                Application::Quit();
+            }
             SdlInputTranslator::Key(event.key, event.type == Type::KeyDown, event.repeat);
             break;
         case Type::FocusLost:
@@ -108,5 +110,8 @@ int RunDemo(const DemoOptions& options) {
     }
     RenderPipeline::SetOverlayProvider(nullptr);
     RenderPipeline::Uninstall();
+    // Objects go while the registry they live in still exists; left to
+    // static destruction at exit, they would outlive it.
+    Runtime::Reset();
     return ok ? 0 : 1;
 }

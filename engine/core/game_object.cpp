@@ -124,7 +124,9 @@ void GameObject::PropagateActive(bool parentActive) {
         activeInHierarchy_ = active;
         Ref<GameObject> self(this);
         // Components may add, remove or deactivate things from their
-        // callbacks, so walk by index and re-check after each call.
+        // callbacks, so walk by index and re-check after each call; a
+        // component destroyed meanwhile stays in the list until the walk ends.
+        ++walkingComponents_;
         if (active) {
             for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_; ++i) {
                 components_[i]->Awaken();
@@ -135,6 +137,7 @@ void GameObject::PropagateActive(bool parentActive) {
             components_[i]->RefreshLive();
         }
         if (!self) return;
+        if (--walkingComponents_ == 0) DropDestroyedComponents();
     }
     // Children follow even when this object did not change, in case one of
     // them was suspended or moved under it.
@@ -186,7 +189,15 @@ void GameObject::SetRootSiblingIndex(int index) {
     if (scene_ != nullptr) scene_->SetRootIndex(this, index);
 }
 
+void GameObject::DropDestroyedComponents() {
+    if (destroyPending_) return;
+    std::erase_if(components_, [](const auto& component) { return component->destroyed_; });
+}
+
 void GameObject::RemoveComponent(Component* component) {
+    // While the list is walked, or the whole object is going, the component
+    // stays (destroyed, so nothing finds it) until it is safe to free it.
+    if (walkingComponents_ > 0 || destroyPending_) return;
     auto it = std::find_if(components_.begin(), components_.end(),
                            [component](const auto& owned) { return owned.get() == component; });
     if (it != components_.end()) components_.erase(it);

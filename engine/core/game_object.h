@@ -89,6 +89,7 @@ private:
     int RootSiblingIndex() const;
     void SetRootSiblingIndex(int index);
     void RemoveComponent(Component* component);
+    void DropDestroyedComponents();
 
     template <class T>
     static std::unique_ptr<Component> CloneAs(const Component& source) {
@@ -110,6 +111,7 @@ private:
     // While an instantiated hierarchy is put together nothing wakes up.
     bool suspended_ = false;
     bool destroyPending_ = false;
+    int walkingComponents_ = 0;
     std::size_t ownerIndex_ = 0;
 };
 

@@ -32,6 +32,9 @@ struct SchedulerState {
     std::vector<std::uint64_t> toFree;
     std::size_t freedCount = 0;
     std::vector<InvokeEntry> invokes;
+    // Positions in `invokes` by owner slot, so that cancelling the
+    // invocations of one owner does not pass over everyone's.
+    std::unordered_map<std::uint32_t, std::vector<std::size_t>> invokesBySlot;
     std::uint64_t nextId = 0;
     std::uint64_t pass = 0;
     // Routines on the stack plus scheduler passes under way: frames are only
@@ -206,6 +209,31 @@ void ResumeEach(Pick&& pick) {
     Compact();
 }
 
+void IndexInvoke(std::size_t index) {
+    auto& s = State();
+    const InvokeEntry& entry = s.invokes[index];
+    if (entry.owner.generation != 0) s.invokesBySlot[entry.owner.slot].push_back(index);
+}
+
+void ReindexInvokes() {
+    State().invokesBySlot.clear();
+    for (std::size_t i = 0; i < State().invokes.size(); ++i) IndexInvoke(i);
+}
+
+// Calls `visit` on each pending invocation of `owner` until it returns true.
+template <class Visit>
+bool AnyInvokeOf(const Object* owner, Visit&& visit) {
+    if (owner == nullptr) return false;
+    auto& s = State();
+    auto it = s.invokesBySlot.find(owner->handle().slot);
+    if (it == s.invokesBySlot.end()) return false;
+    for (std::size_t index : it->second) {
+        InvokeEntry& entry = s.invokes[index];
+        if (!entry.cancelled && SameOwner(entry.owner, owner) && visit(entry)) return true;
+    }
+    return false;
+}
+
 void RunAction(const std::function<void()>& action, ObjectRegistry::Handle owner) {
     Debug::Guarded("an invocation failed", ObjectRegistry::Resolve(owner), action);
 }
@@ -232,7 +260,9 @@ void RunDueInvokes() {
         }
         RunAction(action, owner);
     }
-    std::erase_if(invokes, [](const InvokeEntry& entry) { return entry.cancelled; });
+    if (std::erase_if(invokes, [](const InvokeEntry& entry) { return entry.cancelled; }) > 0) {
+        ReindexInvokes();
+    }
 }
 
 RoutineState& Create(ObjectRegistry::Handle owner, Routine::Handle handle, std::uint64_t nestedIn) {
@@ -412,30 +442,29 @@ void RoutineScheduler::Invoke(Object* owner, std::function<void()> action, float
     entry.repeatRate = repeatRate;
     entry.setFrame = Time::frameCount();
     State().invokes.push_back(std::move(entry));
+    IndexInvoke(State().invokes.size() - 1);
 }
 
 void RoutineScheduler::CancelInvoke(const Object* owner) {
-    for (auto& entry : State().invokes) {
-        if (SameOwner(entry.owner, owner)) entry.cancelled = true;
-    }
+    AnyInvokeOf(owner, [](InvokeEntry& entry) {
+        entry.cancelled = true;
+        return false;
+    });
 }
 
 void RoutineScheduler::CancelInvoke(const Object* owner, const std::string& name) {
-    for (auto& entry : State().invokes) {
-        if (SameOwner(entry.owner, owner) && entry.name == name) entry.cancelled = true;
-    }
+    AnyInvokeOf(owner, [&name](InvokeEntry& entry) {
+        if (entry.name == name) entry.cancelled = true;
+        return false;
+    });
 }
 
 bool RoutineScheduler::IsInvoking(const Object* owner, const std::string& name) {
-    return std::any_of(State().invokes.begin(), State().invokes.end(), [&](const InvokeEntry& e) {
-        return !e.cancelled && SameOwner(e.owner, owner) && e.name == name;
-    });
+    return AnyInvokeOf(owner, [&name](const InvokeEntry& entry) { return entry.name == name; });
 }
 
 bool RoutineScheduler::IsInvoking(const Object* owner) {
-    return std::any_of(State().invokes.begin(), State().invokes.end(), [&](const InvokeEntry& e) {
-        return !e.cancelled && SameOwner(e.owner, owner);
-    });
+    return AnyInvokeOf(owner, [](const InvokeEntry&) { return true; });
 }
 
 void RoutineScheduler::RunFrameRoutines() {
@@ -466,4 +495,5 @@ void RoutineScheduler::Reset() {
     s.toFree.clear();
     s.freedCount = 0;
     s.invokes.clear();
+    s.invokesBySlot.clear();
 }

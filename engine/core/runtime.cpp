@@ -77,6 +77,9 @@ void Runtime::DestroyNow(Object* object) {
     GameObject* owner = component->gameObject();
     component->destroyPending_ = true;
     component->RunDestroy();
+    // Handles read null from here on, even if the component itself has to
+    // wait for a walk over its object's components to end.
+    ObjectRegistry::Unregister(component->handle());
     owner->RemoveComponent(component);
 }
 

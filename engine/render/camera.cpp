@@ -11,9 +11,11 @@
 
 namespace {
 
+// Never freed: cameras still alive at program exit leave it during static
+// destruction.
 std::vector<Ref<Camera>>& Enabled() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
+    static auto* cameras = new std::vector<Ref<Camera>>();
+    return *cameras;
 }
 
 }  // namespace

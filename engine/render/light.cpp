@@ -6,9 +6,10 @@
 
 namespace {
 
+// Never freed, as LiveList's lists: lights may leave it at program exit.
 std::vector<Light*>& Lights() {
-    static std::vector<Light*> lights;
-    return lights;
+    static auto* lights = new std::vector<Light*>();
+    return *lights;
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ public:
     }
 
 private:
+    // Never freed: objects still alive when the program exits leave their
+    // lists during static destruction, after a plain static would be gone.
     static std::vector<T*>& Storage() {
-        static std::vector<T*> items;
-        return items;
+        static auto* items = new std::vector<T*>();
+        return *items;
     }
 };

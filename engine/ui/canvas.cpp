@@ -35,7 +35,8 @@ BranchState EnterObject(const GameObject& object, BranchState state) {
     const CanvasGroup* group = object.GetComponent<CanvasGroup>();
     if (group != nullptr && group->isActiveAndEnabled()) {
         state.alpha = group->ignoreParentGroups ? group->alpha : state.alpha * group->alpha;
-        state.blocksRaycasts = group->blocksRaycasts && (group->ignoreParentGroups || state.blocksRaycasts);
+        state.blocksRaycasts =
+            group->blocksRaycasts && (group->ignoreParentGroups || state.blocksRaycasts);
     }
     const RectMask2D* mask = object.GetComponent<RectMask2D>();
     const auto* rect = dynamic_cast<const RectTransform*>(object.transform());
@@ -186,8 +187,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& ref : Registry()) {
         Canvas* canvas = ref.get();
-        if (canvas != nullptr && canvas->isActiveAndEnabled() && canvas->rectTransform() != nullptr &&
-            canvas->isRootCanvas()) {
+        if (canvas != nullptr && canvas->isActiveAndEnabled() &&
+            canvas->rectTransform() != nullptr && canvas->isRootCanvas()) {
             roots.push_back(canvas);
         }
     }

@@ -8,8 +8,8 @@ namespace {
 // parents; `visit` returns false to stop early.
 template <class Visit>
 void ForEachGroup(const GameObject* object, Visit&& visit) {
-    for (const Transform* node = object != nullptr ? object->transform() : nullptr;
-         node != nullptr; node = node->parent()) {
+    for (const Transform* node = object != nullptr ? object->transform() : nullptr; node != nullptr;
+         node = node->parent()) {
         const CanvasGroup* group = node->gameObject()->GetComponent<CanvasGroup>();
         if (group == nullptr || !group->isActiveAndEnabled()) continue;
         if (!visit(*group) || group->ignoreParentGroups) return;

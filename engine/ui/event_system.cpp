@@ -53,7 +53,8 @@ void EventSystem::OnEngineEnable() {
 void EventSystem::OnEngineDisable() {
     CancelPointer();
     UpdateHover(nullptr);
-    std::erase_if(Systems(), [this](const Ref<EventSystem>& ref) { return !ref || ref.get() == this; });
+    std::erase_if(Systems(),
+                  [this](const Ref<EventSystem>& ref) { return !ref || ref.get() == this; });
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
@@ -126,8 +127,9 @@ void EventSystem::ProcessPress() {
     data.rawPointerPress = over;
     data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-        data.pointerDrag.get(),
-        [&data](IInitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
+        data.pointerDrag.get(), [&data](IInitializePotentialDragHandler& handler) {
+            handler.OnInitializePotentialDrag(data);
+        });
 }
 
 void EventSystem::ProcessRelease(bool allowClick) {
@@ -168,7 +170,8 @@ void EventSystem::ProcessDrag() {
     // Whatever was pressed loses the press (and its click) to the drag.
     if (data.pointerPress.get() != dragged) {
         ExecuteEvents::Execute<IPointerUpHandler>(
-            data.pointerPress.get(), [&data](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
+            data.pointerPress.get(),
+            [&data](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
@@ -199,8 +202,9 @@ void EventSystem::UpdateHover(GameObject* target) {
          node = node->parent()) {
         if (root != nullptr && node == root->transform()) break;
         exit(node->gameObject());
-        std::erase_if(data.hovered,
-                      [node](const Ref<GameObject>& ref) { return ref.get() == node->gameObject(); });
+        std::erase_if(data.hovered, [node](const Ref<GameObject>& ref) {
+            return ref.get() == node->gameObject();
+        });
     }
     data.pointerEnter = target;
     for (Transform* node = target->transform(); node != nullptr; node = node->parent()) {

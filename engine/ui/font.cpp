@@ -106,7 +106,8 @@ std::shared_ptr<Font> Font::Default() {
     state.looked = true;
     const std::string path = ResolveDefaultFontPath();
     if (path.empty()) {
-        Debug::LogError("Font: no default font found (install fonts-dejavu-core or set a font path)");
+        Debug::LogError(
+            "Font: no default font found (install fonts-dejavu-core or set a font path)");
         return nullptr;
     }
     state.font = Load(path);
@@ -216,8 +217,11 @@ std::vector<std::uint32_t> Font::DecodeUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                   : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + length > text.size()) {
             codepoints.push_back(kReplacement);
             ++i;

@@ -4,9 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
-RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
-}
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

@@ -68,9 +68,10 @@ void GridLayoutGroup::CellCounts(int& columns, int& rows) const {
     const RectTransform* rect = rectTransform();
     const float width = rect != nullptr ? rect->rect().width : 0.0f;
     const float step = cellSize.x + spacing.x;
-    columns = step > 0.0f ? static_cast<int>(std::floor(
-                                (width - PaddingTotal(0) + spacing.x + 0.001f) / step))
-                          : count;
+    columns =
+        step > 0.0f
+            ? static_cast<int>(std::floor((width - PaddingTotal(0) + spacing.x + 0.001f) / step))
+            : count;
     columns = std::max(1, columns);
     rows = CeilDivide(count, columns);
 }

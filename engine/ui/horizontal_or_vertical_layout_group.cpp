@@ -110,8 +110,8 @@ void HorizontalOrVerticalLayoutGroup::LayoutCrossAxis(int axis) {
     const float inner = size - PaddingTotal(axis);
     for (RectTransform* child : rectChildren()) {
         const Sizes sizes = ChildSizes(child, axis);
-        const float required =
-            std::clamp(inner, sizes.min, std::max(sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred));
+        const float required = std::clamp(
+            inner, sizes.min, std::max(sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred));
         const float start = StartOffset(axis, required);
         if (controls(axis)) {
             SetChildAlongAxis(child, axis, start, required);

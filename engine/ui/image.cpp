@@ -118,8 +118,8 @@ void Image::AddSimple(VertexHelper& vh) const {
 
 void Image::AddSliced(VertexHelper& vh) const {
     const bool hasBorder = sprite != nullptr && sprite->texture != nullptr &&
-                           (sprite->border.x > 0 || sprite->border.y > 0 ||
-                            sprite->border.z > 0 || sprite->border.w > 0);
+                           (sprite->border.x > 0 || sprite->border.y > 0 || sprite->border.z > 0 ||
+                            sprite->border.w > 0);
     if (!hasBorder) {
         AddSimple(vh);
         return;

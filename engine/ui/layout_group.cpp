@@ -41,9 +41,8 @@ float LayoutGroup::StartOffset(int axis, float requiredSpace) const {
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float position, float size) {
     if (child == nullptr) return;
-    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left
-                                                   : RectTransform::Edge::Top,
-                                         position, size);
+    child->SetInsetAndSizeFromParentEdge(
+        axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float position) {

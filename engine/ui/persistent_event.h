@@ -50,8 +50,7 @@ public:
     }
     // A method that takes nothing, whatever the event carries.
     template <class T>
-        requires(sizeof...(Args) > 0)
-    void AddPersistentCall(T* target, void (T::*method)()) {
+    requires(sizeof...(Args) > 0) void AddPersistentCall(T* target, void (T::*method)()) {
         calls_.push_back({Ref<Object>(target), [method](Object* object, Args...) {
                               (static_cast<T*>(object)->*method)();
                           }});

@@ -47,8 +47,7 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Rect RectTransform::rect() const {
-    const Vector2 size =
-        Vector2::Scale(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
+    const Vector2 size = Vector2::Scale(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -173,8 +172,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     AxisOf(anchorMax, axis) = anchor;
     AxisOf(sizeDelta, axis) = size;
     const float pivotOnAxis = AxisOf(pivot, axis);
-    AxisOf(position, axis) = farEdge ? -inset - size * (1.0f - pivotOnAxis)
-                                        : inset + size * pivotOnAxis;
+    AxisOf(position, axis) =
+        farEdge ? -inset - size * (1.0f - pivotOnAxis) : inset + size * pivotOnAxis;
     SetPlacement(anchorMin, anchorMax, pivot_, position, sizeDelta);
 }
 

@@ -75,8 +75,8 @@ private:
     // A change of this rectangle moves every descendant laid out inside it:
     // their placement is read before the change and re-applied after it.
     void CaptureSubtree() const;
-    void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                      Vector2 anchoredPosition, Vector2 sizeDelta);
+    void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+                      Vector2 sizeDelta);
     void LayoutSubtree() const;
 
     Vector2 anchorMin_{0.5f, 0.5f};

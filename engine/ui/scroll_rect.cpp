@@ -154,15 +154,16 @@ void ScrollRect::LateUpdate() {
     ApplyScrollbarInput();
     const float dt = Time::unscaledDeltaTime();
     const Vector2 offset = CalculateOffset(Vector2::zero());
-    if (!dragging_ && dt > 0.0f && (!(offset == Vector2::zero()) || !(velocity_ == Vector2::zero()))) {
+    if (!dragging_ && dt > 0.0f &&
+        (!(offset == Vector2::zero()) || !(velocity_ == Vector2::zero()))) {
         Vector2 position = moved->anchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
             float& speed = AxisOf(velocity_, axis);
             const float over = AxisOf(offset, axis);
             if (movementType == MovementType::Elastic && over != 0.0f) {
                 const float from = AxisOf(position, axis);
-                AxisOf(position, axis) = Mathf::SmoothDamp(from, from + over, speed, elasticity,
-                                                           Mathf::Infinity, dt);
+                AxisOf(position, axis) =
+                    Mathf::SmoothDamp(from, from + over, speed, elasticity, Mathf::Infinity, dt);
                 if (Mathf::Abs(speed) < kRestSpeed) speed = 0.0f;
             } else if (inertia) {
                 speed *= std::pow(decelerationRate, dt);
@@ -194,7 +195,8 @@ float ScrollRect::NormalizedAxis(int axis) const {
     const Rect view = ViewBounds();
     const Rect bounds = ContentBounds();
     const float hidden = AxisOf(bounds.size(), axis) - AxisOf(view.size(), axis);
-    if (hidden <= 0.001f) return AxisOf(view.min(), axis) > AxisOf(bounds.min(), axis) ? 1.0f : 0.0f;
+    if (hidden <= 0.001f)
+        return AxisOf(view.min(), axis) > AxisOf(bounds.min(), axis) ? 1.0f : 0.0f;
     return (AxisOf(view.min(), axis) - AxisOf(bounds.min(), axis)) / hidden;
 }
 
@@ -226,12 +228,13 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
 
 void ScrollRect::ApplyScrollbarInput() {
     // A bar moved since this view last set it was moved by the player.
-    if (Scrollbar* bar = horizontalScrollbar.get(); bar != nullptr && bar->value() != lastHorizontalBarValue_ &&
+    if (Scrollbar* bar = horizontalScrollbar.get(); bar != nullptr &&
+                                                    bar->value() != lastHorizontalBarValue_ &&
                                                     lastHorizontalBarValue_ >= 0.0f) {
         SetHorizontalNormalizedPosition(bar->value());
     }
-    if (Scrollbar* bar = verticalScrollbar.get(); bar != nullptr && bar->value() != lastVerticalBarValue_ &&
-                                                  lastVerticalBarValue_ >= 0.0f) {
+    if (Scrollbar* bar = verticalScrollbar.get();
+        bar != nullptr && bar->value() != lastVerticalBarValue_ && lastVerticalBarValue_ >= 0.0f) {
         SetVerticalNormalizedPosition(bar->value());
     }
 }

@@ -63,7 +63,8 @@ private:
         while (cut < word.size()) {
             std::size_t next = cut + 1;
             while (next < word.size() && IsContinuationByte(word[next])) ++next;
-            const bool fits = Measure(word.substr(pieceStart, next - pieceStart)) <= maxWidth_ + kSlack;
+            const bool fits =
+                Measure(word.substr(pieceStart, next - pieceStart)) <= maxWidth_ + kSlack;
             // A character wider than the box still takes a line of its own.
             if (!fits && cut > pieceStart) {
                 line_ = word.substr(pieceStart, cut - pieceStart);
@@ -155,8 +156,7 @@ std::vector<Vector2> Text::LineOrigins(const std::vector<Line>& lines, float siz
     origins.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float x = area.xMin() + (area.width - lines[i].width) * across;
-        const float baseline =
-            blockTop - resolved->Ascent(size) - static_cast<float>(i) * advance;
+        const float baseline = blockTop - resolved->Ascent(size) - static_cast<float>(i) * advance;
         origins.push_back({x, baseline});
     }
     return origins;
@@ -216,16 +216,16 @@ void Text::PopulateMesh(VertexHelper& vh) const {
     if (size <= 0.0f) return;
     // Rasterised at the size the glyphs cover on screen.
     const float screenScale = Mathf::Abs(rect->lossyScale().x);
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(size * screenScale)), 1,
-                                     kMaxPixelSize);
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(size * screenScale)), 1, kMaxPixelSize);
     const std::vector<Line> lines = LayoutLines(size);
     const std::vector<Vector2> origins = LineOrigins(lines, size);
     if (outline) {
         Color shade = outlineColor;
         shade.a *= color.a;
         const Vector2 d = outlineDistance;
-        for (const Vector2 offset : {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y},
-                                     Vector2{-d.x, -d.y}}) {
+        for (const Vector2 offset :
+             {Vector2{d.x, d.y}, Vector2{-d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, -d.y}}) {
             AddGlyphs(vh, *resolved, lines, origins, size, pixelSize, offset, shade);
         }
     }
@@ -233,8 +233,8 @@ void Text::PopulateMesh(VertexHelper& vh) const {
 }
 
 void Text::AddGlyphs(VertexHelper& vh, Font& font, const std::vector<Line>& lines,
-                     const std::vector<Vector2>& origins, float size, int pixelSize,
-                     Vector2 offset, Color tint) const {
+                     const std::vector<Vector2>& origins, float size, int pixelSize, Vector2 offset,
+                     Color tint) const {
     const Color32 vertexColor(tint);
     const float toLocal = size / static_cast<float>(pixelSize);
     for (std::size_t i = 0; i < lines.size(); ++i) {

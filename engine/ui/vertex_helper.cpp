@@ -11,8 +11,7 @@ void VertexHelper::AddTriangle(int a, int b, int c) {
     indices_.push_back(c);
 }
 
-void VertexHelper::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
-                           Color32 color) {
+void VertexHelper::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 color) {
     const int first = currentVertCount();
     AddVert(min, color, uvMin);
     AddVert({min.x, max.y}, color, {uvMin.x, uvMax.y});

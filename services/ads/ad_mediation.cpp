@@ -12,6 +12,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "services/ads/ad_overlay.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ struct Session {
     std::optional<Showing> showing;
     std::uint64_t lastTicket = 0;
     std::vector<AdMediationCall> calls;
+    Event<const SdkConfiguration&> onSdkInitialized;
+    AdCallbacks interstitialEvents;
+    RewardedAdCallbacks rewardedEvents;
+    AdCallbacks bannerEvents;
     // Owns the pending deliveries in the routine scheduler; made on first
     // use so that a reset leaves no object behind.
     std::unique_ptr<Object> dispatcher;
@@ -65,10 +70,6 @@ Session& S() {
     static const bool resetHooked = [] {
         Runtime::SetResetHook("ad-mediation-sdk", [] {
             state = {};
-            AdMediation::OnSdkInitialized.Clear();
-            AdMediation::interstitialEvents = {};
-            AdMediation::rewardedEvents = {};
-            AdMediation::bannerEvents = {};
         });
         return true;
     }();
@@ -125,11 +126,11 @@ std::map<std::string, FullscreenUnit>& UnitsOf(AdFormat format) {
 
 AdCallbacks& EventsOf(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return AdMediation::interstitialEvents;
-        case AdFormat::Rewarded: return AdMediation::rewardedEvents;
-        case AdFormat::Banner: return AdMediation::bannerEvents;
+        case AdFormat::Interstitial: return AdMediation::interstitialEvents();
+        case AdFormat::Rewarded: return AdMediation::rewardedEvents();
+        case AdFormat::Banner: return AdMediation::bannerEvents();
     }
-    return AdMediation::bannerEvents;
+    return AdMediation::bannerEvents();
 }
 
 FullscreenUnit* FindUnit(AdFormat format, const std::string& adUnitId) {
@@ -193,7 +194,7 @@ void PayReward() {
     const std::string adUnitId = shown.adUnitId;
     const AdInfo info = MakeInfo(AdFormat::Rewarded, adUnitId, shown.placement);
     const AdReward reward{S().simulation.rewardLabel, S().simulation.rewardAmount};
-    AdMediation::rewardedEvents.OnAdReceivedReward(adUnitId, reward, info);
+    AdMediation::rewardedEvents().OnAdReceivedReward(adUnitId, reward, info);
 }
 
 void CloseShowing() {
@@ -207,7 +208,7 @@ void CloseShowing() {
     if (ended.rewardEarned && !ended.rewardPaid) {
         const AdReward reward{S().simulation.rewardLabel, S().simulation.rewardAmount};
         Post(0.0f, [ended, reward, info] {
-            AdMediation::rewardedEvents.OnAdReceivedReward(ended.adUnitId, reward, info);
+            AdMediation::rewardedEvents().OnAdReceivedReward(ended.adUnitId, reward, info);
         });
     }
 }
@@ -255,6 +256,7 @@ void ShowFullscreen(AdFormat format, const std::string& adUnitId, const std::str
         Showing{format, adUnitId, placement, Time::realtimeSinceStartup() + seconds, false,
                 false, false, ticket};
     Log("showing " + std::string(ToString(format)) + " " + adUnitId);
+    AdOverlay::Ensure();
     const AdInfo info = MakeInfo(format, adUnitId, placement);
     Post(0.0f, [format, adUnitId, info] {
         EventsOf(format).OnAdDisplayed(adUnitId, info);
@@ -272,7 +274,7 @@ void PostBannerRevenue(const std::string& adUnitId) {
     const AdInfo info = MakeInfo(AdFormat::Banner, adUnitId);
     Post(0.0f, [adUnitId, info] {
         if (FindBanner(adUnitId) != nullptr) {
-            AdMediation::bannerEvents.OnAdRevenuePaid(adUnitId, info);
+            AdMediation::bannerEvents().OnAdRevenuePaid(adUnitId, info);
         }
     });
 }
@@ -285,11 +287,11 @@ void FinishBannerLoad(const std::string& adUnitId, std::uint64_t ticket) {
     if (Chance(S().simulation.fillRate)) {
         banner->loaded = true;
         if (banner->visible) PostBannerRevenue(adUnitId);
-        AdMediation::bannerEvents.OnAdLoaded(adUnitId, MakeInfo(AdFormat::Banner, adUnitId));
+        AdMediation::bannerEvents().OnAdLoaded(adUnitId, MakeInfo(AdFormat::Banner, adUnitId));
         return;
     }
     LoadBanner(adUnitId, S().simulation.bannerRetrySeconds);
-    AdMediation::bannerEvents.OnAdLoadFailed(adUnitId, AdError{AdErrorCode::NoFill, "No fill"});
+    AdMediation::bannerEvents().OnAdLoadFailed(adUnitId, AdError{AdErrorCode::NoFill, "No fill"});
 }
 
 void LoadBanner(const std::string& adUnitId, float afterSeconds) {
@@ -332,6 +334,14 @@ bool IsTopPosition(BannerPosition position) {
            position == BannerPosition::TopRight;
 }
 
+Event<const SdkConfiguration&>& AdMediation::OnSdkInitialized() { return S().onSdkInitialized; }
+
+AdCallbacks& AdMediation::interstitialEvents() { return S().interstitialEvents; }
+
+RewardedAdCallbacks& AdMediation::rewardedEvents() { return S().rewardedEvents; }
+
+AdCallbacks& AdMediation::bannerEvents() { return S().bannerEvents; }
+
 void AdMediation::SetSimulation(const AdSimulation& simulation) {
     AdSimulation checked = simulation;
     checked.fillRate = ClampedSetting("fillRate", simulation.fillRate, 0.0f, 1.0f);
@@ -363,7 +373,7 @@ void AdMediation::Initialize() {
     Log("initialising");
     Post(S().simulation.initializeSeconds, [] {
         S().initialized = true;
-        OnSdkInitialized(SdkConfiguration{true, S().simulation.countryCode});
+        OnSdkInitialized()(SdkConfiguration{true, S().simulation.countryCode});
     });
 }
 
@@ -426,6 +436,7 @@ void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition posit
         return;
     }
     S().banners[adUnitId].position = position;
+    AdOverlay::Ensure();
     LoadBanner(adUnitId, S().simulation.loadSeconds);
 }
 

@@ -30,10 +30,11 @@ struct ShownAd {
 // from the engine's routine scheduler (never inside the caller's call).
 class AdMediation {
 public:
-    inline static Event<const SdkConfiguration&> OnSdkInitialized;
-    inline static AdCallbacks interstitialEvents;
-    inline static RewardedAdCallbacks rewardedEvents;
-    inline static AdCallbacks bannerEvents;
+    // The global callbacks; a reset of the runtime empties them.
+    static Event<const SdkConfiguration&>& OnSdkInitialized();
+    static AdCallbacks& interstitialEvents();
+    static RewardedAdCallbacks& rewardedEvents();
+    static AdCallbacks& bannerEvents();
 
     static void SetSimulation(const AdSimulation& simulation);
     static const AdSimulation& simulation();

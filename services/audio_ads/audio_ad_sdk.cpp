@@ -43,6 +43,7 @@ struct Session {
     int lastUnit = 0;
     std::uint64_t lastTicket = 0;
     std::vector<AudioAdCall> calls;
+    Event<> onInitializationFinished;
     // Owns the pending deliveries in the routine scheduler; made on first
     // use so that a reset leaves no object behind.
     std::unique_ptr<Object> dispatcher;
@@ -53,7 +54,6 @@ Session& S() {
     static const bool resetHooked = [] {
         Runtime::SetResetHook("audio-ad-sdk", [] {
             state = {};
-            AudioAdSdk::OnInitializationFinished.Clear();
         });
         return true;
     }();
@@ -139,7 +139,7 @@ void FinishInitialization() {
     S().initializing = false;
     S().initialized = true;
     for (auto& [unit, state] : S().units) StartLoad(unit);
-    AudioAdSdk::OnInitializationFinished();
+    S().onInitializationFinished();
 }
 
 float Clamped(const char* name, float value, float low, float high) {
@@ -154,6 +154,8 @@ float Clamped(const char* name, float value, float low, float high) {
 constexpr float kLongest = 24.0f * 3600.0f;
 
 }  // namespace
+
+Event<>& AudioAdSdk::OnInitializationFinished() { return S().onInitializationFinished; }
 
 void AudioAdSdk::SetSimulation(const AudioAdSimulation& simulation) {
     AudioAdSimulation checked = simulation;

@@ -27,7 +27,8 @@ struct AudioLogoPlacement {
 // the main thread, from the engine's routine scheduler.
 class AudioAdSdk {
 public:
-    inline static Event<> OnInitializationFinished;
+    // A reset of the runtime empties it.
+    static Event<>& OnInitializationFinished();
 
     static void SetSimulation(const AudioAdSimulation& simulation);
     static const AudioAdSimulation& simulation();

@@ -90,12 +90,11 @@ GameObject* SpawnPool::TakeParked(std::uint32_t entry, std::uint32_t& recordInde
     while (!parked.empty()) {
         const std::uint32_t index = parked.back();
         parked.pop_back();
-        const Record& record = records_[index];
-        // Entries go stale when a parked copy is destroyed (its record is
-        // freed and may be reused), so each is checked before it is trusted.
-        if (record.instance && !record.spawned && record.prefab == entry) {
+        // A parked copy destroyed meanwhile (with a parent, say) is passed
+        // over; the next sweep frees its record.
+        if (records_[index].instance) {
             recordIndex = index;
-            return record.instance.get();
+            return records_[index].instance.get();
         }
     }
     return nullptr;
@@ -240,7 +239,8 @@ int SpawnPool::Preload(const GameObject* prefab, int count) {
         GameObject* instance = Object::Instantiate(prefab, transform());
         if (instance == nullptr) break;
         Park(instance);
-        prefabs_[entry].parked.push_back(AddRecord(instance, entry));
+        const std::uint32_t record = AddRecord(instance, entry);
+        prefabs_[entry].parked.push_back(record);
     }
     return made;
 }

@@ -19,6 +19,7 @@ struct Session {
     int shownCount = 0;
     int lastRating = 0;
     std::vector<RatePopupCall> calls;
+    Event<> onClosed;
     // Owns the pending deliveries in the routine scheduler; made on first
     // use so that a reset leaves no object behind.
     std::unique_ptr<Object> dispatcher;
@@ -27,10 +28,7 @@ struct Session {
 Session& S() {
     static Session state;
     static const bool resetHooked = [] {
-        Runtime::SetResetHook("rate-popup", [] {
-            state = {};
-            RatePopup::OnClosed.Clear();
-        });
+        Runtime::SetResetHook("rate-popup", [] { state = {}; });
         return true;
     }();
     (void)resetHooked;
@@ -58,7 +56,7 @@ void Record(const std::string& method, int stars = 0) {
 // The prompt goes at once; its listeners hear about it on the next frame.
 void Dismiss() {
     S().showing = false;
-    Post(0.0f, [] { RatePopup::OnClosed(); });
+    Post(0.0f, [] { S().onClosed(); });
 }
 
 void AnswerAutomatically(int prompt) {
@@ -71,6 +69,8 @@ void AnswerAutomatically(int prompt) {
 }
 
 }  // namespace
+
+Event<>& RatePopup::OnClosed() { return S().onClosed; }
 
 void RatePopup::SetSimulation(const RatePopupSimulation& simulation) {
     S().simulation = simulation;

@@ -25,7 +25,8 @@ class RatePopup {
 public:
     static constexpr int kMaxStars = 5;
 
-    inline static Event<> OnClosed;
+    // A reset of the runtime empties it.
+    static Event<>& OnClosed();
 
     static void SetSimulation(const RatePopupSimulation& simulation);
 

@@ -16,7 +16,8 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // The state behind a Tween handle: settings, callbacks and the position on
 // the tween's timeline. A node belongs to the tween runner while it plays on
 // its own, or to the sequence it was put into. It outlives its run as long
-// as a handle holds it, but drops its callbacks once it is killed.
+// as a handle holds it, but lets go of its callbacks in the tween phase
+// after it ends.
 class TweenNode {
 public:
     TweenNode();

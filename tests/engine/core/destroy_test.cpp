@@ -208,4 +208,58 @@ TEST_F(Destroying, ObjectsMadeWhileDyingFollowTheirParent) {
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
 }
 
+// Removes a component of its object at once from one of its callbacks.
+class Remover : public MonoBehaviour {
+public:
+    std::string when;
+    Ref<Component> victim;
+    void Awake() override { RemoveIf("Awake"); }
+    void OnDestroy() override { RemoveIf("OnDestroy"); }
+
+private:
+    void RemoveIf(const char* callback) {
+        if (when == callback && victim) Object::DestroyImmediate(victim.get());
+    }
+};
+
+// Components removed while their object walks its component list: the walk
+// still reaches every other component, each callback comes exactly once.
+// (An object wakes all its components before enabling any.)
+TEST_F(Destroying, ComponentsRemovedDuringTheWalkOverThemMissNothing) {
+    struct Case {
+        const char* when;
+        bool removeItself;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"Awake", true}, {"Awake", false}, {"OnDestroy", false}}) {
+        SCOPED_TRACE(std::string(c.when) + (c.removeItself ? " itself" : " a sibling"));
+        Runtime::Reset();
+        Journal().clear();
+        GameObject* object = GameObject::Create("object");
+        object->SetActive(false);
+        auto* remover = object->AddComponent<Remover>();
+        auto* first = object->AddComponent<Recorder>();
+        auto* second = object->AddComponent<Recorder>();
+        remover->when = c.when;
+        remover->victim = c.removeItself ? static_cast<Component*>(remover) : first;
+        Ref<Component> victim = remover->victim;
+        object->SetActive(true);
+        if (std::string(c.when) == "Awake") {
+            EXPECT_FALSE(victim);
+            EXPECT_TRUE(second->awakened());
+            EXPECT_EQ(object->GetComponents<Recorder>().size(), c.removeItself ? 2u : 1u);
+        }
+        Object::DestroyImmediate(object);
+        const std::vector<std::string> expected =
+            c.removeItself || std::string(c.when) == "OnDestroy"
+                ? std::vector<std::string>{"0 object Awake",     "0 object Awake",
+                                           "0 object OnEnable",  "0 object OnEnable",
+                                           "0 object OnDisable", "0 object OnDisable",
+                                           "0 object OnDestroy", "0 object OnDestroy"}
+                : std::vector<std::string>{"0 object Awake", "0 object OnEnable",
+                                           "0 object OnDisable", "0 object OnDestroy"};
+        EXPECT_EQ(Joined(Journal()), Joined(expected));
+    }
+}
+
 }  // namespace

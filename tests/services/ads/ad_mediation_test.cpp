@@ -26,10 +26,10 @@ protected:
     void SetUp() override {
         Runtime::Reset();
         AdMediation::SetSdkKey("test-sdk-key");
-        Subscribe("INTER", AdMediation::interstitialEvents);
-        Subscribe("REWARDED", AdMediation::rewardedEvents);
-        Subscribe("BANNER", AdMediation::bannerEvents);
-        AdMediation::rewardedEvents.OnAdReceivedReward.Add(
+        Subscribe("INTER", AdMediation::interstitialEvents());
+        Subscribe("REWARDED", AdMediation::rewardedEvents());
+        Subscribe("BANNER", AdMediation::bannerEvents());
+        AdMediation::rewardedEvents().OnAdReceivedReward.Add(
             [this](const std::string&, const AdReward& reward, const AdInfo&) {
                 Note("REWARDED reward " + std::to_string(reward.amount));
             });
@@ -82,7 +82,7 @@ private:
 
 TEST_F(AdMediationTest, InitialisationIsReportedLaterWithItsConfiguration) {
     std::vector<SdkConfiguration> configurations;
-    AdMediation::OnSdkInitialized.Add(
+    AdMediation::OnSdkInitialized().Add(
         [&](const SdkConfiguration& configuration) { configurations.push_back(configuration); });
     AdSimulation simulation;
     simulation.initializeSeconds = 0.5f;
@@ -103,7 +103,7 @@ TEST_F(AdMediationTest, InitialisationIsReportedLaterWithItsConfiguration) {
 
 TEST_F(AdMediationTest, NoKeyNoInitialisation) {
     int raised = 0;
-    AdMediation::OnSdkInitialized.Add([&](const SdkConfiguration&) { ++raised; });
+    AdMediation::OnSdkInitialized().Add([&](const SdkConfiguration&) { ++raised; });
     AdMediation::SetSdkKey("");
     AdMediation::Initialize();
     RunSeconds(2.0f);
@@ -282,9 +282,9 @@ std::vector<bool> FillOutcomes(std::uint32_t seed) {
     AdMediation::Initialize();
     RunSeconds(simulation.initializeSeconds);
     std::vector<bool> outcomes;
-    AdMediation::interstitialEvents.OnAdLoaded.Add(
+    AdMediation::interstitialEvents().OnAdLoaded.Add(
         [&](const std::string&, const AdInfo&) { outcomes.push_back(true); });
-    AdMediation::interstitialEvents.OnAdLoadFailed.Add(
+    AdMediation::interstitialEvents().OnAdLoadFailed.Add(
         [&](const std::string&, const AdError&) { outcomes.push_back(false); });
     for (int i = 0; i < 32; ++i) {
         AdMediation::LoadInterstitial("unit" + std::to_string(i));
@@ -373,7 +373,7 @@ TEST_F(AdMediationTest, RequestsAreRecordedAndClearedByAReset) {
     EXPECT_TRUE(AdMediation::calls().empty());
     EXPECT_FALSE(AdMediation::isInitialized());
     EXPECT_FALSE(AdMediation::hasUserConsent());
-    EXPECT_TRUE(AdMediation::interstitialEvents.OnAdLoaded.empty());
+    EXPECT_TRUE(AdMediation::interstitialEvents().OnAdLoaded.empty());
 }
 
 }  // namespace

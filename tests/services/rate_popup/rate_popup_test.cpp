@@ -10,7 +10,7 @@ class RatePopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Reset();
-        RatePopup::OnClosed.Add([this] {
+        RatePopup::OnClosed().Add([this] {
             EXPECT_FALSE(insideAnswer) << "closing was reported inside the player's answer";
             ++closed;
         });
@@ -27,6 +27,7 @@ TEST_F(RatePopupTest, TheAnswerClosesThePromptAndIsReportedOnTheNextFrame) {
     };
     for (const Answer& answer : {Answer{"closed", 0, 0}, Answer{"rated", 4, 4}}) {
         SCOPED_TRACE(answer.name);
+        closed = 0;
         SetUp();
         RatePopup::ForceShow();
         EXPECT_TRUE(RatePopup::isShowing());

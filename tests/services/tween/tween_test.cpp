@@ -106,7 +106,7 @@ TEST_F(TweenCore, DelayHoldsTheStartAndItsCallback) {
     EXPECT_EQ(starts, 1);
 }
 
-TEST_F(TweenCore, TimeScaleIsRespectedOrIgnored) {
+TEST_F(TweenCore, TimeScaleIsFollowedOrIgnored) {
     struct Case {
         bool ignoreTimeScale;
         float expectedAfterOneSecond;

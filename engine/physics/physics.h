@@ -1,0 +1,47 @@
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/math/ray.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/raycast_hit.h"
+
+// Global physics settings and queries. Layers are the objects' layers
+// (0..31); a layer mask has bit n set for layer n.
+class Physics {
+public:
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr int kAllLayers = ~0;
+    // Every layer but "ignore raycast" (the mask value -5).
+    static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // (0, -9.81, 0) until set; applies to every body from the next step.
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& gravity);
+
+    // The collision matrix: colliders on ignored layer pairs neither touch
+    // nor trigger. Every pair collides until told otherwise.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
+    // Casts against the enabled, non-trigger colliders of the layers in the
+    // mask, as they stand now (transforms moved and colliders added this
+    // frame included). A zero direction hits nothing.
+    static bool Raycast(const Vector3& origin, const Vector3& direction,
+                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+    static bool Raycast(const Ray& ray, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers);
+    // Every collider the ray crosses, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              int layerMask = kDefaultRaycastLayers);
+
+    // Pushes transform changes into the simulation now (the step and the
+    // queries do it by themselves).
+    static void SyncTransforms();
+};

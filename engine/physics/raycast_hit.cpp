@@ -1,0 +1,11 @@
+#include "engine/physics/raycast_hit.h"
+
+#include "engine/physics/collider.h"
+
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider != nullptr ? collider->attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    return collider != nullptr ? collider->transform() : nullptr;
+}

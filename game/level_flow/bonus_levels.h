@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/render/sprite.h"
+
+// The pictures of the bonus reveal; the reveal shows the one that follows
+// the number of bonus levels completed so far.
+class BonusLevels : public MonoBehaviour {
+public:
+    std::vector<std::shared_ptr<Sprite>> _BonusLevelImages;
+};

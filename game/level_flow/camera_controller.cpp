@@ -1,0 +1,64 @@
+#include "game/level_flow/camera_controller.h"
+
+#include "engine/core/game_object.h"
+#include "game/level_flow/event_manager.h"
+#include "services/tween/tweens.h"
+
+namespace {
+
+constexpr float kSecondStepMoveTime = 1.0f;
+
+}  // namespace
+
+void CameraController::Awake() {
+    if (!Instance) Instance = this;
+    _Cam = Camera::main();
+    // The camera on this object serves when the main one is not live yet.
+    if (!_Cam) _Cam = GetComponent<Camera>();
+    _OGPos = transform()->position();
+    _OGRot = transform()->eulerAngles();
+}
+
+void CameraController::OnEnable() {
+    EventManager::SecondStepStarted.Add(this, &CameraController::MoveToSecondStep);
+}
+
+void CameraController::OnDisable() {
+    EventManager::SecondStepStarted.Remove(this, &CameraController::MoveToSecondStep);
+}
+
+void CameraController::TweenTo(Vector3 position, Vector3 euler, float duration) const {
+    Tweens::Move(transform(), position, duration);
+    Tweens::Rotate(transform(), euler, duration);
+}
+
+void CameraController::AnimateForStart() {
+    Tweens::Move(transform(), _StartAnimPos, _StartAnimTime).SetEase(Ease::Linear);
+    Tweens::Rotate(transform(), _StartAnimRot, _StartAnimTime).SetEase(Ease::Linear);
+}
+
+Routine CameraController::AnimateCamera() {
+    TweenTo(_PosForLevelComplete, _RotForLevelComplete, _AnimTime);
+    co_await WaitForSeconds{_AnimTime};
+}
+
+void CameraController::MoveToSecondStep() {
+    Tweens::Move(transform(), _PosForLevelComplete, kSecondStepMoveTime);
+}
+
+void CameraController::ChangeProjection(bool ortho) {
+    if (_Cam) _Cam->orthographic = ortho;
+}
+
+void CameraController::AnimateForMold() { TweenTo(_FinalMoldPos, _FinalMoldRot, _MoldAnimTime); }
+
+void CameraController::FinalAnim() { TweenTo(_FinalPos, _FinalRot, _FinalAnimTime); }
+
+void CameraController::FinalFridgeShow(Vector3 pos) { TweenTo(pos, _FinalRot, _FinalAnimTime); }
+
+void CameraController::OnLevelReset() {
+    // A move still under way would carry the camera off again.
+    Tweens::Kill(transform());
+    transform()->SetPosition(_OGPos);
+    transform()->SetEulerAngles(_OGRot);
+}

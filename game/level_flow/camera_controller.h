@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector3.h"
+#include "engine/render/camera.h"
+
+// The main camera's moves between the poses of a level: the start, the
+// level-complete view, the mould, and the final gallery view. Positions are
+// world positions, rotations Euler angles in degrees; every move is a tween.
+class CameraController : public MonoBehaviour {
+public:
+    static inline Ref<CameraController> Instance;
+
+    float _StartAnimTime = 1.0f;
+    Vector3 _StartAnimPos;
+    Vector3 _StartAnimRot;
+    float _AnimTime = 1.2f;
+    Vector3 _PosForLevelComplete;
+    Vector3 _RotForLevelComplete;
+    Vector3 _PosForFinalPieceTransform;
+    Vector3 _RotForFinalPieceTransform;
+    float _MoldAnimTime = 0.5f;
+    Vector3 _FinalMoldPos;
+    Vector3 _FinalMoldRot;
+    float _FinalAnimTime = 2.0f;
+    Vector3 _FinalPos;
+    Vector3 _FinalRot;
+    // The pose the camera had when the scene started.
+    Vector3 _OGPos;
+    Vector3 _OGRot;
+    Ref<Camera> _Cam;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void AnimateForStart();
+    // Moves to the level-complete view and lasts as long as the move.
+    Routine AnimateCamera();
+    void MoveToSecondStep();
+    void ChangeProjection(bool ortho);
+    void AnimateForMold();
+    void FinalAnim();
+    void FinalFridgeShow(Vector3 pos);
+    void OnLevelReset();
+
+private:
+    void TweenTo(Vector3 position, Vector3 euler, float duration) const;
+};

@@ -1,0 +1,391 @@
+#include "game/level_flow/game_manager.h"
+
+#include <algorithm>
+
+#include "engine/app/application.h"
+#include "engine/app/player_prefs.h"
+#include "engine/core/debug.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "game/level_flow/camera_controller.h"
+#include "game/level_flow/level_manager.h"
+#include "game/level_flow/saved_progress.h"
+#include "game/monetisation/ad_manager_kestrel.h"
+#include "game/monetisation/app_rating_script.h"
+#include "game/persistence/data_strings.h"
+#include "game/persistence/saved_data.h"
+#include "game/tools/suction_controller.h"
+#include "game/tools/touch_manager.h"
+#include "game/ui/tutorial_manager.h"
+#include "services/analytics/analytics.h"
+
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+// The shapes button draws attention on the levels that introduce shapes.
+constexpr int kFirstShapeHintSlot = 2;
+constexpr int kLastShapeHintSlot = 3;
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+// Progression texts name the level; a stored 0 still means the first level.
+std::string LevelText(int level) { return std::to_string(level == 0 ? 1 : level); }
+
+}  // namespace
+
+void GameManager::Awake() {
+    if (!Instance) Instance = this;
+    _IsFirstPass = false;
+    _IsSecondPass = true;
+    Application::SetTargetFrameRate(kTargetFrameRate);
+    if (_Target) _TargetController = _Target->gameObject()->GetComponent<TargetController>();
+    // Every load of the game scene makes a new controller; the SDK is
+    // initialised once per run.
+    if (!Analytics::isInitialized()) Analytics::Initialize();
+    if (_FeedbackParticles) _PSR = _FeedbackParticles->GetComponent<ParticleSystem>();
+}
+
+void GameManager::OnEnable() {
+    TouchManager::OnTouchStationary.Add(this, &GameManager::OnFingerTouched);
+    TouchManager::OnTouchDrag.Add(this, &GameManager::OnFingerTouched);
+    TouchManager::OnTouchUp.Add(this, &GameManager::OnStopAreaTap);
+}
+
+void GameManager::OnDisable() {
+    TouchManager::OnTouchStationary.Remove(this, &GameManager::OnFingerTouched);
+    TouchManager::OnTouchDrag.Remove(this, &GameManager::OnFingerTouched);
+    TouchManager::OnTouchUp.Remove(this, &GameManager::OnStopAreaTap);
+}
+
+void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
+    SavedData* record = SavedProgress("The level start");
+    if (record == nullptr) return;
+    isBonusLevel = bonusLevel;
+    isSpecialLevel = specialLevel;
+    if (TutorialManager::Instance) TutorialManager::Instance->CheckForFillTutorial();
+    if (_UIManager && record->_LevelsCompleted > 1) {
+        SetActive(_UIManager->_UndoBtn, true);
+        SetActive(_UIManager->_ShapesBtn, true);
+    }
+    SendProgression(false, *record);
+    _CreatingCustomDesign = record->_CreatingCustomDesign;
+    if (!_CreatingCustomDesign) UpdateRatePopup(*record);
+    ChooseFillPrefab();
+    PopulateLevelDetails();
+    Physics::SetGravity(_NormalGravity);
+    if (!_ColorMats.empty() && _ColorMats.front()) _CurrentColor = _ColorMats.front()->color;
+    if (_LevelNumberText) _LevelNumberText->text = "Level " + std::to_string(record->_CurrentLevel);
+    ShowPayingCoins(*record);
+    if (_CreatingCustomDesign) SetUpCustomDesign();
+    SetUpLiquid();
+}
+
+void GameManager::SendProgression(bool completed, const SavedData& record) const {
+    // Both events of a level carry its number, so that a replayed level's
+    // completion is not reported under the progress frontier instead.
+    Analytics::NewProgressionEvent(
+        completed ? ProgressionStatus::Complete : ProgressionStatus::Start,
+        LevelText(record._CurrentLevel));
+}
+
+void GameManager::UpdateRatePopup(SavedData& record) const {
+    ++record._LevelPassedSinceLastPopup;
+    const AppRatingScript* rating = AppRatingScript::Instance.get();
+    if (rating == nullptr) return;
+    bool due = false;
+    if (record._RatePopupState <= 1) {
+        due = rating->_FirstShowLevelRequirement == record._CurrentLevel;
+    } else if (record._RatePopupState == 2) {
+        due = record._LevelPassedSinceLastPopup >= rating->_SubsequentShowLevelRequirement;
+    }
+    if (!due) return;
+    AppRatingScript::Instance->ShowRatePopup();
+    record._LevelPassedSinceLastPopup = 0;
+}
+
+void GameManager::ChooseFillPrefab() {
+    const int count = static_cast<int>(_FillPrefabsUnlocked.size());
+    int index = PlayerPrefs::GetInt(DataStrings::_SelectedFillPrefab, 0);
+    // A choice the list no longer has falls back to any unlocked item; the
+    // stored choice is left as it is.
+    if (index < 0 || index >= count) index = Random::Range(0, count);
+    const GameObject* item = count > 0 ? _FillPrefabsUnlocked[index].get() : nullptr;
+    if (item == nullptr) {
+        Debug::LogError("Couldn't Change Fill Item");
+        return;
+    }
+    _FillPrefab = item->transform();
+}
+
+void GameManager::ShowPayingCoins(const SavedData& record) const {
+    if (!_CurrentLevelInfo) return;
+    const auto& paid = record._BonusLevelCompleted;
+    const bool pays = (isBonusLevel || isSpecialLevel) &&
+                      std::find(paid.begin(), paid.end(), record._CurrentLevel) == paid.end();
+    // Coins that no longer pay are hidden too, so a bonus level played again
+    // never shows coins it will not give.
+    SetActive(_CurrentLevelInfo->_CurrencyCoins, pays);
+    if (!pays || !_UIManager || !_UIManager->_CoinsImg) return;
+    if (Transform* holder = _UIManager->_CoinsImg->parent()) holder->gameObject()->SetActive(true);
+}
+
+void GameManager::SetUpCustomDesign() const {
+    if (TutorialManager::Instance) TutorialManager::Instance->ShowZenModeTutorial();
+    SetActive(_CustomDesignItems, true);
+    if (_CurrentLevelInfo) SetActive(_CurrentLevelInfo->_CompleteProduct, false);
+}
+
+void GameManager::SetUpLiquid() {
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_UseLiquid) _UseLiquid = true;
+    if (!_UseLiquid) return;
+    if (_UIManager) SetActive(_UIManager->_FinishBtn, true);
+    if (!_CurrentLevelInfo || !_CurrentLevelInfo->_CarvedPiece) return;
+    if (auto* body = _CurrentLevelInfo->_CarvedPiece->GetComponent<Rigidbody>()) {
+        body->SetIsKinematic(true);
+    }
+}
+
+void GameManager::PopulateLevelDetails() {
+    const LevelManager* catalogue = LevelManager::Instance.get();
+    SavedData* record = SavedProgress("Setting up the level");
+    if (catalogue == nullptr || record == nullptr) {
+        Debug::LogError("The level cannot be set up without the level catalogue");
+        return;
+    }
+    _CurrentLevelInfo = catalogue->_CurrentLevelInfo;
+    _AreaMeshes.clear();
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_FilledPiece) {
+        for (MeshRenderer* mesh : _CurrentLevelInfo->_FilledPiece->gameObject()
+                                      ->GetComponentsInChildren<MeshRenderer>()) {
+            _AreaMeshes.emplace_back(mesh);
+        }
+    }
+    SetActive(_LevelCanvas, false);
+    _Areas.clear();
+    if (_CurrentLevelInfo) {
+        for (AreaInfo* area :
+             _CurrentLevelInfo->gameObject()->GetComponentsInChildren<AreaInfo>()) {
+            _Areas.emplace_back(area);
+        }
+    }
+    UpdateGallery(*record);
+}
+
+void GameManager::UpdateGallery(const SavedData& record) {
+    const LevelManager& catalogue = *LevelManager::Instance;
+    const int slot = LevelManager::CatalogueSlot(record._CurrentLevel, catalogue._MaxLevel);
+    _CurrentArtRef = nullptr;
+    if (!_ArtWorkSectionParent) return;
+    Transform* gallery = _ArtWorkSectionParent.get();
+    for (int i = 0; i < gallery->childCount(); ++i) {
+        const int k = i + 1;
+        // The pieces of finished levels are on show, except the one of the
+        // level being played, which its product is about to fill. That one
+        // is found by its slot, so the last slot is hidden on every round.
+        const bool shown = k < record._LevelsCompleted && k != catalogue._CurrentLevel && k != slot;
+        gallery->GetChild(i)->gameObject()->SetActive(shown);
+    }
+    if (slot >= 1 && slot <= gallery->childCount()) _CurrentArtRef = gallery->GetChild(slot - 1);
+    if (_ShapeBtnAnim && (slot == kFirstShapeHintSlot || slot == kLastShapeHintSlot)) {
+        _ShapeBtnAnim->SetEnabled(true);
+    }
+}
+
+void GameManager::ShowUI(float delay) {
+    Invoke([this] { ShowBtns(); }, delay, "ShowBtns");
+}
+
+void GameManager::ShowBtns() {
+    SetActive(_LevelCanvas, true);
+    if (_UIManager) {
+        _UIManager->OnLevelStarted();
+        if (!_CreatingCustomDesign && _UIManager->_TargetImg) {
+            _UIManager->_TargetImg->gameObject()->SetActive(true);
+        }
+    }
+    if (TutorialManager::Instance) TutorialManager::Instance->StartColorTutorial();
+}
+
+void GameManager::GameCompleted(bool completed) {
+    if (!completed) return;
+    if (const SavedData* record = SavedProgress("The level completion")) {
+        SendProgression(true, *record);
+    }
+    if (_UseLiquid) {
+        AdvanceLevel();
+        GoToNextLevel();
+        return;
+    }
+    if (_CreatingCustomDesign) {
+        if (_UIManager) _UIManager->ShowCustomDesign();
+    } else {
+        StartCoroutine(ShowMatch());
+    }
+    if (_Target) _Target->gameObject()->SetActive(false);
+}
+
+Routine GameManager::ShowMatch() {
+    AdvanceLevel();
+    GoToNextLevel();
+    co_return;
+}
+
+void GameManager::AdvanceLevel() {
+    SavedData* record = SavedProgress("Advancing the level");
+    if (record == nullptr) return;
+    if (_CreatingCustomDesign) record->_CreatingCustomDesign = false;
+    const int current = record->_CurrentLevel;
+    const int frontier = record->_LevelsCompleted;
+    const int next = current + 1;
+    record->newLevelUnlocked = current < frontier ? -1 : next;
+    record->_CurrentLevel = next;
+    if (frontier < next) {
+        record->_LevelsCompleted = next;
+        // After the last template the catalogue starts again from the first.
+        const LevelManager* catalogue = LevelManager::Instance.get();
+        if (catalogue != nullptr && catalogue->_MaxLevel < next) record->_CurrentLevel = 1;
+    }
+    SaveProgress();
+}
+
+void GameManager::GoToNextLevel() { LoadLoadingScene(); }
+
+void GameManager::LoadLoadingScene() const { SceneManager::LoadScene(_LoadingScene); }
+
+void GameManager::RetryLevel() {
+    if (_UIManager) _UIManager->OnLevelReset();
+    SaveProgress();
+    LoadLoadingScene();
+}
+
+void GameManager::SkipLevel() {
+    if (const SavedData* record = SavedProgress("Skipping the level")) {
+        SendProgression(true, *record);
+    }
+    AdvanceLevel();
+    GoToNextLevel();
+}
+
+void GameManager::ResetGame() {
+    SaveProgress();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name());
+}
+
+void GameManager::OpenLevelForCustomDesign() {
+    SavedData* record = SavedProgress("Opening the custom design");
+    if (record == nullptr) return;
+    record->_CreatingCustomDesign = true;
+    SaveProgress();
+    LoadLoadingScene();
+}
+
+void GameManager::DisableRemoveAdsBtn() {
+    if (_UIManager) SetActive(_UIManager->_RemoveAdsBtn, false);
+}
+
+bool GameManager::RequestInterstitialIfDue() {
+    const SavedData* record = SavedProgress("The interstitial moment");
+    if (record == nullptr || record->_LevelsCompleted <= _ShowAdAfterLevel) return false;
+    if (!ADManagerKestrel::Instance) return false;
+    ADManagerKestrel::Instance->ShowInterstitial();
+    return true;
+}
+
+void GameManager::OnFingerTouched(Vector3 /*pos*/) {
+    if (_IsFirstPass || _IsInputOnAnObject || _IsAtDeformStage || _IsAtBreakStage ||
+        _IsAtCleaningStage || _CanFire) {
+        return;
+    }
+    _Dragging = true;
+}
+
+void GameManager::OnStopAreaTap(Vector3 /*pos*/) {
+    _Dragging = false;
+    _CanFire = false;
+}
+
+void GameManager::ResetVariables() {
+    if (magnet) Destroy(magnet->gameObject());
+    if (CameraController::Instance) CameraController::Instance->OnLevelReset();
+    StopAllCoroutines();
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (!area) continue;
+        area->OnLevelReset();
+        area->gameObject()->SetActive(true);
+    }
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
+        if (mesh) mesh->SetEnabled(false);
+    }
+    for (const Ref<Transform>& splat : _MeltedBalls) {
+        if (splat) Destroy(splat->gameObject());
+    }
+    _MeltedBalls.clear();
+    ResetLevelPieces();
+    if (_Target) _Target->gameObject()->SetActive(false);
+    if (_TargetController) _TargetController->OnLevelReset();
+    SetActive(_CompletedImage, true);
+    if (_CurrentTask) _CurrentTask->text = "Melt";
+    if (_NextTask) _NextTask->text = "Clean";
+    _FilledAreas.clear();
+    SetActive(_InteractiveBtns, true);
+    SetActive(_ShapeAndColorSelector, true);
+    _IsAtBreakStage = false;
+    _IsAtDeformStage = false;
+    _IsAtCleaningStage = false;
+    if (_FireTimerImg) {
+        _FireTimerImg->gameObject()->SetActive(false);
+        _FireTimerImg->fillAmount = 0.0f;
+    }
+    if (_Suction) {
+        if (auto* suction = _Suction->GetComponent<SuctionController>()) suction->OnLevelReset();
+        _Suction->SetActive(false);
+    }
+    _Undoing = false;
+    SetActive(_LevelFinishParticles, false);
+    SetActive(_MatchingParticles, false);
+    SetActive(_ShopParticles, false);
+    _IsFirstPass = false;
+    _IsSecondPass = true;
+    _SelectedAreaBallList.clear();
+    _Dragging = false;
+    _CanFire = false;
+    timeAtLastShot = 0.0f;
+    _LastFireProgress = 0.0f;
+    if (_ProcessProgressTxt) _ProcessProgressTxt->text = "1/3";
+    ResetTools();
+    SetActive(_BallsParent, true);
+}
+
+void GameManager::ResetLevelPieces() const {
+    if (!_CurrentLevelInfo) return;
+    const LevelDetailScript& level = *_CurrentLevelInfo;
+    if (auto* animator = level.gameObject()->GetComponent<Animator>()) animator->SetEnabled(false);
+    if (level._CarvedPiece) {
+        if (auto* collider = level._CarvedPiece->GetComponent<MeshCollider>()) {
+            collider->SetEnabled(true);
+        }
+        level._CarvedPiece->transform()->SetPosition(level._CarvedStartPos);
+    }
+    if (level._FilledPiece) {
+        Vector3 start = level._FilledStartPos;
+        start.y = -1.0f;
+        level._FilledPiece->SetPosition(start);
+    }
+}
+
+void GameManager::ResetTools() const {
+    if (_Deformer) {
+        _Deformer->OnLevelReset();
+        _Deformer->gameObject()->SetActive(false);
+    }
+    if (_CleanerController) {
+        _CleanerController->OnLevelReset();
+        _CleanerController->gameObject()->SetActive(false);
+    }
+}

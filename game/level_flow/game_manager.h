@@ -1,0 +1,184 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
+#include "engine/math/vector3.h"
+#include "engine/render/animator.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/balls/area_info.h"
+#include "game/balls/ball_helper.h"
+#include "game/level_flow/animation_values_script.h"
+#include "game/level_flow/bonus_levels.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/tools/breaker_controller.h"
+#include "game/tools/cleaner_controller.h"
+#include "game/tools/deformer_controller.h"
+#include "game/tools/liquid_drop_controller.h"
+#include "game/tools/parabola_throw.h"
+#include "game/tools/target_controller.h"
+#include "game/ui/ui_manager.h"
+
+struct SavedData;
+
+// The level controller: runs one level of the game scene from its start to
+// its result, then hands over to the next level through the loading scene.
+// It owns the level's run-time state, asks for interstitials at fixed
+// moments, reports level start and completion to analytics, asks for the
+// rating prompt and writes the outcome into the saved progress.
+class GameManager : public MonoBehaviour {
+public:
+    static inline Ref<GameManager> Instance;
+
+    // Modes and scene names.
+    bool _CreatingCustomDesign = false;
+    bool _UseLiquid = false;
+    bool isBonusLevel = false;
+    bool isSpecialLevel = false;
+    std::string _LoadingScene;
+    std::string _3DPool;
+
+    // Tuning.
+    int _ShowAdAfterLevel = 2;
+    float _CompletionPercentage = 0.95f;
+    float _MinPercentForDeformStage = 0.9f;
+    float _FireRate = 5.0f;
+    float _FiringTimeOffset = 2.0f;
+    float _ThrowRandomRange = 0.0f;
+    Vector3 _NormalGravity{0.0f, -9.81f, 0.0f};
+
+    // References configured in the scene.
+    std::vector<Ref<GameObject>> _FillPrefabsUnlocked;
+    std::vector<std::shared_ptr<Material>> _ColorMats;
+    std::vector<std::shared_ptr<Material>> _MeltColorMats;
+    Ref<Transform> _ArtWorkSectionParent;
+    Ref<GameObject> _LevelCanvas;
+    Ref<Text> _LevelNumberText;
+    Ref<Text> _ProcessProgressTxt;
+    Ref<Text> _CurrentTask;
+    Ref<Text> _NextTask;
+    Ref<UIManager> _UIManager;
+    Ref<Transform> _Target;
+    Ref<TargetController> _TargetController;
+    Ref<Transform> _TopThrowPoint;
+    Ref<ParabolaThrow> _ThrowScript;
+    Ref<Image> _FireTimerImg;
+    Ref<GameObject> _BallsParent;
+    Ref<GameObject> _PoolParent;
+    Ref<GameObject> _Suction;
+    Ref<BreakerController> _BreakerController;
+    Ref<DeformerController> _Deformer;
+    Ref<CleanerController> _CleanerController;
+    Ref<LiquidDropController> _LiquidDropController;
+    Ref<GameObject> _DeformBtn;
+    Ref<Button> _DeactivateUndoBtn;
+    Ref<Animator> _UndoBtnAnim;
+    Ref<Animator> _ShapeBtnAnim;
+    Ref<GameObject> _UndoBtnWarnObj;
+    Ref<GameObject> _InteractiveBtns;
+    Ref<GameObject> _ShapeAndColorSelector;
+    Ref<GameObject> _DragTutorialPanel;
+    Ref<GameObject> _CustomDesignItems;
+    Ref<GameObject> _LevelSelectCam;
+    Ref<BonusLevels> _BonusLevelImages;
+    Ref<AnimationValuesScript> _AnimValues;
+    Ref<Transform> _MagnetPrefab;
+    Ref<GameObject> _FeedbackParticles;
+    Ref<ParticleSystem> _PSR;
+    std::shared_ptr<Material> _HappyEmojiMat;
+    std::shared_ptr<Material> _SadEmojiMat;
+    Ref<GameObject> _LevelFinishParticles;
+    Ref<GameObject> _MatchingParticles;
+    Ref<GameObject> _ShopParticles;
+    Ref<GameObject> _LevelUnlockParticle;
+    Ref<GameObject> _CompletedImage;
+
+    // State set by code.
+    Ref<LevelDetailScript> _CurrentLevelInfo;
+    std::vector<Ref<AreaInfo>> _Areas;
+    std::vector<Ref<MeshRenderer>> _AreaMeshes;
+    std::vector<Ref<AreaInfo>> _FilledAreas;
+    Ref<Transform> _CurrentArtRef;
+    Ref<Transform> _FillPrefab;
+    Color _CurrentColor = Color::white();
+    std::vector<Ref<Transform>> _SelectedAreaBallList;
+    std::vector<Ref<BallHelper>> _BallHelperList;
+    std::vector<Ref<Transform>> _MeltedBalls;
+    bool _IsAtBreakStage = false;
+    bool _IsAtDeformStage = false;
+    bool _IsAtCleaningStage = false;
+    bool _IsCompleted = false;
+    bool _IsFirstPass = false;
+    bool _IsSecondPass = true;
+    bool _IsInputOnAnObject = false;
+    bool _Dragging = false;
+    bool _CanFire = false;
+    float _LastFireProgress = 0.0f;
+    float timeAtLastShot = 0.0f;
+    bool _Undoing = false;
+    bool _UndoBtnHighlighted = false;
+    bool completionParticleShown = false;
+    float carvedPieceDefY = 0.0f;
+    Ref<Transform> magnet;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void StartGame(bool bonusLevel, bool specialLevel);
+    void PopulateLevelDetails();
+    // Bound in the scene: shows the level controls after `delay` seconds.
+    void ShowUI(float delay);
+    void ShowBtns();
+    void GameCompleted(bool completed);
+    // The one place where finishing a level moves the saved progress on.
+    void AdvanceLevel();
+    void GoToNextLevel();
+    void RetryLevel();
+    void SkipLevel();
+    void ResetGame();
+    void OpenLevelForCustomDesign();
+    void ResetVariables();
+    void DisableRemoveAdsBtn();
+
+    // The stage transitions and the finish sequence call this at their ad
+    // moments; true when an interstitial was asked for.
+    bool RequestInterstitialIfDue();
+
+    // Touch input of the fill stage.
+    void OnFingerTouched(Vector3 pos);
+    void OnStopAreaTap(Vector3 pos);
+
+    // Small form of the result comparison of the finish sequence: it moves
+    // on to the next level at once; the full finish sequence replaces it.
+    Routine ShowMatch();
+
+private:
+    // Names of the stages of a level.
+    static inline const std::string _FillProcess = "Fill";
+    static inline const std::string _MeltProcess = "Melt";
+    static inline const std::string _CleanProcess = "Clean";
+    static inline const std::string _CompareProcess = "Compare";
+    static inline const std::string _BonusScreenProcess = "BonusScreen";
+
+    void SendProgression(bool completed, const SavedData& record) const;
+    void UpdateRatePopup(SavedData& record) const;
+    void ChooseFillPrefab();
+    void ShowPayingCoins(const SavedData& record) const;
+    void SetUpCustomDesign() const;
+    void SetUpLiquid();
+    void UpdateGallery(const SavedData& record);
+    void ResetLevelPieces() const;
+    void ResetTools() const;
+    void LoadLoadingScene() const;
+};

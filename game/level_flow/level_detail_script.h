@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector3.h"
+#include "engine/render/material.h"
+
+// The configuration a level template carries: its pieces, the heights the
+// filled piece moves to, its coins, its product and its palette. The level
+// controller, the tools and the interface read it from the running level.
+class LevelDetailScript : public MonoBehaviour {
+public:
+    std::string _Name;
+    bool _UseLiquid = false;
+    Ref<GameObject> _CarvedPiece;
+    Ref<Transform> _FilledPiece;
+    float _YPosForPaint = 0.0f;
+    float _NewYPos = 0.0f;
+    // Where the pieces stood on the level's first frame; a reset puts them back.
+    Vector3 _CarvedStartPos;
+    Vector3 _FilledStartPos;
+    Ref<GameObject> _CurrencyCoins;
+    Ref<GameObject> _CompleteProduct;
+    std::vector<std::shared_ptr<Material>> _Mats;
+
+    void Start() override;
+};

@@ -1,0 +1,126 @@
+#include "game/level_flow/level_manager.h"
+
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/app/player_prefs.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/saved_progress.h"
+#include "game/persistence/data_strings.h"
+
+int LevelManager::CatalogueSlot(int level, int maxLevel) {
+    if (maxLevel == 0) return level;
+    const int remainder = level % maxLevel;
+    return remainder == 0 ? maxLevel : remainder;
+}
+
+void LevelManager::Awake() {
+    if (!Instance) Instance = this;
+    _MaxLevel = static_cast<int>(_LevelParents.size());
+}
+
+void LevelManager::Start() {
+    if (Application::platform() == RuntimePlatform::IPhonePlayer) _OverrideLevel = false;
+    SavedData* record = SavedProgress("The level catalogue");
+    if (record == nullptr) return;
+    if (_OverrideLevel) {
+        _CurrentLevel = levelToOverride;
+        record->_CurrentLevel = levelToOverride;
+        SaveProgress();
+        return;
+    }
+    if (record->_CurrentLevel == 0) record->_CurrentLevel = 1;
+    _CurrentLevel = record->_CurrentLevel;
+}
+
+void LevelManager::Update() {
+    if (!_Rename) return;
+    _Rename = false;
+    RenameLevels();
+}
+
+void LevelManager::SetLevelAndStartGame(int level, bool bonusLevel, bool specialLevel) {
+    SavedData* record = SavedProgress("Starting a level");
+    if (record == nullptr) return;
+    record->_CurrentLevel = level;
+    ++record->_LevelSelectionTutorialCompleted;
+    StartGame(bonusLevel, specialLevel);
+}
+
+void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
+    SavedData* record = SavedProgress("Starting a level");
+    if (record == nullptr) return;
+    _CurrentLevel = record->_CurrentLevel;
+    SetLevel();
+    SetColors();
+    if (GameManager* controller = GameManager::Instance.get()) {
+        controller->StartGame(bonusLevel, specialLevel);
+    } else {
+        Debug::LogError("Level " + std::to_string(_CurrentLevel) +
+                        " has no level controller to start it");
+    }
+}
+
+void LevelManager::SetLevel() {
+    const int slot = CatalogueSlot(_CurrentLevel, _MaxLevel);
+    const int count = static_cast<int>(_LevelParents.size());
+    // Templates up to the chosen one are hidden; later ones keep their state.
+    for (int i = 0;; ++i) {
+        if (i >= count) {
+            Debug::LogError("Level " + std::to_string(_CurrentLevel) + " maps to slot " +
+                            std::to_string(slot) + ", beyond the " + std::to_string(count) +
+                            " level templates");
+            return;
+        }
+        if (Transform* level = _LevelParents[i].get()) level->gameObject()->SetActive(false);
+        if (i + 1 == slot) break;
+    }
+    const Transform* chosen = _LevelParents[slot - 1].get();
+    if (chosen == nullptr) {
+        Debug::LogError("The level template of slot " + std::to_string(slot) + " is missing");
+        return;
+    }
+    GameObject* copy = Instantiate(chosen->gameObject(), transform());
+    copy->transform()->SetPositionAndRotation(chosen->position(), chosen->rotation());
+    copy->SetActive(true);
+    _CurrentLevelInfo = copy->GetComponent<LevelDetailScript>();
+}
+
+void LevelManager::SetColors() {
+    for (const Ref<UIColorWithLevel>& script : _UIColorScripts) {
+        if (script) script->SetUI();
+    }
+    for (const Ref<ProductLevelPerLevel>& script : _ProductTexts) {
+        if (script) script->SetUI();
+    }
+    for (const Ref<MaterialPerLevel>& script : _MatScripts) {
+        if (script) script->SetUI();
+    }
+}
+
+void LevelManager::GoToNextLevel() {
+    SavedData* record = SavedProgress("Moving to the next level");
+    if (record == nullptr) return;
+    ++_CurrentLevel;
+    if (_CurrentLevel > _MaxLevel) _CurrentLevel = 1;
+    PlayerPrefs::SetInt(DataStrings::_Level, _CurrentLevel);
+    record->_CurrentLevel = _CurrentLevel;
+    SaveProgress();
+}
+
+void LevelManager::RetryLevel(bool /*reset*/) { StartGame(false, false); }
+
+void LevelManager::RenameLevels() {
+    Transform* catalogue = transform();
+    for (int i = 0; i < catalogue->childCount(); ++i) {
+        GameObject* level = catalogue->GetChild(i)->gameObject();
+        const LevelDetailScript* details = level->GetComponent<LevelDetailScript>();
+        if (details == nullptr) {
+            Debug::LogWarning("'" + level->name + "' is not a level; its name stays");
+            continue;
+        }
+        level->name = "Level_" + std::to_string(i + 1) + "_" + details->_Name;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/ui/material_per_level.h"
+#include "game/ui/product_level_per_level.h"
+#include "game/ui/ui_color_with_level.h"
+
+// The level catalogue: the level templates of the game scene in order. It
+// maps the unbounded level number onto a template, instantiates it and
+// starts the level controller on it.
+class LevelManager : public MonoBehaviour {
+public:
+    static inline Ref<LevelManager> Instance;
+
+    // Entry i is the template of slot i + 1.
+    std::vector<Ref<Transform>> _LevelParents;
+    int _MaxLevel = 0;
+    int _CurrentLevel = 1;
+    Ref<LevelDetailScript> _CurrentLevelInfo;
+    std::vector<Ref<UIColorWithLevel>> _UIColorScripts;
+    std::vector<Ref<ProductLevelPerLevel>> _ProductTexts;
+    std::vector<Ref<MaterialPerLevel>> _MatScripts;
+    // Test switch: start at levelToOverride instead of the saved level.
+    bool _OverrideLevel = false;
+    int levelToOverride = 1;
+    // Authoring switch: the next frame renames the level objects.
+    bool _Rename = false;
+
+    // The 1-based slot that level number `level` plays: the levels repeat
+    // after the last template; with no templates every level is its own slot.
+    static int CatalogueSlot(int level, int maxLevel);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // What a level button on the map does.
+    void SetLevelAndStartGame(int level, bool bonusLevel, bool specialLevel);
+    void StartGame(bool bonusLevel, bool specialLevel);
+    void SetLevel();
+    void SetColors();
+    // Bound in the scene.
+    void GoToNextLevel();
+    // Starts the saved current level again as an ordinary level.
+    void RetryLevel(bool reset);
+    void RenameLevels();
+};

@@ -1,0 +1,16 @@
+#include "game/level_flow/saved_progress.h"
+
+#include <string>
+
+#include "engine/core/debug.h"
+#include "game/persistence/game_save_helper.h"
+
+SavedData* SavedProgress(const char* reader) {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) return &save->_SavedData;
+    Debug::LogError(std::string(reader) + ": there is no save component, so no progress to use");
+    return nullptr;
+}
+
+void SaveProgress() {
+    if (GameSaveHelper* save = GameSaveHelper::Instance.get()) save->SaveData();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+class AsyncOperation;
+
+// The loading scene's one component: loads the game scene in the background
+// and shows how far it has come on a bar and in percent.
+class SceneLoader : public MonoBehaviour {
+public:
+    std::string _SceneName;
+    Ref<Image> _Fill;
+    Ref<Text> _ProgressTxt;
+    // Last load progress, 0..1.
+    float progress = 0.0f;
+
+    void Start() override;
+
+private:
+    Routine LoadAsync();
+    void ShowProgress(float shown);
+};

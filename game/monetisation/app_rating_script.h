@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+
+// Small form of the rating prompt: the level rule's thresholds and the show
+// call; the full rate prompt replaces it.
+class AppRatingScript : public MonoBehaviour {
+public:
+    static inline Ref<AppRatingScript> Instance;
+
+    int _FirstShowLevelRequirement = 3;
+    int _SubsequentShowLevelRequirement = 2;
+
+    void Awake() override {
+        if (!Instance) Instance = this;
+    }
+
+    void ShowRatePopup() {}
+};

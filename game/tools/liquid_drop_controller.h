@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+
+// Small form of the liquid fill, held by the level controller; the full
+// liquid fill replaces it.
+class LiquidDropController : public MonoBehaviour {};

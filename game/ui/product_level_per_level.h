@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+
+// Small form of the per-level theming of the level's product name text: the catalogue's
+// call at each level start; the full theming component replaces it.
+class ProductLevelPerLevel : public MonoBehaviour {
+public:
+    void SetUI() {}
+};

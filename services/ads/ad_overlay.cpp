@@ -1,0 +1,165 @@
+#include "services/ads/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_factory.h"
+#include "engine/ui/text.h"
+#include "services/ads/ad_mediation.h"
+
+namespace {
+
+// Above every canvas of the game.
+constexpr int kSortingOrder = 30000;
+constexpr float kBannerHeight = 150.0f;
+
+Ref<AdOverlay>& Instance() {
+    static Ref<AdOverlay> instance;
+    return instance;
+}
+
+RectTransform* RectOf(GameObject* object) { return static_cast<RectTransform*>(object->transform()); }
+
+RectTransform* AddChild(RectTransform* parent, const char* name, Vector2 anchorMin,
+                        Vector2 anchorMax, Vector2 size, Vector2 position = {}) {
+    RectTransform* rect = RectOf(GameObject::Create<RectTransform>(name, parent));
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+Text* AddText(RectTransform* rect, int fontSize, TextAnchor alignment, Color color) {
+    auto* text = rect->gameObject()->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->alignment = alignment;
+    text->color = color;
+    text->raycastTarget = false;
+    return text;
+}
+
+std::string WholeSeconds(float seconds) {
+    return std::to_string(static_cast<int>(std::ceil(seconds)));
+}
+
+}  // namespace
+
+AdOverlay* AdOverlay::Ensure() {
+    if (!Instance()) {
+        GameObject* object = GameObject::Create<RectTransform>("AdMediationOverlay");
+        Object::DontDestroyOnLoad(object);
+        auto* canvas = object->AddComponent<Canvas>();
+        canvas->sortingOrder = kSortingOrder;
+        AdOverlay* overlay = object->AddComponent<AdOverlay>();
+        overlay->Build();
+        Instance() = overlay;
+    }
+    return Instance().get();
+}
+
+AdOverlay* AdOverlay::instance() { return Instance().get(); }
+
+bool AdOverlay::fullscreenShown() const { return fullscreen_ && fullscreen_->activeSelf(); }
+
+bool AdOverlay::bannerShown() const { return banner_ && banner_->activeSelf(); }
+
+Button* AdOverlay::closeButton() const { return closeButton_.get(); }
+
+const Text* AdOverlay::countdownText() const { return countdown_.get(); }
+
+RectTransform* AdOverlay::bannerRect() const { return banner_ ? RectOf(banner_.get()) : nullptr; }
+
+void AdOverlay::Build() {
+    RectTransform* root = RectOf(gameObject());
+    BuildBanner(root);
+    BuildFullscreen(root);
+    RefreshFullscreen();
+    RefreshBanner();
+}
+
+void AdOverlay::BuildFullscreen(RectTransform* root) {
+    RectTransform* panel = AddChild(root, "FullscreenAd", {0, 0}, {1, 1}, {0, 0});
+    // Opaque and a raycast target: the game underneath gets no touches.
+    panel->gameObject()->AddComponent<Image>()->color = Color(0.06f, 0.07f, 0.10f, 0.97f);
+    fullscreen_ = panel->gameObject();
+
+    title_ = AddText(AddChild(panel, "Title", {0, 1}, {1, 1}, {-80, 160}, {0, -260}), 72,
+                     TextAnchor::MiddleCenter, Color::white());
+    details_ = AddText(AddChild(panel, "Details", {0, 0.5f}, {1, 0.5f}, {-120, 400}), 44,
+                       TextAnchor::MiddleCenter, Color(0.8f, 0.82f, 0.9f, 1.0f));
+    countdown_ = AddText(AddChild(panel, "Countdown", {0, 0}, {1, 0}, {-80, 120}, {0, 320}), 56,
+                         TextAnchor::MiddleCenter, Color::white());
+
+    RectTransform* track = AddChild(panel, "ProgressTrack", {0.1f, 0}, {0.9f, 0}, {0, 24}, {0, 200});
+    auto* trackImage = track->gameObject()->AddComponent<Image>();
+    trackImage->color = Color(1, 1, 1, 0.15f);
+    trackImage->raycastTarget = false;
+    RectTransform* fill = AddChild(track, "Progress", {0, 0}, {1, 1}, {0, 0});
+    auto* progress = fill->gameObject()->AddComponent<Image>();
+    progress->color = Color(0.35f, 0.8f, 0.45f, 1.0f);
+    progress->type = Image::Type::Filled;
+    progress->fillMethod = Image::FillMethod::Horizontal;
+    progress->raycastTarget = false;
+    progress_ = progress;
+
+    RectTransform* close = AddChild(panel, "CloseButton", {1, 1}, {1, 1}, {140, 140}, {-110, -110});
+    auto* closeImage = close->gameObject()->AddComponent<Image>();
+    closeImage->sprite = SpriteFactory::GetIcon(SpriteFactory::Icon::Cross);
+    auto* button = close->gameObject()->AddComponent<Button>();
+    button->onClick.AddListener([] { AdMediation::CloseShownAd(); });
+    closeButton_ = button;
+}
+
+void AdOverlay::BuildBanner(RectTransform* root) {
+    RectTransform* strip = AddChild(root, "BannerStrip", {0, 0}, {1, 0}, {0, kBannerHeight});
+    strip->SetPivot({0.5f, 0.0f});
+    strip->gameObject()->AddComponent<Image>()->color = Color(0.96f, 0.94f, 0.82f, 1.0f);
+    bannerText_ = AddText(AddChild(strip, "Label", {0, 0}, {1, 1}, {-40, 0}), 40,
+                          TextAnchor::MiddleCenter, Color(0.2f, 0.2f, 0.2f, 1.0f));
+    banner_ = strip->gameObject();
+}
+
+void AdOverlay::LateUpdate() {
+    RefreshFullscreen();
+    RefreshBanner();
+}
+
+void AdOverlay::RefreshFullscreen() {
+    const std::optional<ShownAd> shown = AdMediation::shownAd();
+    if (fullscreen_->activeSelf() != shown.has_value()) fullscreen_->SetActive(shown.has_value());
+    if (!shown) return;
+    const bool rewarded = shown->format == AdFormat::Rewarded;
+    const AdSimulation& simulation = AdMediation::simulation();
+    const float total = rewarded ? simulation.rewardedSeconds : simulation.interstitialSeconds;
+    title_->text = rewarded ? "Rewarded video" : "Advertisement";
+    details_->text = simulation.networkName + "\n" + shown->adUnitId + "\n(simulated ad)";
+    if (shown->secondsLeft > 0.0f) {
+        countdown_->text = (rewarded ? "Reward in " : "Close in ") + WholeSeconds(shown->secondsLeft);
+    } else {
+        countdown_->text = rewarded ? "Reward earned" : "";
+    }
+    progress_->fillAmount = total > 0.0f ? 1.0f - shown->secondsLeft / total : 1.0f;
+    GameObject* close = closeButton_->gameObject();
+    if (close->activeSelf() != shown->closable) close->SetActive(shown->closable);
+}
+
+void AdOverlay::RefreshBanner() {
+    const std::vector<std::string> visible = AdMediation::visibleBanners();
+    const bool show = !visible.empty() && !AdMediation::shownAd();
+    if (banner_->activeSelf() != show) banner_->SetActive(show);
+    if (!show) return;
+    const bool top = IsTopPosition(AdMediation::bannerPosition(visible.front()).value());
+    RectTransform* strip = RectOf(banner_.get());
+    const float edge = top ? 1.0f : 0.0f;
+    if (strip->anchorMin().y != edge) {
+        strip->SetAnchors({0, edge}, {1, edge});
+        strip->SetPivot({0.5f, edge});
+        strip->SetAnchoredPosition({0, 0});
+    }
+    bannerText_->text = "Ad  |  " + AdMediation::simulation().networkName;
+}
