@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/scenes/headless_level_run.h"
 #include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/core/random.h"
@@ -26,6 +27,8 @@ struct CommandLine {
     std::uint32_t seed = kHeadlessSeed;
     // Reserved for starting at a given level once the game exists.
     int level = 0;
+    // Debug: finish this many levels one after the other, then exit.
+    int completeLevels = 0;
 };
 
 // CLI11's own range check reports its limits as doubles; this one says what
@@ -54,6 +57,9 @@ void DescribeOptions(CLI::App& cli, CommandLine& options) {
                    "Assets folder (default: $MARBLECAST_ASSETS, else the built-in one)");
     cli.add_option("--seed", options.seed, "Seed of the random stream (default: 1 headless)");
     cli.add_option("--level", options.level, "Level to start at (reserved)")
+        ->check(kCountAtLeastOne);
+    cli.add_option("--complete-levels", options.completeLevels,
+                   "Debug: complete N levels through the level flow, then exit")
         ->check(kCountAtLeastOne);
 }
 
@@ -84,11 +90,18 @@ int RunHeadless(const CommandLine& options) {
     application.assetsDir = options.assetsDir;
     if (!Application::Initialize(application)) return EXIT_FAILURE;
     Random::InitState(options.seed);
-    const HeadlessRunSummary summary = HeadlessRunner::Run(options.frames);
-    std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
-                summary.simulatedSeconds, summary.wallMilliseconds, options.seed);
+    const LevelRunResult run = HeadlessLevelRun::Run({options.completeLevels, options.frames});
+    const HeadlessRunSummary& summary = run.frames;
+    if (options.completeLevels > 0) {
+        std::printf("completed %d levels; now at level %d\n", run.levelsCompleted,
+                    run.currentLevel);
+    } else {
+        std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n",
+                    summary.frames, summary.simulatedSeconds, summary.wallMilliseconds,
+                    options.seed);
+    }
     Application::Shutdown();
-    return EXIT_SUCCESS;
+    return run.finished ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/demo/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
@@ -27,6 +30,10 @@ constexpr float kPi = 3.14159265358979f;
 // Half the inside width of the tray.
 constexpr float kTrayHalfSize = 2.6f;
 constexpr float kTrayFloor = 0.25f;
+constexpr float kStarHeight = 0.08f;
+// A cone of balls this wide at the base, narrowing this much a layer.
+constexpr float kHeapRadius = 2.1f;
+constexpr float kHeapSlope = 0.08f;
 
 const Color kPalette[] = {
     {0.96f, 0.30f, 0.34f, 1.0f},  // cherry
@@ -92,8 +99,8 @@ std::vector<Vector2> StarOutline(float outer, float inner, int points) {
 void AddCameraAndLight() {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform()->SetPosition({0.0f, 9.5f, -8.2f});
-    cameraObject->transform()->LookAt({0.0f, 0.2f, -0.4f});
+    cameraObject->transform()->SetPosition({0.0f, 9.6f, -9.4f});
+    cameraObject->transform()->LookAt({0.0f, 0.6f, 0.5f});
     Camera* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 52.0f;
     camera->backgroundColor = Color(0.97f, 0.90f, 0.84f, 1.0f);
@@ -102,14 +109,14 @@ void AddCameraAndLight() {
     sun->transform()->SetEulerAngles({52.0f, -35.0f, 0.0f});
     Light* light = sun->AddComponent<Light>();
     light->color = Color(1.0f, 0.97f, 0.92f, 1.0f);
-    light->intensity = 0.85f;
+    light->intensity = 0.75f;
     light->softness = 0.45f;
-    RenderSettings::ambientSkyColor = Color(0.50f, 0.52f, 0.60f, 1.0f);
-    RenderSettings::ambientGroundColor = Color(0.36f, 0.30f, 0.28f, 1.0f);
+    RenderSettings::ambientSkyColor = Color(0.46f, 0.48f, 0.56f, 1.0f);
+    RenderSettings::ambientGroundColor = Color(0.32f, 0.27f, 0.26f, 1.0f);
 }
 
 void AddMould() {
-    auto trayMaterial = Material::Create(Color(0.80f, 0.88f, 0.95f, 1.0f));
+    auto trayMaterial = Material::Create(Color(0.56f, 0.76f, 0.86f, 1.0f));
     trayMaterial->smoothness = 0.5f;
     const float outer = kTrayHalfSize + 0.3f;
     AddMesh("Mould", Mesh::Tray(RoundedSquare(outer, 0.8f, 8), kTrayFloor, 0.45f, 0.3f),
@@ -117,13 +124,13 @@ void AddMould() {
     // The carved shape the balls are poured into.
     auto starMaterial = Material::Create(Color(0.98f, 0.72f, 0.80f, 1.0f));
     starMaterial->smoothness = 0.6f;
-    AddMesh("Star", Mesh::ExtrudedOutline(StarOutline(2.2f, 1.0f, 5), 0.08f), starMaterial,
+    AddMesh("Star", Mesh::ExtrudedOutline(StarOutline(2.55f, 1.2f, 5), kStarHeight), starMaterial,
             {0.0f, kTrayFloor, 0.0f});
 }
 
-// A heap in close packing: each layer a hexagonal grid, smaller than the one
-// below, over the tray's floor. Colours come in wedges around the centre,
-// as if poured from six spouts.
+// A heap in close packing: each layer a hexagonal grid in a circle a little
+// smaller than the one below, so the balls stand in a cone on the star, as if poured.
+// Colours come in wedges around the centre, as if poured from six spouts.
 void AddBalls(Transform* parent) {
     std::vector<std::shared_ptr<Material>> materials;
     for (const Color& colour : kPalette) {
@@ -135,23 +142,23 @@ void AddBalls(Transform* parent) {
     const float spacing = DemoScene::kBallRadius * 2.0f;
     const float rowStep = spacing * std::sqrt(3.0f) * 0.5f;
     const float layerStep = spacing * std::sqrt(2.0f / 3.0f);
-    const float limit = kTrayHalfSize - DemoScene::kBallRadius;
     SceneRandom random;
     int placed = 0;
     for (int layer = 0; placed < DemoScene::kBallCount; ++layer) {
-        const float heapRadius = 3.6f - static_cast<float>(layer) * 0.38f;
+        const float heapRadius =
+            std::max(kHeapRadius - kHeapSlope * static_cast<float>(layer), spacing);
         const Vector2 shift =
             layer % 2 == 0 ? Vector2(0, 0) : Vector2(spacing * 0.5f, rowStep / 3.0f);
-        const float y =
-            kTrayFloor + 0.08f + DemoScene::kBallRadius + layerStep * static_cast<float>(layer);
-        const int rows = static_cast<int>(limit * 2.0f / rowStep) + 1;
+        const float y = kTrayFloor + kStarHeight + DemoScene::kBallRadius +
+                        layerStep * static_cast<float>(layer);
+        const int rows = static_cast<int>(heapRadius * 2.0f / rowStep) + 2;
         for (int row = 0; row < rows && placed < DemoScene::kBallCount; ++row) {
-            const float z = -limit + row * rowStep + shift.y;
-            const float offset = (row % 2) * spacing * 0.5f + shift.x;
-            for (float x = -limit + offset; x <= limit && placed < DemoScene::kBallCount;
+            const float z = -heapRadius + static_cast<float>(row) * rowStep + shift.y;
+            const float offset = static_cast<float>(row % 2) * spacing * 0.5f + shift.x;
+            for (float x = -heapRadius + offset; x <= heapRadius && placed < DemoScene::kBallCount;
                  x += spacing) {
-                if (z > limit || std::hypot(x, z) > heapRadius) continue;
-                const float angle = std::atan2(z, x) + random.Next() * 0.5f;
+                if (std::hypot(x, z) > heapRadius) continue;
+                const float angle = std::atan2(z, x) + random.Next() * 0.35f;
                 const int wedge =
                     static_cast<int>(std::floor((angle + kPi) / (2.0f * kPi) * 6.0f)) % 6;
                 AddMesh("Ball", mesh, materials[wedge], {x, y, z}, parent);
@@ -161,7 +168,7 @@ void AddBalls(Transform* parent) {
     }
 }
 
-void AddSparkles() {
+ParticleSystem* AddSparkles() {
     GameObject* object = GameObject::Create("Sparkles");
     object->transform()->SetPosition({0.0f, 1.4f, 0.0f});
     ParticleSystem* sparkles = object->AddComponent<ParticleSystem>();
@@ -177,6 +184,7 @@ void AddSparkles() {
     sparkles->gravityModifier = -0.05f;
     sparkles->emissionRate = 45.0f;
     sparkles->bursts = {{0.0f, 30}};
+    return sparkles;
 }
 
 // The spout the balls are poured from, bobbing on a looping clip.
@@ -184,12 +192,12 @@ void AddSpout() {
     auto material = Material::Create(Color(0.55f, 0.60f, 0.70f, 1.0f));
     material->smoothness = 0.8f;
     GameObject* spout =
-        AddMesh("Spout", Mesh::Cylinder(0.35f, 1.2f, 24), material, {1.9f, 3.0f, 1.2f});
+        AddMesh("Spout", Mesh::Cylinder(0.35f, 1.2f, 24), material, {2.2f, 2.7f, 1.9f});
     spout->transform()->SetEulerAngles({0.0f, 0.0f, 25.0f});
     auto bob = std::make_shared<AnimationClip>("bob", true);
-    bob->AddKey(AnimationClip::Property::LocalPosition, 0.0f, {1.9f, 3.0f, 1.2f});
-    bob->AddKey(AnimationClip::Property::LocalPosition, 1.0f, {1.9f, 3.25f, 1.2f});
-    bob->AddKey(AnimationClip::Property::LocalPosition, 2.0f, {1.9f, 3.0f, 1.2f});
+    bob->AddKey(AnimationClip::Property::LocalPosition, 0.0f, {2.2f, 2.7f, 1.9f});
+    bob->AddKey(AnimationClip::Property::LocalPosition, 1.0f, {2.2f, 2.95f, 1.9f});
+    bob->AddKey(AnimationClip::Property::LocalPosition, 2.0f, {2.2f, 2.7f, 1.9f});
     Animator* animator = spout->AddComponent<Animator>();
     animator->AddClip(bob);
     animator->Play("bob");
@@ -217,7 +225,34 @@ Text* AddText(const char* name, Transform* parent, const char* text, int size, C
     return label;
 }
 
-void AddPanel() {
+// The button switches the sparkles off and on.
+void AddButton(Transform* root, ParticleSystem* sparkles) {
+    RectTransform* rect =
+        AddRect("Sparkle Button", root, {0.5f, 0}, {0.5f, 0}, {0, 170}, {560, 150});
+    Image* face = rect->gameObject()->AddComponent<Image>();
+    face->sprite = SpriteFactory::RoundedRect(48);
+    face->type = Image::Type::Sliced;
+    face->color = kPalette[5];
+    Button* button = rect->gameObject()->AddComponent<Button>();
+    button->targetGraphic = face;
+    Text* label =
+        AddText("Label", rect, "Sparkles: on", 56, Color::white(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    label->outline = true;
+    const Ref<ParticleSystem> effect = sparkles;
+    const Ref<Text> caption = label;
+    button->onClick.AddListener([effect, caption] {
+        if (!effect || !caption) return;
+        const bool on = !effect->isPlaying();
+        if (on) {
+            effect->Play();
+        } else {
+            effect->Stop();
+        }
+        caption->text = on ? "Sparkles: on" : "Sparkles: off";
+    });
+}
+
+void AddPanel(ParticleSystem* sparkles) {
     GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas");
     canvasObject->AddComponent<Canvas>();
     Transform* root = canvasObject->transform();
@@ -251,18 +286,19 @@ void AddPanel() {
     fill->fillAmount = 0.68f;
     fill->color = kPalette[3];
     AddText("Seconds", ringBack, "41", 64, Color::white(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+
+    AddButton(root, sparkles);
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
 void BuildScene(bool withDecor) {
     AddCameraAndLight();
     GameObject* balls = GameObject::Create("Balls");
-    if (withDecor) {
-        AddMould();
-        AddSpout();
-        AddSparkles();
-    }
     AddBalls(balls->transform());
-    if (withDecor) AddPanel();
+    if (!withDecor) return;
+    AddMould();
+    AddSpout();
+    AddPanel(AddSparkles());
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ void Runtime::DestroyGameObject(GameObject* object) {
             if (!child->gameObject()->destroyPending_) DestroyGameObject(child->gameObject());
         }
     }
-    // Deepest last: each object is then the last child of its parent, so
-    // taking it out of the hierarchy costs nothing.
+    // Backwards through the walk: children before their parent and later
+    // siblings first, so each object is the last child of its parent when it
+    // is taken out, which costs nothing.
     for (auto it = alive.rbegin(); it != alive.rend(); ++it) {
         if (*it) Release(it->get());
     }

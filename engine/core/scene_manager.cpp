@@ -139,7 +139,11 @@ void SceneManager::SwitchTo(const std::string& name) {
         state.active->AddRoot(root);
         root->MoveToScene(state.active.get());
     }
-    state.builders[name](*state.active);
+    // A copy, as a builder may register scenes itself; what it throws is
+    // logged, leaving the scene as far as it got.
+    const Builder builder = state.builders[name];
+    Debug::Guarded("building scene '" + name + "' failed", nullptr,
+                   [&builder, &state] { builder(*state.active); });
     state.building = nullptr;
     state.active->loaded_ = true;
 }

@@ -28,7 +28,8 @@ void PhysicsMessages::DeliverToSide(const PhysicsEvent& event, bool sideA) {
 
 void PhysicsMessages::SendToObject(GameObject* object, const PhysicsEvent& event, bool sideA) {
     std::vector<Ref<MonoBehaviour>> scripts;
-    for (MonoBehaviour* script : object->GetComponents<MonoBehaviour>()) scripts.emplace_back(script);
+    for (MonoBehaviour* script : object->GetComponents<MonoBehaviour>())
+        scripts.emplace_back(script);
     Ref<GameObject> target(object);
     for (const Ref<MonoBehaviour>& script : scripts) {
         // As in the original engine, disabled scripts hear physics messages

@@ -42,8 +42,7 @@ public:
     bool Velocity(const Rigidbody& body, Vector3& linear, Vector3& angular) const;
     void SetVelocity(Rigidbody& body, const Vector3* linear, const Vector3* angular);
     void MoveBody(Rigidbody& body, const Vector3* position, const Quaternion* rotation);
-    void AddForce(Rigidbody& body, const Vector3& force, const Vector3* atPosition,
-                  ForceMode mode);
+    void AddForce(Rigidbody& body, const Vector3& force, const Vector3* atPosition, ForceMode mode);
     void AddTorque(Rigidbody& body, const Vector3& torque, ForceMode mode);
     bool IsSleeping(const Rigidbody& body) const;
 
@@ -77,8 +76,10 @@ public:
     // Forgets everything (Runtime::Reset); gravity and layers back to default.
     void Clear();
 
+    // The Bullet side, defined in the source only.
+    struct Impl;
+
 private:
     PhysicsWorld();
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };

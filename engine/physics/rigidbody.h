@@ -14,7 +14,12 @@ enum class ForceMode {
 };
 
 // How hard the body tries not to pass through thin geometry when it moves fast.
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class CollisionDetectionMode {
+    Discrete,
+    Continuous,
+    ContinuousDynamic,
+    ContinuousSpeculative
+};
 
 // Puts the object (and the colliders below it that have no body of their own)
 // under the physics simulation. A dynamic body moves under gravity, forces and

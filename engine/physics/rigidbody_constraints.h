@@ -23,8 +23,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<unsigned>(a) &
-                                             static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(
+        ~static_cast<unsigned>(a) & static_cast<unsigned>(RigidbodyConstraints::FreezeAll));
 }
 constexpr RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyConstraints b) {
     return a = a | b;

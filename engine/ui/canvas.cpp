@@ -173,6 +173,9 @@ void Canvas::OnEngineEnable() {
                             "' needs a RectTransform (create it with "
                             "GameObject::Create<RectTransform>); it draws nothing",
                         this);
+    } else if (isRootCanvas()) {
+        // Elements placed right after creation already land on screen.
+        FitToScreen();
     }
     Registry().emplace_back(this);
     Runtime::SetResetHook("ui-canvases", [] { Registry().clear(); });

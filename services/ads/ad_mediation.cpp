@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "engine/core/debug.h"
@@ -68,9 +68,7 @@ struct Session {
 Session& S() {
     static Session state;
     static const bool resetHooked = [] {
-        Runtime::SetResetHook("ad-mediation-sdk", [] {
-            state = {};
-        });
+        Runtime::SetResetHook("ad-mediation-sdk", [] { state = {}; });
         return true;
     }();
     (void)resetHooked;
@@ -109,9 +107,12 @@ bool Chance(float rate) {
 double RevenueOf(AdFormat format) {
     const AdSimulation& simulation = S().simulation;
     switch (format) {
-        case AdFormat::Interstitial: return simulation.interstitialRevenue;
-        case AdFormat::Rewarded: return simulation.rewardedRevenue;
-        case AdFormat::Banner: return simulation.bannerRevenue;
+        case AdFormat::Interstitial:
+            return simulation.interstitialRevenue;
+        case AdFormat::Rewarded:
+            return simulation.rewardedRevenue;
+        case AdFormat::Banner:
+            return simulation.bannerRevenue;
     }
     return 0.0;
 }
@@ -126,9 +127,12 @@ std::map<std::string, FullscreenUnit>& UnitsOf(AdFormat format) {
 
 AdCallbacks& EventsOf(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return AdMediation::interstitialEvents();
-        case AdFormat::Rewarded: return AdMediation::rewardedEvents();
-        case AdFormat::Banner: return AdMediation::bannerEvents();
+        case AdFormat::Interstitial:
+            return AdMediation::interstitialEvents();
+        case AdFormat::Rewarded:
+            return AdMediation::rewardedEvents();
+        case AdFormat::Banner:
+            return AdMediation::bannerEvents();
     }
     return AdMediation::bannerEvents();
 }
@@ -252,9 +256,8 @@ void ShowFullscreen(AdFormat format, const std::string& adUnitId, const std::str
     const float seconds = format == AdFormat::Rewarded ? S().simulation.rewardedSeconds
                                                        : S().simulation.interstitialSeconds;
     const std::uint64_t ticket = ++S().lastTicket;
-    S().showing =
-        Showing{format, adUnitId, placement, Time::realtimeSinceStartup() + seconds, false,
-                false, false, ticket};
+    S().showing = Showing{format, adUnitId, placement, Time::realtimeSinceStartup() + seconds,
+                          false,  false,    false,     ticket};
     Log("showing " + std::string(ToString(format)) + " " + adUnitId);
     AdOverlay::Ensure();
     const AdInfo info = MakeInfo(format, adUnitId, placement);
@@ -322,9 +325,12 @@ constexpr float kLongest = 24.0f * 3600.0f;
 
 const char* ToString(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "INTER";
-        case AdFormat::Rewarded: return "REWARDED";
-        case AdFormat::Banner: return "BANNER";
+        case AdFormat::Interstitial:
+            return "INTER";
+        case AdFormat::Rewarded:
+            return "REWARDED";
+        case AdFormat::Banner:
+            return "BANNER";
     }
     return "UNKNOWN";
 }
@@ -481,8 +487,11 @@ std::optional<ShownAd> AdMediation::shownAd() {
     if (!S().showing) return std::nullopt;
     const Showing& shown = *S().showing;
     const float left = std::max(0.0f, shown.countdownEnds - Time::realtimeSinceStartup());
-    return ShownAd{shown.format, shown.adUnitId, shown.placement,
-                   shown.closable ? 0.0f : left, shown.closable || shown.format == AdFormat::Rewarded,
+    return ShownAd{shown.format,
+                   shown.adUnitId,
+                   shown.placement,
+                   shown.closable ? 0.0f : left,
+                   shown.closable || shown.format == AdFormat::Rewarded,
                    shown.rewardEarned};
 }
 

@@ -23,7 +23,9 @@ Ref<AdOverlay>& Instance() {
     return instance;
 }
 
-RectTransform* RectOf(GameObject* object) { return static_cast<RectTransform*>(object->transform()); }
+RectTransform* RectOf(GameObject* object) {
+    return static_cast<RectTransform*>(object->transform());
+}
 
 RectTransform* AddChild(RectTransform* parent, const char* name, Vector2 anchorMin,
                         Vector2 anchorMax, Vector2 size, Vector2 position = {}) {
@@ -95,7 +97,8 @@ void AdOverlay::BuildFullscreen(RectTransform* root) {
     countdown_ = AddText(AddChild(panel, "Countdown", {0, 0}, {1, 0}, {-80, 120}, {0, 320}), 56,
                          TextAnchor::MiddleCenter, Color::white());
 
-    RectTransform* track = AddChild(panel, "ProgressTrack", {0.1f, 0}, {0.9f, 0}, {0, 24}, {0, 200});
+    RectTransform* track =
+        AddChild(panel, "ProgressTrack", {0.1f, 0}, {0.9f, 0}, {0, 24}, {0, 200});
     auto* trackImage = track->gameObject()->AddComponent<Image>();
     trackImage->color = Color(1, 1, 1, 0.15f);
     trackImage->raycastTarget = false;
@@ -139,7 +142,8 @@ void AdOverlay::RefreshFullscreen() {
     title_->text = rewarded ? "Rewarded video" : "Advertisement";
     details_->text = simulation.networkName + "\n" + shown->adUnitId + "\n(simulated ad)";
     if (shown->secondsLeft > 0.0f) {
-        countdown_->text = (rewarded ? "Reward in " : "Close in ") + WholeSeconds(shown->secondsLeft);
+        countdown_->text =
+            (rewarded ? "Reward in " : "Close in ") + WholeSeconds(shown->secondsLeft);
     } else {
         countdown_->text = rewarded ? "Reward earned" : "";
     }

@@ -13,12 +13,12 @@ enum class RewardTiming { BeforeHidden, AfterHidden };
 struct AdSimulation {
     float initializeSeconds = 0.5f;
     float loadSeconds = 1.0f;
-    float fillRate = 1.0f;              // chance that a load finds an ad, 0..1
-    float displayFailureRate = 0.0f;    // chance that a ready ad cannot be shown, 0..1
-    float interstitialSeconds = 5.0f;   // until the close control appears
-    float rewardedSeconds = 15.0f;      // to watch for the reward
-    float autoCloseSeconds = -1.0f;     // closes by itself this long after the countdown; < 0: never
-    float bannerRetrySeconds = 10.0f;   // a banner that found no ad tries again
+    float fillRate = 1.0f;             // chance that a load finds an ad, 0..1
+    float displayFailureRate = 0.0f;   // chance that a ready ad cannot be shown, 0..1
+    float interstitialSeconds = 5.0f;  // until the close control appears
+    float rewardedSeconds = 15.0f;     // to watch for the reward
+    float autoCloseSeconds = -1.0f;    // closes by itself this long after the countdown; < 0: never
+    float bannerRetrySeconds = 10.0f;  // a banner that found no ad tries again
     RewardTiming rewardTiming = RewardTiming::BeforeHidden;
     std::uint32_t seed = 1;
     std::string networkName = "Simulated Network";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "engine/core/debug.h"
@@ -15,6 +15,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "services/audio_ads/audio_logo_view.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ struct Session {
 Session& S() {
     static Session state;
     static const bool resetHooked = [] {
-        Runtime::SetResetHook("audio-ad-sdk", [] {
-            state = {};
-        });
+        Runtime::SetResetHook("audio-ad-sdk", [] { state = {}; });
         return true;
     }();
     (void)resetHooked;
@@ -309,6 +308,7 @@ void AudioAdSdk::UnitShow(int unit) {
     }
     state->available = false;
     state->playing = true;
+    AudioLogoView::Ensure();
     if (S().paused) {
         state->playRemaining = S().simulation.adSeconds;
     } else {

@@ -17,10 +17,14 @@ struct RumbleFeel {
 // Short, light ticks for selection; longer and stronger towards heavy.
 RumbleFeel FeelOf(HapticType type) {
     switch (type) {
-        case HapticType::Selection: return {0x1000, 0x3000, 20};
-        case HapticType::LightImpact: return {0x3000, 0x5000, 30};
-        case HapticType::MediumImpact: return {0x7000, 0x8000, 45};
-        case HapticType::HeavyImpact: return {0xFFFF, 0xC000, 60};
+        case HapticType::Selection:
+            return {0x1000, 0x3000, 20};
+        case HapticType::LightImpact:
+            return {0x3000, 0x5000, 30};
+        case HapticType::MediumImpact:
+            return {0x7000, 0x8000, 45};
+        case HapticType::HeavyImpact:
+            return {0xFFFF, 0xC000, 60};
     }
     return {0, 0, 0};
 }

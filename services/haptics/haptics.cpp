@@ -1,7 +1,8 @@
 #include "services/haptics/haptics.h"
 
-#include <memory>
+#include <optional>
 
+#include "engine/app/application.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/haptics/controller_rumble.h"
@@ -9,7 +10,7 @@
 namespace {
 
 struct HapticsState {
-    bool rumbleEnabled = false;
+    std::optional<bool> rumbleEnabled;
     std::vector<HapticRecord> played;
 };
 
@@ -34,22 +35,28 @@ ControllerRumble& Rumble() {
 
 const char* ToString(HapticType type) {
     switch (type) {
-        case HapticType::Selection: return "Selection";
-        case HapticType::LightImpact: return "LightImpact";
-        case HapticType::MediumImpact: return "MediumImpact";
-        case HapticType::HeavyImpact: return "HeavyImpact";
+        case HapticType::Selection:
+            return "Selection";
+        case HapticType::LightImpact:
+            return "LightImpact";
+        case HapticType::MediumImpact:
+            return "MediumImpact";
+        case HapticType::HeavyImpact:
+            return "HeavyImpact";
     }
     return "Unknown";
 }
 
 void Haptics::Play(HapticType type) {
     HapticsState& state = State();
-    const bool rumbled = state.rumbleEnabled && Rumble().Play(type);
+    const bool rumbled = Haptics::controllerRumbleEnabled() && Rumble().Play(type);
     state.played.push_back({Time::realtimeSinceStartup(), type, rumbled});
 }
 
 void Haptics::SetControllerRumbleEnabled(bool enabled) { State().rumbleEnabled = enabled; }
 
-bool Haptics::controllerRumbleEnabled() { return State().rumbleEnabled; }
+bool Haptics::controllerRumbleEnabled() {
+    return State().rumbleEnabled.value_or(!Application::isHeadless());
+}
 
 const std::vector<HapticRecord>& Haptics::played() { return State().played; }

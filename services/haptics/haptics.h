@@ -18,8 +18,8 @@ class Haptics {
 public:
     static void Play(HapticType type);
 
-    // Off by default so headless runs never touch SDL's controller support;
-    // the app switches it on for windowed runs.
+    // On in windowed runs and off in headless ones (which then never touch
+    // SDL's controller support), unless set.
     static void SetControllerRumbleEnabled(bool enabled);
     static bool controllerRumbleEnabled();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/app/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -12,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/purchasing/platform_services.h"
+#include "services/purchasing/purchase_dialog.h"
 
 namespace {
 
@@ -260,7 +262,9 @@ bool Purchasing::AnswerConfirmation(bool buy) {
     return true;
 }
 
-std::vector<std::string> Purchasing::ownedProducts() { return {S().owned.begin(), S().owned.end()}; }
+std::vector<std::string> Purchasing::ownedProducts() {
+    return {S().owned.begin(), S().owned.end()};
+}
 
 std::vector<std::string> Purchasing::pendingPurchases() {
     return {S().pending.begin(), S().pending.end()};
@@ -278,11 +282,14 @@ void Purchasing::Purchase(Product* product, const std::string& requestedId) {
         return;
     }
     S().purchasing = id;
-    if (S().simulation.outcome == PurchaseOutcome::AskPlayer) {
+    const PurchaseOutcome outcome = S().simulation.outcome.value_or(
+        Application::isHeadless() ? PurchaseOutcome::Succeed : PurchaseOutcome::AskPlayer);
+    if (outcome == PurchaseOutcome::AskPlayer) {
         S().awaitingAnswer = true;
+        PurchaseDialog::Ensure();
         return;
     }
-    ResolveLater(id, S().simulation.outcome);
+    ResolveLater(id, outcome);
 }
 
 void Purchasing::ConfirmPending(Product* product) {

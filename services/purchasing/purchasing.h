@@ -19,7 +19,8 @@ enum class PurchaseOutcome { Succeed, Fail, Cancel, AskPlayer };
 struct PurchaseSimulation {
     float initializeSeconds = 0.3f;  // for the platform services and for purchasing
     float purchaseSeconds = 0.5f;    // from the request (or the player's answer) to the result
-    PurchaseOutcome outcome = PurchaseOutcome::Succeed;
+    // Unset: the player is asked in windowed runs; headless runs succeed.
+    std::optional<PurchaseOutcome> outcome;
     PurchaseFailureReason failureReason = PurchaseFailureReason::PaymentDeclined;
     bool platformServicesFail = false;
     std::optional<InitializationFailureReason> initializeFailure;

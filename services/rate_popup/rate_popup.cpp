@@ -9,6 +9,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "services/rate_popup/rate_prompt_view.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ void RatePopup::ForceShow() {
         return;
     }
     S().showing = true;
+    RatePromptView::Ensure();
     const int prompt = ++S().shownCount;
     if (S().simulation.autoAnswerSeconds >= 0.0f) {
         Post(S().simulation.autoAnswerSeconds, [prompt] { AnswerAutomatically(prompt); });

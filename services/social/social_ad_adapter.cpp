@@ -26,8 +26,6 @@ void SocialAdAdapter::SetDataProcessingOptions(const std::vector<std::string>& o
     State().options = options;
 }
 
-const std::vector<std::string>& SocialAdAdapter::dataProcessingOptions() {
-    return State().options;
-}
+const std::vector<std::string>& SocialAdAdapter::dataProcessingOptions() { return State().options; }
 
 bool SocialAdAdapter::dataProcessingOptionsSet() { return State().set; }

@@ -20,6 +20,17 @@ protected:
     static int Count(const std::string& line) {
         return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
     }
+    // The journal lines written by the nested-routine tests.
+    static std::vector<std::string> RoutineLines() {
+        std::vector<std::string> lines;
+        for (const std::string& line : Journal()) {
+            if (line.find("inner") != std::string::npos ||
+                line.find("outer") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
     // Routine frames still live; a member, as TearDown frees the last ones.
     int live = 0;
 };
@@ -153,6 +164,20 @@ Routine OuterAwaitsHandle(Recorder* self, Coroutine other) {
     self->Note("outer after handle");
 }
 
+Routine StartsAndAwaits(Recorder* self) {
+    co_await self->StartCoroutine(Inner(self, 1));
+    self->Note("outer after started one");
+}
+
+TEST_F(Routines, ARoutineAwaitsOneItStartsItself) {
+    Recorder* r = MakeRecorder("r");
+    Journal().clear();
+    r->StartCoroutine(StartsAndAwaits(r));
+    PlayerLoop::RunFrames(2);
+    EXPECT_EQ(RoutineLines(), (std::vector<std::string>{"0 r inner 1", "1 r inner done",
+                                                        "1 r outer after started one"}));
+}
+
 TEST_F(Routines, ARoutineAwaitsAnotherToItsEnd) {
     Recorder* r = MakeRecorder("r");
     Journal().clear();
@@ -170,13 +195,7 @@ TEST_F(Routines, ARoutineAwaitsAnotherToItsEnd) {
         "2 r inner done",        "2 r outer after empty nested",
         "2 r inner 3",           "3 r inner done",
         "3 r outer after handle"};
-    std::vector<std::string> routineLines;
-    for (const std::string& line : Journal()) {
-        if (line.find("inner") != std::string::npos || line.find("outer") != std::string::npos) {
-            routineLines.push_back(line);
-        }
-    }
-    EXPECT_EQ(Joined(routineLines), Joined(expected));
+    EXPECT_EQ(Joined(RoutineLines()), Joined(expected));
     EXPECT_FALSE(RoutineScheduler::IsRunning(independent));
     EXPECT_EQ(RoutineScheduler::runningCount(), 0u);
 }
@@ -222,7 +241,7 @@ TEST_F(Routines, StoppingTheOuterRoutineStopsTheNestedOne) {
 
 // After stopping itself a routine runs to its next await and no further,
 // whatever that await is.
-Routine StopsItself(Recorder* self, int how) {
+Routine StopsItself(Recorder* self, int how, const Coroutine* own) {
     self->Note("before");
     co_await NextFrame{};
     self->Note("stopping");
@@ -231,9 +250,12 @@ Routine StopsItself(Recorder* self, int how) {
             self->StopAllCoroutines();
             break;
         case 1:
-            self->gameObject()->SetActive(false);
+            self->StopCoroutine(*own);
             break;
         case 2:
+            self->gameObject()->SetActive(false);
+            break;
+        case 3:
             Object::DestroyImmediate(self->gameObject());
             co_return;
     }
@@ -245,16 +267,16 @@ Routine StopsItself(Recorder* self, int how) {
 }
 
 TEST_F(Routines, ARoutineThatStopsItselfOrItsObject) {
-    for (int how = 0; how < 3; ++how) {
+    for (int how = 0; how < 4; ++how) {
         SCOPED_TRACE(how);
         Runtime::Reset();
         Journal().clear();
         Recorder* r = MakeRecorder("r");
-        r->react = [](Recorder&, std::string_view) {};
-        r->StartCoroutine(StopsItself(r, how));
+        Coroutine own;
+        own = r->StartCoroutine(StopsItself(r, how, &own));
         PlayerLoop::RunFrames(4);
         EXPECT_EQ(Count("1 r stopping"), 1);
-        EXPECT_EQ(Count("1 r after stop, same step"), how < 2 ? 1 : 0);
+        EXPECT_EQ(Count("1 r after stop, same step"), how < 3 ? 1 : 0);
         EXPECT_EQ(Count("1 r after an await that is already satisfied"), 0);
         EXPECT_EQ(Count("1 r inner 1"), 0);
         EXPECT_EQ(RoutineScheduler::runningCount(), 0u);

@@ -148,6 +148,47 @@ TEST_F(GLRenderTest, ImpostorBallsAreRoundLitAndDepthTested) {
     EXPECT_EQ(RenderPipeline::lastFrameStats().impostors, 2);
 }
 
+TEST_F(GLRenderTest, ImpostorOutlinesMatchRealSpheres) {
+    SKIP_WITHOUT_GL();
+    struct Case {
+        const char* name;
+        bool orthographic;
+        Vector3 centre;
+        float radius;
+    };
+    // Off-centre and close up, where a perspective outline is widest.
+    const Case cases[] = {
+        {"perspective, near the corner", false, {-3.0f, 2.5f, -2.0f}, 1.2f},
+        {"perspective, close", false, {0.5f, 0.0f, -7.0f}, 0.8f},
+        {"perspective, almost touching the eye", false, {0.3f, 0.2f, -8.2f}, 0.8f},
+        {"orthographic", true, {1.5f, -1.0f, 0.0f}, 1.5f},
+    };
+    auto covered = [this](const Case& c, ShaderKind shader) {
+        Runtime::Reset();
+        camera_ = MakeCamera({0, 0, -10}, 0.0f);
+        camera_->orthographic = c.orthographic;
+        GameObject* ball = MakeMesh(Mesh::Sphere(0.5f, 96, 64),
+                                    Material::Create(Color::white(), shader), c.centre);
+        ball->transform()->SetLocalScale(Vector3::one() * (2.0f * c.radius));
+        Render();
+        std::vector<bool> mask;
+        for (const Color32& pixel : pixels_) mask.push_back(!IsBackground(pixel));
+        return mask;
+    };
+    for (const Case& c : cases) {
+        const std::vector<bool> impostor = covered(c, ShaderKind::Impostor);
+        const std::vector<bool> mesh = covered(c, ShaderKind::Unlit);
+        int inside = 0, differing = 0;
+        for (std::size_t i = 0; i < mesh.size(); ++i) {
+            inside += mesh[i] ? 1 : 0;
+            differing += mesh[i] != impostor[i] ? 1 : 0;
+        }
+        EXPECT_GT(inside, 100) << c.name;
+        // Only edge pixels may disagree.
+        EXPECT_LT(differing, inside / 10) << c.name;
+    }
+}
+
 TEST_F(GLRenderTest, ImpostorDepthMatchesARealSphere) {
     SKIP_WITHOUT_GL();
     // A ball just poking through a wall: its front cap shows through.

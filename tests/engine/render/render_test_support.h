@@ -52,9 +52,11 @@ protected:
 
 // One GL context for the whole test program (opening one per test is slow).
 // Null when this machine has neither the offscreen driver nor a display.
+// Kept open to the very end: closing it at exit unloads the GL driver, whose
+// leftovers the leak checker would then blame on the test.
 inline Window* SharedGLWindow() {
-    static std::unique_ptr<Window> window = Window::OpenOffscreen(64, 64);
-    return window.get();
+    static Window* window = Window::OpenOffscreen(64, 64).release();
+    return window;
 }
 
 #define SKIP_WITHOUT_GL()                                                                   \

@@ -20,8 +20,8 @@ struct ScaleCase {
 
 TEST_F(CanvasTest, ScalesFromTheReferenceResolution) {
     const std::vector<ScaleCase> cases = {
-        {540, 960, 0.0f, 0.5f},   {540, 960, 1.0f, 0.5f},     {1080, 1920, 0.0f, 1.0f},
-        {1080, 1080, 0.0f, 1.0f}, {1080, 1080, 1.0f, 0.5625f}, {1080, 1080, 0.5f, 0.75f},
+        {540, 960, 0.0f, 0.5f},         {540, 960, 1.0f, 0.5f},      {1080, 1920, 0.0f, 1.0f},
+        {1080, 1080, 0.0f, 1.0f},       {1080, 1080, 1.0f, 0.5625f}, {1080, 1080, 0.5f, 0.75f},
         {720, 1280, 0.0f, 2.0f / 3.0f},
     };
     Canvas* canvas = MakeCanvas();
@@ -35,9 +35,12 @@ TEST_F(CanvasTest, ScalesFromTheReferenceResolution) {
 
 TEST_F(CanvasTest, ElementsLandOnScreenPixelsAtEitherResolution) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* full = MakeRect("full", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    RectTransform* badge = MakeRect("badge", canvas->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
-    RectTransform* corner = MakeRect("corner", canvas->transform(), {{1, 0}, {1, 0}, {1, 0}, {-40, 40}, {100, 100}});
+    RectTransform* full =
+        MakeRect("full", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    RectTransform* badge = MakeRect("badge", canvas->transform(),
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
+    RectTransform* corner =
+        MakeRect("corner", canvas->transform(), {{1, 0}, {1, 0}, {1, 0}, {-40, 40}, {100, 100}});
 
     Screen::SetSize(540, 960);
     ExpectRectNear(ScreenRect(full), Rect::MinMaxRect(0, 0, 540, 960), "full 540");
@@ -67,7 +70,8 @@ struct BatchSummary {
 std::vector<BatchSummary> Summarise(const UIDrawList& list) {
     std::vector<BatchSummary> summary;
     for (const UIDrawBatch& batch : list.batches) {
-        summary.push_back({batch.texture, batch.vertices.empty() ? Color32{} : batch.vertices[0].color,
+        summary.push_back({batch.texture,
+                           batch.vertices.empty() ? Color32{} : batch.vertices[0].color,
                            batch.vertices.size()});
     }
     return summary;
@@ -124,7 +128,8 @@ TEST_F(CanvasTest, DrawListVerticesAreScreenPixels) {
 
 TEST_F(CanvasTest, GroupsFadeAndMasksClip) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* panel = MakeRect("panel", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300}});
+    RectTransform* panel =
+        MakeRect("panel", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300}});
     panel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     panel->gameObject()->AddComponent<RectMask2D>();
     Image* inside = MakeImage("inside", panel, {});

@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         canvas_ = MakeCanvas();
-        image_ = MakeImage("fill", canvas_->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+        image_ = MakeImage("fill", canvas_->transform(),
+                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
         image_->type = Image::Type::Filled;
         image_->fillMethod = Image::FillMethod::Radial360;
     }
@@ -80,7 +81,8 @@ TEST_F(ImageFillTest, RadialFanVerticesFollowTheFillAngle) {
         EXPECT_EQ(vh.currentIndexCount(), 3 * static_cast<int>(c.angles.size() - 1)) << label;
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
             const Vector2 p = vh.vertices()[i + 1].position;
-            EXPECT_NEAR(AngleDifference(AngleOf(p), c.angles[i]), 0.0f, 1e-3f) << label << " #" << i;
+            EXPECT_NEAR(AngleDifference(AngleOf(p), c.angles[i]), 0.0f, 1e-3f)
+                << label << " #" << i;
             // Every outline vertex lies on the rectangle's edge.
             EXPECT_NEAR(Mathf::Max(std::fabs(p.x), std::fabs(p.y)), 50.0f, 1e-3f) << label;
             EXPECT_EQ(vh.vertices()[i + 1].uv, (p + Vector2(50, 50)) / 100.0f) << label;
@@ -110,14 +112,17 @@ TEST_F(ImageFillTest, RadialFanCoversExactlyTheSweptSector) {
                     for (float x = -49.5f; x < 50.0f; x += 3.0f) {
                         const Vector2 p{x, y};
                         // How far along the sweep the point lies.
-                        const float along = clockwise ? Mathf::Repeat(startAngles[origin] - AngleOf(p), 360.0f)
-                                                      : Mathf::Repeat(AngleOf(p) - startAngles[origin], 360.0f);
+                        const float along =
+                            clockwise ? Mathf::Repeat(startAngles[origin] - AngleOf(p), 360.0f)
+                                      : Mathf::Repeat(AngleOf(p) - startAngles[origin], 360.0f);
                         const float sweep = 360.0f * amount;
-                        if (std::fabs(along - sweep) < 1.0f || along < 1.0f || along > 359.0f) continue;
+                        if (std::fabs(along - sweep) < 1.0f || along < 1.0f || along > 359.0f)
+                            continue;
                         bool covered = false;
                         for (std::size_t t = 0; t + 2 < triangles.size() && !covered; t += 3) {
-                            covered = InTriangle(p, triangles[t].position, triangles[t + 1].position,
-                                                 triangles[t + 2].position);
+                            covered =
+                                InTriangle(p, triangles[t].position, triangles[t + 1].position,
+                                           triangles[t + 2].position);
                         }
                         if (covered != (along < sweep)) ++mismatches;
                     }
@@ -164,8 +169,9 @@ TEST_F(ImageFillTest, LinearFillCutsTheQuadAndItsTextureTogether) {
         const UIVertex& high = vh.vertices()[2];
         const std::string label = std::to_string(static_cast<int>(c.method)) + "/" +
                                   std::to_string(c.origin) + " " + std::to_string(c.amount);
-        ExpectRectNear(Rect::MinMaxRect(low.position.x, low.position.y, high.position.x, high.position.y),
-                       c.expected, label);
+        ExpectRectNear(
+            Rect::MinMaxRect(low.position.x, low.position.y, high.position.x, high.position.y),
+            c.expected, label);
         EXPECT_EQ(low.uv, (low.position + Vector2(50, 50)) / 100.0f) << label;
         EXPECT_EQ(high.uv, (high.position + Vector2(50, 50)) / 100.0f) << label;
     }

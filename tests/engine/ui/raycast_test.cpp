@@ -19,24 +19,30 @@ protected:
         Canvas* popups = MakeCanvas("popups", 1);
         Canvas* main = MakeCanvas("main", 0);
         // Bottom half of the screen: 0..540 x 0..480.
-        Image* panel = MakeImage("panel", main->transform(), {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+        Image* panel = MakeImage("panel", main->transform(),
+                                 {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         // From the panel's centre, pivot lower-left: 270..370 x 240..290.
-        Image* button = MakeImage("button", panel->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}});
+        Image* button = MakeImage("button", panel->transform(),
+                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}});
         // Left half of the button: 270..320.
         MakeImage("icon", button->transform(), {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         // All of the button, but not a target.
-        MakeImage("label", button->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->raycastTarget = false;
+        MakeImage("label", button->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})
+            ->raycastTarget = false;
         // Upper-right corner: 390..540 x 810..960.
         MakeImage("overlay", main->transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {300, 300}});
         // A diamond: a 100-pixel square at the centre turned 45 degrees.
-        Image* dial = MakeImage("dial", main->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
+        Image* dial = MakeImage("dial", main->transform(),
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}});
         dial->rectTransform()->SetLocalEulerAngles({0, 0, 45});
-        Image* hidden = MakeImage("hidden", main->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+        Image* hidden =
+            MakeImage("hidden", main->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
         hidden->gameObject()->SetActive(false);
         // Lower-left 0..200 x 0..200, over the panel.
         MakeImage("popup", popups->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400}});
         // Masked to its parent: sticks out to the right of a 40-pixel box.
-        RectTransform* clip = MakeRect("clip", main->transform(), {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {80, 80}});
+        RectTransform* clip =
+            MakeRect("clip", main->transform(), {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {80, 80}});
         clip->gameObject()->AddComponent<RectMask2D>();
         MakeImage("clipped", clip, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 80}});
         system_ = GameObject::Create("events")->AddComponent<EventSystem>();
@@ -45,7 +51,8 @@ protected:
 
     std::vector<std::string> NamesAt(Vector2 point) const {
         std::vector<std::string> names;
-        for (const RaycastResult& hit : system_->RaycastAll(point)) names.push_back(hit.gameObject->name);
+        for (const RaycastResult& hit : system_->RaycastAll(point))
+            names.push_back(hit.gameObject->name);
         return names;
     }
 
@@ -65,9 +72,9 @@ TEST_F(RaycastTest, FindsEveryTargetUnderThePointTopmostFirst) {
         {{369, 289}, {"button", "panel"}},
         {{371, 260}, {"panel"}},
         {{100, 100}, {"popup", "panel"}},
-        {{300, 470}, {"panel"}},
+        {{150, 470}, {"panel"}},
         {{500, 900}, {"overlay"}},
-        {{330, 480}, {"dial"}},
+        {{325, 485}, {"dial"}},
         {{310, 520}, {}},
         {{450, 600}, {}},
         {{30, 930}, {"clipped"}},

@@ -16,20 +16,34 @@ struct LayoutCase {
 
 TEST_F(RectTransformTest, PlacesRectanglesFromAnchorsPivotAndSize) {
     const std::vector<LayoutCase> cases = {
-        {"centred point anchor", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
-         Rect::MinMaxRect(440, 910, 640, 1010), {-100, -50, 200, 100}},
-        {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}},
-         Rect::MinMaxRect(10, 20, 110, 70), {0, 0, 100, 50}},
-        {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
-         Rect::MinMaxRect(970, 1850, 1070, 1900), {-100, -50, 100, 50}},
-        {"full stretch", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-         Rect::MinMaxRect(0, 0, 1080, 1920), {-540, -960, 1080, 1920}},
-        {"stretch shrunk by size delta", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}},
-         Rect::MinMaxRect(10, 20, 1050, 1880), {-520, -930, 1040, 1860}},
-        {"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}},
-         Rect::MinMaxRect(0, 1720, 1080, 1920), {-540, -200, 1080, 200}},
-        {"pivot upper-left at a quarter anchor", {{0.25f, 0.75f}, {0.25f, 0.75f}, {0, 1}, {0, 0}, {100, 100}},
-         Rect::MinMaxRect(270, 1340, 370, 1440), {0, -100, 100, 100}},
+        {"centred point anchor",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
+         Rect::MinMaxRect(440, 910, 640, 1010),
+         {-100, -50, 200, 100}},
+        {"bottom-left corner",
+         {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}},
+         Rect::MinMaxRect(10, 20, 110, 70),
+         {0, 0, 100, 50}},
+        {"top-right corner",
+         {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
+         Rect::MinMaxRect(970, 1850, 1070, 1900),
+         {-100, -50, 100, 50}},
+        {"full stretch",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+         Rect::MinMaxRect(0, 0, 1080, 1920),
+         {-540, -960, 1080, 1920}},
+        {"stretch shrunk by size delta",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}},
+         Rect::MinMaxRect(10, 20, 1050, 1880),
+         {-520, -930, 1040, 1860}},
+        {"top bar",
+         {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200}},
+         Rect::MinMaxRect(0, 1720, 1080, 1920),
+         {-540, -200, 1080, 200}},
+        {"pivot upper-left at a quarter anchor",
+         {{0.25f, 0.75f}, {0.25f, 0.75f}, {0, 1}, {0, 0}, {100, 100}},
+         Rect::MinMaxRect(270, 1340, 370, 1440),
+         {0, -100, 100, 100}},
     };
     Canvas* canvas = MakeCanvas();
     for (const LayoutCase& c : cases) {
@@ -41,7 +55,8 @@ TEST_F(RectTransformTest, PlacesRectanglesFromAnchorsPivotAndSize) {
 
 TEST_F(RectTransformTest, OffsetsAreTheCornersRelativeToTheirAnchors) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* rect = MakeRect("panel", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    RectTransform* rect =
+        MakeRect("panel", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     rect->SetOffsetMin({10, 20});
     rect->SetOffsetMax({-30, -40});
     EXPECT_EQ(rect->sizeDelta(), Vector2(-40, -60));
@@ -62,7 +77,8 @@ TEST_F(RectTransformTest, NestedRectanglesFollowTheirParent) {
         MakeRect("parent", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 400}});
     RectTransform* stretched =
         MakeRect("stretched", parent, {{0.5f, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {0, 0}});
-    RectTransform* scaled = MakeRect("scaled", parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {50, 50}});
+    RectTransform* scaled =
+        MakeRect("scaled", parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {50, 50}});
     scaled->SetLocalScale({2, 2, 1});
     ExpectRectNear(ScreenRect(stretched), Rect::MinMaxRect(300, 200, 500, 400), "stretched");
     ExpectRectNear(ScreenRect(scaled), Rect::MinMaxRect(200, 400, 300, 500), "scaled");
@@ -79,7 +95,8 @@ TEST_F(RectTransformTest, MovingTheTransformMovesAnchoredPosition) {
     Canvas* canvas = MakeCanvas();
     RectTransform* parent =
         MakeRect("parent", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400}});
-    RectTransform* rect = MakeRect("moved", parent, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    RectTransform* rect =
+        MakeRect("moved", parent, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
     // The anchor is the parent's upper-right corner, (400, 400) locally.
     EXPECT_EQ(Vector2(rect->localPosition()), Vector2(400, 400));
     rect->SetLocalPosition({350, 380, 0});
@@ -94,8 +111,10 @@ TEST_F(RectTransformTest, ReparentingKeepsWorldPlacementOrAnchoredPositionAsAske
         MakeRect("left", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
     RectTransform* right =
         MakeRect("right", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {500, 0}, {300, 300}});
-    RectTransform* keepsWorld = MakeRect("world", left, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20}});
-    RectTransform* keepsLocal = MakeRect("local", left, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20}});
+    RectTransform* keepsWorld =
+        MakeRect("world", left, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20}});
+    RectTransform* keepsLocal =
+        MakeRect("local", left, {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20}});
 
     keepsWorld->SetParent(right, true);
     keepsLocal->SetParent(right, false);

@@ -14,6 +14,15 @@
 // A fresh runtime with a portrait screen and helpers to put interface
 // elements together.
 class UiTest : public ::testing::Test {
+public:
+    struct Placement {
+        Vector2 anchorMin{0.5f, 0.5f};
+        Vector2 anchorMax{0.5f, 0.5f};
+        Vector2 pivot{0.5f, 0.5f};
+        Vector2 anchoredPosition;
+        Vector2 sizeDelta{100.0f, 100.0f};
+    };
+
 protected:
     void SetUp() override {
         Runtime::Reset();
@@ -23,14 +32,6 @@ protected:
         Runtime::Reset();
         Screen::SetSize(540, 960);
     }
-
-    struct Placement {
-        Vector2 anchorMin{0.5f, 0.5f};
-        Vector2 anchorMax{0.5f, 0.5f};
-        Vector2 pivot{0.5f, 0.5f};
-        Vector2 anchoredPosition;
-        Vector2 sizeDelta{100.0f, 100.0f};
-    };
 
     static Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         GameObject* object = GameObject::Create<RectTransform>(name);

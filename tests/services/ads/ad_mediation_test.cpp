@@ -34,6 +34,8 @@ protected:
                 Note("REWARDED reward " + std::to_string(reward.amount));
             });
     }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 
     void StartSdk(const AdSimulation& simulation = {}) {
         AdMediation::SetSimulation(simulation);
@@ -124,32 +126,71 @@ struct AdPathCase {
 
 TEST_F(AdMediationTest, EveryCallbackPathFollowsTheSimulatorSettings) {
     const std::vector<AdPathCase> cases = {
-        {"loaded", AdFormat::Interstitial, 1, 0, RewardTiming::BeforeHidden, {"load", "wait 1.1"},
+        {"loaded",
+         AdFormat::Interstitial,
+         1,
+         0,
+         RewardTiming::BeforeHidden,
+         {"load", "wait 1.1"},
          {"INTER loaded"}},
-        {"load failed", AdFormat::Interstitial, 0, 0, RewardTiming::BeforeHidden,
-         {"load", "wait 1.1"}, {"INTER load failed 204"}},
-        {"retry after a failure", AdFormat::Rewarded, 0, 0, RewardTiming::BeforeHidden,
+        {"load failed",
+         AdFormat::Interstitial,
+         0,
+         0,
+         RewardTiming::BeforeHidden,
+         {"load", "wait 1.1"},
+         {"INTER load failed 204"}},
+        {"retry after a failure",
+         AdFormat::Rewarded,
+         0,
+         0,
+         RewardTiming::BeforeHidden,
          {"load", "wait 1.1", "fill", "load", "wait 1.1"},
          {"REWARDED load failed 204", "REWARDED loaded"}},
-        {"show before load", AdFormat::Interstitial, 1, 0, RewardTiming::BeforeHidden,
-         {"show", "wait 0.1"}, {"INTER display failed -24"}},
-        {"display failed", AdFormat::Interstitial, 1, 1, RewardTiming::BeforeHidden,
-         {"load", "wait 1.1", "show", "wait 0.1"}, {"INTER loaded", "INTER display failed -23"}},
-        {"interstitial hidden", AdFormat::Interstitial, 1, 0, RewardTiming::BeforeHidden,
+        {"show before load",
+         AdFormat::Interstitial,
+         1,
+         0,
+         RewardTiming::BeforeHidden,
+         {"show", "wait 0.1"},
+         {"INTER display failed -24"}},
+        {"display failed",
+         AdFormat::Interstitial,
+         1,
+         1,
+         RewardTiming::BeforeHidden,
+         {"load", "wait 1.1", "show", "wait 0.1"},
+         {"INTER loaded", "INTER display failed -23"}},
+        {"interstitial hidden",
+         AdFormat::Interstitial,
+         1,
+         0,
+         RewardTiming::BeforeHidden,
          {"load", "wait 1.1", "show", "wait 5.1", "close", "wait 0.1"},
          {"INTER loaded", "INTER displayed", "INTER revenue INTER", "INTER hidden"}},
-        {"reward before hidden", AdFormat::Rewarded, 1, 0, RewardTiming::BeforeHidden,
+        {"reward before hidden",
+         AdFormat::Rewarded,
+         1,
+         0,
+         RewardTiming::BeforeHidden,
          {"load", "wait 1.1", "show", "wait 15.1", "close", "wait 0.1"},
-         {"REWARDED loaded", "REWARDED displayed", "REWARDED revenue REWARDED",
-          "REWARDED reward 1", "REWARDED hidden"}},
-        {"reward after hidden", AdFormat::Rewarded, 1, 0, RewardTiming::AfterHidden,
-         {"load", "wait 1.1", "show", "wait 15.1", "close", "wait 0.1"},
-         {"REWARDED loaded", "REWARDED displayed", "REWARDED revenue REWARDED",
-          "REWARDED hidden", "REWARDED reward 1"}},
-        {"rewarded closed early pays nothing", AdFormat::Rewarded, 1, 0,
-         RewardTiming::AfterHidden, {"load", "wait 1.1", "show", "wait 3", "close", "wait 20"},
-         {"REWARDED loaded", "REWARDED displayed", "REWARDED revenue REWARDED",
+         {"REWARDED loaded", "REWARDED displayed", "REWARDED revenue REWARDED", "REWARDED reward 1",
           "REWARDED hidden"}},
+        {"reward after hidden",
+         AdFormat::Rewarded,
+         1,
+         0,
+         RewardTiming::AfterHidden,
+         {"load", "wait 1.1", "show", "wait 15.1", "close", "wait 0.1"},
+         {"REWARDED loaded", "REWARDED displayed", "REWARDED revenue REWARDED", "REWARDED hidden",
+          "REWARDED reward 1"}},
+        {"rewarded closed early pays nothing",
+         AdFormat::Rewarded,
+         1,
+         0,
+         RewardTiming::AfterHidden,
+         {"load", "wait 1.1", "show", "wait 3", "close", "wait 20"},
+         {"REWARDED loaded", "REWARDED displayed", "REWARDED revenue REWARDED", "REWARDED hidden"}},
     };
     for (const AdPathCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +342,7 @@ TEST(AdMediationSeed, TheSameSeedGivesTheSameFills) {
     const auto filled = std::count(first.begin(), first.end(), true);
     EXPECT_GT(filled, 4);
     EXPECT_LT(filled, 28);
+    Runtime::Reset();
 }
 
 TEST_F(AdMediationTest, BannerShowHideAndDestroy) {

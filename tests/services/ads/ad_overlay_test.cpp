@@ -39,6 +39,8 @@ protected:
         AdMediation::Initialize();
         RunSeconds(AdMediation::simulation().initializeSeconds);
     }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 
     void Tap(Vector2 position) {
         events->ProcessPointer(true, position);
@@ -76,7 +78,7 @@ TEST_F(AdOverlayTest, TheInterstitialCountsDownThenItsCloseControlEndsIt) {
 
     RunSeconds(5.0f);
     ASSERT_TRUE(overlay->closeButton()->gameObject()->activeInHierarchy());
-    Tap(ScreenCentre(overlay->closeButton()->rectTransform()));
+    Tap(ScreenCentre(static_cast<RectTransform*>(overlay->closeButton()->transform())));
     PlayerLoop::RunFrame();
     EXPECT_FALSE(AdMediation::shownAd().has_value());
     EXPECT_FALSE(overlay->fullscreenShown());
@@ -93,7 +95,7 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyPaysNothing) {
         << "a rewarded video may be left at any time";
     EXPECT_EQ(overlay->countdownText()->text, "Reward in 15");
     RunSeconds(3.0f);
-    Tap(ScreenCentre(overlay->closeButton()->rectTransform()));
+    Tap(ScreenCentre(static_cast<RectTransform*>(overlay->closeButton()->transform())));
     RunSeconds(20.0f);
     EXPECT_FALSE(overlay->fullscreenShown());
     EXPECT_EQ(rewards, 0);
@@ -104,7 +106,8 @@ TEST_F(AdOverlayTest, TheBannerStripSitsAtItsEdgeWhileShown) {
         BannerPosition position;
         bool top;
     };
-    for (const Case& c : {Case{BannerPosition::BottomCenter, false}, Case{BannerPosition::TopLeft, true}}) {
+    for (const Case& c :
+         {Case{BannerPosition::BottomCenter, false}, Case{BannerPosition::TopLeft, true}}) {
         SCOPED_TRACE(c.top ? "top" : "bottom");
         SetUp();
         AdMediation::CreateBanner("bn", c.position);

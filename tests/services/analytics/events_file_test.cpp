@@ -44,6 +44,8 @@ protected:
         folder = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         EventsFile::SetFolder(folder);
     }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
     std::filesystem::path folder;
 };
 
@@ -91,11 +93,9 @@ TEST_F(AnalyticsTest, AwkwardTextStaysOneValidLine) {
 }
 
 TEST_F(AnalyticsTest, FieldsKeepTheirTypes) {
-    EventsFile::Append("test", "typed",
-                       {{"text", std::string("a")},
-                        {"number", 2.5},
-                        {"count", std::int64_t{7}},
-                        {"flag", true}});
+    EventsFile::Append(
+        "test", "typed",
+        {{"text", std::string("a")}, {"number", 2.5}, {"count", std::int64_t{7}}, {"flag", true}});
     const nlohmann::json line = ReadLines(folder / EventsFile::kFileName).at(0);
     EXPECT_TRUE(line["text"].is_string());
     EXPECT_EQ(line["number"], 2.5);

@@ -20,13 +20,15 @@ protected:
     void SetUp() override {
         Runtime::Reset();
         const char* root = std::getenv("MARBLECAST_TEST_TMP");
-        folder = std::filesystem::path(root != nullptr ? root
-                                                       : std::filesystem::temp_directory_path()) /
-                 ("attribution-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            std::filesystem::path(root != nullptr ? root : std::filesystem::temp_directory_path()) /
+            ("attribution-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         EventsFile::SetFolder(folder);
     }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
@@ -40,8 +42,8 @@ protected:
 };
 
 TEST_F(AttributionTest, ReportsAreWrittenAsJsonLines) {
-    AttributionSdk::TrackAdRevenue({"SimulatedMediation", "USD", 0.025, "rv-unit",
-                                    "Simulated Network", "skip_level"});
+    AttributionSdk::TrackAdRevenue(
+        {"SimulatedMediation", "USD", 0.025, "rv-unit", "Simulated Network", "skip_level"});
     AttributionSdk::TrackPurchase({"noads", 0.99, "EUR", "SIM.1"});
     AttributionSdk::TrackEvent("Stage10");
 

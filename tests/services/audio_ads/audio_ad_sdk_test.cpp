@@ -21,6 +21,8 @@ void RunSeconds(float seconds) {
 class AudioAdSdkTest : public ::testing::Test {
 protected:
     void SetUp() override { Runtime::Reset(); }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 
     // Starts the SDK and waits until the unit has its first ad.
     AudioLogoAd ReadyUnit() {

@@ -11,6 +11,8 @@ namespace {
 class BillboardAdSdkTest : public ::testing::Test {
 protected:
     void SetUp() override { Runtime::Reset(); }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 };
 
 TEST_F(BillboardAdSdkTest, StartCameraAndEnd) {

@@ -72,6 +72,8 @@ StoreConfiguration Catalogue() {
 class PurchasingTest : public ::testing::Test {
 protected:
     void SetUp() override { Runtime::Reset(); }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 
     void Start(PurchaseSimulation simulation = {}) {
         simulation.listings.push_back(
@@ -192,8 +194,8 @@ TEST_F(PurchasingTest, TheConfirmDialogWaitsForThePlayersAnswer) {
     EXPECT_EQ(Purchasing::awaitingConfirmation(), nullptr);
     EXPECT_FALSE(Purchasing::AnswerConfirmation(true)) << "nothing is asked any more";
     RunSeconds(simulation.purchaseSeconds);
-    EXPECT_EQ(listener.log, std::vector<std::string>{std::string("failed ") + kNoAds +
-                                                     " UserCancelled"});
+    EXPECT_EQ(listener.log,
+              std::vector<std::string>{std::string("failed ") + kNoAds + " UserCancelled"});
 
     Buy(kNoAds);
     EXPECT_TRUE(Purchasing::AnswerConfirmation(true));
@@ -210,11 +212,11 @@ TEST_F(PurchasingTest, RefusedPurchases) {
     Buy("com.marblecast.unknown");
     RunSeconds(1.0f);
     EXPECT_EQ(listener.log,
-              (std::vector<std::string>{"initialized",
-                                        std::string("failed ") + kCoins + " ExistingPurchasePending",
-                                        std::string("purchased ") + kNoAds,
-                                        std::string("failed ") + kNoAds + " DuplicateTransaction",
-                                        "failed com.marblecast.unknown ProductUnavailable"}));
+              (std::vector<std::string>{
+                  "initialized", std::string("failed ") + kCoins + " ExistingPurchasePending",
+                  std::string("purchased ") + kNoAds,
+                  std::string("failed ") + kNoAds + " DuplicateTransaction",
+                  "failed com.marblecast.unknown ProductUnavailable"}));
 }
 
 TEST_F(PurchasingTest, ConsumablesCanBeBoughtAgain) {
@@ -223,9 +225,9 @@ TEST_F(PurchasingTest, ConsumablesCanBeBoughtAgain) {
         Buy(kCoins);
         RunSeconds(1.0f);
     }
-    EXPECT_EQ(std::count(listener.log.begin(), listener.log.end(),
-                         std::string("purchased ") + kCoins),
-              2);
+    EXPECT_EQ(
+        std::count(listener.log.begin(), listener.log.end(), std::string("purchased ") + kCoins),
+        2);
     EXPECT_TRUE(Purchasing::ownedProducts().empty());
 }
 
@@ -237,8 +239,8 @@ TEST_F(PurchasingTest, APurchaseBeforeInitialisationIsUnavailable) {
     StoreController early({});
     early.InitiatePurchase(kNoAds);
     RunSeconds(0.1f);
-    EXPECT_EQ(listener.log, std::vector<std::string>{std::string("failed ") + kNoAds +
-                                                     " PurchasingUnavailable"});
+    EXPECT_EQ(listener.log,
+              std::vector<std::string>{std::string("failed ") + kNoAds + " PurchasingUnavailable"});
 }
 
 TEST_F(PurchasingTest, RestoreReplaysWhatTheAccountOwns) {
@@ -300,6 +302,7 @@ TEST(PlatformServices, StartsLaterWithItsEnvironment) {
     RunSeconds(simulation.initializeSeconds);
     EXPECT_EQ(results, std::vector<bool>{false});
     EXPECT_EQ(PlatformServices::state(), PlatformServices::State::Uninitialized);
+    Runtime::Reset();
 }
 
 }  // namespace

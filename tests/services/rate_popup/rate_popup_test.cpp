@@ -15,6 +15,8 @@ protected:
             ++closed;
         });
     }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
     bool insideAnswer = false;
     int closed = 0;
 };

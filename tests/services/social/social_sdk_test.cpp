@@ -10,6 +10,8 @@ namespace {
 class SocialSdkTest : public ::testing::Test {
 protected:
     void SetUp() override { Runtime::Reset(); }
+    // Objects left at exit would outlive the engine's registry.
+    void TearDown() override { Runtime::Reset(); }
 };
 
 TEST_F(SocialSdkTest, InitialisationCompletesLaterAndEnablesActivation) {

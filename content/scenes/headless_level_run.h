@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/app/headless_runner.h"
+#include "engine/core/mono_behaviour.h"
+
+struct LevelRunOptions {
+    // Levels to finish one after the other; 0 just plays the saved level.
+    int completeLevels = 0;
+    // Frames to run when no levels are to be finished.
+    int frames = 120;
+};
+
+struct LevelRunResult {
+    HeadlessRunSummary frames;
+    int levelsCompleted = 0;
+    // The saved current level at the end of the run.
+    int currentLevel = 0;
+    // Every level asked for was finished and its next level started.
+    bool finished = false;
+};
+
+// The headless game: the loading scene, then the game scene, where it starts
+// the saved current level as a level button on the map does. Asked to finish
+// levels, it completes each one through the level controller, which moves
+// the saved progress on and goes through the loading scene to the next one.
+// It lives across scene loads, as the player does.
+class HeadlessLevelRun : public MonoBehaviour {
+public:
+    // Registers the scenes and runs the frames, in deterministic time.
+    static LevelRunResult Run(const LevelRunOptions& options);
+
+    int levelsToComplete = 0;
+    int levelsCompleted = 0;
+
+    void Update() override;
+
+private:
+    bool StartSavedLevel();
+
+    // Handle of the game scene whose level was started, and of the one whose
+    // level was completed.
+    int startedScene_ = 0;
+    int completedScene_ = 0;
+};

@@ -1,0 +1,39 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/physics_world.h"
+
+Vector3 Physics::gravity() { return PhysicsWorld::Instance().gravity(); }
+
+void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Instance().SetGravity(gravity); }
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    PhysicsWorld::Instance().SetLayerCollision(layer1, layer2, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return !PhysicsWorld::Instance().LayersCollide(layer1, layer2);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask) {
+    return Raycast(Ray(origin, direction), maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+    return PhysicsWorld::Instance().Raycast(ray, maxDistance, layerMask, false, nullptr);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    return PhysicsWorld::Instance().Raycast(ray, maxDistance, layerMask, false, &hit);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    return PhysicsWorld::Instance().RaycastAll(ray, maxDistance, layerMask);
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }

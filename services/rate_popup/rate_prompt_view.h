@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "services/rate_popup/rate_popup.h"
+
+class Button;
+class GameObject;
+
+// The rating prompt on screen: a question, five stars and a close control,
+// on its own persistent canvas above the game. It shows itself while the
+// rate popup is open (headless too, for an autoplay player to answer).
+class RatePromptView : public MonoBehaviour {
+public:
+    static RatePromptView* Ensure();
+    static RatePromptView* instance();
+
+    bool shown() const;
+    // stars 1..RatePopup::kMaxStars
+    Button* starButton(int stars) const;
+    Button* closeButton() const;
+
+    void LateUpdate() override;
+
+private:
+    void Build();
+    void Refresh();
+
+    Ref<GameObject> panel_;
+    std::array<Ref<Button>, RatePopup::kMaxStars> stars_;
+    Ref<Button> close_;
+};

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/atomic_file.h"
+#include "engine/app/json_utility.h"
+#include "engine/app/player_prefs.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log_handler.h"
+#include "engine/core/runtime.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/balls/area_info.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/level_flow/level_manager.h"
+#include "game/persistence/encryptor_class.h"
+#include "game/persistence/game_save_helper.h"
+#include "game/ui/ui_manager.h"
+
+namespace level_flow_test {
+
+namespace fs = std::filesystem;
+
+// Keeps the error lines, so a test can tell that a fault was reported once.
+class ErrorLog : public LogHandler {
+public:
+    void LogFormat(LogType type, const Object*, std::string_view message) override {
+        std::lock_guard lock(mutex_);
+        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
+    }
+    std::vector<std::string> errors() {
+        std::lock_guard lock(mutex_);
+        return errors_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> errors_;
+};
+
+// A level template as small as the level flow needs: its configuration, two
+// areas, a filled piece with one mesh per area, a carved piece, coins and a
+// product.
+inline GameObject* MakeLevelTemplate(Transform* parent, int number) {
+    GameObject* level = GameObject::Create("Template_" + std::to_string(number), parent);
+    auto* details = level->AddComponent<LevelDetailScript>();
+    details->_Name = "Name" + std::to_string(number);
+    details->_CarvedPiece = GameObject::Create("CarvedPiece", level->transform());
+    GameObject* filled = GameObject::Create("FilledPiece", level->transform());
+    details->_FilledPiece = filled->transform();
+    for (int area = 1; area <= 2; ++area) {
+        GameObject::Create("Area_" + std::to_string(area), level->transform())
+            ->AddComponent<AreaInfo>()
+            ->_BallCapacity = 10 * area;
+        GameObject::Create("Area_" + std::to_string(area), filled->transform())
+            ->AddComponent<MeshRenderer>();
+    }
+    details->_CurrencyCoins = GameObject::Create("Coins", level->transform());
+    details->_CompleteProduct = GameObject::Create("Product", level->transform());
+    return level;
+}
+
+// A game scene cut down to the level flow: the save component on a file of
+// its own, a catalogue of simple templates and the level controller.
+class LevelFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        static std::atomic<int> counter{0};
+        const char* root = std::getenv("MARBLECAST_TEST_TMP");
+        folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
+                  ("level-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        ApplicationOptions options;
+        options.dataDir = folder_.string();
+        ASSERT_TRUE(Application::Initialize(options));
+        PlayerPrefs::DeleteAll();
+        errors_ = std::make_shared<ErrorLog>();
+        Debug::SetLogHandler(errors_);
+        save_ = GameObject::Create("GameSaveHelper")->AddComponent<GameSaveHelper>();
+    }
+
+    void TearDown() override {
+        Debug::ResetLogHandler();
+        Runtime::Reset();
+        Application::Shutdown();
+        fs::remove_all(folder_);
+    }
+
+    SavedData& record() { return save_->_SavedData; }
+
+    // The record as the save file holds it now.
+    std::optional<SavedData> SavedFile() const {
+        const std::optional<std::string> text = AtomicFile::Read(folder_ / "PlayerData.save");
+        if (!text) return std::nullopt;
+        const std::optional<std::string> json = EncryptorClass::Decrypt(*text);
+        if (!json) return std::nullopt;
+        return JsonUtility::FromJson<SavedData>(*json);
+    }
+
+    LevelManager* MakeCatalogue(int templates) {
+        GameObject* object = GameObject::Create("LevelManager");
+        object->SetActive(false);
+        auto* catalogue = object->AddComponent<LevelManager>();
+        for (int i = 1; i <= templates; ++i) {
+            catalogue->_LevelParents.emplace_back(
+                MakeLevelTemplate(object->transform(), i)->transform());
+        }
+        object->SetActive(true);
+        return catalogue;
+    }
+
+    GameManager* MakeController() {
+        GameObject* object = GameObject::Create("GameManager");
+        object->SetActive(false);
+        auto* controller = object->AddComponent<GameManager>();
+        controller->_LoadingScene = "Loading";
+        controller->_ColorMats.push_back(Material::Create(Color::red()));
+        GameObject* hud = GameObject::Create("HUD");
+        controller->_UIManager = hud->AddComponent<UIManager>();
+        object->SetActive(true);
+        return controller;
+    }
+
+    fs::path folder_;
+    std::shared_ptr<ErrorLog> errors_;
+    GameSaveHelper* save_ = nullptr;
+};
+
+}  // namespace level_flow_test
