@@ -2,9 +2,11 @@
 
 namespace {
 
+// The registry is never torn down: objects still alive at exit unregister
+// during static destruction, whatever order that runs in.
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 
 std::size_t& LiveCount() {
@@ -15,8 +17,8 @@ std::size_t& LiveCount() {
 }  // namespace
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::slots() {
-    static std::vector<Slot> table;
-    return table;
+    static auto* table = new std::vector<Slot>();
+    return *table;
 }
 
 ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {

@@ -23,9 +23,11 @@ struct RuntimeState {
     std::vector<std::pair<std::string, std::function<void()>>> resetHooks;
 };
 
+// Kept for the whole process: objects alive at exit are left to the system
+// rather than destroyed after the statics they rely on.
 RuntimeState& State() {
-    static RuntimeState state;
-    return state;
+    static auto* state = new RuntimeState();
+    return *state;
 }
 
 void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) {
