@@ -101,6 +101,8 @@ int RunHeadless(const CommandLine& options) {
                     options.seed);
     }
     Application::Shutdown();
+    // The scene's objects go before the program's static state does.
+    Runtime::Reset();
     return run.finished ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -228,7 +228,7 @@ Text* AddText(const char* name, Transform* parent, const char* text, int size, C
 // The button switches the sparkles off and on.
 void AddButton(Transform* root, ParticleSystem* sparkles) {
     RectTransform* rect =
-        AddRect("Sparkle Button", root, {0.5f, 0}, {0.5f, 0}, {0, 170}, {560, 150});
+        AddRect("Sparkle Button", root, {0.5f, 0}, {0.5f, 0}, {0, 240}, {560, 150});
     Image* face = rect->gameObject()->AddComponent<Image>();
     face->sprite = SpriteFactory::RoundedRect(48);
     face->type = Image::Type::Sliced;

@@ -172,6 +172,11 @@ struct Actor {
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
 };
 
+btVector3 VelocityOf(const btCollisionObject* object) {
+    const btRigidBody* rigid = btRigidBody::upcast(object);
+    return rigid != nullptr ? rigid->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
 Actor* ActorOf(const btCollisionObject* object) {
     if (object == nullptr || object->getUserIndex() != kActorTag) return nullptr;
     return static_cast<Actor*>(object->getUserPointer());
@@ -317,7 +322,6 @@ struct PhysicsWorld::Impl {
     btScalar RayLength(const btVector3& origin, float maxDistance) const;
 
     ColliderSlot* SlotOf(const Collider& collider);
-    const ColliderSlot* SlotOf(const Collider& collider) const;
     Actor* BodyActor(const Rigidbody& body) const;
 };
 
@@ -761,11 +765,6 @@ void PhysicsWorld::Impl::AttachPendingCollider(int slotIndex) {
 }
 
 ColliderSlot* PhysicsWorld::Impl::SlotOf(const Collider& collider) {
-    if (collider.physicsSlot_ < 0) return nullptr;
-    return &colliders[static_cast<std::size_t>(collider.physicsSlot_)];
-}
-
-const ColliderSlot* PhysicsWorld::Impl::SlotOf(const Collider& collider) const {
     if (collider.physicsSlot_ < 0) return nullptr;
     return &colliders[static_cast<std::size_t>(collider.physicsSlot_)];
 }
@@ -1492,6 +1491,12 @@ void PhysicsWorld::Impl::ContactStarted(const btPersistentManifold* manifold) {
         state.event = MakeEvent(PhysicsEvent::Type::CollisionEnter, aIsBody0 ? slot0 : slot1,
                                 aIsBody0 ? slot1 : slot0);
     }
+    if (!state.reported && state.manifolds.empty()) {
+        // Still before the solver: the velocities they met with.
+        state.event.relativeVelocity = FromBt(VelocityOf(manifold->getBody0()) -
+                                              VelocityOf(manifold->getBody1())) *
+                                       (aIsBody0 ? 1.0f : -1.0f);
+    }
     state.manifolds.push_back(manifold);
     if (!state.dirty) {
         state.dirty = true;
@@ -1553,13 +1558,6 @@ void PhysicsWorld::Impl::FillContactData(PhysicsEvent& event, const ContactPairS
         impulse += point.m_normalWorldOnB * sign * point.getAppliedImpulse();
     }
     event.impulse = FromBt(impulse);
-    auto velocityOf = [](const btCollisionObject* object) {
-        const btRigidBody* rigid = btRigidBody::upcast(object);
-        return rigid != nullptr ? rigid->getLinearVelocity() : btVector3(0, 0, 0);
-    };
-    const btVector3 velocity0 = velocityOf(manifold->getBody0());
-    const btVector3 velocity1 = velocityOf(manifold->getBody1());
-    event.relativeVelocity = FromBt((velocity0 - velocity1) * sign);
 }
 
 // ---------------------------------------------------------------- bodies

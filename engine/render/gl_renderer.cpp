@@ -121,8 +121,10 @@ bool GLRenderer::Initialize() {
     const bool built =
         meshShader_.Build("mesh", GLShaderSources::MeshVertex().c_str(),
                           GLShaderSources::MeshFragment().c_str()) &&
-        sphereShader_.Build("sphere impostor", GLShaderSources::SphereVertex().c_str(),
-                            GLShaderSources::SphereFragment().c_str()) &&
+        sphereShader_.Build(
+            "sphere impostor", GLShaderSources::SphereVertex().c_str(),
+            GLShaderSources::SphereFragment(epoxy_has_gl_extension("GL_ARB_conservative_depth"))
+                .c_str()) &&
         particleShader_.Build("particle", GLShaderSources::ParticleVertex().c_str(),
                               GLShaderSources::ParticleFragment().c_str()) &&
         texturedShader_.Build("textured", GLShaderSources::TexturedVertex().c_str(),
@@ -341,6 +343,7 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
     if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     sphereShader_.Use();
     SetLighting(sphereShader_, view, lighting);
+    glUniform1i(sphereShader_.Uniform("u_alphaToCoverage"), multisampled_ ? 1 : 0);
     glBindVertexArray(sphereVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(SphereInstanceData)),

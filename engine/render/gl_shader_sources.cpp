@@ -87,7 +87,7 @@ void main() {
 )";
 
 // A quad facing the eye, just large enough to hold the sphere's outline;
-// the fragment shader then traces the sphere exactly.
+// the fragment shader then traces the sphere exactly and writes its depth.
 const char* const kSphereVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 i_sphere;
@@ -112,11 +112,16 @@ void main() {
     vec3 up = abs(toCenter.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
     vec3 right = normalize(cross(up, toCenter));
     up = cross(toCenter, right);
+    // The quad touches the front of the sphere, so every point of the
+    // sphere lies behind it: the depth test can then drop hidden balls
+    // before their fragments are shaded (see the conservative depth below).
+    float front = u_orthographic ? 0.0 : distance - radius;
     float halfSize = u_orthographic
         ? radius
-        : radius * distance / sqrt(max(distance * distance - radius * radius, 1e-6));
+        : radius * front / sqrt(max(distance * distance - radius * radius, 1e-6));
+    vec3 facing = center - toCenter * radius;
     // A little margin leaves room for the edge smoothing.
-    vec3 corner = center + (right * a_corner.x + up * a_corner.y) * halfSize * 1.05;
+    vec3 corner = facing + (right * a_corner.x + up * a_corner.y) * halfSize * 1.05;
     v_viewPosition = corner;
     v_center = center;
     v_radius = radius;
@@ -135,6 +140,7 @@ flat in float v_smoothness;
 
 uniform mat4 u_projection;
 uniform bool u_orthographic;
+uniform bool u_alphaToCoverage;
 
 out vec4 o_color;
 
@@ -145,9 +151,11 @@ void main() {
     float along = dot(fromCenter, ray);
     float missSquared = dot(fromCenter, fromCenter) - along * along;
     float miss = sqrt(max(missSquared, 0.0));
-    // Coverage over the last pixel of the outline, for alpha to coverage.
-    float coverage = clamp((v_radius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
-    if (coverage <= 0.0) discard;
+    // How much of this pixel the outline covers, a half at the exact edge.
+    // Multisampled targets turn it into partial coverage (smooth edges);
+    // otherwise the pixel is in when its centre is.
+    float coverage = clamp(0.5 + (v_radius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
+    if (coverage < (u_alphaToCoverage ? 0.01 : 0.5)) discard;
     float inside = sqrt(max(v_radius * v_radius - missSquared, 0.0));
     vec3 hit = origin + ray * (-along - inside);
     vec3 normal = normalize(hit - v_center);
@@ -226,8 +234,14 @@ std::string GLShaderSources::MeshFragment() {
     return std::string(kVersion) + kLighting + kMeshFragment;
 }
 std::string GLShaderSources::SphereVertex() { return std::string(kVersion) + kSphereVertex; }
-std::string GLShaderSources::SphereFragment() {
-    return std::string(kVersion) + kLighting + kSphereFragment;
+std::string GLShaderSources::SphereFragment(bool conservativeDepth) {
+    // Promising depths only ever further than the quad's keeps early depth
+    // rejection working although the shader writes depth.
+    const char* const depthPromise =
+        "#extension GL_ARB_conservative_depth : require\n"
+        "layout(depth_greater) out float gl_FragDepth;\n";
+    return std::string(kVersion) + (conservativeDepth ? depthPromise : "") + kLighting +
+           kSphereFragment;
 }
 std::string GLShaderSources::ParticleVertex() { return std::string(kVersion) + kParticleVertex; }
 std::string GLShaderSources::ParticleFragment() {

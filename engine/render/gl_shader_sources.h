@@ -8,7 +8,8 @@ struct GLShaderSources {
     static std::string MeshVertex();
     static std::string MeshFragment();
     static std::string SphereVertex();
-    static std::string SphereFragment();
+    // conservativeDepth: the context has GL_ARB_conservative_depth.
+    static std::string SphereFragment(bool conservativeDepth);
     static std::string ParticleVertex();
     static std::string ParticleFragment();
     static std::string TexturedVertex();

@@ -64,6 +64,11 @@ void AddMeshes(RenderList::View& out, const Camera& camera) {
         out.opaque[slot->second].instances.push_back(
             {model, material->color, material->smoothness});
     }
+    // Nearest first: hidden balls then fail the depth test before shading.
+    std::sort(out.spheres.begin(), out.spheres.end(), [&out](const auto& a, const auto& b) {
+        return ViewDepth(out.view, Vector3(a.centerRadius.x, a.centerRadius.y, a.centerRadius.z)) <
+               ViewDepth(out.view, Vector3(b.centerRadius.x, b.centerRadius.y, b.centerRadius.z));
+    });
     std::stable_sort(out.opaque.begin(), out.opaque.end(),
                      [](const auto& a, const auto& b) { return a.queue < b.queue; });
     std::stable_sort(out.transparent.begin(), out.transparent.end(),

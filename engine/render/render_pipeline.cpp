@@ -4,11 +4,13 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/player_loop.h"
+#include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/render/gl_framebuffer.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_list.h"
+#include "engine/render/render_settings.h"
 
 namespace {
 

@@ -15,8 +15,7 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    // The combined effect of the live groups on `object` and its parents.
-    static float EffectiveAlpha(const GameObject* object);
+    // Whether the live groups on `object` and its parents let its controls
+    // be used.
     static bool AllowsInteraction(const GameObject* object);
-    static bool AllowsRaycasts(const GameObject* object);
 };

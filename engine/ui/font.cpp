@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "engine/core/debug.h"
 
@@ -52,8 +53,31 @@ struct Font::Impl {
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
+    // Metrics in font units, looked up once: text is measured every frame.
+    std::unordered_map<std::uint32_t, int> advances;
+    std::unordered_map<std::uint64_t, int> kerning;
 
     float Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&info, size); }
+
+    int AdvanceUnits(std::uint32_t codepoint) {
+        auto [entry, added] = advances.try_emplace(codepoint, 0);
+        if (added) {
+            int bearing = 0;
+            stbtt_GetCodepointHMetrics(&info, static_cast<int>(codepoint), &entry->second,
+                                       &bearing);
+        }
+        return entry->second;
+    }
+
+    int KerningUnits(std::uint32_t left, std::uint32_t right) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+        auto [entry, added] = kerning.try_emplace(key, 0);
+        if (added) {
+            entry->second = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left),
+                                                          static_cast<int>(right));
+        }
+        return entry->second;
+    }
 };
 
 Font::~Font() = default;
@@ -123,27 +147,22 @@ float Font::LineHeight(float size) const {
 }
 
 float Font::Advance(std::uint32_t codepoint, float size) const {
-    int advance = 0;
-    int bearing = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codepoint), &advance, &bearing);
-    return advance * impl_->Scale(size);
+    return impl_->AdvanceUnits(codepoint) * impl_->Scale(size);
 }
 
 float Font::Kerning(std::uint32_t left, std::uint32_t right, float size) const {
-    return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                         static_cast<int>(right)) *
-           impl_->Scale(size);
+    return impl_->KerningUnits(left, right) * impl_->Scale(size);
 }
 
 float Font::MeasureLine(std::string_view utf8, float size) const {
-    float width = 0.0f;
+    int units = 0;
     std::uint32_t previous = 0;
     for (std::uint32_t codepoint : DecodeUtf8(utf8)) {
-        if (previous != 0) width += Kerning(previous, codepoint, size);
-        width += Advance(codepoint, size);
+        if (previous != 0) units += impl_->KerningUnits(previous, codepoint);
+        units += impl_->AdvanceUnits(codepoint);
         previous = codepoint;
     }
-    return width;
+    return units * impl_->Scale(size);
 }
 
 void Font::NewPage() {

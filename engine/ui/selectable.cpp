@@ -41,6 +41,11 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() { SnapTint(); }
 
+void Selectable::Start() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    SnapTint();
+}
+
 void Selectable::OnDisable() {
     pointerDown_ = false;
     pointerInside_ = false;

@@ -35,7 +35,8 @@ public:
     bool interactable = true;
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    // Defaults to the graphic on the same object.
+    // Defaults to the graphic on the same object (also one added after the
+    // control, by the time the control starts).
     Ref<Graphic> targetGraphic;
 
     bool IsInteractable() const;
@@ -51,6 +52,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void LateUpdate() override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/sprite_factory.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>

@@ -101,9 +101,18 @@ std::string WithoutCarriageReturns(std::string text) {
 
 Font* Text::ResolveFont() const { return font != nullptr ? font.get() : Font::Default().get(); }
 
-std::vector<Text::Line> Text::WrapAll(const Font& font, float size, bool& brokeWord) const {
+Text::WrapKey Text::MakeWrapKey(const Font& font, float size) const {
     const RectTransform* rect = rectTransform();
-    const float width = rect != nullptr ? rect->rect().width : 0.0f;
+    return {&font, text, size, rect != nullptr ? rect->rect().width : 0.0f, horizontalOverflow};
+}
+
+std::vector<Text::Line> Text::WrapAll(const Font& font, float size, bool& brokeWord) const {
+    WrapKey key = MakeWrapKey(font, size);
+    if (key == wrapKey_) {
+        brokeWord = wrapBrokeWord_;
+        return wrapLines_;
+    }
+    const float width = key.width;
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0.0f;
     std::vector<Line> lines;
     brokeWord = false;
@@ -116,6 +125,9 @@ std::vector<Text::Line> Text::WrapAll(const Font& font, float size, bool& brokeW
         wrapper.Wrap(paragraph);
         brokeWord = brokeWord || wrapper.brokeWord;
     }
+    wrapKey_ = std::move(key);
+    wrapLines_ = lines;
+    wrapBrokeWord_ = brokeWord;
     return lines;
 }
 
@@ -194,12 +206,22 @@ bool Text::Fits(const Font& font, float size) const {
 int Text::resolvedFontSize() const {
     const Font* resolved = ResolveFont();
     if (!resizeTextForBestFit || resolved == nullptr) return fontSize;
+    const RectTransform* rect = rectTransform();
+    FitKey key{MakeWrapKey(*resolved, 0.0f), rect != nullptr ? rect->rect().height : 0.0f,
+               lineSpacing, resizeTextMinSize, resizeTextMaxSize};
+    if (key == fitKey_ && fitSize_ >= 0) return fitSize_;
+    fitSize_ = SearchBestFit(*resolved);
+    fitKey_ = std::move(key);
+    return fitSize_;
+}
+
+int Text::SearchBestFit(const Font& font) const {
     int low = std::min(resizeTextMinSize, resizeTextMaxSize);
     int high = std::max(resizeTextMinSize, resizeTextMaxSize);
-    if (!Fits(*resolved, static_cast<float>(low))) return low;
+    if (!Fits(font, static_cast<float>(low))) return low;
     while (low < high) {
         const int middle = (low + high + 1) / 2;
-        if (Fits(*resolved, static_cast<float>(middle))) {
+        if (Fits(font, static_cast<float>(middle))) {
             low = middle;
         } else {
             high = middle - 1;

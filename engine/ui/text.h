@@ -62,6 +62,33 @@ private:
     std::vector<Line> WrapAll(const Font& font, float size, bool& brokeWord) const;
     float BlockHeight(const Font& font, std::size_t lineCount, float size) const;
     bool Fits(const Font& font, float size) const;
+    int SearchBestFit(const Font& font) const;
+    // The last wrapping and best-fit results: labels are laid out every frame
+    // but rarely change.
+    struct WrapKey {
+        const Font* font = nullptr;
+        std::string text;
+        float size = 0.0f;
+        float width = 0.0f;
+        HorizontalWrapMode mode = HorizontalWrapMode::Wrap;
+        bool operator==(const WrapKey&) const = default;
+    };
+    struct FitKey {
+        WrapKey wrap;
+        float height = 0.0f;
+        float lineSpacing = 0.0f;
+        int minSize = 0;
+        int maxSize = 0;
+        bool operator==(const FitKey&) const = default;
+    };
+    WrapKey MakeWrapKey(const Font& font, float size) const;
+
+    mutable WrapKey wrapKey_;
+    mutable std::vector<Line> wrapLines_;
+    mutable bool wrapBrokeWord_ = false;
+    mutable FitKey fitKey_;
+    mutable int fitSize_ = -1;
+
     void AddGlyphs(VertexHelper& vh, Font& font, const std::vector<Line>& lines,
                    const std::vector<Vector2>& origins, float size, int pixelSize, Vector2 offset,
                    Color tint) const;

@@ -8,11 +8,14 @@
 
 namespace {
 
-// A load that may not switch scenes holds at this progress once it is ready.
+// A load that may not switch scenes holds at this progress once it is ready;
+// the progress is a float worked out from frame counts, so it may land a
+// hair below.
 constexpr float kReadyProgress = 0.9f;
+constexpr float kProgressTolerance = 1e-4f;
 
 bool ReadyToSwitch(const AsyncOperation& load) {
-    return load.isDone() || load.progress() >= kReadyProgress;
+    return load.isDone() || load.progress() >= kReadyProgress - kProgressTolerance;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,8 +185,10 @@ TEST_F(GLRenderTest, ImpostorOutlinesMatchRealSpheres) {
             differing += mesh[i] != impostor[i] ? 1 : 0;
         }
         EXPECT_GT(inside, 100) << c.name;
-        // Only edge pixels may disagree.
-        EXPECT_LT(differing, inside / 10) << c.name;
+        // Both take a pixel when its centre is inside the outline: at most
+        // a rare pixel right on the edge may go either way.
+        const float perimeter = 2.0f * std::sqrt(3.14159f * static_cast<float>(inside));
+        EXPECT_LT(static_cast<float>(differing), perimeter * 0.05f) << c.name;
     }
 }
 

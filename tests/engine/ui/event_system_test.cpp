@@ -5,6 +5,7 @@
 #include "engine/core/player_loop.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
@@ -69,16 +70,18 @@ TEST_F(EventSystemTest, ClickRunsPersistentCallsThenListeners) {
     ClickCounter* counter = GameObject::Create("game")->AddComponent<ClickCounter>();
     button->onClick.AddPersistentCall(counter, &ClickCounter::Count);
     std::vector<int> order;
-    button->onClick.AddListener([&] { order.push_back(counter->clicks); });
+    const Ref<ClickCounter> counted = counter;
+    button->onClick.AddListener([&] { order.push_back(counted ? counted->clicks : -1); });
 
     Tap({150, 150});
     EXPECT_EQ(counter->clicks, 1);
     // The listener ran after the persistent call had counted.
     EXPECT_EQ(order, std::vector<int>{1});
 
+    // A destroyed target is skipped; the listeners still run.
     Object::DestroyImmediate(counter->gameObject());
     Tap({150, 150});
-    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(order, (std::vector<int>{1, -1}));
 }
 
 TEST_F(EventSystemTest, InstantiatedButtonCallsItsOwnCopyOfTheTarget) {
@@ -207,6 +210,22 @@ TEST_F(EventSystemTest, CancelReleasesWithoutAClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(EventSystemTest, GroupThatIsNotInteractableTurnsOffTheButtonsBelow) {
+    RectTransform* dialog =
+        MakeRect("dialog", canvas_->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {500, 500}});
+    CanvasGroup* group = dialog->gameObject()->AddComponent<CanvasGroup>();
+    Button* button = MakeButton("ok", dialog, {0, 0}, {200, 200});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    group->interactable = false;
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Disabled);
+    group->interactable = true;
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, PressedAndDisabledButtonsTintTheirGraphic) {
     Button* button = MakeButton("button", canvas_->transform(), {0, 0}, {200, 200});
     Graphic* graphic = button->GetComponent<Graphic>();
@@ -223,6 +242,19 @@ TEST_F(EventSystemTest, PressedAndDisabledButtonsTintTheirGraphic) {
     button->interactable = false;
     PlayerLoop::RunFrame();
     EXPECT_EQ(graphic->tint(), button->colors.disabledColor);
+}
+
+TEST_F(EventSystemTest, ButtonAddedBeforeItsImageTintsItOnceStarted) {
+    RectTransform* rect =
+        MakeRect("late", canvas_->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}});
+    Button* button = rect->gameObject()->AddComponent<Button>();
+    button->colors.fadeDuration = 0.0f;
+    Image* image = rect->gameObject()->AddComponent<Image>();
+    PlayerLoop::RunFrame();
+    system_->ProcessPointer(true, {100, 100});
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(button->targetGraphic.get(), image);
+    EXPECT_EQ(image->tint(), button->colors.pressedColor);
 }
 
 // The whole path from queued mouse events through the frame's input phase.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/player_loop.h"
-#include "game/level_flow/level_flow_test_support.h"
 #include "game/persistence/data_strings.h"
+#include "tests/game/level_flow/level_flow_test_support.h"
 
 namespace level_flow_test {
 namespace {
@@ -13,7 +13,7 @@ TEST(CatalogueSlotTest, LevelNumbersWrapOntoTheTemplates) {
         int maxLevel;
         int slot;
     };
-    const Case cases[] = {{1, 20, 1},  {7, 20, 7}, {20, 20, 20}, {21, 20, 1},
+    const Case cases[] = {{1, 20, 1},   {7, 20, 7},  {20, 20, 20}, {21, 20, 1},
                           {40, 20, 20}, {47, 20, 7}, {13, 10, 3},  {5, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " of " + std::to_string(c.maxLevel));
@@ -103,8 +103,8 @@ TEST_F(LevelCatalogueTest, FirstFrameTakesTheSavedLevelOrTheOverride) {
         int expected;
         bool written;
     };
-    for (const Case& c : {Case{0, false, 1, false}, Case{9, false, 9, false},
-                          Case{9, true, 4, true}}) {
+    for (const Case& c :
+         {Case{0, false, 1, false}, Case{9, false, 9, false}, Case{9, true, 4, true}}) {
         SCOPED_TRACE("saved " + std::to_string(c.saved));
         record()._CurrentLevel = c.saved;
         LevelManager* catalogue = MakeCatalogue(5);

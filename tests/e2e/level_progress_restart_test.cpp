@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "content/scenes/headless_level_run.h"
+#include "engine/app/application.h"
+#include "engine/app/atomic_file.h"
+#include "engine/app/json_utility.h"
+#include "engine/core/runtime.h"
+#include "game/level_flow/game_manager.h"
+#include "game/persistence/encryptor_class.h"
+#include "game/persistence/saved_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each run is a start of the program on the same data folder: the runtime
+// begins from nothing, and only the files in the folder carry over.
+class LevelProgressRestartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* root = std::getenv("MARBLECAST_TEST_TMP");
+        folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
+                  ("restart-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+
+    void TearDown() override { fs::remove_all(folder_); }
+
+    LevelRunResult RunProgram(const LevelRunOptions& options) {
+        Runtime::Reset();
+        ApplicationOptions application;
+        application.dataDir = folder_.string();
+        EXPECT_TRUE(Application::Initialize(application));
+        const LevelRunResult result = HeadlessLevelRun::Run(options);
+        Application::Shutdown();
+        Runtime::Reset();
+        return result;
+    }
+
+    std::optional<SavedData> SavedFile() const {
+        const std::optional<std::string> text = AtomicFile::Read(folder_ / "PlayerData.save");
+        if (!text) return std::nullopt;
+        const std::optional<std::string> json = EncryptorClass::Decrypt(*text);
+        if (!json) return std::nullopt;
+        return JsonUtility::FromJson<SavedData>(*json);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(LevelProgressRestartTest, ProgressSurvivesARestart) {
+    const LevelRunResult first = RunProgram({3, 0});
+    EXPECT_TRUE(first.finished);
+    EXPECT_EQ(first.levelsCompleted, 3);
+    EXPECT_EQ(first.currentLevel, 4);
+
+    const LevelRunResult second = RunProgram({2, 0});
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.levelsCompleted, 2);
+    EXPECT_EQ(second.currentLevel, 6);
+
+    const std::optional<SavedData> saved = SavedFile();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->_CurrentLevel, 6);
+    EXPECT_EQ(saved->_LevelsCompleted, 6);
+    EXPECT_EQ(saved->newLevelUnlocked, 6);
+    // Every level start came from a level button on the map.
+    EXPECT_EQ(saved->_LevelSelectionTutorialCompleted, 5);
+    EXPECT_EQ(saved->_CompleteLevels.size(), 100u);
+}
+
+TEST_F(LevelProgressRestartTest, PlayingWithoutFinishingKeepsTheLevel) {
+    RunProgram({2, 0});
+    const LevelRunResult idle = RunProgram({0, 90});
+    EXPECT_TRUE(idle.finished);
+    EXPECT_EQ(idle.frames.frames, 90);
+    EXPECT_EQ(idle.levelsCompleted, 0);
+    EXPECT_EQ(idle.currentLevel, 3);
+}
+
+}  // namespace

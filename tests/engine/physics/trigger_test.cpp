@@ -1,0 +1,310 @@
+#include <algorithm>
+#include <functional>
+
+#include "engine/physics/capsule_collider.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace {
+
+enum class BodyKind { None, Kinematic, Dynamic };
+
+// A box or ball that optionally carries a body; gravity is off so that only
+// the test moves it.
+GameObject* Thing(const std::string& name, BodyKind kind, bool trigger, bool ball) {
+    GameObject* object = GameObject::Create(name);
+    if (ball) {
+        auto* collider = object->AddComponent<SphereCollider>();
+        collider->SetIsTrigger(trigger);
+    } else {
+        auto* collider = object->AddComponent<BoxCollider>();
+        collider->SetSize({2, 2, 2});
+        collider->SetIsTrigger(trigger);
+    }
+    if (kind != BodyKind::None) {
+        auto* body = object->AddComponent<Rigidbody>();
+        body->SetIsKinematic(kind == BodyKind::Kinematic);
+        body->SetUseGravity(false);
+    }
+    object->AddComponent<MessageLog>();
+    return object;
+}
+
+struct PairCase {
+    const char* name;
+    BodyKind areaBody;
+    bool areaTrigger;
+    BodyKind ballBody;
+    bool ballTrigger;
+    bool messages;
+};
+
+class TriggerPairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+// The ball passes through the area by teleports, one step inside.
+TEST_P(TriggerPairs, EnterAndExitReachBothSidesWhenOneHasABody) {
+    const PairCase& c = GetParam();
+    GameObject* area = Thing("area", c.areaBody, c.areaTrigger, false);
+    GameObject* ball = Thing("ball", c.ballBody, c.ballTrigger, true);
+    ball->transform()->SetPosition({-6, 0, 0});
+    Steps(1);
+    ball->transform()->SetPosition({0, 0.2f, 0});
+    Steps(2);
+    ball->transform()->SetPosition({6, 0, 0});
+    Steps(2);
+    const std::vector<std::string> expectedArea =
+        c.messages ? std::vector<std::string>{"TriggerEnter:ball", "TriggerExit:ball"}
+                   : std::vector<std::string>{};
+    const std::vector<std::string> expectedBall =
+        c.messages ? std::vector<std::string>{"TriggerEnter:area", "TriggerExit:area"}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(area->GetComponent<MessageLog>()->lines, expectedArea);
+    EXPECT_EQ(ball->GetComponent<MessageLog>()->lines, expectedBall);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, TriggerPairs,
+    ::testing::Values(
+        PairCase{"StaticAreaStaticBall", BodyKind::None, true, BodyKind::None, false, false},
+        PairCase{"StaticAreaKinematicBall", BodyKind::None, true, BodyKind::Kinematic, false, true},
+        PairCase{"StaticAreaDynamicBall", BodyKind::None, true, BodyKind::Dynamic, false, true},
+        PairCase{"KinematicToolKinematicBall", BodyKind::Kinematic, true, BodyKind::Kinematic,
+                 false, true},
+        PairCase{"KinematicToolStaticBall", BodyKind::Kinematic, true, BodyKind::None, false, true},
+        PairCase{"DynamicToolStaticBall", BodyKind::Dynamic, true, BodyKind::None, false, true},
+        PairCase{"TwoStaticTriggers", BodyKind::None, true, BodyKind::None, true, false},
+        PairCase{"TriggerBallInStaticArea", BodyKind::None, true, BodyKind::Kinematic, true, true},
+        PairCase{"SolidAreaTriggerBall", BodyKind::None, false, BodyKind::Kinematic, true, true},
+        PairCase{"NoTriggerAtAll", BodyKind::None, false, BodyKind::Kinematic, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The ball of the game: a body with a solid root collider and a trigger child
+// that the areas are meant to see.
+struct GameBall {
+    GameObject* root;
+    GameObject* detection;
+};
+
+GameBall MakeGameBall(Vector3 position, BodyKind kind) {
+    GameObject* root = GameObject::Create("ball");
+    root->transform()->SetPosition(position);
+    root->AddComponent<SphereCollider>()->SetRadius(0.1f);
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetIsKinematic(kind == BodyKind::Kinematic);
+    body->SetUseGravity(false);
+    root->AddComponent<MessageLog>();
+    GameObject* detection = GameObject::Create("AreaDetectionCollider", root->transform());
+    detection->transform()->SetLocalPosition(Vector3::zero());
+    auto* trigger = detection->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.1f);
+    trigger->SetIsTrigger(true);
+    detection->AddComponent<MessageLog>();
+    return {root, detection};
+}
+
+// Counts each ball once, by the body its colliders belong to, and keeps what
+// it heard.
+struct CountingArea : MonoBehaviour {
+    std::vector<Collider*> entered;
+    std::vector<Rigidbody*> counted;
+    void OnTriggerEnter(Collider* other) override {
+        entered.push_back(other);
+        Rigidbody* body = other->attachedRigidbody();
+        if (std::find(counted.begin(), counted.end(), body) == counted.end()) {
+            counted.push_back(body);
+        }
+    }
+};
+
+using ChildColliders = PhysicsTest;
+
+TEST_F(ChildColliders, BothCollidersOfABallEnterWithTheirOwnColliderAndCountOnce) {
+    GameObject* area = Box("area", {0, 0, 0}, {2, 1, 2}, true);
+    auto* counter = area->AddComponent<CountingArea>();
+    GameBall ball = MakeGameBall({-4, 0, 0}, BodyKind::Kinematic);
+    Steps(1);
+    ball.root->transform()->SetPosition({0, 0, 0});
+    Steps(1);
+    ASSERT_EQ(counter->entered.size(), 2u);
+    std::vector<std::string> names;
+    for (Collider* collider : counter->entered) names.push_back(collider->gameObject()->name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"AreaDetectionCollider", "ball"}));
+    ASSERT_EQ(counter->counted.size(), 1u);
+    EXPECT_EQ(counter->counted.front(), ball.root->GetComponent<Rigidbody>());
+    // The body's object hears the area once per collider of its own; the child
+    // hears it once, for itself.
+    EXPECT_EQ(ball.root->GetComponent<MessageLog>()->Count("TriggerEnter:area"), 2);
+    EXPECT_EQ(ball.detection->GetComponent<MessageLog>()->lines,
+              (std::vector<std::string>{"TriggerEnter:area"}));
+}
+
+TEST_F(ChildColliders, ChildTriggerMovesWithItsDynamicBody) {
+    GameObject* area = Box("area", {0, -3, 0}, {4, 1, 4}, true);
+    auto* counter = area->AddComponent<CountingArea>();
+    GameBall ball = MakeGameBall({0, 0, 0}, BodyKind::Dynamic);
+    ball.root->GetComponent<SphereCollider>()->SetIsTrigger(true);
+    ball.root->GetComponent<Rigidbody>()->SetUseGravity(true);
+    Steps(60);
+    ASSERT_FALSE(counter->entered.empty());
+    EXPECT_LT(ball.detection->transform()->position().y, -2.0f);
+}
+
+enum class Removal {
+    DeactivateBall,
+    DisableBallCollider,
+    DeactivateChild,
+    DisableArea,
+    DeactivateArea
+};
+
+struct ExitCase {
+    const char* name;
+    Removal removal;
+    std::vector<std::string> areaHears;
+    std::vector<std::string> ballHears;
+};
+
+class ExitOnRemoval : public PhysicsTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitOnRemoval, RemovingAColliderReportsItsExits) {
+    const ExitCase& c = GetParam();
+    GameObject* area = Box("area", {0, 0, 0}, {2, 2, 2}, true);
+    auto* areaLog = area->AddComponent<MessageLog>();
+    GameBall ball = MakeGameBall({0, 0, 0}, BodyKind::Kinematic);
+    auto* ballLog = ball.root->GetComponent<MessageLog>();
+    Steps(2);
+    areaLog->lines.clear();
+    ballLog->lines.clear();
+    switch (c.removal) {
+        case Removal::DeactivateBall:
+            ball.root->SetActive(false);
+            break;
+        case Removal::DisableBallCollider:
+            ball.root->GetComponent<SphereCollider>()->SetEnabled(false);
+            break;
+        case Removal::DeactivateChild:
+            ball.detection->SetActive(false);
+            break;
+        case Removal::DisableArea:
+            area->GetComponent<BoxCollider>()->SetEnabled(false);
+            break;
+        case Removal::DeactivateArea:
+            area->SetActive(false);
+            break;
+    }
+    Steps(2);
+    std::sort(areaLog->lines.begin(), areaLog->lines.end());
+    std::sort(ballLog->lines.begin(), ballLog->lines.end());
+    EXPECT_EQ(areaLog->lines, c.areaHears);
+    EXPECT_EQ(ballLog->lines, c.ballHears);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Removals, ExitOnRemoval,
+    ::testing::Values(
+        // An inactive object's scripts hear nothing; the other side hears both exits.
+        ExitCase{"DeactivateBall",
+                 Removal::DeactivateBall,
+                 {"TriggerExit:AreaDetectionCollider", "TriggerExit:ball"},
+                 {}},
+        ExitCase{"DisableBallCollider",
+                 Removal::DisableBallCollider,
+                 {"TriggerExit:ball"},
+                 {"TriggerExit:area"}},
+        ExitCase{"DeactivateChild",
+                 Removal::DeactivateChild,
+                 {"TriggerExit:AreaDetectionCollider"},
+                 {"TriggerExit:area"}},
+        ExitCase{"DisableArea",
+                 Removal::DisableArea,
+                 {"TriggerExit:AreaDetectionCollider", "TriggerExit:ball"},
+                 {"TriggerExit:area", "TriggerExit:area"}},
+        ExitCase{"DeactivateArea",
+                 Removal::DeactivateArea,
+                 {},
+                 {"TriggerExit:area", "TriggerExit:area"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs an action on the first trigger enter it hears.
+struct OnEnter : MonoBehaviour {
+    std::function<void(OnEnter&, Collider*)> action;
+    void OnTriggerEnter(Collider* other) override {
+        if (action) std::exchange(action, nullptr)(*this, other);
+    }
+};
+
+struct DestroyCase {
+    const char* name;
+    bool destroyOther;
+    bool immediate;
+    // Whether the area's second script still hears the ball's entry.
+    bool laterScriptHears;
+};
+
+class DestroyInCallback : public PhysicsTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyInCallback, AHandlerMayDestroyEitherSide) {
+    const DestroyCase& c = GetParam();
+    GameObject* area = Box("area", {0, 0, 0}, {4, 2, 4}, true);
+    auto* first = area->AddComponent<OnEnter>();
+    std::vector<std::string> heard;
+    area->AddComponent<MessageLog>()->sink = &heard;
+    first->action = [&c](OnEnter& self, Collider* other) {
+        GameObject* victim = c.destroyOther ? other->gameObject() : self.gameObject();
+        if (c.immediate) {
+            Object::DestroyImmediate(victim);
+        } else {
+            Object::Destroy(victim);
+        }
+    };
+    for (int i = 0; i < 3; ++i) Ball("ball" + std::to_string(i), {-1.0f + i, 0, 0}, 0.2f, true);
+    Steps(3);
+    EXPECT_EQ(
+        std::count_if(heard.begin(), heard.end(),
+                      [](const std::string& line) { return line.starts_with("TriggerEnter"); }),
+        c.laterScriptHears ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Victims, DestroyInCallback,
+                         ::testing::Values(DestroyCase{"OtherAtEndOfFrame", true, false, true},
+                                           DestroyCase{"OtherAtOnce", true, true, false},
+                                           DestroyCase{"SelfAtEndOfFrame", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DestroyInCallback, DestroyingTheAreaAtOnceStopsItsLaterMessages) {
+    GameObject* area = Box("area", {0, 0, 0}, {4, 2, 4}, true);
+    auto* first = area->AddComponent<OnEnter>();
+    first->action = [](OnEnter& self, Collider*) { Object::DestroyImmediate(self.gameObject()); };
+    std::vector<MessageLog*> logs;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* ball = Ball("ball" + std::to_string(i), {-1.0f + i, 0, 0}, 0.2f, true);
+        logs.push_back(ball->AddComponent<MessageLog>());
+    }
+    Steps(3);
+    int heard = 0;
+    for (MessageLog* log : logs) heard += log->Count("TriggerEnter:area");
+    // The first ball's delivery reached the area first; the area was then gone.
+    EXPECT_EQ(heard, 0);
+}
+
+using TriggerShapes = PhysicsTest;
+
+TEST_F(TriggerShapes, CapsuleAgainstBoxUsesTheGeneralTest) {
+    GameObject* tool = GameObject::Create("tool");
+    auto* capsule = tool->AddComponent<CapsuleCollider>();
+    capsule->SetIsTrigger(true);
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(2.0f);
+    capsule->SetDirection(0);
+    tool->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* log = tool->AddComponent<MessageLog>();
+    // A box standing just beyond the capsule's round end, then just inside it.
+    GameObject* box = Box("box", {1.3f, 0, 0}, {0.2f, 0.2f, 0.2f});
+    Steps(1);
+    EXPECT_TRUE(log->lines.empty());
+    box->transform()->SetPosition({1.05f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"TriggerEnter:box"}));
+}
+
+}  // namespace

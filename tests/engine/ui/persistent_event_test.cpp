@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/persistent_event.h"
+
+namespace {
+
+struct Receiver : MonoBehaviour {
+    std::vector<float> values;
+    int pings = 0;
+    void Take(float value) { values.push_back(value); }
+    void Ping() { ++pings; }
+};
+
+class PersistentEventTest : public ::testing::Test {
+protected:
+    void SetUp() override { Runtime::Reset(); }
+    void TearDown() override { Runtime::Reset(); }
+};
+
+TEST_F(PersistentEventTest, CallsPassTheArgumentOrNothingAndSkipDeadTargets) {
+    Receiver* first = GameObject::Create("first")->AddComponent<Receiver>();
+    Receiver* second = GameObject::Create("second")->AddComponent<Receiver>();
+    PersistentEvent<float> changed;
+    changed.AddPersistentCall(first, &Receiver::Take);
+    changed.AddPersistentCall(second, &Receiver::Ping);
+    std::vector<float> heard;
+    const auto token = changed.AddListener([&](float value) { heard.push_back(value); });
+
+    changed.Invoke(0.25f);
+    EXPECT_EQ(first->values, std::vector<float>{0.25f});
+    EXPECT_EQ(second->pings, 1);
+    EXPECT_EQ(heard, std::vector<float>{0.25f});
+
+    Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(changed.GetPersistentTarget(0), nullptr);
+    changed.RemoveListener(token);
+    changed.Invoke(0.5f);
+    EXPECT_EQ(second->pings, 2);
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(PersistentEventTest, CopiesKeepPersistentCallsButNotListeners) {
+    Receiver* receiver = GameObject::Create("receiver")->AddComponent<Receiver>();
+    PersistentEvent<> original;
+    original.AddPersistentCall(receiver, &Receiver::Ping);
+    int heard = 0;
+    original.AddListener([&] { ++heard; });
+    PersistentEvent<> copy = original;
+    EXPECT_EQ(copy.GetPersistentEventCount(), 1);
+    EXPECT_EQ(copy.listenerCount(), 0u);
+    copy.Invoke();
+    EXPECT_EQ(receiver->pings, 1);
+    EXPECT_EQ(heard, 0);
+
+    original.RemoveAllListeners();
+    original.Invoke();
+    EXPECT_EQ(receiver->pings, 2);
+    EXPECT_EQ(heard, 0);
+    original.RemovePersistentCall(0);
+    original.RemovePersistentCall(7);
+    original.Invoke();
+    EXPECT_EQ(receiver->pings, 2);
+}
+
+}  // namespace
