@@ -21,7 +21,11 @@ vec3 Shade(vec3 albedo, vec3 normal, vec3 toEye, float smoothness) {
     vec3 ambient = mix(u_ambientGround, u_ambientSky, dot(normal, u_up) * 0.5 + 0.5);
     vec3 halfway = normalize(toLight + toEye);
     float power = mix(8.0, 128.0, smoothness);
-    float highlight = pow(max(dot(normal, halfway), 0.0), power) * smoothness * step(0.0, facing);
+    // Schlick's stand-in for pow(x, power): one division instead of a log
+    // and an exponential per pixel, which a software rasteriser feels.
+    float alignment = max(dot(normal, halfway), 0.0);
+    float highlight = alignment / (power - power * alignment + alignment) * smoothness *
+                      step(0.0, facing);
     return albedo * (ambient + u_lightColor * diffuse) + u_lightColor * highlight * 0.6;
 }
 )";
@@ -86,7 +90,7 @@ void main() {
 }
 )";
 
-// A quad facing the eye, just large enough to hold the sphere's outline;
+// An octagon facing the eye, just large enough to hold the sphere's outline;
 // the fragment shader then traces the sphere exactly and writes its depth.
 const char* const kSphereVertex = R"(
 layout(location = 0) in vec2 a_corner;
@@ -120,8 +124,9 @@ void main() {
         ? radius
         : radius * front / sqrt(max(distance * distance - radius * radius, 1e-6));
     vec3 facing = center - toCenter * radius;
-    // A little margin leaves room for the edge smoothing.
-    vec3 corner = facing + (right * a_corner.x + up * a_corner.y) * halfSize * 1.05;
+    // An octagon around the outline (fewer wasted pixels than a square),
+    // with a little margin for the edge smoothing.
+    vec3 corner = facing + (right * a_corner.x + up * a_corner.y) * halfSize * 1.03;
     v_viewPosition = corner;
     v_center = center;
     v_radius = radius;
@@ -138,7 +143,7 @@ flat in float v_radius;
 flat in vec4 v_color;
 flat in float v_smoothness;
 
-uniform mat4 u_projection;
+uniform vec4 u_depthRows;
 uniform bool u_orthographic;
 uniform bool u_alphaToCoverage;
 
@@ -159,8 +164,9 @@ void main() {
     float inside = sqrt(max(v_radius * v_radius - missSquared, 0.0));
     vec3 hit = origin + ray * (-along - inside);
     vec3 normal = normalize(hit - v_center);
-    vec4 clip = u_projection * vec4(hit, 1.0);
-    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    // The projection's z and w rows, all that depth needs.
+    float ndcDepth = (u_depthRows.x * hit.z + u_depthRows.y) / (u_depthRows.z * hit.z + u_depthRows.w);
+    gl_FragDepth = clamp(ndcDepth * 0.5 + 0.5, 0.0, 1.0);
     vec3 toEye = u_orthographic ? vec3(0.0, 0.0, 1.0) : normalize(-hit);
     o_color = vec4(Shade(v_color.rgb, normal, toEye, v_smoothness), coverage);
 }

@@ -153,11 +153,12 @@ void GameManager::SetUpLiquid() {
 
 void GameManager::PopulateLevelDetails() {
     const LevelManager* catalogue = LevelManager::Instance.get();
-    SavedData* record = SavedProgress("Setting up the level");
-    if (catalogue == nullptr || record == nullptr) {
+    if (catalogue == nullptr) {
         Debug::LogError("The level cannot be set up without the level catalogue");
         return;
     }
+    const SavedData* record = SavedProgress("Setting up the level");
+    if (record == nullptr) return;
     _CurrentLevelInfo = catalogue->_CurrentLevelInfo;
     _AreaMeshes.clear();
     if (_CurrentLevelInfo && _CurrentLevelInfo->_FilledPiece) {

@@ -3,13 +3,18 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/scenes/headless_level_run.h"
 #include "engine/app/application.h"
 #include "engine/app/atomic_file.h"
 #include "engine/app/json_utility.h"
+#include "engine/core/debug.h"
+#include "engine/core/log_handler.h"
 #include "engine/core/runtime.h"
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/encryptor_class.h"
@@ -18,6 +23,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Keeps the error lines and nothing else, so the run's own logging stays out
+// of the test output.
+class ErrorLog : public LogHandler {
+public:
+    void LogFormat(LogType type, const Object*, std::string_view message) override {
+        std::lock_guard lock(mutex_);
+        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
+    }
+    std::vector<std::string> errors() {
+        std::lock_guard lock(mutex_);
+        return errors_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> errors_;
+};
 
 // Each run is a start of the program on the same data folder: the runtime
 // begins from nothing, and only the files in the folder carry over.
@@ -29,9 +52,14 @@ protected:
                   ("restart-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        Debug::SetLogHandler(errors_);
     }
 
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override {
+        Debug::ResetLogHandler();
+        EXPECT_TRUE(errors_->errors().empty()) << errors_->errors().front();
+        fs::remove_all(folder_);
+    }
 
     LevelRunResult RunProgram(const LevelRunOptions& options) {
         Runtime::Reset();
@@ -53,6 +81,7 @@ protected:
     }
 
     fs::path folder_;
+    std::shared_ptr<ErrorLog> errors_ = std::make_shared<ErrorLog>();
 };
 
 TEST_F(LevelProgressRestartTest, ProgressSurvivesARestart) {

@@ -224,7 +224,7 @@ TEST_F(Contacts, ContactsOfAChildColliderNameThatChild) {
     GameObject* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     auto* floorLog = floor->AddComponent<MessageLog>();
     GameObject* cart = GameObject::Create("cart");
-    cart->transform()->SetPosition({0, 2, 0});
+    cart->transform()->SetPosition({0, 0.76f, 0});
     cart->AddComponent<Rigidbody>();
     auto* cartLog = cart->AddComponent<MessageLog>();
     GameObject* wheel = GameObject::Create("wheel", cart->transform());

@@ -1,0 +1,93 @@
+#include "engine/app/window_runner.h"
+
+#include "engine/app/application.h"
+#include "engine/app/frame_pacer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/debug.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input_translator.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/ui/canvas.h"
+
+namespace {
+
+std::unique_ptr<Window> Prepare(std::unique_ptr<Window> window) {
+    if (!window) return nullptr;
+    if (!RenderPipeline::InstallOpenGL()) return nullptr;
+    RenderPipeline::SetOverlayProvider([](UIDrawList& list) { Canvas::BuildDrawList(list); });
+    window->SetEventHandler(&WindowRunner::ForwardToInput);
+    Input::Install();
+    return window;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> WindowRunner::Open(const WindowOptions& options) {
+    std::unique_ptr<Window> window = Prepare(Window::Open(options));
+    if (window) AudioSystem::Initialize(AudioBackendKind::Device);
+    return window;
+}
+
+std::unique_ptr<Window> WindowRunner::OpenOffscreen(int width, int height) {
+    return Prepare(Window::OpenOffscreen(width, height));
+}
+
+int WindowRunner::Run(Window& window, int frames) {
+    Time::SetDeterministic(false);
+    FramePacer pacer;
+    int ran = 0;
+    for (; frames <= 0 || ran < frames; ++ran) {
+        if (!window.PollEvents() || Application::quitRequested()) break;
+        PlayerLoop::RunFrame();
+        window.SwapBuffers();
+        pacer.WaitForNextFrame();
+    }
+    return ran;
+}
+
+void WindowRunner::Close() {
+    RenderPipeline::SetOverlayProvider(nullptr);
+    RenderPipeline::Uninstall();
+    AudioSystem::Shutdown();
+}
+
+void WindowRunner::ForwardToInput(const WindowEvent& event) {
+    using Type = WindowEvent::Type;
+    using Finger = SdlInputTranslator::FingerAction;
+    const Vector2 at(event.x, event.y);
+    switch (event.type) {
+        case Type::MouseMove:
+            SdlInputTranslator::MouseMove(at, event.fromTouch);
+            break;
+        case Type::MouseDown:
+        case Type::MouseUp:
+            SdlInputTranslator::MouseButton(event.button, event.type == Type::MouseDown, at,
+                                            event.fromTouch);
+            break;
+        case Type::FingerDown:
+            SdlInputTranslator::Finger(event.finger, Finger::Down, at);
+            break;
+        case Type::FingerMove:
+            SdlInputTranslator::Finger(event.finger, Finger::Move, at);
+            break;
+        case Type::FingerUp:
+            SdlInputTranslator::Finger(event.finger, Finger::Up, at);
+            break;
+        case Type::KeyDown:
+        case Type::KeyUp: {
+            const bool down = event.type == Type::KeyDown;
+            if (down && SdlInputTranslator::KeyFromSdl(event.key) == KeyCode::Escape) {
+                Application::Quit();
+            }
+            SdlInputTranslator::Key(event.key, down, event.repeat);
+            break;
+        }
+        case Type::FocusLost:
+            SdlInputTranslator::FocusLost();
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/window.h"
+
+// Runs the frame loop in a window in real time: window events become input,
+// the renderer draws every camera and the interface on top, sound goes to
+// the sound card, and frames are paced to Application::targetFrameRate().
+class WindowRunner {
+public:
+    struct Options {
+        WindowOptions window;
+        // Frames to run; 0 until the window is closed, Escape or Quit().
+        int frames = 0;
+    };
+
+    // Opens the window and installs the renderer; null (after one log line)
+    // when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    // An OpenGL context without anything on screen, set up the same way.
+    static std::unique_ptr<Window> OpenOffscreen(int width, int height);
+    // Runs frames until done; the scene to show must be loading already.
+    static int Run(Window& window, int frames);
+    // Undoes Open: renderer and overlay out.
+    static void Close();
+
+    // What a window event means to the game: touches, buttons and keys go
+    // to Input; Escape asks the program to quit.
+    static void ForwardToInput(const WindowEvent& event);
+};
