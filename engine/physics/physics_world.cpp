@@ -509,7 +509,7 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
 
 PhysicsWorld::Impl::Impl() {
     gDbvtMargin = kBroadphaseMargin;
-    gContactBreakingThreshold = btScalar(0.02);
+    gContactBreakingThreshold = kContactThreshold;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
     broadphase = std::make_unique<btDbvtBroadphase>();

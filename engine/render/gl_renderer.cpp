@@ -1,7 +1,6 @@
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 #include "engine/core/debug.h"
@@ -12,7 +11,6 @@ namespace {
 // Meshes and textures not drawn for this many frames give their GPU memory
 // back.
 constexpr std::uint64_t kEvictAfterFrames = 600;
-constexpr int kOctagonCorners = 8;
 
 struct MeshVertex {
     float position[3];
@@ -142,21 +140,9 @@ bool GLRenderer::Initialize() {
     glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
 
-    // An octagon whose sides touch the unit circle, as a fan.
-    std::vector<float> octagon;
-    for (int i = 0; i < kOctagonCorners; ++i) {
-        const float angle = (22.5f + 45.0f * static_cast<float>(i)) * 3.14159265f / 180.0f;
-        octagon.push_back(std::cos(angle) / std::cos(22.5f * 3.14159265f / 180.0f));
-        octagon.push_back(std::sin(angle) / std::cos(22.5f * 3.14159265f / 180.0f));
-    }
-    glGenBuffers(1, &octagonCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, octagonCorners_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(octagon.size() * sizeof(float)),
-                 octagon.data(), GL_STATIC_DRAW);
-
     glGenVertexArrays(1, &sphereVao_);
     glBindVertexArray(sphereVao_);
-    CornerAttribute(octagonCorners_);
+    CornerAttribute(quadCorners_);
     glGenBuffers(1, &sphereInstances_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
     InstanceAttributes(1, 3, sizeof(SphereInstanceData), 0);
@@ -201,8 +187,8 @@ void GLRenderer::Release() {
     meshes_.clear();
     for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
     textures_.clear();
-    const GLuint buffers[] = {meshInstances_,   quadCorners_,       octagonCorners_,
-                              sphereInstances_, particleInstances_, texturedVertices_};
+    const GLuint buffers[] = {meshInstances_, quadCorners_, sphereInstances_, particleInstances_,
+                              texturedVertices_};
     for (GLuint buffer : buffers) {
         if (buffer != 0) glDeleteBuffers(1, &buffer);
     }
@@ -211,8 +197,7 @@ void GLRenderer::Release() {
         if (array != 0) glDeleteVertexArrays(1, &array);
     }
     if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
-    meshInstances_ = quadCorners_ = octagonCorners_ = sphereInstances_ = particleInstances_ =
-        texturedVertices_ = 0;
+    meshInstances_ = quadCorners_ = sphereInstances_ = particleInstances_ = texturedVertices_ = 0;
     sphereVao_ = particleVao_ = texturedVao_ = whiteTexture_ = 0;
     meshShader_.Release();
     sphereShader_.Release();
@@ -365,12 +350,12 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(SphereInstanceData)),
                  data.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, kOctagonCorners, static_cast<GLsizei>(data.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     ++stats_.drawCalls;
     stats_.impostors += static_cast<int>(data.size());
     stats_.instances += static_cast<int>(data.size());
-    stats_.triangles += (kOctagonCorners - 2) * static_cast<int>(data.size());
+    stats_.triangles += 2 * static_cast<int>(data.size());
 }
 
 void GLRenderer::DrawParticles(const RenderList::View& view) {

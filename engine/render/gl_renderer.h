@@ -59,7 +59,6 @@ private:
     GLShader meshShader_, sphereShader_, particleShader_, texturedShader_;
     GLuint meshInstances_ = 0;
     GLuint quadCorners_ = 0;
-    GLuint octagonCorners_ = 0;
     GLuint sphereVao_ = 0, sphereInstances_ = 0;
     GLuint particleVao_ = 0, particleInstances_ = 0;
     GLuint texturedVao_ = 0, texturedVertices_ = 0;

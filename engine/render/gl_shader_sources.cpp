@@ -90,7 +90,7 @@ void main() {
 }
 )";
 
-// An octagon facing the eye, just large enough to hold the sphere's outline;
+// A quad facing the eye, just large enough to hold the sphere's outline;
 // the fragment shader then traces the sphere exactly and writes its depth.
 const char* const kSphereVertex = R"(
 layout(location = 0) in vec2 a_corner;
@@ -124,9 +124,8 @@ void main() {
         ? radius
         : radius * front / sqrt(max(distance * distance - radius * radius, 1e-6));
     vec3 facing = center - toCenter * radius;
-    // An octagon around the outline (fewer wasted pixels than a square),
-    // with a little margin for the edge smoothing.
-    vec3 corner = facing + (right * a_corner.x + up * a_corner.y) * halfSize * 1.03;
+    // A little margin leaves room for the edge smoothing.
+    vec3 corner = facing + (right * a_corner.x + up * a_corner.y) * halfSize * 1.04;
     v_viewPosition = corner;
     v_center = center;
     v_radius = radius;

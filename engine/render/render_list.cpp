@@ -182,8 +182,7 @@ RenderStats RenderList::Count() const {
             ++stats.drawCalls;
             stats.impostors += static_cast<int>(view.spheres.size());
             stats.instances += static_cast<int>(view.spheres.size());
-            // Each ball is an octagon: six triangles.
-            stats.triangles += 6 * static_cast<int>(view.spheres.size());
+            stats.triangles += 2 * static_cast<int>(view.spheres.size());
         }
         if (!view.particles.empty()) {
             ++stats.drawCalls;

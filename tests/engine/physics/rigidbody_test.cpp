@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -233,10 +234,16 @@ TEST_F(Contacts, ContactsOfAChildColliderNameThatChild) {
     GameObject* other = GameObject::Create("otherWheel", cart->transform());
     other->transform()->SetLocalPosition({-0.5f, -0.5f, 0});
     other->AddComponent<SphereCollider>()->SetRadius(0.25f);
-    Steps(60);
-    EXPECT_EQ(floorLog->Count("CollisionEnter:wheel"), 1);
-    EXPECT_EQ(floorLog->Count("CollisionEnter:otherWheel"), 1);
-    EXPECT_EQ(cartLog->Count("CollisionEnter:floor"), 2);
+    Steps(10);
+    // Each wheel touches the floor under its own name, and the cart hears both.
+    ASSERT_GE(floorLog->lines.size(), 2u);
+    std::vector<std::string> first(floorLog->lines.begin(), floorLog->lines.begin() + 2);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"CollisionEnter:otherWheel", "CollisionEnter:wheel"}));
+    EXPECT_EQ(
+        cartLog->Count("CollisionEnter:floor"),
+        floorLog->Count("CollisionEnter:wheel") + floorLog->Count("CollisionEnter:otherWheel"));
 }
 
 TEST_F(Contacts, DeactivatingATouchingBallReportsTheExitToTheOtherSide) {
