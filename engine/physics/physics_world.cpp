@@ -662,6 +662,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
     ColliderSlot* slot = impl_->SlotOf(collider);
     if (slot == nullptr) return;
     slot->geometryDirty = true;
+    slot->meshErrorLogged = false;
     if (slot->actor >= 0) {
         Actor& actor = *impl_->actors[static_cast<std::size_t>(slot->actor)];
         actor.shapeDirty = true;
@@ -794,7 +795,7 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (auto& actor : actors) {
         if (!actor) continue;
-        if (actor->shapeDirty || !actor->inWorld) RebuildActor(*actor);
+        if (actor->shapeDirty) RebuildActor(*actor);
         if (actor->isBody() && actor->settingsDirty) ApplyBodySettings(*actor);
         if (actor->moveTargetPending) {
             actor->moveTargetPending = false;
@@ -1046,7 +1047,8 @@ void PhysicsWorld::Impl::RebuildActor(Actor& actor) {
     std::vector<std::unique_ptr<MeshData>> retiredMeshes;
     for (int slotIndex : actor.colliders) {
         ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
-        if (!slot.geometryDirty && slot.shape) {
+        // A collider whose mesh was refused waits for new geometry.
+        if (!slot.geometryDirty && (slot.shape || slot.meshErrorLogged)) {
             slot.isTrigger = slot.collider->isTrigger();
             continue;
         }

@@ -87,11 +87,11 @@ void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
 }
 
 void GameManager::SendProgression(bool completed, const SavedData& record) const {
-    // Both events of a level carry its number, so that a replayed level's
-    // completion is not reported under the progress frontier instead.
+    // A start reports the level being played; a completion reports the
+    // progress frontier, which is what the progression funnel counts.
     Analytics::NewProgressionEvent(
         completed ? ProgressionStatus::Complete : ProgressionStatus::Start,
-        LevelText(record._CurrentLevel));
+        LevelText(completed ? record._LevelsCompleted : record._CurrentLevel));
 }
 
 void GameManager::UpdateRatePopup(SavedData& record) const {

@@ -68,7 +68,9 @@ TEST_P(RaycastMasks, TheMaskChoosesWhichCollidersTheRaySees) {
     RaycastHit hit;
     const bool hitSomething = Physics::Raycast({10, 3, 0}, Vector3::down(), hit, 100, c.mask);
     ASSERT_EQ(hitSomething, c.expectedHit != nullptr);
-    if (hitSomething) EXPECT_EQ(hit.collider->gameObject()->name, c.expectedHit);
+    if (hitSomething) {
+        EXPECT_EQ(hit.collider->gameObject()->name, c.expectedHit);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -346,9 +346,9 @@ TEST_F(GameManagerTest, CompletingALevelReportsItAndGoesToTheNextOne) {
     EXPECT_FALSE(SceneManager::loadPending());
 
     controller_->GameCompleted(true);
-    // A replayed level is reported under its own number.
+    // The completion carries the progress frontier, not the replayed level.
     EXPECT_EQ(Progressions().back().status, ProgressionStatus::Complete);
-    EXPECT_EQ(Progressions().back().progression, "3");
+    EXPECT_EQ(Progressions().back().progression, "7");
     EXPECT_EQ(record()._CurrentLevel, 4);
     EXPECT_FALSE(controller_->_Target->gameObject()->activeSelf());
     PlayerLoop::RunFrame();
@@ -440,6 +440,29 @@ TEST_F(GameManagerTest, ResetVariablesPutsTheLevelBackBeforeTheFirstColour) {
     EXPECT_EQ(level->_CarvedPiece->transform()->position(), level->_CarvedStartPos);
     const Vector3 filled = level->_FilledPiece->position();
     EXPECT_EQ(filled, Vector3(level->_FilledStartPos.x, -1.0f, level->_FilledStartPos.z));
+}
+
+TEST_F(GameManagerTest, ProgressionEventsCarryTheLevelAtStartAndTheFrontierAtCompletion) {
+    struct Case {
+        int currentLevel;
+        int levelsCompleted;
+        const char* start;
+        const char* complete;
+    };
+    const Case cases[] = {{1, 0, "1", "1"}, {0, 0, "1", "1"}, {5, 5, "5", "5"}, {3, 7, "3", "7"}};
+    SceneManager::RegisterScene("Loading", [](Scene&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currentLevel);
+        record()._CurrentLevel = c.currentLevel;
+        record()._LevelsCompleted = c.levelsCompleted;
+        StartSavedLevel();
+        ASSERT_FALSE(Progressions().empty());
+        EXPECT_EQ(Progressions().back().status, ProgressionStatus::Start);
+        EXPECT_EQ(Progressions().back().progression, c.start);
+        controller_->GameCompleted(true);
+        EXPECT_EQ(Progressions().back().status, ProgressionStatus::Complete);
+        EXPECT_EQ(Progressions().back().progression, c.complete);
+    }
 }
 
 }  // namespace
