@@ -3,11 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "content/scenes/headless_level_run.h"
 #include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
+#include "engine/app/window_runner.h"
+#include "engine/core/debug.h"
+#include "engine/core/default_log_handler.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 
@@ -29,6 +34,8 @@ struct CommandLine {
     int level = 0;
     // Debug: finish this many levels one after the other, then exit.
     int completeLevels = 0;
+    // Plain log lines on the terminal too, not only in the log file.
+    bool verbose = false;
 };
 
 // CLI11's own range check reports its limits as doubles; this one says what
@@ -58,6 +65,8 @@ void DescribeOptions(CLI::App& cli, CommandLine& options) {
     cli.add_option("--seed", options.seed, "Seed of the random stream (default: 1 headless)");
     cli.add_option("--level", options.level, "Level to start at (reserved)")
         ->check(kCountAtLeastOne);
+    cli.add_flag("--verbose", options.verbose,
+                 "Print every log line, not only warnings and errors (all go to the log file)");
     cli.add_option("--complete-levels", options.completeLevels,
                    "Debug: complete N levels through the level flow, then exit")
         ->check(kCountAtLeastOne);
@@ -71,25 +80,49 @@ bool HasDisplay() {
     return false;
 }
 
-// Until the game scene exists there is nothing to show in a window, so every
-// run is headless; the message says why when a window was expected.
-void ExplainHeadlessFallback(const CommandLine& options) {
-    if (options.headless) return;
+bool StartApplication(const CommandLine& options, bool headless) {
+    Runtime::Reset();
+    ApplicationOptions application;
+    application.headless = headless;
+    application.dataDir = options.dataDir;
+    application.assetsDir = options.assetsDir;
+    Debug::defaultHandler().SetEchoPlainLines(options.verbose);
+    if (!Application::Initialize(application)) return false;
+    Random::InitState(options.seed);
+    return true;
+}
+
+void StopApplication() {
+    Application::Shutdown();
+    // The scene's objects go before the program's static state does.
+    Runtime::Reset();
+}
+
+// The game in a window, in real time. Nothing when no window could be
+// opened, so that the caller can go on headless.
+std::optional<int> RunWindowed(const CommandLine& options) {
     if (!HasDisplay()) {
         std::fputs("marblecast: no display found; running headless\n", stderr);
-    } else {
-        std::fputs("marblecast: the windowed game is not built yet; running headless\n", stderr);
+        return std::nullopt;
     }
+    if (!StartApplication(options, false)) return EXIT_FAILURE;
+    std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{});
+    if (!window) {
+        StopApplication();
+        std::fputs("marblecast: no window could be opened; running headless\n", stderr);
+        return std::nullopt;
+    }
+    HeadlessLevelRun::Begin(0);
+    WindowRunner::Run(*window, 0);
+    Application::FinishPlaying();
+    WindowRunner::Close();
+    window.reset();
+    StopApplication();
+    return EXIT_SUCCESS;
 }
 
 int RunHeadless(const CommandLine& options) {
-    Runtime::Reset();
-    ApplicationOptions application;
-    application.headless = true;
-    application.dataDir = options.dataDir;
-    application.assetsDir = options.assetsDir;
-    if (!Application::Initialize(application)) return EXIT_FAILURE;
-    Random::InitState(options.seed);
+    if (!StartApplication(options, true)) return EXIT_FAILURE;
     const LevelRunResult run = HeadlessLevelRun::Run({options.completeLevels, options.frames});
     const HeadlessRunSummary& summary = run.frames;
     if (options.completeLevels > 0) {
@@ -100,9 +133,7 @@ int RunHeadless(const CommandLine& options) {
                     summary.frames, summary.simulatedSeconds, summary.wallMilliseconds,
                     options.seed);
     }
-    Application::Shutdown();
-    // The scene's objects go before the program's static state does.
-    Runtime::Reset();
+    StopApplication();
     return run.finished ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -118,6 +149,8 @@ int main(int argc, char** argv) {
         const int code = cli.exit(error);
         return code == 0 ? 0 : kBadOptionsExitCode;
     }
-    ExplainHeadlessFallback(options);
+    if (!options.headless && options.completeLevels == 0) {
+        if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
+    }
     return RunHeadless(options);
 }

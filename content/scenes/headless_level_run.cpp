@@ -26,18 +26,24 @@ int SavedCurrentLevel() {
 
 }  // namespace
 
-LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
+HeadlessLevelRun* HeadlessLevelRun::Begin(int completeLevels) {
     RegisterScenes();
     GameObject* driverObject = GameObject::Create("HeadlessLevelRun");
     DontDestroyOnLoad(driverObject);
     auto* driver = driverObject->AddComponent<HeadlessLevelRun>();
-    driver->levelsToComplete = options.completeLevels;
+    driver->levelsToComplete = completeLevels;
     SceneManager::LoadScene(kLoadingSceneName);
+    return driver;
+}
+
+LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
+    const Ref<HeadlessLevelRun> driver(Begin(options.completeLevels));
 
     const bool completing = options.completeLevels > 0;
     const int frames = completing ? kFramesPerLevel * (options.completeLevels + 1) : options.frames;
     LevelRunResult result;
     result.frames = HeadlessRunner::Run(frames);
+    if (!driver) return result;
     result.levelsCompleted = driver->levelsCompleted;
     result.currentLevel = SavedCurrentLevel();
     result.finished = completing ? result.frames.quitRequested : driver->startedScene_ != 0;

@@ -26,7 +26,10 @@ struct LevelRunResult {
 // It lives across scene loads, as the player does.
 class HeadlessLevelRun : public MonoBehaviour {
 public:
-    // Registers the scenes and runs the frames, in deterministic time.
+    // Registers the scenes, puts the player in place and loads the loading
+    // scene; the frames are the caller's to run (a window or headless).
+    static HeadlessLevelRun* Begin(int completeLevels);
+    // Begin, then the frames in deterministic time.
     static LevelRunResult Run(const LevelRunOptions& options);
 
     int levelsToComplete = 0;

@@ -19,49 +19,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_collision_matrix.h"
 #include "engine/physics/physics_messages.h"
+#include "engine/physics/physics_tuning.h"
 #include "engine/physics/shape_overlap.h"
 #include "engine/render/mesh.h"
 
 namespace {
 
-// ---- Tuning (measured with bench/physics_pile: 500-2000 balls of 5-10 cm on
-// one core, see the closing notes of the physics work) ----
-
-// Broadphase: Bullet's dynamic AABB tree. Its default fattening margin
-// (gDbvtMargin 0.05) is as wide as a ball, so each sliding ball overlapped the
-// fat boxes of a dozen neighbours and the narrow phase ran on all of them.
-// 0.005 keeps the candidate pairs close to the real contacts; the extra tree
-// updates for moving balls cost far less than the pairs they save.
-constexpr btScalar kBroadphaseMargin = btScalar(0.005);
-// How far outside a shape a contact is looked for and kept (Bullet's
-// gContactBreakingThreshold, 0.02 by default: a fifth of a ball). It widens
-// every box in the broadphase, so 0.005 again trims candidate pairs; contacts
-// of a resting pile stay persistent because their points move far less.
-constexpr btScalar kContactThreshold = btScalar(0.005);
-// Solver iterations (Bullet's default 10). Balls mostly slide in a plane with
-// their height frozen, so contact chains are short and do not stack; 6
-// iterations hold a full mould as well as 10 did.
-constexpr int kSolverIterations = 6;
-// Continuous collision: a body in a continuous mode sweeps a sphere when it
-// moves more than this share of its smallest solid radius in one step...
-constexpr btScalar kCcdMotionShare = btScalar(0.5);
-// ...and the swept sphere is this share of that radius: smaller than the body
-// so resting contacts do not stop it, large enough that the clamped pose
-// still has its centre on the near side of a thin wall.
-constexpr btScalar kCcdSweptShare = btScalar(0.6);
-// Box shapes keep Bullet's rounding margin of 0.04 inside their faces, but a
-// small box (a thin trigger plate) gets a fifth of its smallest half-size.
-constexpr btScalar kBoxMargin = btScalar(0.04);
-// Convex hulls get a thin margin: Bullet rounds them outwards by it.
-constexpr btScalar kHullMargin = btScalar(0.005);
-// Friction of every collider (Bullet multiplies the two sides) and no bounce.
-constexpr btScalar kFriction = btScalar(0.6);
-constexpr btScalar kRestitution = btScalar(0.0);
-// Sleeping: Bullet's own island sleeping is off for dynamic bodies (a settled
-// pile kept jittering above its thresholds and never slept). Instead a
-// kinematic or fully frozen body, which cannot be moved by contacts, is put to
-// sleep by the world after every step in which nothing moved it: Bullet then
-// skips its box updates and the pairs it has with other sleepers.
+using Tuning = PhysicsTuning;
+constexpr btScalar kContactThreshold = Tuning::kContactThreshold;
 
 constexpr int kActorTag = 0x4D435048;  // marks collision objects of this world
 const Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
@@ -508,7 +473,7 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
 // ---------------------------------------------------------------- set-up
 
 PhysicsWorld::Impl::Impl() {
-    gDbvtMargin = kBroadphaseMargin;
+    gDbvtMargin = Tuning::kBroadphaseMargin;
     gContactBreakingThreshold = kContactThreshold;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
@@ -520,7 +485,7 @@ PhysicsWorld::Impl::Impl() {
                                     configuration.get(), *this);
     world->setGravity(ToBt(gravityValue));
     world->setForceUpdateAllAabbs(false);
-    world->getSolverInfo().m_numIterations = kSolverIterations;
+    world->getSolverInfo().m_numIterations = Tuning::kSolverIterations;
     gActive = this;
     gContactStartedCallback = &OnContactStarted;
     gContactEndedCallback = &OnContactEnded;
@@ -941,7 +906,7 @@ void PhysicsWorld::Impl::BuildColliderShape(ColliderSlot& slot) {
             auto box = std::make_unique<btBoxShape>(ToBt(slot.halfExtents));
             const float smallest =
                 std::min(slot.halfExtents.x, std::min(slot.halfExtents.y, slot.halfExtents.z));
-            box->setMargin(std::min(kBoxMargin, btScalar(0.2f * smallest)));
+            box->setMargin(std::min(Tuning::kBoxMargin, btScalar(0.2f * smallest)));
             slot.shape = std::move(box);
             break;
         }
@@ -989,7 +954,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildMeshShape(ColliderSlo
         auto hull = std::make_unique<btConvexHullShape>(
             data->vertices.data(), static_cast<int>(mesh.vertices.size()), 3 * sizeof(btScalar));
         hull->optimizeConvexHull();
-        hull->setMargin(kHullMargin);
+        hull->setMargin(Tuning::kHullMargin);
         slot.mesh = std::move(data);
         return hull;
     }
@@ -1090,8 +1055,8 @@ void PhysicsWorld::Impl::RebuildActor(Actor& actor) {
 void PhysicsWorld::Impl::CreateBulletObject(Actor& actor, btCollisionShape* shape) {
     if (actor.isBody()) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
-        info.m_friction = kFriction;
-        info.m_restitution = kRestitution;
+        info.m_friction = Tuning::kFriction;
+        info.m_restitution = Tuning::kRestitution;
         auto rigid = std::make_unique<btRigidBody>(info);
         rigid->setWorldTransform(OwnerPose(actor));
         rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
@@ -1104,8 +1069,8 @@ void PhysicsWorld::Impl::CreateBulletObject(Actor& actor, btCollisionShape* shap
     } else {
         actor.object = std::make_unique<btCollisionObject>();
         actor.object->setCollisionShape(shape);
-        actor.object->setFriction(kFriction);
-        actor.object->setRestitution(kRestitution);
+        actor.object->setFriction(Tuning::kFriction);
+        actor.object->setRestitution(Tuning::kRestitution);
         actor.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     }
     actor.object->setUserIndex(kActorTag);
@@ -1216,8 +1181,8 @@ void PhysicsWorld::Impl::ApplyDynamicSettings(Actor& actor, btRigidBody& rigid,
     rigid.setAngularVelocity(rigid.getAngularVelocity() * angularFactor);
     const bool continuous = body.collisionDetectionMode() != CollisionDetectionMode::Discrete;
     const float radius = SmallestSolidRadius(actor);
-    rigid.setCcdMotionThreshold(continuous && radius > 0 ? radius * kCcdMotionShare : 0);
-    rigid.setCcdSweptSphereRadius(radius * kCcdSweptShare);
+    rigid.setCcdMotionThreshold(continuous && radius > 0 ? radius * Tuning::kCcdMotionShare : 0);
+    rigid.setCcdSweptSphereRadius(radius * Tuning::kCcdSweptShare);
     if (actor.constraints != c || wasImmovable) {
         actor.frozenOrigin = rigid.getWorldTransform().getOrigin();
         actor.frozenRotation = rigid.getWorldTransform().getRotation();
@@ -1495,9 +1460,9 @@ void PhysicsWorld::Impl::ContactStarted(const btPersistentManifold* manifold) {
     }
     if (!state.reported && state.manifolds.empty()) {
         // Still before the solver: the velocities they met with.
-        state.event.relativeVelocity = FromBt(VelocityOf(manifold->getBody0()) -
-                                              VelocityOf(manifold->getBody1())) *
-                                       (aIsBody0 ? 1.0f : -1.0f);
+        state.event.relativeVelocity =
+            FromBt(VelocityOf(manifold->getBody0()) - VelocityOf(manifold->getBody1())) *
+            (aIsBody0 ? 1.0f : -1.0f);
     }
     state.manifolds.push_back(manifold);
     if (!state.dirty) {

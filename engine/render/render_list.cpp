@@ -26,18 +26,41 @@ float MaxComponent(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y),
 // needs for both projections.
 float ViewDepth(const Matrix4x4& view, Vector3 world) { return -view.MultiplyPoint3x4(world).z; }
 
+// One matrix per ball: the frame walks thousands of them.
 RenderList::Sphere SphereFor(const Mesh* mesh, const Transform& transform,
                              const Material& material) {
     const Bounds local = mesh ? mesh->bounds() : Bounds(Vector3::zero(), Vector3::one());
-    const Vector3 centre = transform.TransformPoint(local.center);
-    const float radius = MaxComponent(local.extents) * MaxComponent(transform.lossyScale());
-    return {Vector4(centre.x, centre.y, centre.z, radius), material.color, material.smoothness};
+    const Matrix4x4 model = transform.localToWorldMatrix();
+    const Vector3 centre = model.MultiplyPoint3x4(local.center);
+    const float scale = std::max({model.MultiplyVector(Vector3::right()).magnitude(),
+                                  model.MultiplyVector(Vector3::up()).magnitude(),
+                                  model.MultiplyVector(Vector3::forward()).magnitude()});
+    return {Vector4(centre.x, centre.y, centre.z, MaxComponent(local.extents) * scale),
+            material.color, material.smoothness};
+}
+
+// Nearest first: on GPUs that test depth before shading, hidden balls then
+// cost nothing.
+void SortNearestFirst(std::vector<RenderList::Sphere>& spheres, const Matrix4x4& view) {
+    std::vector<std::pair<float, std::size_t>> order(spheres.size());
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+        const Vector4& c = spheres[i].centerRadius;
+        order[i] = {ViewDepth(view, Vector3(c.x, c.y, c.z)), i};
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<RenderList::Sphere> sorted;
+    sorted.reserve(spheres.size());
+    for (const auto& entry : order) sorted.push_back(spheres[entry.second]);
+    spheres.swap(sorted);
 }
 
 void AddMeshes(RenderList::View& out, const Camera& camera) {
     std::map<std::tuple<int, const Mesh*, int, const Texture2D*>, std::size_t> batchIndex;
     for (MeshRenderer* renderer : MeshRenderer::all()) {
-        const std::shared_ptr<Material> material = renderer->sharedMaterial();
+        // Read in place: copying the shared pointer costs two atomic
+        // operations per renderer per frame.
+        const Material* material =
+            renderer->sharedMaterials.empty() ? nullptr : renderer->sharedMaterials.front().get();
         if (!material || !InMask(camera, renderer->gameObject())) continue;
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->mesh.get() : nullptr;
@@ -50,7 +73,7 @@ void AddMeshes(RenderList::View& out, const Camera& camera) {
         const Matrix4x4 model = transform.localToWorldMatrix();
         if (material->isTransparent()) {
             const Vector3 centre = model.MultiplyPoint3x4(mesh->bounds().center);
-            out.transparent.push_back({mesh, material.get(), model, ViewDepth(out.view, centre)});
+            out.transparent.push_back({mesh, material, model, ViewDepth(out.view, centre)});
             continue;
         }
         const auto key =
@@ -64,11 +87,7 @@ void AddMeshes(RenderList::View& out, const Camera& camera) {
         out.opaque[slot->second].instances.push_back(
             {model, material->color, material->smoothness});
     }
-    // Nearest first: hidden balls then fail the depth test before shading.
-    std::sort(out.spheres.begin(), out.spheres.end(), [&out](const auto& a, const auto& b) {
-        return ViewDepth(out.view, Vector3(a.centerRadius.x, a.centerRadius.y, a.centerRadius.z)) <
-               ViewDepth(out.view, Vector3(b.centerRadius.x, b.centerRadius.y, b.centerRadius.z));
-    });
+    SortNearestFirst(out.spheres, out.view);
     std::stable_sort(out.opaque.begin(), out.opaque.end(),
                      [](const auto& a, const auto& b) { return a.queue < b.queue; });
     std::stable_sort(out.transparent.begin(), out.transparent.end(),

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         // separates these two.
         OverlapCase{"BoxesSeparatedOnlyByAnEdgeAxis",
                     Box({0, 0, 0}, {1, 1, 1}, Quaternion::Euler(45, 0, 0)),
-                    Box({0, 2.0f, 2.0f}, {1, 1, 1}, Quaternion::Euler(0, 45, 0)), false},
+                    Box({0, 3, 0}, {1, 1, 1}, Quaternion::Euler(0, 0, 45)), false},
         OverlapCase{"TurnedBoxCornerInAFace", Box({0, 0, 0}, {1, 1, 1}, kTurned45),
                     Box({2.3f, 0, 0}, {1, 1, 1}), true},
         OverlapCase{"TurnedBoxCornerShortOfAFace", Box({0, 0, 0}, {1, 1, 1}, kTurned45),

@@ -1,0 +1,41 @@
+#pragma once
+
+// The simulation's tuning, chosen with bench/physics_pile (500 to 2000 balls
+// of 5 to 10 cm poured into a mould on one core). Kept free of Bullet types so
+// that the benchmark's bare Bullet loop can run with exactly the same values.
+struct PhysicsTuning {
+    // Broadphase: Bullet's dynamic AABB tree. Its default fattening margin
+    // (gDbvtMargin, 0.05) is as wide as a ball, so every sliding ball
+    // overlapped the fat boxes of a dozen neighbours and the narrow phase ran
+    // on all of them. 0.005 keeps the candidate pairs close to the real
+    // contacts; the extra tree updates for moving balls cost far less than the
+    // pairs they save.
+    static constexpr float kBroadphaseMargin = 0.005f;
+    // How far outside a shape contacts are looked for (Bullet's
+    // gContactBreakingThreshold, 0.02: a fifth of a ball). It widens every box
+    // in the broadphase, so 0.005 trims candidate pairs further.
+    static constexpr float kContactThreshold = 0.005f;
+    // Solver iterations (Bullet's default 10). Balls mostly slide in a plane
+    // with their height frozen, so contact chains are short and never stack.
+    static constexpr int kSolverIterations = 6;
+    // Continuous collision: a body in a continuous mode sweeps a sphere when
+    // it moves more than this share of its smallest solid radius in a step...
+    static constexpr float kCcdMotionShare = 0.5f;
+    // ...and the swept sphere is this share of that radius: smaller than the
+    // body, so that resting contacts do not stop it, and large enough that the
+    // clamped pose still has its centre on the near side of a thin wall.
+    static constexpr float kCcdSweptShare = 0.6f;
+    // Box shapes keep Bullet's rounding margin of 0.04 inside their faces, but
+    // a small box (a thin trigger plate) gets a fifth of its smallest half-size.
+    static constexpr float kBoxMargin = 0.04f;
+    // Convex hulls get a thin margin: Bullet rounds them outwards by it.
+    static constexpr float kHullMargin = 0.005f;
+    // Every collider's friction (Bullet multiplies the two sides); no bounce.
+    static constexpr float kFriction = 0.6f;
+    static constexpr float kRestitution = 0.0f;
+    // Sleeping: Bullet's own island sleeping stays off for dynamic bodies (a
+    // settled pile kept jittering above its thresholds and never slept).
+    // Instead a kinematic or fully frozen body, which contacts cannot move, is
+    // put to sleep by the world after every step in which nothing moved it:
+    // Bullet then skips its box updates and its pairs with other sleepers.
+};
