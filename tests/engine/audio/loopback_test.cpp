@@ -96,11 +96,13 @@ TEST_F(Loopback, AOneShotFadesOutOnItsOwn) {
 }
 
 TEST_F(Loopback, TheSameFramesMixTheSameSamples) {
-    auto run = [this] {
+    // The fixture's source goes with the first reset; its clip stays.
+    const std::shared_ptr<AudioClip> clip = source_->clip;
+    auto run = [&clip] {
         Runtime::Reset();
         AudioSystem::Initialize(AudioBackendKind::Loopback);
         auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
-        source->clip = source_->clip;
+        source->clip = clip;
         source->Play();
         source->PlayOneShot(SineClip(0.05f, 660.0f));
         return Listen(12);

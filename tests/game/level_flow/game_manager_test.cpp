@@ -368,12 +368,14 @@ TEST_F(GameManagerTest, LeavingTheLevelSavesAndLoadsTheLoadingScene) {
     SceneManager::RegisterScene("Loading", [](Scene&) {});
     struct Case {
         const char* name;
-        void (GameManager::*leave)();
+        void (*leave)(GameManager&);
         bool customDesign;
     };
-    const Case cases[] = {{"retry", &GameManager::RetryLevel, false},
-                          {"custom design", &GameManager::OpenLevelForCustomDesign, true},
-                          {"skip", &GameManager::SkipLevel, false}};
+    const Case cases[] = {
+        {"retry", [](GameManager& controller) { controller.RetryLevel(); }, false},
+        {"custom design", [](GameManager& controller) { controller.OpenLevelForCustomDesign(); },
+         true},
+        {"skip", [](GameManager& controller) { controller.SkipLevel(); }, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Runtime::Reset();
@@ -384,7 +386,7 @@ TEST_F(GameManagerTest, LeavingTheLevelSavesAndLoadsTheLoadingScene) {
         record()._CurrentLevel = 4;
         StartSavedLevel();
         record()._CompleteLevels[3]._StarsAcquired = 2;
-        (controller_->*c.leave)();
+        c.leave(*controller_);
         EXPECT_EQ(SavedFile()->_CompleteLevels.at(3)._StarsAcquired, 2);
         EXPECT_EQ(SavedFile()->_CreatingCustomDesign, c.customDesign);
         PlayerLoop::RunFrame();
