@@ -7,14 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "content/demo/demo_runner.h"
 #include "content/scenes/headless_level_run.h"
 #include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/app/window_runner.h"
 #include "engine/core/debug.h"
 #include "engine/core/default_log_handler.h"
+#include "engine/core/player_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/render/render_pipeline.h"
 
 namespace {
 
@@ -36,6 +40,10 @@ struct CommandLine {
     int completeLevels = 0;
     // Plain log lines on the terminal too, not only in the log file.
     bool verbose = false;
+    // The rendering showcase instead of the game.
+    bool demoScene = false;
+    // Draw offscreen after --frames frames, write this PNG and exit.
+    std::string screenshot;
 };
 
 // CLI11's own range check reports its limits as doubles; this one says what
@@ -70,6 +78,11 @@ void DescribeOptions(CLI::App& cli, CommandLine& options) {
     cli.add_option("--complete-levels", options.completeLevels,
                    "Debug: complete N levels through the level flow, then exit")
         ->check(kCountAtLeastOne);
+    cli.add_flag("--demo-scene", options.demoScene,
+                 "Show the rendering showcase (a lit mould, 2,000 balls, particles, a panel)");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Draw one frame offscreen (after --frames frames of the game), write it as "
+                   "PNG to FILE and exit");
 }
 
 bool HasDisplay() {
@@ -121,6 +134,34 @@ std::optional<int> RunWindowed(const CommandLine& options) {
     return EXIT_SUCCESS;
 }
 
+int RunDemoScene(const CommandLine& options) {
+    if (!StartApplication(options, !options.screenshot.empty())) return EXIT_FAILURE;
+    DemoOptions demo;
+    demo.screenshotPath = options.screenshot;
+    const int result = RunDemo(demo);
+    StopApplication();
+    return result;
+}
+
+// One frame of the game, drawn offscreen after the given frames in
+// deterministic time, so that the picture is the same on every machine.
+int RunGameScreenshot(const CommandLine& options) {
+    if (!StartApplication(options, true)) return EXIT_FAILURE;
+    std::unique_ptr<Window> window = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    if (!window) {
+        StopApplication();
+        return EXIT_FAILURE;
+    }
+    HeadlessLevelRun::Begin(0);
+    PlayerLoop::RunFrames(options.frames);
+    const bool written = RenderPipeline::SaveScreenshot(options.screenshot);
+    if (written) std::printf("marblecast: wrote %s\n", options.screenshot.c_str());
+    WindowRunner::Close();
+    window.reset();
+    StopApplication();
+    return written ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 int RunHeadless(const CommandLine& options) {
     if (!StartApplication(options, true)) return EXIT_FAILURE;
     const LevelRunResult run = HeadlessLevelRun::Run({options.completeLevels, options.frames});
@@ -149,6 +190,8 @@ int main(int argc, char** argv) {
         const int code = cli.exit(error);
         return code == 0 ? 0 : kBadOptionsExitCode;
     }
+    if (options.demoScene) return RunDemoScene(options);
+    if (!options.screenshot.empty()) return RunGameScreenshot(options);
     if (!options.headless && options.completeLevels == 0) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
     }
