@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/scenes/scene_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/math/mathf.h"
@@ -114,18 +115,10 @@ Box2 BoundsOf(const Outline& polygon) {
     return box;
 }
 
-GameObject* MeshObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
-                       Color color) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-    object->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(color));
-    return object;
-}
-
 GameObject* BuildPlate(Transform* level, const Outline& outline) {
-    GameObject* plate =
-        MeshObject("CarvedPiece", level,
-                   Mesh::Tray(outline, kPlateFloor, kPlateWall, kPlateWallThickness), kPlateColor);
+    GameObject* plate = SceneBuilder::MeshObject(
+        "CarvedPiece", level, Mesh::Tray(outline, kPlateFloor, kPlateWall, kPlateWallThickness),
+        kPlateColor);
     plate->AddComponent<MeshCollider>();
     return plate;
 }
@@ -149,9 +142,9 @@ Transform* BuildFilledPiece(Transform* level, const std::vector<Outline>& region
     GameObject* filled = GameObject::Create("FilledPiece", level);
     filled->transform()->SetLocalPosition(Vector3(0.0f, kFilledPieceHeight, 0.0f));
     for (std::size_t i = 0; i < regions.size(); ++i) {
-        GameObject* part =
-            MeshObject("Area_" + std::to_string(i + 1), filled->transform(),
-                       Mesh::ExtrudedOutline(regions[i], kFilledThickness), colors[i]);
+        GameObject* part = SceneBuilder::MeshObject(
+            "Area_" + std::to_string(i + 1), filled->transform(),
+            Mesh::ExtrudedOutline(regions[i], kFilledThickness), colors[i]);
         // The melt stage paints and shows these.
         part->GetComponent<MeshRenderer>()->SetEnabled(false);
     }
@@ -164,8 +157,8 @@ GameObject* BuildProduct(Transform* level, const std::vector<Outline>& regions,
     product->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, 2.6f));
     product->transform()->SetLocalScale(Vector3(0.3f, 0.3f, 0.3f));
     for (std::size_t i = 0; i < regions.size(); ++i) {
-        MeshObject("Part_" + std::to_string(i + 1), product->transform(),
-                   Mesh::ExtrudedOutline(regions[i], kFilledThickness), colors[i]);
+        SceneBuilder::MeshObject("Part_" + std::to_string(i + 1), product->transform(),
+                                 Mesh::ExtrudedOutline(regions[i], kFilledThickness), colors[i]);
     }
     return product;
 }

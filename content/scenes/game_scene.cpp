@@ -274,21 +274,13 @@ Interface BuildInterface(SceneBuilder& scene) {
     return ui;
 }
 
-GameObject* MeshObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
-                       Color color) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->AddComponent<MeshFilter>()->mesh = std::move(mesh);
-    object->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(color));
-    return object;
-}
-
 Tools BuildTools(SceneBuilder& scene) {
     Tools tools;
     GameObject* cup = scene.Root("DropCup", false);
     cup->transform()->SetPosition(Vector3(0.0f, 1.5f, 0.0f));
     cup->AddComponent<TargetController>();
-    MeshObject("Cup", cup->transform(), Mesh::Cylinder(0.25f, 0.35f),
-               Color(0.9f, 0.9f, 0.9f, 1.0f));
+    SceneBuilder::MeshObject("Cup", cup->transform(), Mesh::Cylinder(0.25f, 0.35f),
+                             Color(0.9f, 0.9f, 0.9f, 1.0f));
     tools.throwPoint = GameObject::Create("TopThrowPoint", cup->transform())->transform();
     tools.throwPoint->SetLocalPosition(Vector3(0.0f, -0.2f, 0.0f));
     tools.throwScript = cup->AddComponent<ParabolaThrow>();
@@ -296,17 +288,20 @@ Tools BuildTools(SceneBuilder& scene) {
 
     GameObject* suction = scene.Root("Suction", false);
     suction->AddComponent<SuctionController>();
-    MeshObject("Nozzle", suction->transform(), Mesh::Cylinder(0.15f, 0.6f), Color::gray());
+    SceneBuilder::MeshObject("Nozzle", suction->transform(), Mesh::Cylinder(0.15f, 0.6f),
+                             Color::gray());
     tools.suction = suction;
     GameObject* breaker = scene.Root("Breaker", false);
     tools.breaker = breaker->AddComponent<BreakerController>();
     GameObject* melt = scene.Root("MeltTool", false);
     melt->tag = "Deformer";
     tools.melt = melt->AddComponent<DeformerController>();
-    MeshObject("Head", melt->transform(), Mesh::Sphere(0.3f), Color(1.0f, 0.5f, 0.2f, 1.0f));
+    SceneBuilder::MeshObject("Head", melt->transform(), Mesh::Sphere(0.3f),
+                             Color(1.0f, 0.5f, 0.2f, 1.0f));
     GameObject* cleaner = scene.Root("Cleaner", false);
     tools.cleaner = cleaner->AddComponent<CleanerController>();
-    MeshObject("Fan", cleaner->transform(), Mesh::Cylinder(0.35f, 0.05f), Color::cyan());
+    SceneBuilder::MeshObject("Fan", cleaner->transform(), Mesh::Cylinder(0.35f, 0.05f),
+                             Color::cyan());
     tools.liquid = scene.Root("LiquidDrop")->AddComponent<LiquidDropController>();
     return tools;
 }
@@ -345,7 +340,8 @@ Transform* BuildGallery(SceneBuilder& scene, int pieces) {
         piece->AddComponent<MeshFilter>()->mesh = Mesh::Plane(Vector2(0.8f, 0.8f), 1);
         piece->AddComponent<MeshRenderer>()->SetSharedMaterial(pieceMaterial);
     }
-    MeshObject("Board", board->transform(), Mesh::Box(Vector3(5.5f, 4.5f, 0.1f)), kGalleryBoard)
+    SceneBuilder::MeshObject("Board", board->transform(), Mesh::Box(Vector3(5.5f, 4.5f, 0.1f)),
+                             kGalleryBoard)
         ->transform()
         ->SetLocalPosition(Vector3(0.0f, 0.0f, 0.1f));
     return board->transform();
@@ -363,7 +359,7 @@ std::vector<Ref<GameObject>> BuildFillItems(SceneBuilder& scene) {
         GameObject* ball = GameObject::Create("Ball_" + shape, holder->transform());
         ball->tag = "Ball";
         ball->AddComponent<SphereCollider>();
-        MeshObject("MainMesh", ball->transform(), mesh, Color::white());
+        SceneBuilder::MeshObject("MainMesh", ball->transform(), mesh, Color::white());
         items.emplace_back(ball);
     }
     return items;
@@ -482,8 +478,8 @@ void GameScene::Build() {
     controller->_BonusLevelImages = scene.Root("BonusLevels")->AddComponent<BonusLevels>();
     controller->_AnimValues = scene.Root("AnimValues")->AddComponent<AnimationValuesScript>();
     controller->_MagnetPrefab = scene.Root("Magnet", false)->transform();
-    MeshObject("MagnetBody", controller->_MagnetPrefab.get(), Mesh::Box(Vector3(0.3f, 0.05f, 0.3f)),
-               Color::gray());
+    SceneBuilder::MeshObject("MagnetBody", controller->_MagnetPrefab.get(),
+                             Mesh::Box(Vector3(0.3f, 0.05f, 0.3f)), Color::gray());
     WireInterface(*controller, ui);
     WireTools(*controller, tools);
     WireEffects(*controller, effects);

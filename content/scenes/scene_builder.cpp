@@ -1,5 +1,9 @@
 #include "content/scenes/scene_builder.h"
 
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -65,4 +69,12 @@ Button* SceneBuilder::AddButton(RectTransform* element, const std::string& label
         text->color = Color::white();
     }
     return button;
+}
+
+GameObject* SceneBuilder::MeshObject(const std::string& name, Transform* parent,
+                                     std::shared_ptr<Mesh> mesh, Color color) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(color));
+    return object;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class Button;
 class Image;
+class Mesh;
 class RectTransform;
 class Text;
 
@@ -43,6 +45,10 @@ public:
     static Text* AddText(RectTransform* element, const std::string& text, int fontSize);
     // A rounded button with a label.
     static Button* AddButton(RectTransform* element, const std::string& label, Color color);
+
+    // A visible part of a model: a mesh drawn in a material of its own colour.
+    static GameObject* MeshObject(const std::string& name, Transform* parent,
+                                  std::shared_ptr<Mesh> mesh, Color color);
 
 private:
     void Sleep(GameObject* root, bool active);

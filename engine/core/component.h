@@ -33,7 +33,7 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const;
+    T* GetComponentInParent(bool includeInactive = false) const;
 
     // A component is live while its object is active in the hierarchy and,
     // for behaviours, while it is enabled.

@@ -216,8 +216,8 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 }
 
 template <class T>
-T* Component::GetComponentInParent() const {
-    return gameObject_->GetComponentInParent<T>();
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
 }
 
 template <class T>

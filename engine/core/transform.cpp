@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 
 namespace {
@@ -140,7 +142,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount()) {
+        Debug::LogError("GetChild(" + std::to_string(index) + ") on '" + gameObject()->name +
+                            "', which has " + std::to_string(childCount()) + " children",
+                        this);
+        return nullptr;
+    }
     return children_[static_cast<std::size_t>(index)];
 }
 

@@ -1,16 +1,16 @@
 #include "engine/math/matrix4x4.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 namespace {
 
-void CheckIndex(int index, const char* what) {
-    if (index < 0 || index > 3) {
-        throw std::out_of_range(std::string("Matrix4x4 ") + what + " " + std::to_string(index) +
-                                " is not in 0..3");
-    }
+// A row or column outside 0..3 is a programming error: checked builds stop
+// on it, a release build uses the nearest one instead of failing the game.
+int CheckedIndex(int index) {
+    assert(index >= 0 && index <= 3 && "Matrix4x4 row or column outside 0..3");
+    return std::clamp(index, 0, 3);
 }
 
 // 2x2 determinants of the top two rows (s) and the bottom two rows (c); the
@@ -92,9 +92,7 @@ Matrix4x4 Matrix4x4::LookAtView(Vector3 eye, Vector3 target, Vector3 up) {
 }
 
 float& Matrix4x4::operator()(int row, int column) {
-    CheckIndex(row, "row");
-    CheckIndex(column, "column");
-    return m[column * 4 + row];
+    return m[CheckedIndex(column) * 4 + CheckedIndex(row)];
 }
 
 float Matrix4x4::operator()(int row, int column) const {
@@ -102,14 +100,13 @@ float Matrix4x4::operator()(int row, int column) const {
 }
 
 Vector4 Matrix4x4::GetColumn(int index) const {
-    CheckIndex(index, "column");
-    const float* c = &m[index * 4];
+    const float* c = &m[CheckedIndex(index) * 4];
     return {c[0], c[1], c[2], c[3]};
 }
 
 Vector4 Matrix4x4::GetRow(int index) const {
-    CheckIndex(index, "row");
-    return {m[index], m[4 + index], m[8 + index], m[12 + index]};
+    const int row = CheckedIndex(index);
+    return {m[row], m[4 + row], m[8 + row], m[12 + row]};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(Vector3 point) const {

@@ -31,7 +31,8 @@ struct Matrix4x4 {
     // right-handed: x right, y up and the camera looking down -Z.
     static Matrix4x4 LookAtView(Vector3 eye, Vector3 target, Vector3 up = Vector3::up());
 
-    // Row and column in 0..3; anything else throws std::out_of_range.
+    // Row and column in 0..3; anything else is a programming error (asserted;
+    // clamped in release builds).
     float& operator()(int row, int column);
     float operator()(int row, int column) const;
     Vector4 GetColumn(int index) const;

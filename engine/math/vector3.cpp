@@ -1,27 +1,11 @@
 #include "engine/math/vector3.h"
 
-#include <stdexcept>
-#include <string>
-
-namespace {
-
-[[noreturn]] void ThrowBadIndex(int index) {
-    throw std::out_of_range("Vector3 index " + std::to_string(index) + " is not 0, 1 or 2");
-}
-
-}  // namespace
+#include <cassert>
 
 float& Vector3::operator[](int index) {
-    switch (index) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        default:
-            ThrowBadIndex(index);
-    }
+    assert(index >= 0 && index <= 2 && "Vector3 index outside 0..2");
+    if (index <= 0) return x;
+    return index == 1 ? y : z;
 }
 
 float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }

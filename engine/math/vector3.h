@@ -25,7 +25,8 @@ struct Vector3 {
     static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
 
-    // 0, 1, 2 for x, y, z; anything else throws std::out_of_range.
+    // 0, 1, 2 for x, y, z; any other index is a programming error (asserted;
+    // clamped to the nearest component in release builds).
     float& operator[](int index);
     float operator[](int index) const;
 

@@ -18,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_collision_matrix.h"
+#include "engine/physics/pair_table.h"
 #include "engine/physics/physics_messages.h"
 #include "engine/physics/physics_tuning.h"
 #include "engine/physics/shape_overlap.h"
@@ -29,6 +30,14 @@ using Tuning = PhysicsTuning;
 constexpr btScalar kContactThreshold = Tuning::kContactThreshold;
 
 constexpr int kActorTag = 0x4D435048;  // marks collision objects of this world
+// What the near callback needs of an actor, kept in its collision object's
+// second user index so that every pair is decided without leaving Bullet's
+// own data; the solid layers and the layers they collide with are the
+// broadphase proxy's filter group and mask (which Bullet's sweeps read too).
+constexpr int kFlagSolid = 1;
+constexpr int kFlagTrigger = 2;
+constexpr int kFlagBody = 4;
+constexpr int kFlagDynamic = 8;
 const Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -54,6 +63,10 @@ std::uint64_t ChainVersion(const Transform* from, const Transform* stop, bool* r
     }
     if (reachedStop != nullptr) *reachedStop = node == stop;
     return hash;
+}
+
+std::uint64_t ManifoldKey(const btPersistentManifold* manifold) {
+    return reinterpret_cast<std::uintptr_t>(manifold);
 }
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
@@ -109,6 +122,10 @@ struct Actor {
     std::vector<int> solids;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> ownShape;  // compound or empty shape
+    // Shapes of colliders that left, kept until the next rebuild because the
+    // body's shape may still point at them.
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<MeshData>> retiredMeshes;
     bool inWorld = false;
     bool shapeDirty = true;
     bool settingsDirty = true;
@@ -121,6 +138,7 @@ struct Actor {
     std::uint32_t collidesWith = 0;
     std::uint32_t solidLayers = 0;
     std::uint32_t solidCollidesWith = 0;
+    std::uint32_t triggerCollidesWith = 0;
     bool dynamic = false;   // a non-kinematic body
     bool immovable = true;  // simulated as kinematic (kinematic or fully frozen)
     // Woken for this step because code moved it (a kinematic teleport).
@@ -187,6 +205,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereSphere;
 
     std::vector<ColliderSlot> colliders;
     std::vector<int> freeColliders;
@@ -204,9 +223,10 @@ struct PhysicsWorld::Impl {
     std::uint32_t stamp = 0;
 
     std::vector<std::pair<Actor*, Actor*>> triggerCandidates;
-    std::unordered_map<std::uint64_t, TriggerPairState> insideTriggers;
-    std::unordered_map<const btPersistentManifold*, ManifoldEntry> manifoldKeys;
-    std::unordered_map<std::uint64_t, ContactPairState> contactPairs;
+    PairTable<TriggerPairState> insideTriggers;
+    // Keyed by the manifold's address.
+    PairTable<ManifoldEntry> manifoldKeys;
+    PairTable<ContactPairState> contactPairs;
     std::vector<std::uint64_t> dirtyContacts;
     std::vector<PhysicsEvent> events;
     std::unordered_map<const Transform*, ParentFrame> parentFrames;
@@ -234,6 +254,7 @@ struct PhysicsWorld::Impl {
     void PlaceActorInBullet(Actor& actor, bool teleport);
     btTransform OwnerPose(const Actor& actor) const;
     void RefreshActorMasks(Actor& actor);
+    void PublishFilterData(Actor& actor);
 
     // Shapes.
     void BuildColliderShape(ColliderSlot& slot);
@@ -340,11 +361,21 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
         auto& self = static_cast<Dispatcher&>(dispatcher);
-        Actor* a = ActorOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-        Actor* b = ActorOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-        if (a == nullptr || b == nullptr) return;
-        if (self.impl_.TriggerRelevant(*a, *b)) self.impl_.triggerCandidates.emplace_back(a, b);
-        if (!self.impl_.ContactRelevant(*a, *b)) {
+        const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (object0->getUserIndex() != kActorTag || object1->getUserIndex() != kActorTag) return;
+        const int flags0 = object0->getUserIndex2();
+        const int flags1 = object1->getUserIndex2();
+        const int either = flags0 | flags1;
+        if ((either & kFlagTrigger) && (either & kFlagBody)) {
+            self.impl_.triggerCandidates.emplace_back(
+                static_cast<Actor*>(object0->getUserPointer()),
+                static_cast<Actor*>(object1->getUserPointer()));
+        }
+        const bool canTouch =
+            (flags0 & flags1 & kFlagSolid) && (either & kFlagDynamic) &&
+            (pair.m_pProxy0->m_collisionFilterGroup & pair.m_pProxy1->m_collisionFilterMask) != 0;
+        if (!canTouch) {
             // A pair that stopped being able to touch (a body made kinematic,
             // layers changed) loses its contacts, which reports their exit.
             if (pair.m_algorithm != nullptr) {
@@ -358,6 +389,75 @@ private:
     }
 
     PhysicsWorld::Impl& impl_;
+};
+
+// Bullet's sphere pair algorithm empties its contact cache on every step (its
+// CLEAR_MANIFOLD switch): the solver loses its warm start and every resting
+// contact between two balls is reported as ended and begun again, thousands
+// of times per step in a full mould. This one keeps its point and refreshes it.
+class PersistentSphereSphere : public btActivatingCollisionAlgorithm {
+public:
+    PersistentSphereSphere(const btCollisionAlgorithmConstructionInfo& info,
+                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b),
+          manifold_(
+              m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
+    ~PersistentSphereSphere() override { m_dispatcher->releaseManifold(manifold_); }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        result->setPersistentManifold(manifold_);
+        const btScalar radiusA =
+            static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+        const btScalar radiusB =
+            static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+        const btVector3 offset =
+            a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+        const btScalar length = offset.length();
+        if (length <= radiusA + radiusB + result->m_closestPointDistanceThreshold) {
+            const btVector3 normalOnB =
+                length > SIMD_EPSILON ? offset / length : btVector3(1, 0, 0);
+            const btVector3 pointOnB = b->getWorldTransform().getOrigin() + normalOnB * radiusB;
+            result->addContactPoint(normalOnB, pointOnB, length - (radiusA + radiusB));
+            KeepNewestPoint();
+        }
+        result->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        manifolds.push_back(manifold_);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            void* memory =
+                info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PersistentSphereSphere));
+            return new (memory) PersistentSphereSphere(info, a, b);
+        }
+    };
+
+private:
+    // Two spheres touch at one point: when the new point did not replace the
+    // cached one (a rolling ball carries it away), it takes the old one's
+    // place and keeps its impulse for the solver's warm start.
+    void KeepNewestPoint() {
+        const int count = manifold_->getNumContacts();
+        if (count < 2) return;
+        const btManifoldPoint newest = manifold_->getContactPoint(count - 1);
+        while (manifold_->getNumContacts() > 1) {
+            manifold_->removeContactPoint(manifold_->getNumContacts() - 1);
+        }
+        manifold_->replaceContactPoint(newest, 0);
+    }
+
+    btPersistentManifold* manifold_;
 };
 
 // Bullet's box update, widened for bodies that carry trigger colliders: those
@@ -477,6 +577,10 @@ PhysicsWorld::Impl::Impl() {
     gContactBreakingThreshold = kContactThreshold;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
+    sphereSphere = std::make_unique<PersistentSphereSphere::CreateFunc>();
+    if (!getenv("STOCKSPHERE"))
+        dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                sphereSphere.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     filter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -610,13 +714,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (slotIndex < 0) return;
     Impl& impl = *impl_;
     ColliderSlot& slot = impl.colliders[static_cast<std::size_t>(slotIndex)];
-    const int actorIndex = slot.actor;
-    impl.DetachCollider(slotIndex);
-    // The body's shape may still point at this collider's shape: rebuild it
-    // now, before the shape goes.
-    if (actorIndex >= 0 && impl.actors[static_cast<std::size_t>(actorIndex)]) {
-        impl.RebuildActor(*impl.actors[static_cast<std::size_t>(actorIndex)]);
+    if (slot.actor >= 0) {
+        Actor& actor = *impl.actors[static_cast<std::size_t>(slot.actor)];
+        actor.retiredShapes.push_back(std::move(slot.shape));
+        actor.retiredMeshes.push_back(std::move(slot.mesh));
     }
+    impl.DetachCollider(slotIndex);
     std::erase(impl.pendingColliders, slotIndex);
     impl.colliders[static_cast<std::size_t>(slotIndex)] = ColliderSlot{};
     impl.freeColliders.push_back(slotIndex);
@@ -807,17 +910,20 @@ void PhysicsWorld::Impl::SyncActor(Actor& actor) {
 void PhysicsWorld::Impl::SyncColliderPlacement(Actor& actor, ColliderSlot& slot, bool ownerMoved) {
     Transform* own = slot.collider->transform();
     bool underOwner = true;
+    // A collider on the actor's own object keeps one version: only the
+    // owner's moves, handled by the actor, can change anything.
     const std::uint64_t localVersion =
-        own == actor.owner ? 0 : ChainVersion(own, actor.owner, &underOwner);
+        own == actor.owner ? 1 : ChainVersion(own, actor.owner, &underOwner);
     if (!underOwner) {
         // Re-parented away from its body: look for its body again.
-        DetachCollider(static_cast<int>(&slot - colliders.data()));
+        const int slotIndex = static_cast<int>(&slot - colliders.data());
+        DetachCollider(slotIndex);
         slot.pending = true;
-        pendingColliders.push_back(static_cast<int>(&slot - colliders.data()));
+        pendingColliders.push_back(slotIndex);
         return;
     }
-    if (!ownerMoved && localVersion == slot.localVersion && slot.localVersion != 0) return;
-    slot.localVersion = localVersion == 0 ? 1 : localVersion;
+    if (!ownerMoved && localVersion == slot.localVersion) return;
+    slot.localVersion = localVersion;
     const Vector3 scale = Abs(own->lossyScale());
     if (!(scale == slot.scale)) {
         slot.scale = scale;
@@ -826,9 +932,13 @@ void PhysicsWorld::Impl::SyncColliderPlacement(Actor& actor, ColliderSlot& slot,
     if (slot.mesh && slot.geometry.mesh && slot.geometry.mesh->version() != slot.meshVersion) {
         slot.geometryDirty = true;
     }
-    const Vector3 center = own->rotation() * Vector3::Scale(slot.geometry.center, scale);
-    const btTransform colliderWorld = Pose(own->position() + center, own->rotation());
-    const btTransform local = OwnerPose(actor).inverse() * colliderWorld;
+    const Vector3 center = Vector3::Scale(slot.geometry.center, scale);
+    btTransform local(btQuaternion::getIdentity(), ToBt(center));
+    if (own != actor.owner) {
+        const btTransform colliderWorld =
+            Pose(own->position() + own->rotation() * center, own->rotation());
+        local = OwnerPose(actor).inverse() * colliderWorld;
+    }
     const bool poseChanged = !(local.getOrigin() == slot.localPose.getOrigin()) ||
                              !(local.getRotation() == slot.localPose.getRotation());
     slot.localPose = local;
@@ -861,6 +971,7 @@ void PhysicsWorld::Impl::PlaceActorInBullet(Actor& actor, bool teleport) {
 
 void PhysicsWorld::Impl::RefreshActorMasks(Actor& actor) {
     actor.layers = actor.collidesWith = actor.solidLayers = actor.solidCollidesWith = 0;
+    actor.triggerCollidesWith = 0;
     actor.hasSolid = actor.hasTrigger = false;
     for (int slotIndex : actor.colliders) {
         const ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
@@ -871,6 +982,7 @@ void PhysicsWorld::Impl::RefreshActorMasks(Actor& actor) {
         actor.collidesWith |= row;
         if (slot.isTrigger) {
             actor.hasTrigger = true;
+            actor.triggerCollidesWith |= row;
         } else {
             actor.hasSolid = true;
             actor.solidLayers |= bit;
@@ -881,6 +993,21 @@ void PhysicsWorld::Impl::RefreshActorMasks(Actor& actor) {
     if (actor.isBody()) {
         const Rigidbody& body = *bodies[static_cast<std::size_t>(actor.bodySlot)].body;
         actor.dynamic = !body.isKinematic();
+    }
+    PublishFilterData(actor);
+}
+
+void PhysicsWorld::Impl::PublishFilterData(Actor& actor) {
+    if (!actor.object) return;
+    int flags = 0;
+    if (actor.hasSolid) flags |= kFlagSolid;
+    if (actor.hasTrigger) flags |= kFlagTrigger;
+    if (actor.isBody()) flags |= kFlagBody;
+    if (actor.dynamic) flags |= kFlagDynamic;
+    actor.object->setUserIndex2(flags);
+    if (btBroadphaseProxy* proxy = actor.object->getBroadphaseHandle()) {
+        proxy->m_collisionFilterGroup = static_cast<int>(actor.solidLayers);
+        proxy->m_collisionFilterMask = static_cast<int>(actor.solidCollidesWith);
     }
 }
 
@@ -986,7 +1113,7 @@ btCollisionShape* PhysicsWorld::Impl::ActorShape(Actor& actor) {
         const ColliderSlot& only = colliders[static_cast<std::size_t>(actor.solids.front())];
         const btTransform& pose = only.localPose;
         if (pose.getOrigin().length2() < 1e-12f &&
-            pose.getRotation() == btQuaternion::getIdentity()) {
+            std::fabs(pose.getRotation().getW()) > 1 - 1e-7f) {
             return only.shape.get();
         }
     }
@@ -1046,7 +1173,10 @@ void PhysicsWorld::Impl::RebuildActor(Actor& actor) {
                     : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     actor.object->setCollisionFlags(flags);
     actor.shapeDirty = false;
+    actor.retiredShapes.clear();
+    actor.retiredMeshes.clear();
     actor.lastChangeStep = ChangeStep();
+    PublishFilterData(actor);
     if (!actor.isBody()) PlaceActorInBullet(actor, true);
     if (actor.isBody()) ApplyBodySettings(actor);
     Refilter(actor);
@@ -1145,6 +1275,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Actor& actor) {
         }
     }
     actor.constraints = body.constraints();
+    PublishFilterData(actor);
     if (wasImmovable != actor.immovable || wasDynamic != actor.dynamic) {
         actor.lastChangeStep = ChangeStep();
         Refilter(actor);
@@ -1303,9 +1434,10 @@ bool PhysicsWorld::Impl::ContactRelevant(const Actor& a, const Actor& b) const {
     return (a.solidLayers & b.solidCollidesWith) != 0;
 }
 
+// Some trigger of one side may overlap some collider of the other.
 bool PhysicsWorld::Impl::TriggerRelevant(const Actor& a, const Actor& b) const {
-    if (!(a.hasTrigger || b.hasTrigger) || !(a.isBody() || b.isBody())) return false;
-    return (a.layers & b.collidesWith) != 0;
+    if (!(a.isBody() || b.isBody())) return false;
+    return (a.triggerCollidesWith & b.layers) != 0 || (b.triggerCollidesWith & a.layers) != 0;
 }
 
 // ---------------------------------------------------------------- triggers
@@ -1321,16 +1453,15 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
         }
     }
     std::vector<std::uint64_t> ended;
-    for (auto& [key, state] : insideTriggers) {
+    insideTriggers.ForEach([&](std::uint64_t key, TriggerPairState& state) {
         if (state.stamp != stamp) ended.push_back(key);
-    }
+    });
     std::sort(ended.begin(), ended.end());
     for (std::uint64_t key : ended) {
-        auto it = insideTriggers.find(key);
-        PhysicsEvent event = std::move(it->second.event);
+        PhysicsEvent event = std::move(insideTriggers.Find(key)->event);
         event.type = PhysicsEvent::Type::TriggerExit;
         events.push_back(std::move(event));
-        insideTriggers.erase(it);
+        insideTriggers.Erase(key);
     }
 }
 
@@ -1342,18 +1473,18 @@ void PhysicsWorld::Impl::TestColliderPair(Actor& /*a*/, Actor& /*b*/, int slotA,
     if (!layerMatrix.Collides(first.layer, second.layer)) return;
     const std::uint64_t key = PairKey(first.serial, second.serial);
     if (reuse) {
-        auto it = insideTriggers.find(key);
-        if (it != insideTriggers.end()) it->second.stamp = stamp;
+        if (TriggerPairState* state = insideTriggers.Find(key)) state->stamp = stamp;
         return;
     }
     if (!Overlaps(first, second)) return;
-    auto [it, inserted] = insideTriggers.try_emplace(key);
-    it->second.stamp = stamp;
+    bool inserted = false;
+    TriggerPairState& state = insideTriggers.Emplace(key, inserted);
+    state.stamp = stamp;
     if (!inserted) return;
     const bool firstIsA = first.serial < second.serial;
-    it->second.event = MakeEvent(PhysicsEvent::Type::TriggerEnter, firstIsA ? slotA : slotB,
-                                 firstIsA ? slotB : slotA);
-    events.push_back(it->second.event);
+    state.event = MakeEvent(PhysicsEvent::Type::TriggerEnter, firstIsA ? slotA : slotB,
+                            firstIsA ? slotB : slotA);
+    events.push_back(state.event);
 }
 
 PhysicsEvent PhysicsWorld::Impl::MakeEvent(PhysicsEvent::Type type, int slotA, int slotB) const {
@@ -1451,9 +1582,9 @@ void PhysicsWorld::Impl::ContactStarted(const btPersistentManifold* manifold) {
     const ColliderSlot& c1 = colliders[static_cast<std::size_t>(slot1)];
     const std::uint64_t key = PairKey(c0.serial, c1.serial);
     const bool aIsBody0 = c0.serial < c1.serial;
-    manifoldKeys[manifold] = ManifoldEntry{key, aIsBody0};
-    auto [it, inserted] = contactPairs.try_emplace(key);
-    ContactPairState& state = it->second;
+    bool inserted = false;
+    manifoldKeys.Emplace(ManifoldKey(manifold), inserted) = ManifoldEntry{key, aIsBody0};
+    ContactPairState& state = contactPairs.Emplace(key, inserted);
     if (inserted) {
         state.event = MakeEvent(PhysicsEvent::Type::CollisionEnter, aIsBody0 ? slot0 : slot1,
                                 aIsBody0 ? slot1 : slot0);
@@ -1472,15 +1603,15 @@ void PhysicsWorld::Impl::ContactStarted(const btPersistentManifold* manifold) {
 }
 
 void PhysicsWorld::Impl::ContactEnded(const btPersistentManifold* manifold) {
-    auto entry = manifoldKeys.find(manifold);
-    if (entry == manifoldKeys.end()) return;
-    const std::uint64_t key = entry->second.key;
-    manifoldKeys.erase(entry);
-    auto it = contactPairs.find(key);
-    if (it == contactPairs.end()) return;
-    std::erase(it->second.manifolds, manifold);
-    if (!it->second.dirty) {
-        it->second.dirty = true;
+    const ManifoldEntry* entry = manifoldKeys.Find(ManifoldKey(manifold));
+    if (entry == nullptr) return;
+    const std::uint64_t key = entry->key;
+    manifoldKeys.Erase(ManifoldKey(manifold));
+    ContactPairState* state = contactPairs.Find(key);
+    if (state == nullptr) return;
+    std::erase(state->manifolds, manifold);
+    if (!state->dirty) {
+        state->dirty = true;
         dirtyContacts.push_back(key);
     }
 }
@@ -1488,9 +1619,9 @@ void PhysicsWorld::Impl::ContactEnded(const btPersistentManifold* manifold) {
 void PhysicsWorld::Impl::CollectContactEvents() {
     const std::vector<std::uint64_t> dirty = std::exchange(dirtyContacts, {});
     for (std::uint64_t key : dirty) {
-        auto it = contactPairs.find(key);
-        if (it == contactPairs.end()) continue;
-        ContactPairState& state = it->second;
+        ContactPairState* found = contactPairs.Find(key);
+        if (found == nullptr) continue;
+        ContactPairState& state = *found;
         state.dirty = false;
         const bool touching = !state.manifolds.empty();
         if (touching && !state.reported) {
@@ -1505,14 +1636,14 @@ void PhysicsWorld::Impl::CollectContactEvents() {
                 event.type = PhysicsEvent::Type::CollisionExit;
                 events.push_back(std::move(event));
             }
-            contactPairs.erase(it);
+            contactPairs.Erase(key);
         }
     }
 }
 
 void PhysicsWorld::Impl::FillContactData(PhysicsEvent& event, const ContactPairState& state) {
     const btPersistentManifold* manifold = state.manifolds.front();
-    const bool aIsBody0 = manifoldKeys[manifold].aIsBody0;
+    const bool aIsBody0 = manifoldKeys.Find(ManifoldKey(manifold))->aIsBody0;
     const btScalar sign = aIsBody0 ? 1 : -1;
     btVector3 impulse(0, 0, 0);
     for (int i = 0; i < manifold->getNumContacts(); ++i) {
@@ -1632,9 +1763,9 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     }
     stats.colliders = static_cast<int>(impl_->colliders.size() - impl_->freeColliders.size());
     stats.broadphasePairs = impl_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
-    for (const auto& [key, state] : impl_->contactPairs) {
+    impl_->contactPairs.ForEach([&](std::uint64_t, const ContactPairState& state) {
         if (state.reported) ++stats.touchingPairs;
-    }
+    });
     stats.triggerOverlaps = static_cast<int>(impl_->insideTriggers.size());
     stats.steps = impl_->step;
     return stats;

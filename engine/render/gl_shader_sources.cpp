@@ -154,19 +154,25 @@ void main() {
     vec3 fromCenter = origin - v_center;
     float along = dot(fromCenter, ray);
     float missSquared = dot(fromCenter, fromCenter) - along * along;
-    float miss = sqrt(max(missSquared, 0.0));
-    // How much of this pixel the outline covers, a half at the exact edge.
-    // Multisampled targets turn it into partial coverage (smooth edges);
-    // otherwise the pixel is in when its centre is.
-    float coverage = clamp(0.5 + (v_radius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
-    if (coverage < (u_alphaToCoverage ? 0.01 : 0.5)) discard;
-    float inside = sqrt(max(v_radius * v_radius - missSquared, 0.0));
+    float radiusSquared = v_radius * v_radius;
+    // Multisampled targets get partial coverage over the outline's last
+    // pixel (a half at the exact edge) for smooth edges; otherwise a pixel
+    // is in when its centre is.
+    float coverage = 1.0;
+    if (u_alphaToCoverage) {
+        float miss = sqrt(max(missSquared, 0.0));
+        coverage = clamp(0.5 + (v_radius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
+        if (coverage < 0.01) discard;
+    } else if (missSquared > radiusSquared) {
+        discard;
+    }
+    float inside = sqrt(max(radiusSquared - missSquared, 0.0));
     vec3 hit = origin + ray * (-along - inside);
-    vec3 normal = normalize(hit - v_center);
+    vec3 normal = (hit - v_center) / v_radius;
     // The projection's z and w rows, all that depth needs.
     float ndcDepth = (u_depthRows.x * hit.z + u_depthRows.y) / (u_depthRows.z * hit.z + u_depthRows.w);
     gl_FragDepth = clamp(ndcDepth * 0.5 + 0.5, 0.0, 1.0);
-    vec3 toEye = u_orthographic ? vec3(0.0, 0.0, 1.0) : normalize(-hit);
+    vec3 toEye = -ray;
     o_color = vec4(Shade(v_color.rgb, normal, toEye, v_smoothness), coverage);
 }
 )";

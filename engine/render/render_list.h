@@ -64,7 +64,7 @@ struct RenderList {
         Color background;
         std::vector<MeshBatch> opaque;  // by queue
         std::vector<TransparentDraw> transparent;
-        std::vector<Sphere> spheres;
+        std::vector<Sphere> spheres;       // nearest first
         std::vector<Billboard> particles;  // farthest first
         std::vector<SpriteDraw> sprites;   // by sorting order, then farthest first
     };

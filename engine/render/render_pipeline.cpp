@@ -24,9 +24,11 @@ struct PipelineState {
     std::unique_ptr<GLRenderer> gl;
 };
 
+// Never freed: freeing GL objects at exit, after the window and its context
+// may be gone, would crash on the way out.
 PipelineState& State() {
-    static PipelineState state;
-    return state;
+    static auto* state = new PipelineState();
+    return *state;
 }
 
 void InstallHook() {

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
 #include <random>
 
 #include "engine/core/debug.h"
-#include "engine/core/object.h"
-#include "engine/core/routine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/ads/ad_overlay.h"
+#include "services/simulation/sdk_dispatcher.h"
 
 namespace {
 
@@ -60,9 +57,7 @@ struct Session {
     AdCallbacks interstitialEvents;
     RewardedAdCallbacks rewardedEvents;
     AdCallbacks bannerEvents;
-    // Owns the pending deliveries in the routine scheduler; made on first
-    // use so that a reset leaves no object behind.
-    std::unique_ptr<Object> dispatcher;
+    SdkDispatcher dispatcher{"AdMediation"};
 };
 
 Session& S() {
@@ -75,34 +70,18 @@ Session& S() {
     return state;
 }
 
-Object* Dispatcher() {
-    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("AdMediation");
-    return S().dispatcher.get();
-}
-
 void Log(const std::string& line) { Debug::Log("[AdMediation] " + line); }
 void Warn(const std::string& line) { Debug::LogWarning("[AdMediation] " + line); }
 
-// The real SDK answers from its own threads and hands results back on the
-// main thread; here they wait in the engine's routine scheduler on the
-// realtime clock, so a game paused by time scale still receives them.
-Routine DeliverAfter(float seconds, std::function<void()> callback) {
-    co_await WaitForSecondsRealtime{seconds};
-    callback();
-}
-
 void Post(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
+    S().dispatcher.Post(seconds, std::move(callback));
 }
 
 void Record(const std::string& method, const std::string& adUnitId = {}) {
     S().calls.push_back({Time::realtimeSinceStartup(), method, adUnitId});
 }
 
-bool Chance(float rate) {
-    const float draw = static_cast<float>(S().random() >> 8) * (1.0f / 16777216.0f);
-    return draw < rate;
-}
+bool Chance(float rate) { return SimulatedChance(S().random, rate); }
 
 double RevenueOf(AdFormat format) {
     const AdSimulation& simulation = S().simulation;

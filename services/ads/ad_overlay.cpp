@@ -5,17 +5,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "services/ads/ad_mediation.h"
+#include "services/simulation/overlay_canvas.h"
 
 namespace {
 
-// Above every canvas of the game.
-constexpr int kSortingOrder = 30000;
 constexpr float kBannerHeight = 150.0f;
 
 Ref<AdOverlay>& Instance() {
@@ -23,27 +21,7 @@ Ref<AdOverlay>& Instance() {
     return instance;
 }
 
-RectTransform* RectOf(GameObject* object) {
-    return static_cast<RectTransform*>(object->transform());
-}
-
-RectTransform* AddChild(RectTransform* parent, const char* name, Vector2 anchorMin,
-                        Vector2 anchorMax, Vector2 size, Vector2 position = {}) {
-    RectTransform* rect = RectOf(GameObject::Create<RectTransform>(name, parent));
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-Text* AddText(RectTransform* rect, int fontSize, TextAnchor alignment, Color color) {
-    auto* text = rect->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = alignment;
-    text->color = color;
-    text->raycastTarget = false;
-    return text;
-}
+RectTransform* RectOf(GameObject* object) { return object->transformAs<RectTransform>(); }
 
 std::string WholeSeconds(float seconds) {
     return std::to_string(static_cast<int>(std::ceil(seconds)));
@@ -53,11 +31,8 @@ std::string WholeSeconds(float seconds) {
 
 AdOverlay* AdOverlay::Ensure() {
     if (!Instance()) {
-        GameObject* object = GameObject::Create<RectTransform>("AdMediationOverlay");
-        Object::DontDestroyOnLoad(object);
-        auto* canvas = object->AddComponent<Canvas>();
-        canvas->sortingOrder = kSortingOrder;
-        AdOverlay* overlay = object->AddComponent<AdOverlay>();
+        AdOverlay* overlay = OverlayCanvas::Create("AdMediationOverlay", OverlayCanvas::Layer::Ads)
+                                 ->AddComponent<AdOverlay>();
         overlay->Build();
         Instance() = overlay;
     }
@@ -85,24 +60,27 @@ void AdOverlay::Build() {
 }
 
 void AdOverlay::BuildFullscreen(RectTransform* root) {
-    RectTransform* panel = AddChild(root, "FullscreenAd", {0, 0}, {1, 1}, {0, 0});
+    RectTransform* panel = OverlayCanvas::AddRect(root, "FullscreenAd", {0, 0}, {1, 1}, {0, 0});
     // Opaque and a raycast target: the game underneath gets no touches.
     panel->gameObject()->AddComponent<Image>()->color = Color(0.06f, 0.07f, 0.10f, 0.97f);
     fullscreen_ = panel->gameObject();
 
-    title_ = AddText(AddChild(panel, "Title", {0, 1}, {1, 1}, {-80, 160}, {0, -260}), 72,
-                     TextAnchor::MiddleCenter, Color::white());
-    details_ = AddText(AddChild(panel, "Details", {0, 0.5f}, {1, 0.5f}, {-120, 400}), 44,
-                       TextAnchor::MiddleCenter, Color(0.8f, 0.82f, 0.9f, 1.0f));
-    countdown_ = AddText(AddChild(panel, "Countdown", {0, 0}, {1, 0}, {-80, 120}, {0, 320}), 56,
-                         TextAnchor::MiddleCenter, Color::white());
+    title_ = OverlayCanvas::AddLabel(
+        OverlayCanvas::AddRect(panel, "Title", {0, 1}, {1, 1}, {-80, 160}, {0, -260}), 72,
+        Color::white());
+    details_ = OverlayCanvas::AddLabel(
+        OverlayCanvas::AddRect(panel, "Details", {0, 0.5f}, {1, 0.5f}, {-120, 400}), 44,
+        Color(0.8f, 0.82f, 0.9f, 1.0f));
+    countdown_ = OverlayCanvas::AddLabel(
+        OverlayCanvas::AddRect(panel, "Countdown", {0, 0}, {1, 0}, {-80, 120}, {0, 320}), 56,
+        Color::white());
 
     RectTransform* track =
-        AddChild(panel, "ProgressTrack", {0.1f, 0}, {0.9f, 0}, {0, 24}, {0, 200});
+        OverlayCanvas::AddRect(panel, "ProgressTrack", {0.1f, 0}, {0.9f, 0}, {0, 24}, {0, 200});
     auto* trackImage = track->gameObject()->AddComponent<Image>();
     trackImage->color = Color(1, 1, 1, 0.15f);
     trackImage->raycastTarget = false;
-    RectTransform* fill = AddChild(track, "Progress", {0, 0}, {1, 1}, {0, 0});
+    RectTransform* fill = OverlayCanvas::AddRect(track, "Progress", {0, 0}, {1, 1}, {0, 0});
     auto* progress = fill->gameObject()->AddComponent<Image>();
     progress->color = Color(0.35f, 0.8f, 0.45f, 1.0f);
     progress->type = Image::Type::Filled;
@@ -110,7 +88,8 @@ void AdOverlay::BuildFullscreen(RectTransform* root) {
     progress->raycastTarget = false;
     progress_ = progress;
 
-    RectTransform* close = AddChild(panel, "CloseButton", {1, 1}, {1, 1}, {140, 140}, {-110, -110});
+    RectTransform* close =
+        OverlayCanvas::AddRect(panel, "CloseButton", {1, 1}, {1, 1}, {140, 140}, {-110, -110});
     auto* closeImage = close->gameObject()->AddComponent<Image>();
     closeImage->sprite = SpriteFactory::GetIcon(SpriteFactory::Icon::Cross);
     auto* button = close->gameObject()->AddComponent<Button>();
@@ -119,11 +98,13 @@ void AdOverlay::BuildFullscreen(RectTransform* root) {
 }
 
 void AdOverlay::BuildBanner(RectTransform* root) {
-    RectTransform* strip = AddChild(root, "BannerStrip", {0, 0}, {1, 0}, {0, kBannerHeight});
+    RectTransform* strip =
+        OverlayCanvas::AddRect(root, "BannerStrip", {0, 0}, {1, 0}, {0, kBannerHeight});
     strip->SetPivot({0.5f, 0.0f});
     strip->gameObject()->AddComponent<Image>()->color = Color(0.96f, 0.94f, 0.82f, 1.0f);
-    bannerText_ = AddText(AddChild(strip, "Label", {0, 0}, {1, 1}, {-40, 0}), 40,
-                          TextAnchor::MiddleCenter, Color(0.2f, 0.2f, 0.2f, 1.0f));
+    bannerText_ =
+        OverlayCanvas::AddLabel(OverlayCanvas::AddRect(strip, "Label", {0, 0}, {1, 1}, {-40, 0}),
+                                40, Color(0.2f, 0.2f, 0.2f, 1.0f));
     banner_ = strip->gameObject();
 }
 

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <memory>
 #include <random>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/core/routine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "services/audio_ads/audio_logo_view.h"
+#include "services/simulation/sdk_dispatcher.h"
 
 namespace {
 
@@ -45,9 +43,7 @@ struct Session {
     std::uint64_t lastTicket = 0;
     std::vector<AudioAdCall> calls;
     Event<> onInitializationFinished;
-    // Owns the pending deliveries in the routine scheduler; made on first
-    // use so that a reset leaves no object behind.
-    std::unique_ptr<Object> dispatcher;
+    SdkDispatcher dispatcher{"AudioAdSdk"};
 };
 
 Session& S() {
@@ -60,32 +56,17 @@ Session& S() {
     return state;
 }
 
-Object* Dispatcher() {
-    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("AudioAdSdk");
-    return S().dispatcher.get();
-}
-
 void Warn(const std::string& line) { Debug::LogWarning("[AudioAdSdk] " + line); }
 
-// Results of the real SDK's background work come back on the main thread;
-// here they wait in the engine's routine scheduler on the realtime clock.
-Routine DeliverAfter(float seconds, std::function<void()> callback) {
-    co_await WaitForSecondsRealtime{seconds};
-    callback();
-}
-
 void Post(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
+    S().dispatcher.Post(seconds, std::move(callback));
 }
 
 void Record(const std::string& method, int unit = 0) {
     S().calls.push_back({Time::realtimeSinceStartup(), method, unit});
 }
 
-bool Chance(float rate) {
-    const float draw = static_cast<float>(S().random() >> 8) * (1.0f / 16777216.0f);
-    return draw < rate;
-}
+bool Chance(float rate) { return SimulatedChance(S().random, rate); }
 
 UnitState* FindUnit(int unit) {
     auto it = S().units.find(unit);

@@ -6,10 +6,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
 #include "services/audio_ads/audio_ad_sdk.h"
+#include "services/simulation/overlay_canvas.h"
 
 namespace {
-
-constexpr int kSortingOrder = 29900;
 
 Ref<AudioLogoView>& Instance() {
     static Ref<AudioLogoView> instance;
@@ -34,10 +33,8 @@ Vector2 InwardOffset(Vector2 fraction, int x, int y) {
 
 AudioLogoView* AudioLogoView::Ensure() {
     if (!Instance()) {
-        GameObject* object = GameObject::Create<RectTransform>("AudioAdLogo");
-        Object::DontDestroyOnLoad(object);
-        object->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
-        AudioLogoView* view = object->AddComponent<AudioLogoView>();
+        AudioLogoView* view = OverlayCanvas::Create("AudioAdLogo", OverlayCanvas::Layer::AudioLogo)
+                                  ->AddComponent<AudioLogoView>();
         view->Build();
         Instance() = view;
     }

@@ -8,12 +8,11 @@
 #include "engine/core/debug.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/purchasing/platform_services.h"
 #include "services/purchasing/purchase_dialog.h"
+#include "services/simulation/sdk_dispatcher.h"
 
 namespace {
 
@@ -35,9 +34,7 @@ struct Session {
     bool awaitingAnswer = false;
     int transactions = 0;
     std::vector<PurchasingCall> calls;
-    // Owns the pending deliveries in the routine scheduler; made on first
-    // use so that a reset leaves no object behind.
-    std::unique_ptr<Object> dispatcher;
+    SdkDispatcher dispatcher{"Purchasing"};
 };
 
 Session& S() {
@@ -50,19 +47,7 @@ Session& S() {
     return state;
 }
 
-Object* Dispatcher() {
-    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("Purchasing");
-    return S().dispatcher.get();
-}
-
 void Warn(const std::string& line) { Debug::LogWarning("[Purchasing] " + line); }
-
-// The store answers from its own threads; the answers come back to the main
-// thread through the engine's routine scheduler on the realtime clock.
-Routine DeliverAfter(float seconds, std::function<void()> callback) {
-    co_await WaitForSecondsRealtime{seconds};
-    callback();
-}
 
 StoreListener* LiveListener() {
     if (S().listenerIsObject && !S().listenerObject) {
@@ -106,7 +91,7 @@ void ProcessWithListener(Product& product) {
 }
 
 void PostAfter(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
+    S().dispatcher.Post(seconds, std::move(callback));
 }
 
 // A product the store does not know still gets an answer, about a stand-in.

@@ -1,15 +1,12 @@
 #include "services/rate_popup/rate_popup.h"
 
 #include <functional>
-#include <memory>
 
 #include "engine/core/debug.h"
-#include "engine/core/object.h"
-#include "engine/core/routine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/rate_popup/rate_prompt_view.h"
+#include "services/simulation/sdk_dispatcher.h"
 
 namespace {
 
@@ -21,9 +18,7 @@ struct Session {
     int lastRating = 0;
     std::vector<RatePopupCall> calls;
     Event<> onClosed;
-    // Owns the pending deliveries in the routine scheduler; made on first
-    // use so that a reset leaves no object behind.
-    std::unique_ptr<Object> dispatcher;
+    SdkDispatcher dispatcher{"RatePopup"};
 };
 
 Session& S() {
@@ -36,18 +31,8 @@ Session& S() {
     return state;
 }
 
-Object* Dispatcher() {
-    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("RatePopup");
-    return S().dispatcher.get();
-}
-
-Routine DeliverAfter(float seconds, std::function<void()> callback) {
-    co_await WaitForSecondsRealtime{seconds};
-    callback();
-}
-
 void Post(float seconds, std::function<void()> callback) {
-    RoutineScheduler::Start(Dispatcher(), DeliverAfter(seconds, std::move(callback)));
+    S().dispatcher.Post(seconds, std::move(callback));
 }
 
 void Record(const std::string& method, int stars = 0) {

@@ -2,15 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
+#include "services/simulation/overlay_canvas.h"
 
 namespace {
 
-constexpr int kSortingOrder = 30050;
 constexpr float kStarSize = 130.0f;
 constexpr float kStarGap = 20.0f;
 
@@ -19,32 +18,14 @@ Ref<RatePromptView>& Instance() {
     return instance;
 }
 
-RectTransform* RectOf(GameObject* object) {
-    return static_cast<RectTransform*>(object->transform());
-}
-
-RectTransform* AddChild(RectTransform* parent, const std::string& name, Vector2 anchorMin,
-                        Vector2 anchorMax, Vector2 size, Vector2 position = {}) {
-    RectTransform* rect = RectOf(GameObject::Create<RectTransform>(name, parent));
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
 void AddText(RectTransform* rect, int fontSize, const char* line) {
-    auto* text = rect->gameObject()->AddComponent<Text>();
-    text->fontSize = fontSize;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->color = Color(0.15f, 0.16f, 0.2f, 1.0f);
-    text->raycastTarget = false;
-    text->text = line;
+    OverlayCanvas::AddLabel(rect, fontSize, Color(0.15f, 0.16f, 0.2f, 1.0f))->text = line;
 }
 
 Button* AddIconButton(RectTransform* parent, const std::string& name,
                       std::shared_ptr<Sprite> sprite, Color color, Vector2 anchor, Vector2 size,
                       Vector2 position) {
-    RectTransform* rect = AddChild(parent, name, anchor, anchor, size, position);
+    RectTransform* rect = OverlayCanvas::AddRect(parent, name, anchor, anchor, size, position);
     auto* image = rect->gameObject()->AddComponent<Image>();
     image->sprite = std::move(sprite);
     image->color = color;
@@ -55,10 +36,8 @@ Button* AddIconButton(RectTransform* parent, const std::string& name,
 
 RatePromptView* RatePromptView::Ensure() {
     if (!Instance()) {
-        GameObject* object = GameObject::Create<RectTransform>("RatePrompt");
-        Object::DontDestroyOnLoad(object);
-        object->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
-        RatePromptView* view = object->AddComponent<RatePromptView>();
+        RatePromptView* view = OverlayCanvas::Create("RatePrompt", OverlayCanvas::Layer::RatePrompt)
+                                   ->AddComponent<RatePromptView>();
         view->Build();
         Instance() = view;
     }
@@ -77,18 +56,20 @@ Button* RatePromptView::starButton(int stars) const {
 Button* RatePromptView::closeButton() const { return close_.get(); }
 
 void RatePromptView::Build() {
-    RectTransform* shade = AddChild(RectOf(gameObject()), "Shade", {0, 0}, {1, 1}, {0, 0});
+    RectTransform* shade = OverlayCanvas::AddRect(gameObject()->transformAs<RectTransform>(),
+                                                  "Shade", {0, 0}, {1, 1}, {0, 0});
     shade->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.55f);
     panel_ = shade->gameObject();
 
-    RectTransform* box = AddChild(shade, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {920, 620});
+    RectTransform* box =
+        OverlayCanvas::AddRect(shade, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {920, 620});
     auto* boxImage = box->gameObject()->AddComponent<Image>();
     boxImage->sprite = SpriteFactory::RoundedRect();
     boxImage->type = Image::Type::Sliced;
     boxImage->color = Color(0.98f, 0.97f, 0.95f, 1.0f);
-    AddText(AddChild(box, "Question", {0, 1}, {1, 1}, {-80, 120}, {0, -130}), 60,
+    AddText(OverlayCanvas::AddRect(box, "Question", {0, 1}, {1, 1}, {-80, 120}, {0, -130}), 60,
             "Enjoying the game?");
-    AddText(AddChild(box, "Hint", {0, 1}, {1, 1}, {-80, 80}, {0, -240}), 40,
+    AddText(OverlayCanvas::AddRect(box, "Hint", {0, 1}, {1, 1}, {-80, 80}, {0, -240}), 40,
             "Tap a star to rate it");
 
     const float rowWidth = RatePopup::kMaxStars * kStarSize + (RatePopup::kMaxStars - 1) * kStarGap;

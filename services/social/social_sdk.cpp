@@ -1,14 +1,11 @@
 #include "services/social/social_sdk.h"
 
 #include <functional>
-#include <memory>
 
 #include "engine/core/debug.h"
-#include "engine/core/object.h"
-#include "engine/core/routine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "services/simulation/sdk_dispatcher.h"
 
 namespace {
 
@@ -17,9 +14,7 @@ struct Session {
     bool initialized = false;
     int activations = 0;
     std::vector<SocialCall> calls;
-    // Owns the pending deliveries in the routine scheduler; made on first
-    // use so that a reset leaves no object behind.
-    std::unique_ptr<Object> dispatcher;
+    SdkDispatcher dispatcher{"SocialSdk"};
 };
 
 Session& S() {
@@ -30,18 +25,6 @@ Session& S() {
     }();
     (void)resetHooked;
     return state;
-}
-
-Object* Dispatcher() {
-    if (!S().dispatcher) S().dispatcher = std::make_unique<Object>("SocialSdk");
-    return S().dispatcher.get();
-}
-
-// The real SDK finishes its start-up in the background and calls back on the
-// main thread; here the call waits in the engine's routine scheduler.
-Routine DeliverAfter(float seconds, std::function<void()> callback) {
-    co_await WaitForSecondsRealtime{seconds};
-    callback();
 }
 
 void Record(const std::string& method) {
@@ -70,8 +53,7 @@ void SocialSdk::Init(std::function<void()> onInitComplete) {
         }
         if (onInitComplete) onInitComplete();
     };
-    RoutineScheduler::Start(Dispatcher(),
-                            DeliverAfter(S().simulation.initializeSeconds, std::move(finish)));
+    S().dispatcher.Post(S().simulation.initializeSeconds, std::move(finish));
 }
 
 void SocialSdk::ActivateApp() {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,44 +11,23 @@
 #include "engine/app/atomic_file.h"
 #include "engine/app/json_utility.h"
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/runtime.h"
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/saved_data.h"
+#include "tests/support/error_log.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Keeps the error lines and nothing else, so the run's own logging stays out
-// of the test output.
-class ErrorLog : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        std::lock_guard lock(mutex_);
-        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
-    }
-    std::vector<std::string> errors() {
-        std::lock_guard lock(mutex_);
-        return errors_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> errors_;
-};
 
 // Each run is a start of the program on the same data folder: the runtime
 // begins from nothing, and only the files in the folder carry over.
 class LevelProgressRestartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("MARBLECAST_TEST_TMP");
-        folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
-                  ("restart-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = FreshTestFolder("restart");
         Debug::SetLogHandler(errors_);
     }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -277,8 +276,15 @@ TEST(Vector3, IndexingReadsWritesAndRejectsBadIndices) {
     EXPECT_EQ(v.z, 7.0f);
     const Vector3& constant = v;
     EXPECT_EQ(constant[1], 2.0f);
-    EXPECT_THROW(v[3], std::out_of_range);
-    EXPECT_THROW(constant[-1], std::out_of_range);
+    // A bad index is a programming error: checked builds stop on it, release
+    // builds read the nearest component.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(v[3], "Vector3 index");
+    EXPECT_DEBUG_DEATH(constant[-1], "Vector3 index");
+#ifdef NDEBUG
+    EXPECT_EQ(v[3], 7.0f);
+    EXPECT_EQ(constant[-1], 1.0f);
+#endif
 }
 
 TEST(Vector3, ConvertsToAndFromVector2) {
@@ -493,9 +499,15 @@ TEST(Matrix4x4, StorageIsColumnMajor) {
     EXPECT_EQ(t.transpose().GetColumn(2), Vector4(0.0f, 0.0f, 1.0f, 3.0f));
     t(3, 0) = 5.0f;
     EXPECT_EQ(t.m[3], 5.0f);
-    EXPECT_THROW(t(4, 0), std::out_of_range);
-    EXPECT_THROW(t.GetColumn(-1), std::out_of_range);
-    EXPECT_THROW(t.GetRow(4), std::out_of_range);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(t(4, 0), "Matrix4x4 row or column");
+    EXPECT_DEBUG_DEATH(t.GetColumn(-1), "Matrix4x4 row or column");
+    EXPECT_DEBUG_DEATH(t.GetRow(4), "Matrix4x4 row or column");
+#ifdef NDEBUG
+    EXPECT_EQ(t(4, 0), 5.0f);
+    EXPECT_EQ(t.GetColumn(-1), t.GetColumn(0));
+    EXPECT_EQ(t.GetRow(4), t.GetRow(3));
+#endif
 }
 
 TEST(Matrix4x4, TRSAppliesScaleThenRotationThenTranslation) {

@@ -10,15 +10,8 @@
 
 namespace {
 
-class Activation : public CoreFixture {
+class Activation : public JournalFixture {
 protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        Journal().clear();
-    }
-    static int Count(const std::string& line) {
-        return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
-    }
     static std::vector<std::string> Since(std::size_t index) {
         return {Journal().begin() + static_cast<std::ptrdiff_t>(index), Journal().end()};
     }

@@ -12,13 +12,7 @@
 
 namespace {
 
-class Destroying : public CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        Journal().clear();
-    }
-};
+class Destroying : public JournalFixture {};
 
 // Three objects updated in the order A, B, C; B destroys A (already updated),
 // itself and C (not yet updated) during its Update. Deferred destruction lets
@@ -79,11 +73,11 @@ TEST_F(Destroying, ObjectsCreatedDuringUpdateStartNextFrame) {
     });
     Journal().clear();
     PlayerLoop::RunFrame();
-    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "1 made99 Awake"), 1);
-    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "1 made99 Update"), 0);
+    EXPECT_EQ(Count("1 made99 Awake"), 1);
+    EXPECT_EQ(Count("1 made99 Update"), 0);
     PlayerLoop::RunFrame();
-    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "2 made0 Start"), 1);
-    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "2 made99 Update"), 1);
+    EXPECT_EQ(Count("2 made0 Start"), 1);
+    EXPECT_EQ(Count("2 made99 Update"), 1);
 }
 
 // A component that raises its own event; the first handler destroys the
@@ -177,7 +171,7 @@ TEST_F(Destroying, ComponentsAloneAndBadRequests) {
     PlayerLoop::RunFrame();
     EXPECT_FALSE(ref);
     EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "1 object OnDestroy"), 1);
+    EXPECT_EQ(Count("1 object OnDestroy"), 1);
 
     // The transform goes only with its object.
     Object::DestroyImmediate(object->transform());

@@ -11,13 +11,7 @@
 
 namespace {
 
-class Instantiating : public CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        Journal().clear();
-    }
-};
+class Instantiating : public JournalFixture {};
 
 class Ship;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/time.h"
+#include "tests/engine/core/core_fixture.h"
 
 // One line per callback, "<frame> <object name> <callback>", shared by every
 // recorder of a test.
@@ -52,6 +54,19 @@ inline Recorder* MakeRecorder(const std::string& name, Transform* parent = nullp
     recorder->react = std::move(react);
     return recorder;
 }
+
+// A core test that reads the journal: every test starts with an empty one.
+class JournalFixture : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        Journal().clear();
+    }
+    // How many times one exact line was written.
+    static int Count(const std::string& line) {
+        return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
+    }
+};
 
 inline std::string Joined(const std::vector<std::string>& lines) {
     std::string text;

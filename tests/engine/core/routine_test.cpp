@@ -11,15 +11,8 @@
 
 namespace {
 
-class Routines : public CoreFixture {
+class Routines : public JournalFixture {
 protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        Journal().clear();
-    }
-    static int Count(const std::string& line) {
-        return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
-    }
     // The journal lines written by the nested-routine tests.
     static std::vector<std::string> RoutineLines() {
         std::vector<std::string> lines;

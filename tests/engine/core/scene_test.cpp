@@ -12,20 +12,16 @@
 
 namespace {
 
-class Scenes : public CoreFixture {
+class Scenes : public JournalFixture {
 protected:
     void SetUp() override {
-        CoreFixture::SetUp();
-        Journal().clear();
+        JournalFixture::SetUp();
         SceneManager::SetAsyncLoadFrames(4);
         SceneManager::RegisterScene("menu", [](Scene&) {
             Recorder* keeper = MakeRecorder("menu keeper");
             MakeRecorder("menu child", keeper->transform());
         });
         SceneManager::RegisterScene("level", [](Scene&) { MakeRecorder("level object"); });
-    }
-    static int Count(const std::string& line) {
-        return static_cast<int>(std::count(Journal().begin(), Journal().end(), line));
     }
 };
 

@@ -59,8 +59,10 @@ TEST_F(Transforms, SiblingOrder) {
         EXPECT_EQ(ChildNames(p), step.expected) << step.child << " to " << step.index;
     }
     EXPECT_EQ(p->Find("d")->GetSiblingIndex(), 2);
+    const int errorsBefore = log().Count(LogType::Error);
     EXPECT_EQ(p->GetChild(4), nullptr);
     EXPECT_EQ(p->GetChild(-1), nullptr);
+    EXPECT_EQ(log().Count(LogType::Error), errorsBefore + 2);
 
     // Roots are ordered within their scene the same way.
     GameObject* other = GameObject::Create("other");
@@ -227,6 +229,7 @@ TEST_F(Transforms, GetComponentsInChildrenWithAndWithoutInactive) {
     // Inactive objects on the way up are passed over.
     EXPECT_EQ(a1x->GetComponentInParent<Marker>()->gameObject(), a);
     EXPECT_EQ(a1x->GetComponentInParent<Marker>(true)->gameObject(), a1x);
+    EXPECT_EQ(a1x->transform()->GetComponentInParent<Marker>(true)->gameObject(), a1x);
     EXPECT_EQ(a->GetComponentInParent<Marker>()->gameObject(), a);
     EXPECT_EQ(a->GetComponent<Transform>(), a->transform());
     EXPECT_EQ(root->GetComponents<Marker>().size(), 2u);

@@ -162,7 +162,9 @@ TEST_F(GLRenderTest, ImpostorOutlinesMatchRealSpheres) {
         {"perspective, near the corner", false, {-3.0f, 2.5f, -2.0f}, 1.2f},
         {"perspective, close", false, {0.5f, 0.0f, -7.0f}, 0.8f},
         {"perspective, almost touching the eye", false, {0.3f, 0.2f, -8.2f}, 0.8f},
+        {"perspective, across the edge of the view", false, {-5.5f, 1.0f, 0.0f}, 1.0f},
         {"orthographic", true, {1.5f, -1.0f, 0.0f}, 1.5f},
+        {"orthographic, across the edge of the view", true, {4.8f, 0.5f, 0.0f}, 0.6f},
     };
     auto covered = [this](const Case& c, ShaderKind shader) {
         Runtime::Reset();
@@ -184,7 +186,7 @@ TEST_F(GLRenderTest, ImpostorOutlinesMatchRealSpheres) {
             inside += mesh[i] ? 1 : 0;
             differing += mesh[i] != impostor[i] ? 1 : 0;
         }
-        EXPECT_GT(inside, 100) << c.name;
+        EXPECT_GT(inside, 20) << c.name;
         // Both take a pixel when its centre is inside the outline: at most
         // a rare pixel right on the edge may go either way.
         const float perimeter = 2.0f * std::sqrt(3.14159f * static_cast<float>(inside));
@@ -312,6 +314,25 @@ TEST_F(GLRenderTest, BrokenMeshesAreSkippedWithOneError) {
     Render();
     EXPECT_TRUE(IsBackground(At(kSize / 2, kSize / 2)));
     EXPECT_EQ(errors(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, AnOffscreenWindowReportsItsSizeAndContext) {
+    SKIP_WITHOUT_GL();
+    // The shared context was opened 64x64.
+    Window* window = SharedGLWindow();
+    EXPECT_EQ(window->width(), 64);
+    EXPECT_EQ(window->height(), 64);
+    EXPECT_FALSE(window->videoDriver().empty());
+    EXPECT_FALSE(window->glRenderer().empty());
+    int events = 0;
+    window->SetEventHandler([&events](const WindowEvent&) { ++events; });
+    EXPECT_TRUE(window->PollEvents());
+    EXPECT_FALSE(window->quitRequested());
+    window->SetEventHandler(nullptr);
 }
 
 }  // namespace

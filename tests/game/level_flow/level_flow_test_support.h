@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +14,6 @@
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/balls/area_info.h"
@@ -28,27 +23,12 @@
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/ui/ui_manager.h"
+#include "tests/support/error_log.h"
+#include "tests/support/test_folder.h"
 
 namespace level_flow_test {
 
 namespace fs = std::filesystem;
-
-// Keeps the error lines, so a test can tell that a fault was reported once.
-class ErrorLog : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        std::lock_guard lock(mutex_);
-        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
-    }
-    std::vector<std::string> errors() {
-        std::lock_guard lock(mutex_);
-        return errors_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> errors_;
-};
 
 // A level template as small as the level flow needs: its configuration, two
 // areas, a filled piece with one mesh per area, a carved piece, coins and a
@@ -78,12 +58,7 @@ class LevelFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Reset();
-        static std::atomic<int> counter{0};
-        const char* root = std::getenv("MARBLECAST_TEST_TMP");
-        folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
-                  ("level-flow-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = FreshTestFolder("level-flow");
         ApplicationOptions options;
         options.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(options));

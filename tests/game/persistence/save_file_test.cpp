@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +19,8 @@
 #include "game/persistence/data_strings.h"
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
+#include "tests/support/error_log.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -37,38 +36,17 @@ constexpr const char* kDefaultRecordJson =
     R"("_RatePopupState":1,"_LevelPassedSinceLastPopup":1,"_CompleteLevels":[],)"
     R"("_FillItemsUnlocked":[],"_ColorItemsUnlocked":[]})";
 
-class ErrorCounter : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        std::lock_guard lock(mutex_);
-        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
-    }
-    std::vector<std::string> errors() {
-        std::lock_guard lock(mutex_);
-        return errors_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> errors_;
-};
-
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Runtime::Reset();
-        static std::atomic<int> counter{0};
-        const char* root = std::getenv("MARBLECAST_TEST_TMP");
-        folder_ = fs::path(root != nullptr ? root : fs::temp_directory_path().string()) /
-                  ("save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = FreshTestFolder("save");
         ApplicationOptions options;
         options.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        errors_ = std::make_shared<ErrorCounter>();
+        errors_ = std::make_shared<ErrorLog>();
         Debug::SetLogHandler(errors_);
     }
 
@@ -104,7 +82,7 @@ protected:
     }
 
     fs::path folder_;
-    std::shared_ptr<ErrorCounter> errors_;
+    std::shared_ptr<ErrorLog> errors_;
 };
 
 TEST_F(SaveFileTest, FirstRunWritesTheDefaultRecordAndHoldsHundredLevelsInMemory) {

@@ -1,0 +1,635 @@
+// Pours balls into a mould the way the game does (two at a time from above,
+// landed balls sliding with their height frozen, four trigger areas counting
+// them) and times the fixed step: once through the engine, once through Bullet
+// used directly with the same bodies and settings. Prints milliseconds per
+// fixed step for the pour and for the settled level, and the engine/bare ratio.
+//
+//   bench_physics_pile [--engine | --bare] [--repeat R] [ball counts...]
+//
+// Ball counts default to 500 1000 2000; each side runs R times (default 3)
+// and every step keeps its fastest time. --engine or --bare runs one side
+// only (for profiling).
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_tuning.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr float kDropHeight = 1.0f;
+// All balls land at the cup's height: the largest ones touch the floor.
+constexpr float kLandHeight = 0.1f;
+constexpr float kReleaseDelay = 0.1f;
+constexpr float kWallHeight = 0.3f;
+constexpr float kWallThickness = 0.04f;
+constexpr float kMouldRadius = 4.0f;
+constexpr int kSettleFrames = 60;
+constexpr int kSettledFrames = 100;
+constexpr int kBallLayer = 8;
+constexpr int kDetectionLayer = 9;
+constexpr int kAreaLayer = 10;
+
+// ---------------------------------------------------------------- the level
+
+// A star-shaped (concave) outline of 16 corners, split into four quadrant
+// areas by two walls through the middle.
+std::vector<Vector2> Outline() {
+    std::vector<Vector2> outline;
+    for (int i = 0; i < 16; ++i) {
+        const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / 16.0f;
+        const float radius = i % 2 == 0 ? kMouldRadius : kMouldRadius * 0.9f;
+        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return outline;
+}
+
+void AddQuad(std::vector<Vector3>& triangles, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    triangles.insert(triangles.end(), {a, b, c, a, c, d});
+}
+
+void AddWall(std::vector<Vector3>& triangles, Vector2 from, Vector2 to) {
+    const Vector2 along = to - from;
+    Vector3 side(-along.y, 0, along.x);
+    side = side.normalized() * (kWallThickness * 0.5f);
+    const Vector3 p0(from.x, 0, from.y), p1(to.x, 0, to.y), up(0, kWallHeight, 0);
+    AddQuad(triangles, p0 + side, p1 + side, p1 + side + up, p0 + side + up);
+    AddQuad(triangles, p0 - side, p1 - side, p1 - side + up, p0 - side + up);
+    AddQuad(triangles, p0 + side + up, p1 + side + up, p1 - side + up, p0 - side + up);
+}
+
+// Every three points a triangle: the floor, then the walls.
+std::vector<Vector3> MouldTriangles() {
+    std::vector<Vector3> triangles;
+    const float half = kMouldRadius * 1.05f;
+    AddQuad(triangles, {-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half});
+    const std::vector<Vector2> outline = Outline();
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        AddWall(triangles, outline[i], outline[(i + 1) % outline.size()]);
+    }
+    AddWall(triangles, {-kMouldRadius, 0}, {kMouldRadius, 0});
+    AddWall(triangles, {0, -kMouldRadius}, {0, kMouldRadius});
+    return triangles;
+}
+
+struct Area {
+    Vector3 center;
+    Vector3 half;
+};
+
+std::vector<Area> Areas() {
+    std::vector<Area> areas;
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        const float sx = (quadrant & 1) ? 1.0f : -1.0f;
+        const float sz = (quadrant & 2) ? 1.0f : -1.0f;
+        areas.push_back({{sx * kMouldRadius / 2, kWallHeight / 2, sz * kMouldRadius / 2},
+                         {kMouldRadius / 2, kWallHeight / 2, kMouldRadius / 2}});
+    }
+    return areas;
+}
+
+bool InsideOutline(Vector3 point) {
+    const std::vector<Vector2> outline = Outline();
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Vector2 a = outline[i], b = outline[j];
+        if ((a.y > point.z) != (b.y > point.z) &&
+            point.x < (b.x - a.x) * (point.z - a.y) / (b.y - a.y) + a.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+struct Shot {
+    Vector3 position;
+    float radius;
+};
+
+// Where each ball is released and how big it is: the cup sweeps each area in
+// turn, a quarter of the balls per area.
+std::vector<Shot> Shots(int count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<Shot> shots;
+    const int perArea = std::max(1, count / 4);
+    for (int i = 0; i < count; ++i) {
+        const int area = std::min(3, i / perArea);
+        const float progress = static_cast<float>(i % perArea) / static_cast<float>(perArea);
+        const float sx = (area & 1) ? 1.0f : -1.0f;
+        const float sz = (area & 2) ? 1.0f : -1.0f;
+        const float angle = (0.1f + 0.8f * (0.5f + 0.5f * std::sin(progress * 23.0f))) * 1.5708f;
+        const float reach = 0.5f + 2.8f * std::sqrt(progress);
+        const Vector3 cup(sx * std::cos(angle) * reach, kDropHeight, sz * std::sin(angle) * reach);
+        const Vector3 scatter((unit(random) - 0.5f) * 0.2f, 0, (unit(random) - 0.5f) * 0.2f);
+        shots.push_back({cup + scatter, 0.05f + 0.05f * unit(random)});
+    }
+    return shots;
+}
+
+struct Result {
+    std::vector<double> pourMs;
+    std::vector<double> settledMs;
+    int counted = 0;
+    int escaped = 0;
+};
+
+// Keeps, step by step, the fastest of several runs: on a shared machine the
+// noise only ever adds time.
+void KeepFastest(Result& best, const Result& run) {
+    if (best.pourMs.empty()) {
+        best = run;
+        return;
+    }
+    for (std::size_t i = 0; i < best.pourMs.size() && i < run.pourMs.size(); ++i) {
+        best.pourMs[i] = std::min(best.pourMs[i], run.pourMs[i]);
+    }
+    for (std::size_t i = 0; i < best.settledMs.size() && i < run.settledMs.size(); ++i) {
+        best.settledMs[i] = std::min(best.settledMs[i], run.settledMs[i]);
+    }
+}
+
+double Mean(const std::vector<double>& values, std::size_t from = 0) {
+    if (values.size() <= from) return 0;
+    return std::accumulate(values.begin() + static_cast<long>(from), values.end(), 0.0) /
+           static_cast<double>(values.size() - from);
+}
+
+// The thread's own processor time: other programs on a shared machine do not
+// count against a step.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec spec{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spec);
+        return static_cast<double>(spec.tv_sec) * 1e3 + static_cast<double>(spec.tv_nsec) * 1e-6;
+    }
+};
+
+double MillisecondsSince(double start) { return Clock::now() - start; }
+
+// ---------------------------------------------------------------- engine
+
+// Counts a ball once, whichever of its colliders comes in first, and keeps
+// it sliding at its height.
+struct AreaCounter : MonoBehaviour {
+    int* counted = nullptr;
+    // Shared by the areas: a ball counted by one is not counted by another.
+    std::unordered_set<const Rigidbody*>* countedBalls = nullptr;
+    std::vector<Ref<Rigidbody>> balls;
+    void OnTriggerEnter(Collider* other) override {
+        if (!other->CompareTag("Ball")) return;
+        Rigidbody* body = other->attachedRigidbody();
+        if (body == nullptr || !countedBalls->insert(body).second) return;
+        balls.emplace_back(body);
+        body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+        ++*counted;
+    }
+};
+
+// Fires two balls per step, carries them down like the fall path, hands them
+// to physics at the cup's height and frees the ones no area caught.
+struct Pourer : MonoBehaviour {
+    struct Ball {
+        Ref<GameObject> object;
+        Ref<Rigidbody> body;
+        float landedAt = -1;
+        bool released = false;
+    };
+    GameObject* ballTemplate = nullptr;
+    std::vector<Shot> shots;
+    std::vector<Ball> balls;
+    const std::unordered_set<const Rigidbody*>* countedBalls = nullptr;
+
+    void Update() override {
+        for (int i = 0; i < 2 && balls.size() < shots.size(); ++i) Fire(shots[balls.size()]);
+        for (Ball& ball : balls) Advance(ball);
+    }
+
+    bool Counted(const Rigidbody* body) const { return countedBalls->count(body) > 0; }
+
+private:
+    void Fire(const Shot& shot) {
+        GameObject* object =
+            Object::Instantiate(ballTemplate, shot.position, Quaternion::identity());
+        object->GetComponent<SphereCollider>()->SetRadius(shot.radius);
+        object->transform()->GetChild(0)->gameObject()->GetComponent<SphereCollider>()->SetRadius(
+            shot.radius);
+        object->SetActive(true);
+        balls.push_back({object, object->GetComponent<Rigidbody>()});
+    }
+
+    void Advance(Ball& ball) {
+        Transform* transform = ball.object->transform();
+        Rigidbody* body = ball.body.get();
+        if (ball.landedAt < 0) {
+            Vector3 position = transform->position();
+            position.y -= 9.81f * Time::deltaTime();
+            if (position.y > kLandHeight) {
+                transform->SetPosition(position);
+                return;
+            }
+            position.y = kLandHeight;
+            transform->SetPosition(position);
+            body->SetIsKinematic(false);
+            body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+            body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+            ball.landedAt = Time::time();
+            return;
+        }
+        if (ball.released || Time::time() - ball.landedAt < kReleaseDelay) return;
+        ball.released = true;
+        if (Counted(body)) {
+            // Counted: its detection collider goes off, as the game's balls do.
+            transform->GetChild(0)->gameObject()->SetActive(false);
+        } else {
+            body->SetConstraints(RigidbodyConstraints::None);
+        }
+    }
+};
+
+GameObject* BallTemplate() {
+    GameObject* ball = GameObject::Create("ball");
+    ball->tag = "Ball";
+    ball->SetLayer(kBallLayer);
+    ball->AddComponent<SphereCollider>();
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    GameObject* detection = GameObject::Create("AreaDetectionCollider", ball->transform());
+    detection->tag = "Ball";
+    detection->SetLayer(kDetectionLayer);
+    detection->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    ball->SetActive(false);
+    return ball;
+}
+
+void BuildEngineLevel(int& counted, std::unordered_set<const Rigidbody*>& countedBalls) {
+    // The detection colliders are there for the areas only.
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layer != kAreaLayer) Physics::IgnoreLayerCollision(kDetectionLayer, layer);
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = MouldTriangles();
+    mesh->triangles.resize(mesh->vertices.size());
+    std::iota(mesh->triangles.begin(), mesh->triangles.end(), 0);
+    GameObject* mould = GameObject::Create("mould");
+    mould->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+    for (const Area& area : Areas()) {
+        GameObject* object = GameObject::Create("area");
+        object->SetLayer(kAreaLayer);
+        object->transform()->SetPosition(area.center);
+        auto* trigger = object->AddComponent<BoxCollider>();
+        trigger->SetSize(area.half * 2.0f);
+        trigger->SetIsTrigger(true);
+        auto* counter = object->AddComponent<AreaCounter>();
+        counter->counted = &counted;
+        counter->countedBalls = &countedBalls;
+    }
+}
+
+Result RunEngine(int count) {
+    Runtime::Reset();
+    Time::SetDeterministic(true, kStep);
+    Result result;
+    std::unordered_set<const Rigidbody*> countedBalls;
+    BuildEngineLevel(result.counted, countedBalls);
+    GameObject* pourerObject = GameObject::Create("pourer");
+    auto* pourer = pourerObject->AddComponent<Pourer>();
+    pourer->ballTemplate = BallTemplate();
+    pourer->shots = Shots(count);
+    pourer->countedBalls = &countedBalls;
+    while (pourer->balls.size() < pourer->shots.size()) {
+        const double start = Clock::now();
+        PlayerLoop::RunFrame();
+        result.pourMs.push_back(MillisecondsSince(start));
+    }
+    PlayerLoop::RunFrames(kSettleFrames);
+    // The melt stage freezes every counted ball.
+    for (const Pourer::Ball& ball : pourer->balls) {
+        if (pourer->Counted(ball.body.get())) {
+            ball.body->SetConstraints(RigidbodyConstraints::FreezeAll);
+        }
+    }
+    PlayerLoop::RunFrames(2);
+    for (int frame = 0; frame < kSettledFrames; ++frame) {
+        const double start = Clock::now();
+        PlayerLoop::RunFrame();
+        result.settledMs.push_back(MillisecondsSince(start));
+    }
+    for (const Pourer::Ball& ball : pourer->balls) {
+        const Vector3 position = ball.object->transform()->position();
+        if (!InsideOutline(position) || position.y < -0.01f) ++result.escaped;
+    }
+    Runtime::Reset();
+    return result;
+}
+
+// ---------------------------------------------------------------- bare Bullet
+
+btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+
+// The sphere pair algorithm the engine registers in place of Bullet's, whose
+// CLEAR_MANIFOLD switch throws every contact away each step: the bare loop
+// uses it too, so that both sides simulate exactly the same contacts.
+class PersistentSphereSphere : public btActivatingCollisionAlgorithm {
+public:
+    PersistentSphereSphere(const btCollisionAlgorithmConstructionInfo& info,
+                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btActivatingCollisionAlgorithm(info, a, b),
+          manifold_(
+              m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
+    ~PersistentSphereSphere() override { m_dispatcher->releaseManifold(manifold_); }
+
+    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        result->setPersistentManifold(manifold_);
+        const btScalar radiusA =
+            static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+        const btScalar radiusB =
+            static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
+        const btVector3 offset =
+            a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
+        const btScalar length = offset.length();
+        if (length <= radiusA + radiusB + result->m_closestPointDistanceThreshold) {
+            const btVector3 normalOnB =
+                length > SIMD_EPSILON ? offset / length : btVector3(1, 0, 0);
+            const btVector3 pointOnB = b->getWorldTransform().getOrigin() + normalOnB * radiusB;
+            result->addContactPoint(normalOnB, pointOnB, length - (radiusA + radiusB));
+            const int count = manifold_->getNumContacts();
+            if (count > 1) {
+                const btManifoldPoint newest = manifold_->getContactPoint(count - 1);
+                while (manifold_->getNumContacts() > 1) {
+                    manifold_->removeContactPoint(manifold_->getNumContacts() - 1);
+                }
+                manifold_->replaceContactPoint(newest, 0);
+            }
+        }
+        result->refreshContactPoints();
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        manifolds.push_back(manifold_);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            void* memory =
+                info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PersistentSphereSphere));
+            return new (memory) PersistentSphereSphere(info, a, b);
+        }
+    };
+
+private:
+    btPersistentManifold* manifold_;
+};
+
+// The same bodies with Bullet alone: the engine's tuning values, spheres
+// switched from kinematic to dynamic by removing and adding them again, and
+// the areas counted by testing ball centres against the area boxes.
+class BareWorld {
+public:
+    BareWorld() {
+        gDbvtMargin = PhysicsTuning::kBroadphaseMargin;
+        gContactBreakingThreshold = PhysicsTuning::kContactThreshold;
+        dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                &sphereSphere_);
+        world_.setGravity({0, -9.81f, 0});
+        world_.setForceUpdateAllAabbs(false);
+        world_.getSolverInfo().m_numIterations = PhysicsTuning::kSolverIterations;
+        for (const Vector3& vertex : MouldTriangles()) vertices_.push_back(Bt(vertex));
+        for (std::size_t i = 0; i < vertices_.size(); i += 3) {
+            mesh_.addTriangle(vertices_[i], vertices_[i + 1], vertices_[i + 2]);
+        }
+        mouldShape_ = std::make_unique<btBvhTriangleMeshShape>(&mesh_, true);
+        mould_ = std::make_unique<btRigidBody>(0, nullptr, mouldShape_.get());
+        Surface(*mould_);
+        world_.addRigidBody(mould_.get());
+    }
+
+    ~BareWorld() {
+        for (Ball& ball : balls_) world_.removeRigidBody(ball.body.get());
+        world_.removeRigidBody(mould_.get());
+    }
+
+    Result Run(int count) {
+        Result result;
+        const std::vector<Shot> shots = Shots(count);
+        while (balls_.size() < shots.size()) {
+            const double start = Clock::now();
+            for (int i = 0; i < 2 && balls_.size() < shots.size(); ++i) Fire(shots[balls_.size()]);
+            Frame(result.counted);
+            result.pourMs.push_back(MillisecondsSince(start));
+        }
+        for (int frame = 0; frame < kSettleFrames; ++frame) Frame(result.counted);
+        for (Ball& ball : balls_) {
+            if (ball.counted) Freeze(ball);
+        }
+        for (int frame = 0; frame < 2; ++frame) Frame(result.counted);
+        for (int frame = 0; frame < kSettledFrames; ++frame) {
+            const double start = Clock::now();
+            Frame(result.counted);
+            result.settledMs.push_back(MillisecondsSince(start));
+        }
+        for (Ball& ball : balls_) {
+            const btVector3& o = ball.body->getWorldTransform().getOrigin();
+            if (!InsideOutline({o.x(), o.y(), o.z()}) || o.y() < -0.01f) ++result.escaped;
+        }
+        return result;
+    }
+
+private:
+    struct Ball {
+        std::unique_ptr<btSphereShape> shape;
+        std::unique_ptr<btRigidBody> body;
+        float radius = 0;
+        float landedAt = -1;
+        bool counted = false;
+        bool released = false;
+    };
+
+    static void Surface(btCollisionObject& object) {
+        object.setFriction(PhysicsTuning::kFriction);
+        object.setRestitution(PhysicsTuning::kRestitution);
+    }
+
+    void Fire(const Shot& shot) {
+        Ball ball;
+        ball.radius = shot.radius;
+        ball.shape = std::make_unique<btSphereShape>(shot.radius);
+        ball.body = std::make_unique<btRigidBody>(0, nullptr, ball.shape.get());
+        Surface(*ball.body);
+        ball.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(shot.position)));
+        ball.body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        ball.body->setActivationState(DISABLE_DEACTIVATION);
+        world_.addRigidBody(ball.body.get());
+        balls_.push_back(std::move(ball));
+    }
+
+    void Land(Ball& ball, btTransform pose) {
+        world_.removeRigidBody(ball.body.get());
+        btVector3 inertia;
+        ball.shape->calculateLocalInertia(1, inertia);
+        ball.body->setCollisionFlags(0);
+        ball.body->setLinearFactor({1, 0, 1});
+        ball.body->setMassProps(1, inertia);
+        ball.body->setWorldTransform(pose);
+        ball.body->setInterpolationWorldTransform(pose);
+        ball.body->setLinearVelocity({0, 0, 0});
+        ball.body->setCcdMotionThreshold(ball.radius * PhysicsTuning::kCcdMotionShare);
+        ball.body->setCcdSweptSphereRadius(ball.radius * PhysicsTuning::kCcdSweptShare);
+        world_.addRigidBody(ball.body.get());
+        ball.body->setGravity({0, -9.81f, 0});
+        ball.body->setActivationState(DISABLE_DEACTIVATION);
+        ball.landedAt = time_;
+    }
+
+    void Freeze(Ball& ball) {
+        world_.removeRigidBody(ball.body.get());
+        ball.body->setMassProps(0, {0, 0, 0});
+        ball.body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        ball.body->setLinearVelocity({0, 0, 0});
+        ball.body->setAngularVelocity({0, 0, 0});
+        world_.addRigidBody(ball.body.get());
+        ball.body->forceActivationState(ISLAND_SLEEPING);
+    }
+
+    void Advance(Ball& ball, int& counted) {
+        btTransform pose = ball.body->getWorldTransform();
+        if (ball.landedAt < 0) {
+            btVector3 origin = pose.getOrigin();
+            origin.setY(origin.y() - 9.81f * kStep);
+            if (origin.y() > kLandHeight) {
+                pose.setOrigin(origin);
+                ball.body->setWorldTransform(pose);
+                return;
+            }
+            origin.setY(kLandHeight);
+            pose.setOrigin(origin);
+            Land(ball, pose);
+            return;
+        }
+        if (!ball.counted && InAnArea(pose.getOrigin())) {
+            ball.counted = true;
+            ++counted;
+        }
+        if (ball.released || time_ - ball.landedAt < kReleaseDelay) return;
+        ball.released = true;
+        if (!ball.counted) ball.body->setLinearFactor({1, 1, 1});
+    }
+
+    static bool InAnArea(const btVector3& point) {
+        for (const Area& area : Areas()) {
+            const btVector3 offset = point - Bt(area.center);
+            if (std::fabs(offset.x()) <= area.half.x && std::fabs(offset.y()) <= area.half.y &&
+                std::fabs(offset.z()) <= area.half.z) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Frame(int& counted) {
+        for (Ball& ball : balls_) Advance(ball, counted);
+        world_.stepSimulation(kStep, 0, kStep);
+        time_ += kStep;
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    PersistentSphereSphere::CreateFunc sphereSphere_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    std::vector<btVector3> vertices_;
+    btTriangleMesh mesh_;
+    std::unique_ptr<btBvhTriangleMeshShape> mouldShape_;
+    std::unique_ptr<btRigidBody> mould_;
+    std::vector<Ball> balls_;
+    float time_ = 0;
+};
+
+Result RunBare(int count) {
+    BareWorld world;
+    return world.Run(count);
+}
+
+// ---------------------------------------------------------------- report
+
+void Report(int count, const Result& engine, const Result& bare) {
+    const std::size_t tail = engine.pourMs.size() * 9 / 10;
+    const double enginePour = Mean(engine.pourMs), barePour = Mean(bare.pourMs);
+    const double engineTail = Mean(engine.pourMs, tail), bareTail = Mean(bare.pourMs, tail);
+    std::printf("%6d  pour (mean)       %8.3f  %8.3f  %6.2f\n", count, enginePour, barePour,
+                enginePour / barePour);
+    std::printf("%6d  pour (last tenth) %8.3f  %8.3f  %6.2f\n", count, engineTail, bareTail,
+                engineTail / bareTail);
+    const double engineSettled = Mean(engine.settledMs), bareSettled = Mean(bare.settledMs);
+    std::printf("%6d  settled           %8.3f  %8.3f  %6.2f\n", count, engineSettled, bareSettled,
+                engineSettled / bareSettled);
+    std::printf("%6d  counted %d / %d, out of the mould %d / %d (engine / bare)\n", count,
+                engine.counted, bare.counted, engine.escaped, bare.escaped);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> counts;
+    bool engineSide = true, bareSide = true;
+    int repeats = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--repeat" && i + 1 < argc) {
+            repeats = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--engine") {
+            bareSide = false;
+        } else if (argument == "--bare") {
+            engineSide = false;
+        } else {
+            counts.push_back(std::atoi(argv[i]));
+        }
+    }
+    if (counts.empty()) counts = {500, 1000, 2000};
+    std::printf("physics_pile: processor milliseconds per fixed step of %.2f s\n", kStep);
+    std::printf("%6s  %-17s %8s  %8s  %6s\n", "balls", "phase", "engine", "bare", "ratio");
+    for (int count : counts) {
+        if (count <= 0) continue;
+        Result bare, engine;
+        for (int run = 0; run < repeats; ++run) {
+            if (bareSide) KeepFastest(bare, RunBare(count));
+            if (engineSide) KeepFastest(engine, RunEngine(count));
+        }
+        Report(count, engineSide ? engine : bare, bareSide ? bare : engine);
+    }
+    return 0;
+}
