@@ -70,6 +70,14 @@ std::filesystem::path ExecutableFolder() {
     return failure ? std::filesystem::path() : executable.parent_path();
 }
 
+// A folder named on the command line, made absolute; as given in the rare
+// case that the working folder cannot be read.
+std::filesystem::path Absolute(std::string_view path) {
+    std::error_code failure;
+    std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+    return failure ? std::filesystem::path(path) : absolute;
+}
+
 bool IsFolder(const std::filesystem::path& path) {
     std::error_code failure;
     return !path.empty() && std::filesystem::is_directory(path, failure);
@@ -189,7 +197,7 @@ bool Application::OpenURL(std::string_view url) {
 const std::vector<std::string>& Application::openedUrls() { return State().openedUrls; }
 
 std::filesystem::path Application::ResolvePersistentDataPath(std::string_view dataDirOption) {
-    if (!dataDirOption.empty()) return std::filesystem::absolute(dataDirOption);
+    if (!dataDirOption.empty()) return Absolute(dataDirOption);
     // The XDG rules ignore a relative XDG_DATA_HOME.
     const std::filesystem::path xdgDataHome = Environment("XDG_DATA_HOME");
     if (xdgDataHome.is_absolute()) return xdgDataHome / "marblecast";
@@ -199,9 +207,9 @@ std::filesystem::path Application::ResolvePersistentDataPath(std::string_view da
 }
 
 std::filesystem::path Application::ResolveDataPath(std::string_view assetsDirOption) {
-    if (!assetsDirOption.empty()) return std::filesystem::absolute(assetsDirOption);
+    if (!assetsDirOption.empty()) return Absolute(assetsDirOption);
     const std::string fromEnvironment = Environment("MARBLECAST_ASSETS");
-    if (!fromEnvironment.empty()) return std::filesystem::absolute(fromEnvironment);
+    if (!fromEnvironment.empty()) return Absolute(fromEnvironment);
     const std::filesystem::path executableFolder = ExecutableFolder();
     if (!executableFolder.empty()) {
         for (const std::filesystem::path& installed :

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,20 @@ std::filesystem::path AtomicFile::TemporaryPathFor(const std::filesystem::path& 
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     return temporary;
+}
+
+std::filesystem::path AtomicFile::AsidePathFor(const std::filesystem::path& file) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string stamp =
+        ".bad-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    std::filesystem::path aside = file;
+    aside += stamp;
+    std::error_code ignored;
+    for (int copy = 2; std::filesystem::exists(aside, ignored); ++copy) {
+        aside = file;
+        aside += stamp + "-" + std::to_string(copy);
+    }
+    return aside;
 }
 
 bool AtomicFile::Write(const std::filesystem::path& file, std::string_view contents,

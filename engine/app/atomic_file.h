@@ -19,4 +19,7 @@ public:
     static std::optional<std::string> Read(const std::filesystem::path& file,
                                            std::string* error = nullptr);
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
+    // Where a damaged file is kept for whoever wants to look at it:
+    // "<file>.bad-<unix seconds>", numbered on when that name is taken.
+    static std::filesystem::path AsidePathFor(const std::filesystem::path& file);
 };

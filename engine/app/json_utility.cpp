@@ -158,12 +158,15 @@ bool JsonReader::EnterField(std::string_view key) {
     return true;
 }
 
-void JsonReader::EnterElement(std::size_t index) {
-    state_->path.push_back(&state_->current().at(index));
+bool JsonReader::EnterElement(std::size_t index) {
+    const Json& node = state_->current();
+    if (!node.is_array() || index >= node.size()) return false;
+    state_->path.push_back(&node[index]);
     std::string name = "[";
     name += std::to_string(index);
     name += ']';
     state_->pathNames.push_back(std::move(name));
+    return true;
 }
 
 void JsonReader::Leave() {

@@ -56,7 +56,8 @@ public:
     Kind kind() const;
     // False when the current node is not an object or has no such member.
     bool EnterField(std::string_view key);
-    void EnterElement(std::size_t index);
+    // False when the current node is not an array or is shorter.
+    bool EnterElement(std::size_t index);
     void Leave();
     std::size_t size() const;
     // Member names of the current object, in document order.

@@ -1,6 +1,5 @@
 #include "engine/app/player_prefs.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -129,23 +128,10 @@ std::variant<Values, std::string> Parse(std::string_view text) {
     return values;
 }
 
-std::filesystem::path AsidePath(const std::filesystem::path& file) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::string stamp =
-        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-    std::filesystem::path aside = file;
-    aside += ".bad-" + stamp;
-    for (int copy = 2; std::filesystem::exists(aside); ++copy) {
-        aside = file;
-        aside += ".bad-" + stamp + "-" + std::to_string(copy);
-    }
-    return aside;
-}
-
 // The damaged file is kept for whoever wants to look at it; the next write
 // must not overwrite it.
 void KeepAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = AsidePath(file);
+    const std::filesystem::path aside = AtomicFile::AsidePathFor(file);
     std::error_code failure;
     std::filesystem::rename(file, aside, failure);
     if (failure) {

@@ -86,6 +86,10 @@ void WindowRunner::ForwardToInput(const WindowEvent& event) {
         }
         case Type::FocusLost:
             SdlInputTranslator::FocusLost();
+            PlayerLoop::BroadcastApplicationFocus(false);
+            break;
+        case Type::FocusGained:
+            PlayerLoop::BroadcastApplicationFocus(true);
             break;
         default:
             break;

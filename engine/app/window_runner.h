@@ -26,6 +26,7 @@ public:
     static void Close();
 
     // What a window event means to the game: touches, buttons and keys go
-    // to Input; Escape asks the program to quit.
+    // to Input; Escape asks the program to quit; a change of focus reaches
+    // every live behaviour as OnApplicationFocus.
     static void ForwardToInput(const WindowEvent& event);
 };

@@ -124,6 +124,12 @@ void PlayerLoop::BroadcastApplicationPause(bool paused) {
                      [paused](MonoBehaviour& behaviour) { behaviour.OnApplicationPause(paused); });
 }
 
+void PlayerLoop::BroadcastApplicationFocus(bool focused) {
+    ForEachBehaviour(
+        State().behaviours.size(), "OnApplicationFocus failed",
+        [focused](MonoBehaviour& behaviour) { behaviour.OnApplicationFocus(focused); });
+}
+
 void PlayerLoop::BroadcastApplicationQuit() {
     ForEachBehaviour(State().behaviours.size(), "OnApplicationQuit failed",
                      [](MonoBehaviour& behaviour) { behaviour.OnApplicationQuit(); });

@@ -31,6 +31,7 @@ public:
     static void RunFrames(int count);
 
     static void BroadcastApplicationPause(bool paused);
+    static void BroadcastApplicationFocus(bool focused);
     static void BroadcastApplicationQuit();
 
     // Called by MonoBehaviour when it first wakes up.

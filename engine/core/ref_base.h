@@ -19,9 +19,6 @@ public:
 
     Object* object() const { return ObjectRegistry::Resolve(handle_); }
     void Retarget(const Object* object);
-    bool SameTarget(const RefBase& other) const {
-        return handle_.slot == other.handle_.slot && handle_.generation == other.handle_.generation;
-    }
 
     // Used by Instantiate only.
     static void BeginRecording();

@@ -83,6 +83,9 @@ struct MeshData {
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    // The collider's own object and transform, read every step.
+    GameObject* object = nullptr;
+    Transform* transform = nullptr;
     std::uint32_t serial = 0;
     int actor = -1;
     bool pending = false;
@@ -97,6 +100,14 @@ struct ColliderSlot {
     Vector3 scale = Vector3::one();
     // Pose in the actor's frame (the collider's centre included).
     btTransform localPose = btTransform::getIdentity();
+    bool identityPose = true;
+    // The shape in the world as of a step, for the trigger tests.
+    mutable WorldShape worldShape;
+    mutable int worldShapeStep = -1;
+    // The overlap record this collider was last found in: a ball lying in
+    // an area finds its record here instead of in the index.
+    std::uint64_t overlapKey = 0;
+    std::uint32_t overlapRecord = 0;
     std::uint64_t localVersion = 0;
     // Scaled dimensions for the exact trigger tests.
     float radius = 0.0f;
@@ -165,8 +176,10 @@ Actor* ActorOf(const btCollisionObject* object) {
     return static_cast<Actor*>(object->getUserPointer());
 }
 
-struct TriggerPairState {
-    PhysicsEvent event;
+// A trigger pair that overlaps. Every step visits them all, so the record
+// the visit touches is kept small and the event to deliver at the exit apart.
+struct TriggerOverlap {
+    std::uint64_t key = 0;
     std::uint32_t stamp = 0;
 };
 
@@ -223,7 +236,11 @@ struct PhysicsWorld::Impl {
     std::uint32_t stamp = 0;
 
     std::vector<std::pair<Actor*, Actor*>> triggerCandidates;
-    PairTable<TriggerPairState> insideTriggers;
+    // Overlapping trigger pairs: dense records and their exit events side by
+    // side, found by key through the index.
+    std::vector<TriggerOverlap> overlaps;
+    std::vector<PhysicsEvent> overlapEvents;
+    PairTable<std::uint32_t> overlapIndex;
     // Keyed by the manifold's address.
     PairTable<ManifoldEntry> manifoldKeys;
     PairTable<ContactPairState> contactPairs;
@@ -276,9 +293,10 @@ struct PhysicsWorld::Impl {
     void PutImmovablesToSleep();
     void CollectTriggerEvents();
     void TestColliderPair(Actor& a, Actor& b, int slotA, int slotB, bool reuse);
+    TriggerOverlap* FindOverlap(std::uint64_t key, int slotA, int slotB);
     bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
     bool BulletOverlap(const ColliderSlot& a, const ColliderSlot& b) const;
-    WorldShape ShapeInWorld(const ColliderSlot& slot) const;
+    const WorldShape& ShapeInWorld(const ColliderSlot& slot) const;
     btTransform ColliderWorld(const ColliderSlot& slot) const;
     void CollectContactEvents();
     void FillContactData(PhysicsEvent& event, const ContactPairState& state);
@@ -341,6 +359,17 @@ private:
     PhysicsWorld::Impl& impl_;
 };
 
+// Two solids that layers let collide, one of them a dynamic body: the same
+// rule as Impl::ContactRelevant, read from what Bullet holds.
+bool CanTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    if (a.getUserIndex() != kActorTag || b.getUserIndex() != kActorTag) return false;
+    const int flagsA = a.getUserIndex2();
+    const int flagsB = b.getUserIndex2();
+    return (flagsA & flagsB & kFlagSolid) && ((flagsA | flagsB) & kFlagDynamic) &&
+           (a.getBroadphaseHandle()->m_collisionFilterGroup &
+            b.getBroadphaseHandle()->m_collisionFilterMask) != 0;
+}
+
 // Runs the narrow phase only for pairs that can touch, and notes the pairs
 // that involve triggers for the world's own overlap tests.
 class Dispatcher : public btCollisionDispatcher {
@@ -350,11 +379,9 @@ public:
         setNearCallback(&Dispatcher::NearCallback);
     }
 
+    // Also asked by Bullet's sweeps for continuous collision.
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {
-        const Actor* a = ActorOf(body0);
-        const Actor* b = ActorOf(body1);
-        if (a == nullptr || b == nullptr || !impl_.ContactRelevant(*a, *b)) return false;
-        return btCollisionDispatcher::needsCollision(body0, body1);
+        return CanTouch(*body0, *body1) && btCollisionDispatcher::needsCollision(body0, body1);
     }
 
 private:
@@ -364,17 +391,13 @@ private:
         const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         if (object0->getUserIndex() != kActorTag || object1->getUserIndex() != kActorTag) return;
-        const int flags0 = object0->getUserIndex2();
-        const int flags1 = object1->getUserIndex2();
-        const int either = flags0 | flags1;
+        const int either = object0->getUserIndex2() | object1->getUserIndex2();
         if ((either & kFlagTrigger) && (either & kFlagBody)) {
             self.impl_.triggerCandidates.emplace_back(
                 static_cast<Actor*>(object0->getUserPointer()),
                 static_cast<Actor*>(object1->getUserPointer()));
         }
-        const bool canTouch =
-            (flags0 & flags1 & kFlagSolid) && (either & kFlagDynamic) &&
-            (pair.m_pProxy0->m_collisionFilterGroup & pair.m_pProxy1->m_collisionFilterMask) != 0;
+        const bool canTouch = CanTouch(*object0, *object1);
         if (!canTouch) {
             // A pair that stopped being able to touch (a body made kinematic,
             // layers changed) loses its contacts, which reports their exit.
@@ -636,6 +659,8 @@ int PhysicsWorld::Impl::NewColliderSlot(Collider& collider) {
     }
     ColliderSlot& slot = colliders[static_cast<std::size_t>(index)];
     slot.collider = &collider;
+    slot.object = collider.gameObject();
+    slot.transform = collider.transform();
     slot.serial = nextSerial++;
     return index;
 }
@@ -823,7 +848,7 @@ void PhysicsWorld::Impl::AttachPendingCollider(int slotIndex) {
     }
     if (actor == nullptr) {
         actor = &NewActor();
-        actor->owner = slot.collider->transform();
+        actor->owner = slot.transform;
     }
     actor->colliders.push_back(slotIndex);
     actor->shapeDirty = true;
@@ -889,7 +914,7 @@ void PhysicsWorld::Impl::SyncActor(Actor& actor) {
     bool layersChanged = false;
     for (int slotIndex : std::vector<int>(actor.colliders)) {
         ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
-        const int layer = slot.collider->gameObject()->layer();
+        const int layer = slot.object->layer();
         if (layer != slot.layer) {
             slot.layer = layer;
             layersChanged = true;
@@ -908,7 +933,7 @@ void PhysicsWorld::Impl::SyncActor(Actor& actor) {
 }
 
 void PhysicsWorld::Impl::SyncColliderPlacement(Actor& actor, ColliderSlot& slot, bool ownerMoved) {
-    Transform* own = slot.collider->transform();
+    Transform* own = slot.transform;
     bool underOwner = true;
     // A collider on the actor's own object keeps one version: only the
     // owner's moves, handled by the actor, can change anything.
@@ -942,6 +967,8 @@ void PhysicsWorld::Impl::SyncColliderPlacement(Actor& actor, ColliderSlot& slot,
     const bool poseChanged = !(local.getOrigin() == slot.localPose.getOrigin()) ||
                              !(local.getRotation() == slot.localPose.getRotation());
     slot.localPose = local;
+    slot.identityPose =
+        local.getOrigin().length2() < 1e-12f && std::fabs(local.getRotation().getW()) > 1 - 1e-7f;
     if (slot.geometryDirty || (poseChanged && actor.isBody() && !slot.isTrigger)) {
         actor.shapeDirty = true;
     }
@@ -1017,7 +1044,7 @@ void PhysicsWorld::Impl::BuildColliderShape(ColliderSlot& slot) {
     slot.geometryDirty = false;
     slot.geometry = slot.collider->geometry();
     slot.isTrigger = slot.collider->isTrigger();
-    slot.layer = slot.collider->gameObject()->layer();
+    slot.layer = slot.object->layer();
     const ColliderGeometry& g = slot.geometry;
     const Vector3& s = slot.scale;
     slot.mesh.reset();
@@ -1111,11 +1138,7 @@ btCollisionShape* PhysicsWorld::Impl::ActorShape(Actor& actor) {
     }
     if (actor.solids.size() == 1) {
         const ColliderSlot& only = colliders[static_cast<std::size_t>(actor.solids.front())];
-        const btTransform& pose = only.localPose;
-        if (pose.getOrigin().length2() < 1e-12f &&
-            std::fabs(pose.getRotation().getW()) > 1 - 1e-7f) {
-            return only.shape.get();
-        }
+        if (only.identityPose) return only.shape.get();
     }
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(actor.solids.size()));
     for (int slotIndex : actor.solids) {
@@ -1452,17 +1475,27 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
             for (int slotB : b->colliders) TestColliderPair(*a, *b, slotA, slotB, aStill && bStill);
         }
     }
-    std::vector<std::uint64_t> ended;
-    insideTriggers.ForEach([&](std::uint64_t key, TriggerPairState& state) {
-        if (state.stamp != stamp) ended.push_back(key);
-    });
-    std::sort(ended.begin(), ended.end());
-    for (std::uint64_t key : ended) {
-        PhysicsEvent event = std::move(insideTriggers.Find(key)->event);
-        event.type = PhysicsEvent::Type::TriggerExit;
-        events.push_back(std::move(event));
-        insideTriggers.Erase(key);
+    std::vector<std::pair<std::uint64_t, PhysicsEvent>> exits;
+    for (std::size_t i = 0; i < overlaps.size();) {
+        if (overlaps[i].stamp == stamp) {
+            ++i;
+            continue;
+        }
+        exits.emplace_back(overlaps[i].key, std::move(overlapEvents[i]));
+        exits.back().second.type = PhysicsEvent::Type::TriggerExit;
+        overlapIndex.Erase(overlaps[i].key);
+        if (i + 1 != overlaps.size()) {
+            overlaps[i] = overlaps.back();
+            overlapEvents[i] = std::move(overlapEvents.back());
+            *overlapIndex.Find(overlaps[i].key) = static_cast<std::uint32_t>(i);
+        }
+        overlaps.pop_back();
+        overlapEvents.pop_back();
     }
+    // In a fixed order (by collider serials), whatever the order of the records.
+    std::sort(exits.begin(), exits.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& exit : exits) events.push_back(std::move(exit.second));
 }
 
 void PhysicsWorld::Impl::TestColliderPair(Actor& /*a*/, Actor& /*b*/, int slotA, int slotB,
@@ -1473,18 +1506,39 @@ void PhysicsWorld::Impl::TestColliderPair(Actor& /*a*/, Actor& /*b*/, int slotA,
     if (!layerMatrix.Collides(first.layer, second.layer)) return;
     const std::uint64_t key = PairKey(first.serial, second.serial);
     if (reuse) {
-        if (TriggerPairState* state = insideTriggers.Find(key)) state->stamp = stamp;
+        if (TriggerOverlap* record = FindOverlap(key, slotA, slotB)) record->stamp = stamp;
         return;
     }
     if (!Overlaps(first, second)) return;
+    if (TriggerOverlap* record = FindOverlap(key, slotA, slotB)) {
+        record->stamp = stamp;
+        return;
+    }
     bool inserted = false;
-    TriggerPairState& state = insideTriggers.Emplace(key, inserted);
-    state.stamp = stamp;
-    if (!inserted) return;
+    overlapIndex.Emplace(key, inserted) = static_cast<std::uint32_t>(overlaps.size());
+    overlaps.push_back({key, stamp});
     const bool firstIsA = first.serial < second.serial;
-    state.event = MakeEvent(PhysicsEvent::Type::TriggerEnter, firstIsA ? slotA : slotB,
-                            firstIsA ? slotB : slotA);
-    events.push_back(state.event);
+    overlapEvents.push_back(MakeEvent(PhysicsEvent::Type::TriggerEnter, firstIsA ? slotA : slotB,
+                                      firstIsA ? slotB : slotA));
+    events.push_back(overlapEvents.back());
+}
+
+TriggerOverlap* PhysicsWorld::Impl::FindOverlap(std::uint64_t key, int slotA, int slotB) {
+    for (int slotIndex : {slotA, slotB}) {
+        const ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
+        if (slot.overlapKey == key && slot.overlapRecord < overlaps.size() &&
+            overlaps[slot.overlapRecord].key == key) {
+            return &overlaps[slot.overlapRecord];
+        }
+    }
+    const std::uint32_t* index = overlapIndex.Find(key);
+    if (index == nullptr) return nullptr;
+    for (int slotIndex : {slotA, slotB}) {
+        ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
+        slot.overlapKey = key;
+        slot.overlapRecord = *index;
+    }
+    return &overlaps[*index];
 }
 
 PhysicsEvent PhysicsWorld::Impl::MakeEvent(PhysicsEvent::Type type, int slotA, int slotB) const {
@@ -1510,16 +1564,27 @@ btTransform PhysicsWorld::Impl::ColliderWorld(const ColliderSlot& slot) const {
     return actor.object->getWorldTransform() * slot.localPose;
 }
 
-WorldShape PhysicsWorld::Impl::ShapeInWorld(const ColliderSlot& slot) const {
-    WorldShape shape;
+// Triggers that nothing moved (the areas) keep their world shape from step to
+// step; a sphere needs only its centre.
+const WorldShape& PhysicsWorld::Impl::ShapeInWorld(const ColliderSlot& slot) const {
+    const Actor& actor = *actors[static_cast<std::size_t>(slot.actor)];
+    WorldShape& shape = slot.worldShape;
+    const bool still = !actor.object->isActive() && slot.worldShapeStep >= actor.lastChangeStep;
+    if (slot.worldShapeStep == step || still) return shape;
+    slot.worldShapeStep = step;
+    shape.radius = slot.radius;
+    const btTransform& body = actor.object->getWorldTransform();
+    if (slot.geometry.kind == ColliderGeometry::Kind::Sphere) {
+        shape.kind = WorldShape::Kind::Sphere;
+        shape.center =
+            FromBt(actor.isBody() && !slot.identityPose ? body(slot.localPose.getOrigin())
+                                                        : body.getOrigin());
+        return shape;
+    }
     const btTransform pose = ColliderWorld(slot);
     shape.center = FromBt(pose.getOrigin());
     shape.rotation = FromBt(pose.getRotation());
-    shape.radius = slot.radius;
     switch (slot.geometry.kind) {
-        case ColliderGeometry::Kind::Sphere:
-            shape.kind = WorldShape::Kind::Sphere;
-            break;
         case ColliderGeometry::Kind::Box:
             shape.kind = WorldShape::Kind::Box;
             shape.halfExtents = slot.halfExtents;
@@ -1533,7 +1598,7 @@ WorldShape PhysicsWorld::Impl::ShapeInWorld(const ColliderSlot& slot) const {
             shape.segmentEnd = shape.center + offset;
             break;
         }
-        case ColliderGeometry::Kind::Mesh:
+        default:
             shape.kind = WorldShape::Kind::Other;
             break;
     }
@@ -1766,7 +1831,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
     impl_->contactPairs.ForEach([&](std::uint64_t, const ContactPairState& state) {
         if (state.reported) ++stats.touchingPairs;
     });
-    stats.triggerOverlaps = static_cast<int>(impl_->insideTriggers.size());
+    stats.triggerOverlaps = static_cast<int>(impl_->overlaps.size());
     stats.steps = impl_->step;
     return stats;
 }

@@ -51,7 +51,6 @@ private:
     void ProcessInputFrame();
     void ProcessPress();
     void ProcessRelease(bool allowClick);
-    void ProcessMove();
     void ProcessDrag();
     void UpdateHover(GameObject* target);
     static void InstallFrameHook();

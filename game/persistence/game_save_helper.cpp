@@ -1,6 +1,5 @@
 #include "game/persistence/game_save_helper.h"
 
-#include <ctime>
 #include <system_error>
 
 #include "engine/app/application.h"
@@ -135,11 +134,7 @@ void GameSaveHelper::KeepAside(const std::string& reason) {
         Debug::LogError(message);
         return;
     }
-    const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::filesystem::path aside = _FilePath + ".bad-" + stamp;
-    for (int n = 1; std::filesystem::exists(aside); ++n) {
-        aside = _FilePath + ".bad-" + stamp + "-" + std::to_string(n);
-    }
+    const std::filesystem::path aside = AtomicFile::AsidePathFor(_FilePath);
     std::error_code copyError;
     std::filesystem::copy_file(_FilePath, aside, copyError);
     if (copyError) {

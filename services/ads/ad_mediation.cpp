@@ -6,10 +6,11 @@
 #include <random>
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/ads/ad_overlay.h"
+#include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
+#include "services/simulation/simulation_settings.h"
 
 namespace {
 
@@ -60,15 +61,7 @@ struct Session {
     SdkDispatcher dispatcher{"AdMediation"};
 };
 
-Session& S() {
-    static Session state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("ad-mediation-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+Session& S() { return ResettableState<Session>("ad-mediation-sdk"); }
 
 void Log(const std::string& line) { Debug::Log("[AdMediation] " + line); }
 void Warn(const std::string& line) { Debug::LogWarning("[AdMediation] " + line); }
@@ -289,16 +282,9 @@ BannerUnit* FindBannerOrWarn(const std::string& adUnitId, const char* method) {
     return banner;
 }
 
-float ClampedSetting(const char* name, float value, float low, float high) {
-    const float clamped = std::clamp(value, low, high);
-    if (clamped != value) {
-        Warn(std::string("simulation setting ") + name + " = " + std::to_string(value) +
-             " is out of range; using " + std::to_string(clamped));
-    }
-    return clamped;
+float Clamped(const char* name, float value, float low, float high) {
+    return ClampedSetting("[AdMediation]", name, value, low, high);
 }
-
-constexpr float kLongest = 24.0f * 3600.0f;
 
 }  // namespace
 
@@ -329,18 +315,19 @@ AdCallbacks& AdMediation::bannerEvents() { return S().bannerEvents; }
 
 void AdMediation::SetSimulation(const AdSimulation& simulation) {
     AdSimulation checked = simulation;
-    checked.fillRate = ClampedSetting("fillRate", simulation.fillRate, 0.0f, 1.0f);
+    checked.fillRate = Clamped("fillRate", simulation.fillRate, 0.0f, 1.0f);
     checked.displayFailureRate =
-        ClampedSetting("displayFailureRate", simulation.displayFailureRate, 0.0f, 1.0f);
+        Clamped("displayFailureRate", simulation.displayFailureRate, 0.0f, 1.0f);
     checked.initializeSeconds =
-        ClampedSetting("initializeSeconds", simulation.initializeSeconds, 0.0f, kLongest);
-    checked.loadSeconds = ClampedSetting("loadSeconds", simulation.loadSeconds, 0.0f, kLongest);
-    checked.interstitialSeconds =
-        ClampedSetting("interstitialSeconds", simulation.interstitialSeconds, 0.0f, kLongest);
+        Clamped("initializeSeconds", simulation.initializeSeconds, 0.0f, kLongestSimulatedDelay);
+    checked.loadSeconds =
+        Clamped("loadSeconds", simulation.loadSeconds, 0.0f, kLongestSimulatedDelay);
+    checked.interstitialSeconds = Clamped("interstitialSeconds", simulation.interstitialSeconds,
+                                          0.0f, kLongestSimulatedDelay);
     checked.rewardedSeconds =
-        ClampedSetting("rewardedSeconds", simulation.rewardedSeconds, 0.0f, kLongest);
+        Clamped("rewardedSeconds", simulation.rewardedSeconds, 0.0f, kLongestSimulatedDelay);
     checked.bannerRetrySeconds =
-        ClampedSetting("bannerRetrySeconds", simulation.bannerRetrySeconds, 0.0f, kLongest);
+        Clamped("bannerRetrySeconds", simulation.bannerRetrySeconds, 0.0f, kLongestSimulatedDelay);
     S().simulation = checked;
     S().random.seed(checked.seed);
 }

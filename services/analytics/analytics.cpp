@@ -1,9 +1,9 @@
 #include "services/analytics/analytics.h"
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/analytics/events_file.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -14,15 +14,7 @@ struct AnalyticsState {
     std::vector<AnalyticsEvent> events;
 };
 
-AnalyticsState& State() {
-    static AnalyticsState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("analytics-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+AnalyticsState& State() { return ResettableState<AnalyticsState>("analytics-sdk"); }
 
 }  // namespace
 

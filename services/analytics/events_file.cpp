@@ -6,8 +6,8 @@
 
 #include "engine/app/application.h"
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -17,15 +17,7 @@ struct EventsFileState {
     bool failureLogged = false;
 };
 
-EventsFileState& State() {
-    static EventsFileState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("sdk-events-file", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+EventsFileState& State() { return ResettableState<EventsFileState>("sdk-events-file"); }
 
 nlohmann::ordered_json ToJson(const std::string& sdk, const std::string& event,
                               const std::vector<EventField>& fields) {

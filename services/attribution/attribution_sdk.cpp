@@ -1,9 +1,9 @@
 #include "services/attribution/attribution_sdk.h"
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/analytics/events_file.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -14,15 +14,7 @@ struct AttributionState {
     std::vector<AttributionRecord> records;
 };
 
-AttributionState& State() {
-    static AttributionState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("attribution-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+AttributionState& State() { return ResettableState<AttributionState>("attribution-sdk"); }
 
 void Record(const std::string& kind, const std::string& name, double amount) {
     State().records.push_back({Time::realtimeSinceStartup(), kind, name, amount});

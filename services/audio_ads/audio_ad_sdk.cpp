@@ -8,12 +8,13 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "services/audio_ads/audio_logo_view.h"
+#include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
+#include "services/simulation/simulation_settings.h"
 
 namespace {
 
@@ -46,15 +47,7 @@ struct Session {
     SdkDispatcher dispatcher{"AudioAdSdk"};
 };
 
-Session& S() {
-    static Session state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("audio-ad-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+Session& S() { return ResettableState<Session>("audio-ad-sdk"); }
 
 void Warn(const std::string& line) { Debug::LogWarning("[AudioAdSdk] " + line); }
 
@@ -123,15 +116,8 @@ void FinishInitialization() {
 }
 
 float Clamped(const char* name, float value, float low, float high) {
-    const float clamped = std::clamp(value, low, high);
-    if (clamped != value) {
-        Warn(std::string("simulation setting ") + name + " = " + std::to_string(value) +
-             " is out of range; using " + std::to_string(clamped));
-    }
-    return clamped;
+    return ClampedSetting("[AudioAdSdk]", name, value, low, high);
 }
-
-constexpr float kLongest = 24.0f * 3600.0f;
 
 }  // namespace
 
@@ -141,9 +127,10 @@ void AudioAdSdk::SetSimulation(const AudioAdSimulation& simulation) {
     AudioAdSimulation checked = simulation;
     checked.fillRate = Clamped("fillRate", simulation.fillRate, 0.0f, 1.0f);
     checked.initializeSeconds =
-        Clamped("initializeSeconds", simulation.initializeSeconds, 0.0f, kLongest);
-    checked.loadSeconds = Clamped("loadSeconds", simulation.loadSeconds, 0.0f, kLongest);
-    checked.adSeconds = Clamped("adSeconds", simulation.adSeconds, 0.0f, kLongest);
+        Clamped("initializeSeconds", simulation.initializeSeconds, 0.0f, kLongestSimulatedDelay);
+    checked.loadSeconds =
+        Clamped("loadSeconds", simulation.loadSeconds, 0.0f, kLongestSimulatedDelay);
+    checked.adSeconds = Clamped("adSeconds", simulation.adSeconds, 0.0f, kLongestSimulatedDelay);
     S().simulation = checked;
     S().random.seed(checked.seed);
 }

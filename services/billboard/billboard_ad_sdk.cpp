@@ -1,9 +1,9 @@
 #include "services/billboard/billboard_ad_sdk.h"
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -14,15 +14,7 @@ struct BillboardState {
     std::vector<BillboardAdCall> calls;
 };
 
-BillboardState& State() {
-    static BillboardState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("billboard-ad-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+BillboardState& State() { return ResettableState<BillboardState>("billboard-ad-sdk"); }
 
 void Record(const std::string& method) {
     State().calls.push_back({Time::realtimeSinceStartup(), method});

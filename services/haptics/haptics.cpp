@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "engine/app/application.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/haptics/controller_rumble.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -14,15 +14,7 @@ struct HapticsState {
     std::vector<HapticRecord> played;
 };
 
-HapticsState& State() {
-    static HapticsState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("haptics-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+HapticsState& State() { return ResettableState<HapticsState>("haptics-sdk"); }
 
 // Lives for the whole run: SDL's controller subsystem is not restarted by a
 // reset of the game's state.

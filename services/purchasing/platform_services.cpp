@@ -1,8 +1,8 @@
 #include "services/purchasing/platform_services.h"
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "services/purchasing/purchasing.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -11,15 +11,7 @@ struct ServicesState {
     std::string environmentName;
 };
 
-ServicesState& Services() {
-    static ServicesState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("platform-services", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+ServicesState& Services() { return ResettableState<ServicesState>("platform-services"); }
 
 }  // namespace
 

@@ -8,10 +8,10 @@
 #include "engine/core/debug.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/purchasing/platform_services.h"
 #include "services/purchasing/purchase_dialog.h"
+#include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
 
 namespace {
@@ -37,15 +37,7 @@ struct Session {
     SdkDispatcher dispatcher{"Purchasing"};
 };
 
-Session& S() {
-    static Session state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("purchasing-service", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+Session& S() { return ResettableState<Session>("purchasing-service"); }
 
 void Warn(const std::string& line) { Debug::LogWarning("[Purchasing] " + line); }
 

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/rate_popup/rate_prompt_view.h"
+#include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
 
 namespace {
@@ -21,15 +21,7 @@ struct Session {
     SdkDispatcher dispatcher{"RatePopup"};
 };
 
-Session& S() {
-    static Session state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("rate-popup", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+Session& S() { return ResettableState<Session>("rate-popup"); }
 
 void Post(float seconds, std::function<void()> callback) {
     S().dispatcher.Post(seconds, std::move(callback));

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/core/object.h"
@@ -24,7 +23,3 @@ private:
     // object behind.
     std::unique_ptr<Object> owner_;
 };
-
-// True with probability `rate`, drawn from a simulation's own seeded stream
-// so that its successes and failures repeat from run to run.
-bool SimulatedChance(std::mt19937& random, float rate);

@@ -1,6 +1,5 @@
 #include "services/social/social_ad_adapter.h"
-
-#include "engine/core/runtime.h"
+#include "services/simulation/resettable_state.h"
 
 namespace {
 
@@ -9,15 +8,7 @@ struct AdapterState {
     std::vector<std::string> options;
 };
 
-AdapterState& State() {
-    static AdapterState state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("social-ad-adapter", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+AdapterState& State() { return ResettableState<AdapterState>("social-ad-adapter"); }
 
 }  // namespace
 

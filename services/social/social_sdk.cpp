@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/core/debug.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
 
 namespace {
@@ -17,15 +17,7 @@ struct Session {
     SdkDispatcher dispatcher{"SocialSdk"};
 };
 
-Session& S() {
-    static Session state;
-    static const bool resetHooked = [] {
-        Runtime::SetResetHook("social-sdk", [] { state = {}; });
-        return true;
-    }();
-    (void)resetHooked;
-    return state;
-}
+Session& S() { return ResettableState<Session>("social-sdk"); }
 
 void Record(const std::string& method) {
     S().calls.push_back({Time::realtimeSinceStartup(), method});

@@ -8,13 +8,11 @@
 
 #include "content/scenes/headless_level_run.h"
 #include "engine/app/application.h"
-#include "engine/app/atomic_file.h"
-#include "engine/app/json_utility.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "game/level_flow/game_manager.h"
-#include "game/persistence/encryptor_class.h"
 #include "game/persistence/saved_data.h"
+#include "tests/game/saved_file.h"
 #include "tests/support/error_log.h"
 #include "tests/support/test_folder.h"
 
@@ -48,13 +46,7 @@ protected:
         return result;
     }
 
-    std::optional<SavedData> SavedFile() const {
-        const std::optional<std::string> text = AtomicFile::Read(folder_ / "PlayerData.save");
-        if (!text) return std::nullopt;
-        const std::optional<std::string> json = EncryptorClass::Decrypt(*text);
-        if (!json) return std::nullopt;
-        return JsonUtility::FromJson<SavedData>(*json);
-    }
+    std::optional<SavedData> SavedFile() const { return ReadSavedFile(folder_); }
 
     fs::path folder_;
     std::shared_ptr<ErrorLog> errors_ = std::make_shared<ErrorLog>();

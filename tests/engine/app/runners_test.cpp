@@ -7,6 +7,7 @@
 #include "engine/app/frame_pacer.h"
 #include "engine/app/headless_runner.h"
 #include "engine/app/player_prefs.h"
+#include "engine/app/window_runner.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/input/input.h"
 #include "tests/engine/app/app_fixture.h"
@@ -70,6 +71,24 @@ TEST_F(HeadlessRunnerTest, InjectedInputReachesTheGame) {
     Input::QueueMouseButton(0, true, {10.0f, 10.0f});
     HeadlessRunner::Run(2);
     EXPECT_TRUE(player_->sawPress);
+}
+
+struct FocusListener : MonoBehaviour {
+    std::vector<bool> heard;
+    void OnApplicationFocus(bool focused) override { heard.push_back(focused); }
+};
+
+TEST_F(HeadlessRunnerTest, WindowFocusChangesReachLiveBehavioursOnly) {
+    auto* listening = GameObject::Create("listening")->AddComponent<FocusListener>();
+    auto* disabled = GameObject::Create("disabled")->AddComponent<FocusListener>();
+    disabled->SetEnabled(false);
+    WindowEvent event;
+    event.type = WindowEvent::Type::FocusLost;
+    WindowRunner::ForwardToInput(event);
+    event.type = WindowEvent::Type::FocusGained;
+    WindowRunner::ForwardToInput(event);
+    EXPECT_EQ(listening->heard, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(disabled->heard.empty());
 }
 
 TEST(FramePacer, TheIntervalFollowsTheTargetRateAndZeroOrLessLeavesItToTheDisplay) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/core/async_operation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"

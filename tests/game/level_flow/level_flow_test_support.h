@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "engine/app/application.h"
-#include "engine/app/atomic_file.h"
-#include "engine/app/json_utility.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
@@ -20,9 +18,9 @@
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
-#include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/ui/ui_manager.h"
+#include "tests/game/saved_file.h"
 #include "tests/support/error_log.h"
 #include "tests/support/test_folder.h"
 
@@ -77,14 +75,7 @@ protected:
 
     SavedData& record() { return save_->_SavedData; }
 
-    // The record as the save file holds it now.
-    std::optional<SavedData> SavedFile() const {
-        const std::optional<std::string> text = AtomicFile::Read(folder_ / "PlayerData.save");
-        if (!text) return std::nullopt;
-        const std::optional<std::string> json = EncryptorClass::Decrypt(*text);
-        if (!json) return std::nullopt;
-        return JsonUtility::FromJson<SavedData>(*json);
-    }
+    std::optional<SavedData> SavedFile() const { return ReadSavedFile(folder_); }
 
     LevelManager* MakeCatalogue(int templates) {
         GameObject* object = GameObject::Create("LevelManager");
