@@ -312,42 +312,55 @@ void BuildEngineLevel(int& counted, std::unordered_set<const Rigidbody*>& counte
     }
 }
 
-Result RunEngine(int count) {
-    Runtime::Reset();
-    Time::SetDeterministic(true, kStep);
-    Result result;
-    std::unordered_set<const Rigidbody*> countedBalls;
-    BuildEngineLevel(result.counted, countedBalls);
-    GameObject* pourerObject = GameObject::Create("pourer");
-    auto* pourer = pourerObject->AddComponent<Pourer>();
-    pourer->ballTemplate = BallTemplate();
-    pourer->shots = Shots(count);
-    pourer->countedBalls = &countedBalls;
-    while (pourer->balls.size() < pourer->shots.size()) {
-        const double start = Clock::now();
-        PlayerLoop::RunFrame();
-        result.pourMs.push_back(MillisecondsSince(start));
-    }
-    PlayerLoop::RunFrames(kSettleFrames);
+// One side of the comparison, stepped a frame at a time by the driver.
+class Pile {
+public:
+    virtual ~Pile() = default;
+    virtual bool Pouring() const = 0;
+    virtual void Frame() = 0;
     // The melt stage freezes every counted ball.
-    for (const Pourer::Ball& ball : pourer->balls) {
-        if (pourer->Counted(ball.body.get())) {
-            ball.body->SetConstraints(RigidbodyConstraints::FreezeAll);
+    virtual void FreezeCounted() = 0;
+    virtual int Counted() const = 0;
+    virtual int OutOfTheMould() const = 0;
+};
+
+class EnginePile : public Pile {
+public:
+    explicit EnginePile(int count) {
+        Runtime::Reset();
+        Time::SetDeterministic(true, kStep);
+        BuildEngineLevel(counted_, countedBalls_);
+        pourer_ = GameObject::Create("pourer")->AddComponent<Pourer>();
+        pourer_->ballTemplate = BallTemplate();
+        pourer_->shots = Shots(count);
+        pourer_->countedBalls = &countedBalls_;
+    }
+    ~EnginePile() override { Runtime::Reset(); }
+
+    bool Pouring() const override { return pourer_->balls.size() < pourer_->shots.size(); }
+    void Frame() override { PlayerLoop::RunFrame(); }
+    void FreezeCounted() override {
+        for (const Pourer::Ball& ball : pourer_->balls) {
+            if (pourer_->Counted(ball.body.get())) {
+                ball.body->SetConstraints(RigidbodyConstraints::FreezeAll);
+            }
         }
     }
-    PlayerLoop::RunFrames(2);
-    for (int frame = 0; frame < kSettledFrames; ++frame) {
-        const double start = Clock::now();
-        PlayerLoop::RunFrame();
-        result.settledMs.push_back(MillisecondsSince(start));
+    int Counted() const override { return counted_; }
+    int OutOfTheMould() const override {
+        int out = 0;
+        for (const Pourer::Ball& ball : pourer_->balls) {
+            const Vector3 position = ball.object->transform()->position();
+            if (!InsideOutline(position) || position.y < -0.01f) ++out;
+        }
+        return out;
     }
-    for (const Pourer::Ball& ball : pourer->balls) {
-        const Vector3 position = ball.object->transform()->position();
-        if (!InsideOutline(position) || position.y < -0.01f) ++result.escaped;
-    }
-    Runtime::Reset();
-    return result;
-}
+
+private:
+    int counted_ = 0;
+    std::unordered_set<const Rigidbody*> countedBalls_;
+    Pourer* pourer_ = nullptr;
+};
 
 // ---------------------------------------------------------------- bare Bullet
 
@@ -416,9 +429,9 @@ private:
 // The same bodies with Bullet alone: the engine's tuning values, spheres
 // switched from kinematic to dynamic by removing and adding them again, and
 // the areas counted by testing ball centres against the area boxes.
-class BareWorld {
+class BarePile : public Pile {
 public:
-    BareWorld() {
+    explicit BarePile(int count) : shots_(Shots(count)) {
         gDbvtMargin = PhysicsTuning::kBroadphaseMargin;
         gContactBreakingThreshold = PhysicsTuning::kContactThreshold;
         dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
@@ -434,37 +447,41 @@ public:
         mould_ = std::make_unique<btRigidBody>(0, nullptr, mouldShape_.get());
         Surface(*mould_);
         world_.addRigidBody(mould_.get());
+        if (getenv("BARE_AREAS")) for (const Area& area : Areas()) {
+            auto shape = new btBoxShape(Bt(area.half));
+            auto* object = new btCollisionObject();
+            object->setCollisionShape(shape);
+            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(area.center)));
+            object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+            world_.addCollisionObject(object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
+        }
     }
 
-    ~BareWorld() {
+    ~BarePile() override {
         for (Ball& ball : balls_) world_.removeRigidBody(ball.body.get());
         world_.removeRigidBody(mould_.get());
     }
 
-    Result Run(int count) {
-        Result result;
-        const std::vector<Shot> shots = Shots(count);
-        while (balls_.size() < shots.size()) {
-            const double start = Clock::now();
-            for (int i = 0; i < 2 && balls_.size() < shots.size(); ++i) Fire(shots[balls_.size()]);
-            Frame(result.counted);
-            result.pourMs.push_back(MillisecondsSince(start));
-        }
-        for (int frame = 0; frame < kSettleFrames; ++frame) Frame(result.counted);
+    bool Pouring() const override { return balls_.size() < shots_.size(); }
+    void Frame() override {
+        for (int i = 0; i < 2 && balls_.size() < shots_.size(); ++i) Fire(shots_[balls_.size()]);
+        for (Ball& ball : balls_) Advance(ball);
+        world_.stepSimulation(kStep, 0, kStep);
+        time_ += kStep;
+    }
+    void FreezeCounted() override {
         for (Ball& ball : balls_) {
             if (ball.counted) Freeze(ball);
         }
-        for (int frame = 0; frame < 2; ++frame) Frame(result.counted);
-        for (int frame = 0; frame < kSettledFrames; ++frame) {
-            const double start = Clock::now();
-            Frame(result.counted);
-            result.settledMs.push_back(MillisecondsSince(start));
-        }
-        for (Ball& ball : balls_) {
+    }
+    int Counted() const override { return counted_; }
+    int OutOfTheMould() const override {
+        int out = 0;
+        for (const Ball& ball : balls_) {
             const btVector3& o = ball.body->getWorldTransform().getOrigin();
-            if (!InsideOutline({o.x(), o.y(), o.z()}) || o.y() < -0.01f) ++result.escaped;
+            if (!InsideOutline({o.x(), o.y(), o.z()}) || o.y() < -0.01f) ++out;
         }
-        return result;
+        return out;
     }
 
 private:
@@ -523,7 +540,7 @@ private:
         ball.body->forceActivationState(ISLAND_SLEEPING);
     }
 
-    void Advance(Ball& ball, int& counted) {
+    void Advance(Ball& ball) {
         btTransform pose = ball.body->getWorldTransform();
         if (ball.landedAt < 0) {
             btVector3 origin = pose.getOrigin();
@@ -540,7 +557,7 @@ private:
         }
         if (!ball.counted && InAnArea(pose.getOrigin())) {
             ball.counted = true;
-            ++counted;
+            ++counted_;
         }
         if (ball.released || time_ - ball.landedAt < kReleaseDelay) return;
         ball.released = true;
@@ -558,12 +575,6 @@ private:
         return false;
     }
 
-    void Frame(int& counted) {
-        for (Ball& ball : balls_) Advance(ball, counted);
-        world_.stepSimulation(kStep, 0, kStep);
-        time_ += kStep;
-    }
-
     btDefaultCollisionConfiguration configuration_;
     PersistentSphereSphere::CreateFunc sphereSphere_;
     btCollisionDispatcher dispatcher_{&configuration_};
@@ -574,13 +585,69 @@ private:
     btTriangleMesh mesh_;
     std::unique_ptr<btBvhTriangleMeshShape> mouldShape_;
     std::unique_ptr<btRigidBody> mould_;
+    std::vector<Shot> shots_;
     std::vector<Ball> balls_;
+    int counted_ = 0;
     float time_ = 0;
 };
 
-Result RunBare(int count) {
-    BareWorld world;
-    return world.Run(count);
+// ---------------------------------------------------------------- driver
+
+// Steps the sides in turns of kTurnFrames frames, so that a slow spell of a
+// shared machine falls on both, and times every frame.
+constexpr int kTurnFrames = 20;
+
+void TakeTurns(const std::vector<Pile*>& piles, std::vector<Result*>& results, bool pour,
+               int frames) {
+    std::vector<int> done(piles.size(), 0);
+    auto busy = [&](std::size_t i) { return pour ? piles[i]->Pouring() : done[i] < frames; };
+    for (bool any = true; any;) {
+        any = false;
+        for (std::size_t i = 0; i < piles.size(); ++i) {
+            for (int turn = 0; turn < kTurnFrames && busy(i); ++turn, ++done[i]) {
+                const double start = Clock::now();
+                piles[i]->Frame();
+                (pour ? results[i]->pourMs : results[i]->settledMs)
+                    .push_back(MillisecondsSince(start));
+            }
+            any = any || busy(i);
+        }
+    }
+}
+
+void Untimed(const std::vector<Pile*>& piles, int frames) {
+    for (Pile* pile : piles) {
+        for (int frame = 0; frame < frames; ++frame) pile->Frame();
+    }
+}
+
+// One pour on each side that is asked for, interleaved.
+void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& bare) {
+    std::unique_ptr<BarePile> barePile = bareSide ? std::make_unique<BarePile>(count) : nullptr;
+    std::unique_ptr<EnginePile> enginePile =
+        engineSide ? std::make_unique<EnginePile>(count) : nullptr;
+    std::vector<Pile*> piles;
+    std::vector<Result*> results;
+    Result engineRun, bareRun;
+    if (barePile) {
+        piles.push_back(barePile.get());
+        results.push_back(&bareRun);
+    }
+    if (enginePile) {
+        piles.push_back(enginePile.get());
+        results.push_back(&engineRun);
+    }
+    TakeTurns(piles, results, true, 0);
+    Untimed(piles, kSettleFrames);
+    for (Pile* pile : piles) pile->FreezeCounted();
+    Untimed(piles, 2);
+    TakeTurns(piles, results, false, kSettledFrames);
+    for (std::size_t i = 0; i < piles.size(); ++i) {
+        results[i]->counted = piles[i]->Counted();
+        results[i]->escaped = piles[i]->OutOfTheMould();
+    }
+    if (engineSide) KeepFastest(engine, engineRun);
+    if (bareSide) KeepFastest(bare, bareRun);
 }
 
 // ---------------------------------------------------------------- report
@@ -625,10 +692,7 @@ int main(int argc, char** argv) {
     for (int count : counts) {
         if (count <= 0) continue;
         Result bare, engine;
-        for (int run = 0; run < repeats; ++run) {
-            if (bareSide) KeepFastest(bare, RunBare(count));
-            if (engineSide) KeepFastest(engine, RunEngine(count));
-        }
+        for (int run = 0; run < repeats; ++run) RunOnce(count, engineSide, bareSide, engine, bare);
         Report(count, engineSide ? engine : bare, bareSide ? bare : engine);
     }
     return 0;

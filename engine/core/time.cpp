@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
+
+#include "engine/core/debug.h"
 
 namespace {
 
@@ -59,10 +63,23 @@ float Time::realtimeSinceStartup() {
     return std::chrono::duration<float>(Clock::now() - s.startup).count();
 }
 
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
+void Time::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f) {
+        Debug::LogWarning("Time: time scale " + std::to_string(scale) +
+                          " is not a finite scale of 0 or more; using 0");
+        scale = 0.0f;
+    }
+    State().timeScale = scale;
+}
 
 void Time::SetFixedDeltaTime(float step) {
-    if (step > 0.0f) State().fixedDeltaTime = step;
+    if (!std::isfinite(step) || step <= 0.0f) {
+        Debug::LogWarning("Time: fixed step " + std::to_string(step) +
+                          " is not a positive number of seconds; keeping " +
+                          std::to_string(State().fixedDeltaTime));
+        return;
+    }
+    State().fixedDeltaTime = step;
 }
 
 void Time::SetDeterministic(bool deterministic, float frameStep) {

@@ -135,7 +135,11 @@ Transform* Transform::root() const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this || (parent != nullptr && parent->IsChildOf(this))) {
+    if (parent == parent_) return;
+    if (parent == this || (parent != nullptr && parent->IsChildOf(this))) {
+        Debug::LogError("SetParent: '" + gameObject()->name + "' cannot go under '" +
+                            parent->gameObject()->name + "', which is itself or below it",
+                        this);
         return;
     }
     gameObject()->Reparent(parent, worldPositionStays);

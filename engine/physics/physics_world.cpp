@@ -267,6 +267,8 @@ struct PhysicsWorld::Impl {
     // Sync before a step or a query.
     void Sync();
     void SyncActor(Actor& actor);
+    void ApplyMoveTarget(Actor& actor);
+    void PrefetchAhead(std::size_t i) const;
     void SyncColliderPlacement(Actor& actor, ColliderSlot& slot, bool ownerMoved);
     void PlaceActorInBullet(Actor& actor, bool teleport);
     btTransform OwnerPose(const Actor& actor) const;
@@ -290,7 +292,7 @@ struct PhysicsWorld::Impl {
     void StepWorld(float deltaTime);
     void HoldFrozenAxes(Actor& actor);
     void WriteBack(Actor& actor);
-    void PutImmovablesToSleep();
+    void PutToSleep(Actor& actor);
     void CollectTriggerEvents();
     void TestColliderPair(Actor& a, Actor& b, int slotA, int slotB, bool reuse);
     TriggerOverlap* FindOverlap(std::uint64_t key, int slotA, int slotB);
@@ -883,24 +885,34 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 void PhysicsWorld::Impl::Sync() {
     ProcessPending();
-    for (auto& actor : actors) {
-        if (actor) SyncActor(*actor);
-    }
-    for (auto& actor : actors) {
-        if (!actor) continue;
-        if (actor->shapeDirty) RebuildActor(*actor);
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        PrefetchAhead(i);
+        if (actors[i]) SyncActor(*actors[i]);
+        Actor* actor = actors[i].get();
+        if (actor != nullptr && actor->shapeDirty) RebuildActor(*actor);
+        actor = actors[i].get();  // a static collider left without a shape is gone
+        if (actor == nullptr) continue;
         if (actor->isBody() && actor->settingsDirty) ApplyBodySettings(*actor);
-        if (actor->moveTargetPending) {
-            actor->moveTargetPending = false;
-            btRigidBody& rigid = *actor->rigid();
-            rigid.setWorldTransform(actor->moveTarget);
-            if (!actor->immovable) rigid.setInterpolationWorldTransform(actor->moveTarget);
-            rigid.activate(true);
-            actor->movedByCode = true;
-            actor->writeBackPending = true;
-            actor->lastChangeStep = ChangeStep();
-        }
+        if (actor->moveTargetPending) ApplyMoveTarget(*actor);
     }
+}
+
+void PhysicsWorld::Impl::ApplyMoveTarget(Actor& actor) {
+    actor.moveTargetPending = false;
+    btRigidBody& rigid = *actor.rigid();
+    rigid.setWorldTransform(actor.moveTarget);
+    if (!actor.immovable) rigid.setInterpolationWorldTransform(actor.moveTarget);
+    rigid.activate(true);
+    actor.movedByCode = true;
+    actor.writeBackPending = true;
+    actor.lastChangeStep = ChangeStep();
+}
+
+// The per-body loops wait on memory more than they compute: fetch the actors
+// a few places ahead, and their transforms a little closer.
+void PhysicsWorld::Impl::PrefetchAhead(std::size_t i) const {
+    if (i + 8 < actors.size()) __builtin_prefetch(actors[i + 8].get());
+    if (i + 4 < actors.size() && actors[i + 4]) __builtin_prefetch(actors[i + 4]->owner);
 }
 
 btTransform PhysicsWorld::Impl::OwnerPose(const Actor& actor) const {
@@ -1366,10 +1378,13 @@ void PhysicsWorld::Impl::StepWorld(float deltaTime) {
     Sync();
     triggerCandidates.clear();
     world->stepSimulation(deltaTime, 0, deltaTime);
-    for (auto& actor : actors) {
-        if (actor && actor->isBody() && actor->inWorld) WriteBack(*actor);
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        PrefetchAhead(i);
+        Actor* actor = actors[i].get();
+        if (actor == nullptr || !actor->isBody() || !actor->inWorld) continue;
+        WriteBack(*actor);
+        if (actor->immovable) PutToSleep(*actor);
     }
-    PutImmovablesToSleep();
     CollectTriggerEvents();
     CollectContactEvents();
     inStep = false;
@@ -1437,19 +1452,16 @@ const ParentFrame& PhysicsWorld::Impl::ParentFrameOf(const Transform& parent) {
     return frame;
 }
 
-void PhysicsWorld::Impl::PutImmovablesToSleep() {
-    for (auto& actor : actors) {
-        if (!actor || !actor->isBody() || !actor->inWorld || !actor->immovable) continue;
-        if (!actor->movedByCode && actor->rigid()->getActivationState() == ISLAND_SLEEPING) {
-            continue;
-        }
-        actor->movedByCode = false;
-        btRigidBody& rigid = *actor->rigid();
-        rigid.setLinearVelocity(btVector3(0, 0, 0));
-        rigid.setAngularVelocity(btVector3(0, 0, 0));
-        rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
-        rigid.forceActivationState(ISLAND_SLEEPING);
-    }
+// Whatever moved it is done: a kinematic or frozen body sleeps until code
+// moves it again.
+void PhysicsWorld::Impl::PutToSleep(Actor& actor) {
+    btRigidBody& rigid = *actor.rigid();
+    if (!actor.movedByCode && rigid.getActivationState() == ISLAND_SLEEPING) return;
+    actor.movedByCode = false;
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    rigid.forceActivationState(ISLAND_SLEEPING);
 }
 
 bool PhysicsWorld::Impl::ContactRelevant(const Actor& a, const Actor& b) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,14 @@ TEST_F(Timing, TimeScaleScalesGameTimeButNotTheRealClock) {
         EXPECT_NEAR(Time::realtimeSinceStartup(), 10 / 60.0f, 1e-5f);
         EXPECT_EQ(Time::frameCount(), 10);
     }
+    // Values that are no scale or step are refused with one line each.
+    const int warningsBefore = log().Count(LogType::Warning);
+    Time::SetTimeScale(std::nanf(""));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Time::SetFixedDeltaTime(0.0f);
+    Time::SetFixedDeltaTime(std::nanf(""));
+    EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
+    EXPECT_EQ(log().Count(LogType::Warning), warningsBefore + 3);
     Runtime::Reset();
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_EQ(Time::time(), 0.0f);

@@ -189,6 +189,20 @@ TEST_F(Transforms, FindFollowsPathsOfDirectChildren) {
     }
 }
 
+TEST_F(Transforms, ParentingUnderItselfOrBelowItselfIsRefusedWithOneLineEach) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    GameObject* grandchild = GameObject::Create("grandchild", child->transform());
+    for (GameObject* newParent : {parent, child, grandchild}) {
+        const int errorsBefore = log().Count(LogType::Error);
+        parent->transform()->SetParent(newParent->transform());
+        EXPECT_EQ(log().Count(LogType::Error), errorsBefore + 1) << newParent->name;
+        EXPECT_EQ(parent->transform()->parent(), nullptr) << newParent->name;
+    }
+    EXPECT_EQ(grandchild->transform()->parent()->parent(), parent->transform());
+    EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects().size(), 1u);
+}
+
 class Marker : public MonoBehaviour {};
 
 // root(active) > a(active) > a1(inactive) > a1x(active itself)

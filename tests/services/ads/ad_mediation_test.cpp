@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "services/ads/ad_mediation.h"
+#include "tests/support/player_actions.h"
 
 namespace {
 
 constexpr const char* kInter = "inter-unit";
 constexpr const char* kRewarded = "rewarded-unit";
 constexpr const char* kBanner = "banner-unit";
-
-void RunSeconds(float seconds) {
-    PlayerLoop::RunFrames(static_cast<int>(std::ceil(seconds / Time::deterministicStep())) + 1);
-}
 
 // Writes every callback as "<format> <what>" and checks that none of them
 // runs while the game is still inside a call into the SDK.

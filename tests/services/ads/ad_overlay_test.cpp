@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
-#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -14,18 +11,9 @@
 #include "engine/ui/text.h"
 #include "services/ads/ad_mediation.h"
 #include "services/ads/ad_overlay.h"
+#include "tests/support/player_actions.h"
 
 namespace {
-
-void RunSeconds(float seconds) {
-    PlayerLoop::RunFrames(static_cast<int>(std::ceil(seconds / Time::deterministicStep())) + 1);
-}
-
-Vector2 ScreenCentre(const RectTransform* rect) {
-    Canvas::ForceUpdateCanvases();
-    const Rect area = rect->worldRect();
-    return {area.x + area.width * 0.5f, area.y + area.height * 0.5f};
-}
 
 // The overlay as a player meets it, headless: found by its objects and
 // pressed through the event system like a finger would.
@@ -41,11 +29,6 @@ protected:
     }
     // Objects left at exit would outlive the engine's registry.
     void TearDown() override { Runtime::Reset(); }
-
-    void Tap(Vector2 position) {
-        events->ProcessPointer(true, position);
-        events->ProcessPointer(false, position);
-    }
 
     void ShowLoaded(AdFormat format) {
         if (format == AdFormat::Rewarded) {
@@ -78,7 +61,7 @@ TEST_F(AdOverlayTest, TheInterstitialCountsDownThenItsCloseControlEndsIt) {
 
     RunSeconds(5.0f);
     ASSERT_TRUE(overlay->closeButton()->gameObject()->activeInHierarchy());
-    Tap(ScreenCentre(static_cast<RectTransform*>(overlay->closeButton()->transform())));
+    TapOn(*events, *overlay->closeButton());
     PlayerLoop::RunFrame();
     EXPECT_FALSE(AdMediation::shownAd().has_value());
     EXPECT_FALSE(overlay->fullscreenShown());
@@ -95,7 +78,7 @@ TEST_F(AdOverlayTest, ARewardedVideoClosedEarlyPaysNothing) {
         << "a rewarded video may be left at any time";
     EXPECT_EQ(overlay->countdownText()->text, "Reward in 15");
     RunSeconds(3.0f);
-    Tap(ScreenCentre(static_cast<RectTransform*>(overlay->closeButton()->transform())));
+    TapOn(*events, *overlay->closeButton());
     RunSeconds(20.0f);
     EXPECT_FALSE(overlay->fullscreenShown());
     EXPECT_EQ(rewards, 0);

@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "services/audio_ads/audio_ad_sdk.h"
+#include "tests/support/player_actions.h"
 
 namespace {
-
-void RunSeconds(float seconds) {
-    PlayerLoop::RunFrames(static_cast<int>(std::ceil(seconds / Time::deterministicStep())) + 1);
-}
 
 class AudioAdSdkTest : public ::testing::Test {
 protected:

@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
-#include "engine/core/time.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "services/purchasing/purchase_dialog.h"
 #include "services/purchasing/purchasing.h"
+#include "tests/support/player_actions.h"
 
 namespace {
-
-void RunSeconds(float seconds) {
-    PlayerLoop::RunFrames(static_cast<int>(std::ceil(seconds / Time::deterministicStep())) + 1);
-}
 
 struct Listener : StoreListener {
     StoreController* controller = nullptr;
@@ -53,14 +45,6 @@ protected:
     // Objects left at exit would outlive the engine's registry.
     void TearDown() override { Runtime::Reset(); }
 
-    void Press(Button* button) {
-        Canvas::ForceUpdateCanvases();
-        const Rect area = static_cast<RectTransform*>(button->transform())->worldRect();
-        const Vector2 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
-        events->ProcessPointer(true, centre);
-        events->ProcessPointer(false, centre);
-    }
-
     EventSystem* events = nullptr;
     Listener listener;
 };
@@ -82,7 +66,7 @@ TEST_F(PurchaseDialogTest, BuyAndCancelAnswerThePurchase) {
         ASSERT_TRUE(dialog->shown());
         EXPECT_EQ(dialog->productText()->text, "Remove ads\nNo banners");
 
-        Press(c.buy ? dialog->buyButton() : dialog->cancelButton());
+        TapOn(*events, *(c.buy ? dialog->buyButton() : dialog->cancelButton()));
         PlayerLoop::RunFrame();
         EXPECT_FALSE(dialog->shown());
         RunSeconds(Purchasing::simulation().purchaseSeconds);

@@ -1,26 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
-#include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
-#include "engine/core/time.h"
 #include "services/purchasing/platform_services.h"
 #include "services/purchasing/purchasing.h"
+#include "tests/support/player_actions.h"
 
 namespace {
 
 constexpr const char* kNoAds = "com.marblecast.noads";
 constexpr const char* kCoins = "com.marblecast.coins";
-
-void RunSeconds(float seconds) {
-    PlayerLoop::RunFrames(static_cast<int>(std::ceil(seconds / Time::deterministicStep())) + 1);
-}
 
 // Notes every answer of the service; none may arrive inside a request.
 struct RecordingListener : StoreListener {

@@ -4,21 +4,12 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "services/rate_popup/rate_popup.h"
 #include "services/rate_popup/rate_prompt_view.h"
+#include "tests/support/player_actions.h"
 
 namespace {
-
-void Press(EventSystem* events, Button* button) {
-    Canvas::ForceUpdateCanvases();
-    const Rect area = static_cast<RectTransform*>(button->transform())->worldRect();
-    const Vector2 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
-    events->ProcessPointer(true, centre);
-    events->ProcessPointer(false, centre);
-}
 
 TEST(RatePromptView, StarsRateAndTheCloseControlDismisses) {
     struct Case {
@@ -38,7 +29,7 @@ TEST(RatePromptView, StarsRateAndTheCloseControlDismisses) {
         RatePromptView* view = RatePromptView::instance();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->shown());
-        Press(events, c.stars > 0 ? view->starButton(c.stars) : view->closeButton());
+        TapOn(*events, *(c.stars > 0 ? view->starButton(c.stars) : view->closeButton()));
         PlayerLoop::RunFrame();
 
         EXPECT_FALSE(view->shown());
