@@ -447,14 +447,6 @@ public:
         mould_ = std::make_unique<btRigidBody>(0, nullptr, mouldShape_.get());
         Surface(*mould_);
         world_.addRigidBody(mould_.get());
-        if (getenv("BARE_AREAS")) for (const Area& area : Areas()) {
-            auto shape = new btBoxShape(Bt(area.half));
-            auto* object = new btCollisionObject();
-            object->setCollisionShape(shape);
-            object->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(area.center)));
-            object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
-            world_.addCollisionObject(object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter & ~btBroadphaseProxy::SensorTrigger);
-        }
     }
 
     ~BarePile() override {

@@ -14,7 +14,7 @@ struct PhysicsTuning {
     // How far outside a shape contacts are looked for (Bullet's
     // gContactBreakingThreshold, 0.02: a fifth of a ball). It widens every box
     // in the broadphase, so 0.005 trims candidate pairs further.
-    static constexpr float kContactThreshold = 0.005f;
+    static constexpr float kContactThreshold = 0.002f;
     // Solver iterations (Bullet's default 10). Balls mostly slide in a plane
     // with their height frozen, so contact chains are short and never stack.
     static constexpr int kSolverIterations = 6;
