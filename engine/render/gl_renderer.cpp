@@ -324,6 +324,19 @@ void GLRenderer::DrawMeshInstances(const GpuMesh& mesh,
     stats_.triangles += mesh.indexCount / 3 * static_cast<int>(items.size());
 }
 
+// Camera-facing quads, one per instance, in one draw call.
+template <class Instance>
+void GLRenderer::DrawInstancedQuads(GLuint vao, GLuint buffer, const std::vector<Instance>& data) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Instance)),
+                 data.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(data.size());
+    stats_.triangles += 2 * static_cast<int>(data.size());
+}
+
 void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lighting& lighting) {
     if (view.spheres.empty()) return;
     std::vector<SphereInstanceData> data(view.spheres.size());
@@ -346,16 +359,9 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
     glUniform1i(sphereShader_.Uniform("u_alphaToCoverage"), multisampled_ ? 1 : 0);
     const Vector4 depthRow = view.projection.GetRow(2), wRow = view.projection.GetRow(3);
     glUniform4f(sphereShader_.Uniform("u_depthRows"), depthRow.z, depthRow.w, wRow.z, wRow.w);
-    glBindVertexArray(sphereVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(SphereInstanceData)),
-                 data.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
+    DrawInstancedQuads(sphereVao_, sphereInstances_, data);
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    ++stats_.drawCalls;
     stats_.impostors += static_cast<int>(data.size());
-    stats_.instances += static_cast<int>(data.size());
-    stats_.triangles += 2 * static_cast<int>(data.size());
 }
 
 void GLRenderer::DrawParticles(const RenderList::View& view) {
@@ -376,16 +382,9 @@ void GLRenderer::DrawParticles(const RenderList::View& view) {
     particleShader_.Use();
     SetMatrix(particleShader_, "u_view", view.view);
     SetMatrix(particleShader_, "u_projection", view.projection);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(BillboardData)),
-                 data.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
+    DrawInstancedQuads(particleVao_, particleInstances_, data);
     glDepthMask(GL_TRUE);
-    ++stats_.drawCalls;
     stats_.particles += static_cast<int>(data.size());
-    stats_.instances += static_cast<int>(data.size());
-    stats_.triangles += 2 * static_cast<int>(data.size());
 }
 
 void GLRenderer::DrawSprites(const RenderList::View& view) {

@@ -51,6 +51,8 @@ private:
     void DrawTransparent(const RenderList::View& view, const RenderList::Lighting& lighting);
     void DrawSpheres(const RenderList::View& view, const RenderList::Lighting& lighting);
     void DrawParticles(const RenderList::View& view);
+    template <class Instance>
+    void DrawInstancedQuads(GLuint vao, GLuint buffer, const std::vector<Instance>& data);
     void DrawSprites(const RenderList::View& view);
     void DrawOverlay(const RenderList& list);
     void DrawMeshInstances(const GpuMesh& mesh, const std::vector<RenderList::MeshInstance>& items);
