@@ -497,6 +497,9 @@ private:
         ball.shape = std::make_unique<btSphereShape>(shot.radius);
         ball.body = std::make_unique<btRigidBody>(0, nullptr, ball.shape.get());
         Surface(*ball.body);
+        if (!PhysicsTuning::kGyroscopicForces) {
+            ball.body->setFlags(ball.body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
         ball.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(shot.position)));
         ball.body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         ball.body->setActivationState(DISABLE_DEACTIVATION);

@@ -14,7 +14,7 @@ struct PhysicsTuning {
     // How far outside a shape contacts are looked for (Bullet's
     // gContactBreakingThreshold, 0.02: a fifth of a ball). It widens every box
     // in the broadphase, so 0.005 trims candidate pairs further.
-    static constexpr float kContactThreshold = 0.002f;
+    static constexpr float kContactThreshold = 0.005f;
     // Solver iterations (Bullet's default 10). Balls mostly slide in a plane
     // with their height frozen, so contact chains are short and never stack.
     static constexpr int kSolverIterations = 6;
@@ -30,6 +30,10 @@ struct PhysicsTuning {
     static constexpr float kBoxMargin = 0.04f;
     // Convex hulls get a thin margin: Bullet rounds them outwards by it.
     static constexpr float kHullMargin = 0.005f;
+    // Bullet's implicit gyroscopic term (on by default) does nothing for a
+    // ball, whose inertia is the same about every axis, and costs a matrix
+    // solve per body per step.
+    static constexpr bool kGyroscopicForces = false;
     // Every collider's friction (Bullet multiplies the two sides); no bounce.
     static constexpr float kFriction = 0.6f;
     static constexpr float kRestitution = 0.0f;

@@ -494,6 +494,40 @@ public:
           btCollisionConfiguration* configuration, PhysicsWorld::Impl& impl)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
 
+    // No simulation islands: dynamic bodies never sleep and the world puts
+    // kinematic and frozen ones to sleep itself, so Bullet's union-find over
+    // every pair, each step, would only decide what is already decided.
+    void calculateSimulationIslands() override { if (getenv("BULLET_ISLANDS")) btDiscreteDynamicsWorld::calculateSimulationIslands(); }
+
+    // One group of every awake body and the contacts that involve one (what
+    // Bullet's islands would hand over, less the sorting). The engine has no
+    // joints, so there are no constraints to pass.
+    void solveConstraints(btContactSolverInfo& info) override {
+        if (getenv("BULLET_ISLANDS")) { btDiscreteDynamicsWorld::solveConstraints(info); return; }
+        awakeBodies_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) awakeBodies_.push_back(body);
+        }
+        awakeManifolds_.clear();
+        btDispatcher* collisionDispatcher = getDispatcher();
+        for (int i = 0; i < collisionDispatcher->getNumManifolds(); ++i) {
+            btPersistentManifold* manifold = collisionDispatcher->getManifoldByIndexInternal(i);
+            if (manifold->getNumContacts() == 0) continue;
+            if (Moves(*manifold->getBody0()) || Moves(*manifold->getBody1())) {
+                awakeManifolds_.push_back(manifold);
+            }
+        }
+        m_constraintSolver->prepareSolve(awakeBodies_.size(), awakeManifolds_.size());
+        if (awakeBodies_.size() > 0) {
+            m_constraintSolver->solveGroup(
+                &awakeBodies_[0], awakeBodies_.size(),
+                awakeManifolds_.size() > 0 ? &awakeManifolds_[0] : nullptr, awakeManifolds_.size(),
+                nullptr, 0, info, m_debugDrawer, collisionDispatcher);
+        }
+        m_constraintSolver->allSolved(info, m_debugDrawer);
+    }
+
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
@@ -543,7 +577,13 @@ public:
     }
 
 private:
+    static bool Moves(const btCollisionObject& object) {
+        return object.isActive() && !object.isStaticOrKinematicObject();
+    }
+
     PhysicsWorld::Impl& impl_;
+    btAlignedObjectArray<btCollisionObject*> awakeBodies_;
+    btAlignedObjectArray<btPersistentManifold*> awakeManifolds_;
 };
 
 // Closest hit of one ray against one shape.
@@ -1226,7 +1266,9 @@ void PhysicsWorld::Impl::CreateBulletObject(Actor& actor, btCollisionShape* shap
         rigid->setWorldTransform(OwnerPose(actor));
         rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
         // Gravity is set per body (useGravity), never by the world.
-        rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        int flags = rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY;
+        if (!Tuning::kGyroscopicForces) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        rigid->setFlags(flags);
         // Added as kinematic so that Bullet files it among the moving bodies;
         // the settings below make it what the Rigidbody asks for.
         rigid->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
