@@ -150,7 +150,10 @@ struct Actor {
     std::uint32_t solidLayers = 0;
     std::uint32_t solidCollidesWith = 0;
     std::uint32_t triggerCollidesWith = 0;
-    bool dynamic = false;   // a non-kinematic body
+    bool dynamic = false;  // a non-kinematic body
+    // A solid concave mesh: Bullet cannot move it dynamically.
+    bool concaveSolid = false;
+    bool concaveLogged = false;
     bool immovable = true;  // simulated as kinematic (kinematic or fully frozen)
     // Woken for this step because code moved it (a kinematic teleport).
     bool movedByCode = false;
@@ -497,13 +500,12 @@ public:
     // No simulation islands: dynamic bodies never sleep and the world puts
     // kinematic and frozen ones to sleep itself, so Bullet's union-find over
     // every pair, each step, would only decide what is already decided.
-    void calculateSimulationIslands() override { if (getenv("BULLET_ISLANDS")) btDiscreteDynamicsWorld::calculateSimulationIslands(); }
+    void calculateSimulationIslands() override {}
 
     // One group of every awake body and the contacts that involve one (what
     // Bullet's islands would hand over, less the sorting). The engine has no
     // joints, so there are no constraints to pass.
     void solveConstraints(btContactSolverInfo& info) override {
-        if (getenv("BULLET_ISLANDS")) { btDiscreteDynamicsWorld::solveConstraints(info); return; }
         awakeBodies_.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -999,8 +1001,10 @@ void PhysicsWorld::Impl::SyncColliderPlacement(Actor& actor, ColliderSlot& slot,
         pendingColliders.push_back(slotIndex);
         return;
     }
-    if (!ownerMoved && localVersion == slot.localVersion) return;
+    if (!ownerMoved && localVersion == slot.localVersion && !slot.geometryDirty) return;
     slot.localVersion = localVersion;
+    // A new centre moves the collider within its actor.
+    if (slot.geometryDirty) slot.geometry = slot.collider->geometry();
     const Vector3 scale = Abs(own->lossyScale());
     if (!(scale == slot.scale)) {
         slot.scale = scale;
@@ -1051,6 +1055,7 @@ void PhysicsWorld::Impl::PlaceActorInBullet(Actor& actor, bool teleport) {
 void PhysicsWorld::Impl::RefreshActorMasks(Actor& actor) {
     actor.layers = actor.collidesWith = actor.solidLayers = actor.solidCollidesWith = 0;
     actor.triggerCollidesWith = 0;
+    actor.concaveSolid = false;
     actor.hasSolid = actor.hasTrigger = false;
     for (int slotIndex : actor.colliders) {
         const ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
@@ -1066,6 +1071,9 @@ void PhysicsWorld::Impl::RefreshActorMasks(Actor& actor) {
             actor.hasSolid = true;
             actor.solidLayers |= bit;
             actor.solidCollidesWith |= row;
+            if (slot.geometry.kind == ColliderGeometry::Kind::Mesh && !slot.geometry.convex) {
+                actor.concaveSolid = true;
+            }
         }
     }
     actor.hasAttachedTriggers = actor.isBody() && actor.hasTrigger;
@@ -1327,6 +1335,16 @@ void PhysicsWorld::Impl::ApplyBodySettings(Actor& actor) {
     actor.dynamic = !body.isKinematic();
     actor.immovable =
         body.isKinematic() || HasConstraints(body.constraints(), RigidbodyConstraints::FreezeAll);
+    if (!actor.immovable && actor.concaveSolid) {
+        if (!actor.concaveLogged) {
+            actor.concaveLogged = true;
+            Debug::LogError(
+                "Rigidbody: a concave MeshCollider cannot move dynamically; the body stays "
+                "kinematic (make the mesh convex)",
+                &body);
+        }
+        actor.immovable = true;
+    }
     if (actor.immovable) {
         rigid.setMassProps(0, btVector3(0, 0, 0));
         rigid.setCollisionFlags((rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
