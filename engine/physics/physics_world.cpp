@@ -188,7 +188,6 @@ struct TriggerOverlap {
 
 struct ContactPairState {
     PhysicsEvent event;
-    std::uint32_t serialA = 0;
     std::vector<const btPersistentManifold*> manifolds;
     bool reported = false;
     bool dirty = false;
@@ -273,7 +272,8 @@ struct PhysicsWorld::Impl {
     void ApplyMoveTarget(Actor& actor);
     void PrefetchAhead(std::size_t i) const;
     void SyncColliderPlacement(Actor& actor, ColliderSlot& slot, bool ownerMoved);
-    void PlaceActorInBullet(Actor& actor, bool teleport);
+    void MoveCompoundChild(Actor& actor, const ColliderSlot& slot);
+    void PlaceActorInBullet(Actor& actor);
     btTransform OwnerPose(const Actor& actor) const;
     void RefreshActorMasks(Actor& actor);
     void PublishFilterData(Actor& actor);
@@ -297,7 +297,7 @@ struct PhysicsWorld::Impl {
     void WriteBack(Actor& actor);
     void PutToSleep(Actor& actor);
     void CollectTriggerEvents();
-    void TestColliderPair(Actor& a, Actor& b, int slotA, int slotB, bool reuse);
+    void TestColliderPair(int slotA, int slotB, bool reuse);
     TriggerOverlap* FindOverlap(std::uint64_t key, int slotA, int slotB);
     bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
     bool BulletOverlap(const ColliderSlot& a, const ColliderSlot& b) const;
@@ -645,9 +645,8 @@ PhysicsWorld::Impl::Impl() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
     sphereSphere = std::make_unique<PersistentSphereSphere::CreateFunc>();
-    if (!getenv("STOCKSPHERE"))
-        dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
-                                                sphereSphere.get());
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                            sphereSphere.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     filter = std::make_unique<PairFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -761,6 +760,9 @@ void PhysicsWorld::Impl::DetachCollider(int slotIndex) {
     if (slot.actor < 0) return;
     Actor& actor = *actors[static_cast<std::size_t>(slot.actor)];
     std::erase(actor.colliders, slotIndex);
+    // The compound keeps its old children until the rebuild; settings
+    // applied meanwhile must not look at this collider any more.
+    std::erase(actor.solids, slotIndex);
     slot.actor = -1;
     if (!actor.isBody()) {
         DestroyActor(actor);
@@ -944,6 +946,9 @@ void PhysicsWorld::Impl::ApplyMoveTarget(Actor& actor) {
     btRigidBody& rigid = *actor.rigid();
     rigid.setWorldTransform(actor.moveTarget);
     if (!actor.immovable) rigid.setInterpolationWorldTransform(actor.moveTarget);
+    // Code placed it: its frozen axes hold the new place.
+    actor.frozenOrigin = actor.moveTarget.getOrigin();
+    actor.frozenRotation = actor.moveTarget.getRotation();
     rigid.activate(true);
     actor.movedByCode = true;
     actor.writeBackPending = true;
@@ -966,8 +971,9 @@ void PhysicsWorld::Impl::SyncActor(Actor& actor) {
     const bool ownerMoved = version != actor.version;
     actor.version = version;
     bool layersChanged = false;
-    for (int slotIndex : std::vector<int>(actor.colliders)) {
-        ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
+    // Backwards: a collider found re-parented away leaves the list.
+    for (std::size_t i = actor.colliders.size(); i-- > 0;) {
+        ColliderSlot& slot = colliders[static_cast<std::size_t>(actor.colliders[i])];
         const int layer = slot.object->layer();
         if (layer != slot.layer) {
             slot.layer = layer;
@@ -981,7 +987,7 @@ void PhysicsWorld::Impl::SyncActor(Actor& actor) {
         if (actor.inWorld) Refilter(actor);
     }
     if (ownerMoved && actor.inWorld) {
-        PlaceActorInBullet(actor, true);
+        PlaceActorInBullet(actor);
         actor.lastChangeStep = ChangeStep();
     }
 }
@@ -1025,14 +1031,30 @@ void PhysicsWorld::Impl::SyncColliderPlacement(Actor& actor, ColliderSlot& slot,
     slot.localPose = local;
     slot.identityPose =
         local.getOrigin().length2() < 1e-12f && std::fabs(local.getRotation().getW()) > 1 - 1e-7f;
-    if (slot.geometryDirty || (poseChanged && actor.isBody() && !slot.isTrigger)) {
-        actor.shapeDirty = true;
+    if (poseChanged && actor.isBody() && !slot.isTrigger && !slot.geometryDirty) {
+        MoveCompoundChild(actor, slot);
     }
+    if (slot.geometryDirty) actor.shapeDirty = true;
     if (poseChanged) actor.lastChangeStep = ChangeStep();
 }
 
+// A solid child that moved within its body: moved in place within the
+// compound when there is one, else the body's shape is put together again.
+void PhysicsWorld::Impl::MoveCompoundChild(Actor& actor, const ColliderSlot& slot) {
+    const int slotIndex = static_cast<int>(&slot - colliders.data());
+    const auto child = std::find(actor.solids.begin(), actor.solids.end(), slotIndex);
+    auto* compound = actor.ownShape && actor.ownShape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE
+                         ? static_cast<btCompoundShape*>(actor.ownShape.get())
+                         : nullptr;
+    if (compound == nullptr || child == actor.solids.end()) {
+        actor.shapeDirty = true;
+        return;
+    }
+    compound->updateChildTransform(static_cast<int>(child - actor.solids.begin()), slot.localPose);
+}
+
 // Puts the Bullet object where the owner transform says, as a teleport.
-void PhysicsWorld::Impl::PlaceActorInBullet(Actor& actor, bool teleport) {
+void PhysicsWorld::Impl::PlaceActorInBullet(Actor& actor) {
     const btTransform pose = OwnerPose(actor);
     if (!actor.isBody()) {
         const ColliderSlot& slot = colliders[static_cast<std::size_t>(actor.colliders.front())];
@@ -1042,7 +1064,7 @@ void PhysicsWorld::Impl::PlaceActorInBullet(Actor& actor, bool teleport) {
     }
     btRigidBody& rigid = *actor.rigid();
     rigid.setWorldTransform(pose);
-    if (teleport) rigid.setInterpolationWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
     actor.frozenOrigin = pose.getOrigin();
     actor.frozenRotation = pose.getRotation();
     if (actor.immovable) {
@@ -1260,7 +1282,7 @@ void PhysicsWorld::Impl::RebuildActor(Actor& actor) {
     actor.retiredMeshes.clear();
     actor.lastChangeStep = ChangeStep();
     PublishFilterData(actor);
-    if (!actor.isBody()) PlaceActorInBullet(actor, true);
+    if (!actor.isBody()) PlaceActorInBullet(actor);
     if (actor.isBody()) ApplyBodySettings(actor);
     Refilter(actor);
 }
@@ -1544,7 +1566,7 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
         const bool aStill = !a->object->isActive() && a->lastChangeStep < step;
         const bool bStill = !b->object->isActive() && b->lastChangeStep < step;
         for (int slotA : a->colliders) {
-            for (int slotB : b->colliders) TestColliderPair(*a, *b, slotA, slotB, aStill && bStill);
+            for (int slotB : b->colliders) TestColliderPair(slotA, slotB, aStill && bStill);
         }
     }
     std::vector<std::pair<std::uint64_t, PhysicsEvent>> exits;
@@ -1570,8 +1592,7 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
     for (auto& exit : exits) events.push_back(std::move(exit.second));
 }
 
-void PhysicsWorld::Impl::TestColliderPair(Actor& /*a*/, Actor& /*b*/, int slotA, int slotB,
-                                          bool reuse) {
+void PhysicsWorld::Impl::TestColliderPair(int slotA, int slotB, bool reuse) {
     const ColliderSlot& first = colliders[static_cast<std::size_t>(slotA)];
     const ColliderSlot& second = colliders[static_cast<std::size_t>(slotB)];
     if (!(first.isTrigger || second.isTrigger) || !first.shape || !second.shape) return;

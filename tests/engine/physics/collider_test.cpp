@@ -206,6 +206,29 @@ TEST_F(Colliders, SizeAndScaleChangesAtRunTimeReshapeTheBody) {
     EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.02f);
 }
 
+TEST_F(Colliders, ChildCollidersMovedWithinTheirBodyTakeTheBodyAlong) {
+    // A kinematic tray of two plates; code slides one plate under a ball.
+    GameObject* tray = GameObject::Create("tray");
+    tray->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* left = Box("left", {-3, 0, 0}, {1, 0.2f, 1});
+    left->transform()->SetParent(tray->transform());
+    GameObject* right = Box("right", {3, 0, 0}, {1, 0.2f, 1});
+    right->transform()->SetParent(tray->transform());
+    GameObject* ball = Ball("ball", {0, 1, 0}, 0.2f);
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(2);
+    right->transform()->SetLocalPosition({0, 0, 0});
+    ball->GetComponent<Rigidbody>()->SetUseGravity(true);
+    Steps(60);
+    EXPECT_NEAR(ball->transform()->position().y, 0.3f, 0.02f);
+    // A solid removed just before its body changes does not upset the body.
+    Object::DestroyImmediate(left->GetComponent<BoxCollider>());
+    tray->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    tray->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(10);
+    EXPECT_NEAR(ball->transform()->position().y, 0.3f, 0.02f);
+}
+
 TEST_F(Colliders, BoundsFollowTheTransformEvenWhenOff) {
     GameObject* object = GameObject::Create("box");
     object->transform()->SetPosition({1, 2, 3});
