@@ -154,6 +154,9 @@ std::vector<Shot> Shots(int count) {
 struct Result {
     std::vector<double> pourMs;
     std::vector<double> settledMs;
+    // Engine only: one ray from above onto the settled level, as the paint
+    // step casts one per ball.
+    double raycastMs = 0;
     int counted = 0;
     int escaped = 0;
 };
@@ -165,6 +168,7 @@ void KeepFastest(Result& best, const Result& run) {
         best = run;
         return;
     }
+    best.raycastMs = std::min(best.raycastMs, run.raycastMs);
     for (std::size_t i = 0; i < best.pourMs.size() && i < run.pourMs.size(); ++i) {
         best.pourMs[i] = std::min(best.pourMs[i], run.pourMs[i]);
     }
@@ -184,9 +188,10 @@ double Mean(const std::vector<double>& values, std::size_t from = 0) {
 struct Clock {
     using time_point = double;
     static double now() {
-        timespec spec{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spec);
-        return static_cast<double>(spec.tv_sec) * 1e3 + static_cast<double>(spec.tv_nsec) * 1e-6;
+        timespec reading{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &reading);
+        return static_cast<double>(reading.tv_sec) * 1e3 +
+               static_cast<double>(reading.tv_nsec) * 1e-6;
     }
 };
 
@@ -221,6 +226,8 @@ struct Pourer : MonoBehaviour {
         bool released = false;
     };
     GameObject* ballTemplate = nullptr;
+    // The game keeps its balls under one parent object.
+    Transform* ballsParent = nullptr;
     std::vector<Shot> shots;
     std::vector<Ball> balls;
     const std::unordered_set<const Rigidbody*>* countedBalls = nullptr;
@@ -332,6 +339,7 @@ public:
         BuildEngineLevel(counted_, countedBalls_);
         pourer_ = GameObject::Create("pourer")->AddComponent<Pourer>();
         pourer_->ballTemplate = BallTemplate();
+        pourer_->ballsParent = GameObject::Create("balls")->transform();
         pourer_->shots = Shots(count);
         pourer_->countedBalls = &countedBalls_;
     }
@@ -347,6 +355,17 @@ public:
         }
     }
     int Counted() const override { return counted_; }
+    double RaycastMs() const {
+        constexpr int kRays = 500;
+        int hits = 0;
+        const double start = Clock::now();
+        for (int i = 0; i < kRays; ++i) {
+            const Vector3 above =
+                pourer_->shots[static_cast<std::size_t>(i) % pourer_->shots.size()].position;
+            hits += Physics::Raycast(above, Vector3::down(), 5.0f) ? 1 : 0;
+        }
+        return hits > 0 ? MillisecondsSince(start) / kRays : 0;
+    }
     int OutOfTheMould() const override {
         int out = 0;
         for (const Pourer::Ball& ball : pourer_->balls) {
@@ -641,6 +660,7 @@ void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& 
         results[i]->counted = piles[i]->Counted();
         results[i]->escaped = piles[i]->OutOfTheMould();
     }
+    if (enginePile) engineRun.raycastMs = enginePile->RaycastMs();
     if (engineSide) KeepFastest(engine, engineRun);
     if (bareSide) KeepFastest(bare, bareRun);
 }
@@ -658,6 +678,7 @@ void Report(int count, const Result& engine, const Result& bare) {
     const double engineSettled = Mean(engine.settledMs), bareSettled = Mean(bare.settledMs);
     std::printf("%6d  settled           %8.3f  %8.3f  %6.2f\n", count, engineSettled, bareSettled,
                 engineSettled / bareSettled);
+    std::printf("%6d  raycast           %8.3f\n", count, engine.raycastMs);
     std::printf("%6d  counted %d / %d, out of the mould %d / %d (engine / bare)\n", count,
                 engine.counted, bare.counted, engine.escaped, bare.escaped);
     std::fflush(stdout);

@@ -27,8 +27,10 @@ public:
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
     // Casts against the enabled, non-trigger colliders of the layers in the
-    // mask, as they stand now (transforms moved and colliders added this
-    // frame included). A zero direction hits nothing.
+    // mask. Colliders added, removed or changed and the objects' layers are
+    // always current; transforms are read by the first query of a frame (or
+    // after a physics step), so one moved later in the same frame is seen
+    // after SyncTransforms(). A zero direction hits nothing.
     static bool Raycast(const Vector3& origin, const Vector3& direction,
                         float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
@@ -41,7 +43,7 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               int layerMask = kDefaultRaycastLayers);
 
-    // Pushes transform changes into the simulation now (the step and the
-    // queries do it by themselves).
+    // Pushes transform changes into the simulation now (each step does it by
+    // itself, and so does the first query of a frame).
     static void SyncTransforms();
 };

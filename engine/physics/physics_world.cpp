@@ -26,6 +26,7 @@
 
 namespace {
 
+// Every tuning value and the reason for it: physics_tuning.h.
 using Tuning = PhysicsTuning;
 constexpr btScalar kContactThreshold = Tuning::kContactThreshold;
 
@@ -249,7 +250,16 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> dirtyContacts;
     std::vector<PhysicsEvent> events;
     std::unordered_map<const Transform*, ParentFrame> parentFrames;
+    const Transform* lastParent = nullptr;
+    ParentFrame* lastParentFrame = nullptr;
     bool inStep = false;
+    // Queries scan the transforms once a frame and after each step; changes
+    // made through the components count up `changeMarks` and always show.
+    int queryScanFrame = -1;
+    int queryScanStep = -1;
+    std::uint64_t changeMarks = 0;
+    std::uint64_t queryScanMarks = 0;
+    void SyncForQuery();
 
     // Changes made between steps belong to the next one.
     int ChangeStep() const { return inStep ? step : step + 1; }
@@ -773,6 +783,7 @@ void PhysicsWorld::Impl::DetachCollider(int slotIndex) {
 }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
+    ++impl_->changeMarks;
     if (collider.physicsSlot_ >= 0) return;
     const int slot = impl_->NewColliderSlot(collider);
     collider.physicsSlot_ = slot;
@@ -781,6 +792,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
+    ++impl_->changeMarks;
     const int slotIndex = collider.physicsSlot_;
     if (slotIndex < 0) return;
     Impl& impl = *impl_;
@@ -798,6 +810,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
+    ++impl_->changeMarks;
     ColliderSlot* slot = impl_->SlotOf(collider);
     if (slot == nullptr) return;
     slot->geometryDirty = true;
@@ -810,6 +823,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
+    ++impl_->changeMarks;
     if (body.physicsSlot_ >= 0) return;
     const int slot = impl_->NewBodySlot(body);
     body.physicsSlot_ = slot;
@@ -818,6 +832,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    ++impl_->changeMarks;
     const int slotIndex = body.physicsSlot_;
     if (slotIndex < 0) return;
     Impl& impl = *impl_;
@@ -839,6 +854,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody& body) {
+    ++impl_->changeMarks;
     if (Actor* actor = impl_->BodyActor(body)) {
         actor->settingsDirty = true;
         if (actor->inWorld) impl_->ApplyBodySettings(*actor);
@@ -925,7 +941,22 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
 
 // ---------------------------------------------------------------- sync
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+    impl_->queryScanFrame = Time::frameCount();
+    impl_->queryScanStep = impl_->step;
+    impl_->queryScanMarks = impl_->changeMarks;
+}
+
+// Casting once per ball (the paint step) must not scan every body each time.
+void PhysicsWorld::Impl::SyncForQuery() {
+    const int frame = Time::frameCount();
+    if (frame == queryScanFrame && step == queryScanStep && changeMarks == queryScanMarks) return;
+    Sync();
+    queryScanFrame = frame;
+    queryScanStep = step;
+    queryScanMarks = changeMarks;
+}
 
 void PhysicsWorld::Impl::Sync() {
     ProcessPending();
@@ -1378,12 +1409,6 @@ void PhysicsWorld::Impl::ApplyBodySettings(Actor& actor) {
         if (!wasImmovable || rigid.getActivationState() == DISABLE_DEACTIVATION) {
             rigid.forceActivationState(ISLAND_SLEEPING);
         }
-        if (!wasImmovable) {
-            // Leaving the dynamic state: contacts it no longer takes part in
-            // are dropped by the near callback.
-            actor.frozenOrigin = rigid.getWorldTransform().getOrigin();
-            actor.frozenRotation = rigid.getWorldTransform().getRotation();
-        }
     } else {
         ApplyDynamicSettings(actor, rigid, body, wasImmovable);
         if (wasImmovable) {
@@ -1460,6 +1485,10 @@ void PhysicsWorld::Impl::StepWorld(float deltaTime) {
     Sync();
     triggerCandidates.clear();
     world->stepSimulation(deltaTime, 0, deltaTime);
+    // Parent placements hold for one pass only: a parent destroyed between
+    // steps could leave its address to another.
+    parentFrames.clear();
+    lastParent = nullptr;
     for (std::size_t i = 0; i < actors.size(); ++i) {
         PrefetchAhead(i);
         Actor* actor = actors[i].get();
@@ -1522,7 +1551,12 @@ void PhysicsWorld::Impl::WriteBack(Actor& actor) {
 }
 
 const ParentFrame& PhysicsWorld::Impl::ParentFrameOf(const Transform& parent) {
-    ParentFrame& frame = parentFrames[&parent];
+    // Balls share one parent: most lookups are for the same one as before.
+    if (&parent != lastParent) {
+        lastParent = &parent;
+        lastParentFrame = &parentFrames[&parent];
+    }
+    ParentFrame& frame = *lastParentFrame;
     const std::uint64_t version = ChainVersion(&parent, nullptr, nullptr);
     if (frame.version == version) return frame;
     frame.version = version;
@@ -1835,6 +1869,7 @@ void PhysicsWorld::SetVelocity(Rigidbody& body, const Vector3* linear, const Vec
 }
 
 void PhysicsWorld::MoveBody(Rigidbody& body, const Vector3* position, const Quaternion* rotation) {
+    ++impl_->changeMarks;
     Actor* actor = impl_->BodyActor(body);
     if (actor == nullptr || !actor->inWorld) return;
     btTransform target =
@@ -1900,6 +1935,7 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 }
 
 void PhysicsWorld::SetLayerCollision(int layer1, int layer2, bool collides) {
+    ++impl_->changeMarks;
     if (impl_->layerMatrix.Collides(layer1, layer2) == collides) return;
     impl_->layerMatrix.SetCollides(layer1, layer2, collides);
     for (auto& actor : impl_->actors) {
@@ -1970,8 +2006,10 @@ void PhysicsWorld::Impl::RayTest(const btVector3& from, const btVector3& to, int
         for (int slotIndex : actor->colliders) {
             const ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
             if (!slot.shape || (slot.isTrigger && !hitTriggers)) continue;
-            if ((LayerCollisionMatrix::Bit(slot.layer) & static_cast<std::uint32_t>(layerMask)) ==
-                0) {
+            // The layer as it is now: painting moves meshes between layers
+            // and casts at once.
+            const int layer = slot.object->layer();
+            if ((LayerCollisionMatrix::Bit(layer) & static_cast<std::uint32_t>(layerMask)) == 0) {
                 continue;
             }
             RayHitRecord record;
@@ -2033,7 +2071,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, boo
                            RaycastHit* hit) {
     if (ray.direction.sqrMagnitude() < 1e-12f || !(maxDistance > 0)) return false;
     Impl& impl = *impl_;
-    impl.Sync();
+    impl.SyncForQuery();
     const btVector3 from = ToBt(ray.origin);
     const btScalar length = impl.RayLength(from, maxDistance);
     const btVector3 to = from + ToBt(ray.direction) * length;
@@ -2048,7 +2086,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::vector<RaycastHit> result;
     if (ray.direction.sqrMagnitude() < 1e-12f || !(maxDistance > 0)) return result;
     Impl& impl = *impl_;
-    impl.Sync();
+    impl.SyncForQuery();
     const btVector3 from = ToBt(ray.origin);
     const btScalar length = impl.RayLength(from, maxDistance);
     const btVector3 to = from + ToBt(ray.direction) * length;
@@ -2064,7 +2102,7 @@ bool PhysicsWorld::RaycastCollider(const Collider& collider, const Ray& ray, flo
                                    RaycastHit* hit) {
     if (ray.direction.sqrMagnitude() < 1e-12f || !(maxDistance > 0)) return false;
     Impl& impl = *impl_;
-    impl.Sync();
+    impl.SyncForQuery();
     const ColliderSlot* slot = impl.SlotOf(collider);
     if (slot == nullptr || slot->actor < 0 || !slot->shape) return false;
     const btVector3 from = ToBt(ray.origin);

@@ -26,7 +26,10 @@ enum class CollisionDetectionMode {
 // contacts and writes its pose back to its transform after each physics step;
 // a kinematic body follows its transform (moving the transform from code is a
 // teleport) or MovePosition/MoveRotation (a sweep that pushes what it meets).
-// Its centre of mass is its transform's origin.
+// A fully frozen dynamic body is held like a kinematic one (nothing pushes
+// it, it sleeps until code moves it) but still reports its contacts. Its
+// centre of mass is its transform's origin. Concave mesh colliders cannot
+// move dynamically: such a body stays kinematic, with one log line.
 class Rigidbody : public Component {
 public:
     Rigidbody() = default;

@@ -116,6 +116,18 @@ TEST_F(Raycasts, SeesTransformsMovedThisFrame) {
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
 }
 
+TEST_F(Raycasts, LaterMovesInTheSameFrameShowAfterSyncTransforms) {
+    GameObject* target = Ball("target", {0, 0, 5}, 0.5f, true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    target->transform()->SetPosition({4, 0, 5});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    // A layer change needs no sync.
+    target->SetLayer(Physics::kIgnoreRaycastLayer);
+    EXPECT_FALSE(Physics::Raycast({4, 0, 0}, Vector3::forward()));
+}
+
 TEST_F(Raycasts, ColliderRaycastTestsThatColliderAlone) {
     Box("front", {0, 0, 2}, {1, 1, 1});
     GameObject* back = Box("back", {0, 0, 5}, {1, 1, 1}, true);
