@@ -3,15 +3,15 @@
 #include <chrono>
 
 #include "engine/app/application.h"
+#include "engine/app/pointer_input.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 
 HeadlessRunSummary HeadlessRunner::Run(int frames) {
     Time::SetDeterministic(true, Time::deterministicStep());
     // Injected input (tests, the autoplay player) reaches the game through
     // the same sampling step as a real mouse.
-    Input::Install();
+    PointerInput::Install();
     HeadlessRunSummary summary;
     const auto start = std::chrono::steady_clock::now();
     while (summary.frames < frames && !Application::quitRequested()) {

@@ -2,11 +2,11 @@
 
 #include "engine/app/application.h"
 #include "engine/app/frame_pacer.h"
+#include "engine/app/pointer_input.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/input/sdl_input_translator.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/canvas.h"
@@ -18,7 +18,7 @@ std::unique_ptr<Window> Prepare(std::unique_ptr<Window> window) {
     if (!RenderPipeline::InstallOpenGL()) return nullptr;
     RenderPipeline::SetOverlayProvider([](UIDrawList& list) { Canvas::BuildDrawList(list); });
     window->SetEventHandler(&WindowRunner::ForwardToInput);
-    Input::Install();
+    PointerInput::Install();
     return window;
 }
 

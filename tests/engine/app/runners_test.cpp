@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -9,7 +10,10 @@
 #include "engine/app/player_prefs.h"
 #include "engine/app/window_runner.h"
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "tests/engine/app/app_fixture.h"
 
 namespace {
@@ -71,6 +75,35 @@ TEST_F(HeadlessRunnerTest, InjectedInputReachesTheGame) {
     Input::QueueMouseButton(0, true, {10.0f, 10.0f});
     HeadlessRunner::Run(2);
     EXPECT_TRUE(player_->sawPress);
+}
+
+struct PressTarget : MonoBehaviour {
+    std::vector<std::string> heard;
+    void OnMouseDown() override { heard.push_back("down"); }
+    void OnMouseDrag() override { heard.push_back("drag"); }
+    void OnMouseUp() override { heard.push_back("up"); }
+};
+
+// The runner's input phase also feeds the colliders' pointer callbacks, so a
+// tap on an object in the scene reaches its scripts.
+TEST_F(HeadlessRunnerTest, APressOnAColliderReachesItsScripts) {
+    GameObject* cameraObject = GameObject::Create("camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    GameObject* target = GameObject::Create("target");
+    target->AddComponent<BoxCollider>();
+    auto* listener = target->AddComponent<PressTarget>();
+    const Vector2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    const Vector2 corner(2.0f, 2.0f);
+
+    Input::QueueMouseButton(0, true, centre);
+    Input::QueueMouseButton(0, false, centre);
+    Input::QueueMouseButton(0, true, corner);
+    Input::QueueMouseButton(0, false, corner);
+    HeadlessRunner::Run(5);
+
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"down", "up"}));
 }
 
 struct FocusListener : MonoBehaviour {
