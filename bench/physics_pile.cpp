@@ -32,6 +32,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/persistent_sphere_sphere.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_tuning.h"
 #include "engine/physics/rigidbody.h"
@@ -384,66 +385,6 @@ private:
 // ---------------------------------------------------------------- bare Bullet
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-
-// The sphere pair algorithm the engine registers in place of Bullet's, whose
-// CLEAR_MANIFOLD switch throws every contact away each step: the bare loop
-// uses it too, so that both sides simulate exactly the same contacts.
-class PersistentSphereSphere : public btActivatingCollisionAlgorithm {
-public:
-    PersistentSphereSphere(const btCollisionAlgorithmConstructionInfo& info,
-                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
-        : btActivatingCollisionAlgorithm(info, a, b),
-          manifold_(
-              m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
-    ~PersistentSphereSphere() override { m_dispatcher->releaseManifold(manifold_); }
-
-    void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                          const btDispatcherInfo&, btManifoldResult* result) override {
-        result->setPersistentManifold(manifold_);
-        const btScalar radiusA =
-            static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
-        const btScalar radiusB =
-            static_cast<const btSphereShape*>(b->getCollisionShape())->getRadius();
-        const btVector3 offset =
-            a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin();
-        const btScalar length = offset.length();
-        if (length <= radiusA + radiusB + result->m_closestPointDistanceThreshold) {
-            const btVector3 normalOnB =
-                length > SIMD_EPSILON ? offset / length : btVector3(1, 0, 0);
-            const btVector3 pointOnB = b->getWorldTransform().getOrigin() + normalOnB * radiusB;
-            result->addContactPoint(normalOnB, pointOnB, length - (radiusA + radiusB));
-            const int count = manifold_->getNumContacts();
-            if (count > 1) {
-                const btManifoldPoint newest = manifold_->getContactPoint(count - 1);
-                while (manifold_->getNumContacts() > 1) {
-                    manifold_->removeContactPoint(manifold_->getNumContacts() - 1);
-                }
-                manifold_->replaceContactPoint(newest, 0);
-            }
-        }
-        result->refreshContactPoints();
-    }
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        manifolds.push_back(manifold_);
-    }
-
-    struct CreateFunc : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
-                                                       const btCollisionObjectWrapper* a,
-                                                       const btCollisionObjectWrapper* b) override {
-            void* memory =
-                info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PersistentSphereSphere));
-            return new (memory) PersistentSphereSphere(info, a, b);
-        }
-    };
-
-private:
-    btPersistentManifold* manifold_;
-};
 
 // The same bodies with Bullet alone: the engine's tuning values, spheres
 // switched from kinematic to dynamic by removing and adding them again, and
