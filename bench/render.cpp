@@ -45,6 +45,7 @@ void Report(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["impostors"] = stats.impostors;
+    state.counters["hidden_impostors"] = stats.hiddenImpostors;
     state.counters["particles"] = stats.particles;
     state.counters["ui_batches"] = stats.uiBatches;
 }

@@ -26,18 +26,23 @@ Transform::Transform(const Transform& other)
 
 Transform::~Transform() {
     Detach();
-    for (Transform* child : children_) child->parent_ = nullptr;
+    for (Transform* child : children_) {
+        child->parent_ = nullptr;
+        child->Touched();
+    }
 }
 
 void Transform::Touched() { changeStamp_ = ++LastChangeStamp(); }
 
-unsigned Transform::changeCount() const {
+std::uint64_t Transform::LatestChangeStamp() const {
     std::uint64_t latest = 0;
     for (const Transform* node = this; node != nullptr; node = node->parent_) {
         latest = std::max(latest, node->changeStamp_);
     }
-    return static_cast<unsigned>(latest);
+    return latest;
 }
+
+unsigned Transform::changeCount() const { return static_cast<unsigned>(LatestChangeStamp()); }
 
 void Transform::SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
@@ -80,9 +85,17 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
+// Kept until this transform or an ancestor changes: the renderer and the
+// physics read thousands of resting balls every frame.
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    const std::uint64_t stamp = LatestChangeStamp();
+    if (!worldMatrixKept_ || worldMatrixStamp_ != stamp) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+        worldMatrixStamp_ = stamp;
+        worldMatrixKept_ = true;
+    }
+    return worldMatrix_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
@@ -198,6 +211,7 @@ void Transform::DetachChildren() {
 
 void Transform::Attach(Transform* parent, int index) {
     parent_ = parent;
+    Touched();
     if (parent == nullptr) return;
     auto& siblings = parent->children_;
     if (index < 0 || index > static_cast<int>(siblings.size()))
@@ -212,4 +226,5 @@ void Transform::Detach() {
     auto it = std::find(siblings.rbegin(), siblings.rend(), this);
     if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
+    Touched();
 }

@@ -85,6 +85,7 @@ private:
     void Attach(Transform* parent, int index);
     void Detach();
     void Touched();
+    std::uint64_t LatestChangeStamp() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_ = Quaternion::identity();
@@ -93,4 +94,8 @@ private:
     std::vector<Transform*> children_;
     // The program-wide change number of this transform's last own change.
     std::uint64_t changeStamp_ = 0;
+    // localToWorldMatrix as of the latest change number along the chain.
+    mutable Matrix4x4 worldMatrix_;
+    mutable std::uint64_t worldMatrixStamp_ = 0;
+    mutable bool worldMatrixKept_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/core/debug.h"
@@ -55,15 +56,24 @@ void CopyColor(const Color& color, float* out) {
     out[3] = color.a;
 }
 
-// Float vec4 attributes read from the bound buffer, one step per instance.
-void InstanceAttributes(GLuint firstLocation, int count, GLsizei stride, std::size_t offset) {
+// Smooth edges reach this far past a ball's outline.
+constexpr float kSmoothEdgePixels = 1.0f;
+
+// Float vec4 attributes read from the bound buffer, one step per vertex
+// (divisor 0) or per instance (divisor 1).
+void VertexAttributes(GLuint firstLocation, int count, GLsizei stride, std::size_t offset,
+                      GLuint divisor) {
     for (int i = 0; i < count; ++i) {
         const GLuint location = firstLocation + static_cast<GLuint>(i);
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(offset + static_cast<std::size_t>(i) * 4 * sizeof(float)));
-        glVertexAttribDivisor(location, 1);
+        glVertexAttribDivisor(location, divisor);
     }
+}
+
+void InstanceAttributes(GLuint firstLocation, int count, GLsizei stride, std::size_t offset) {
+    VertexAttributes(firstLocation, count, stride, offset, 1);
 }
 
 // The unit quad corners (-1..1) as a strip, at location 0.
@@ -116,34 +126,48 @@ void SpriteQuad(const RenderList::SpriteDraw& draw, std::vector<TexturedVertex>&
 
 GLRenderer::~GLRenderer() { Release(); }
 
+// Built on first use: most programs only ever need one or two of them.
+const GLShader* GLRenderer::SphereShader(bool orthographic, bool smoothEdges, bool points) {
+    SphereProgram& program = sphereShaders_[orthographic][smoothEdges][points];
+    if (!program.tried) {
+        program.tried = true;
+        program.built = program.shader.Build(
+            "sphere impostor", GLShaderSources::SphereVertex(orthographic, points).c_str(),
+            GLShaderSources::SphereFragment(orthographic, smoothEdges).c_str());
+    }
+    return program.built ? &program.shader : nullptr;
+}
+
 bool GLRenderer::Initialize() {
     Release();
-    const bool built =
-        meshShader_.Build("mesh", GLShaderSources::MeshVertex().c_str(),
-                          GLShaderSources::MeshFragment().c_str()) &&
-        sphereShader_.Build(
-            "sphere impostor", GLShaderSources::SphereVertex().c_str(),
-            GLShaderSources::SphereFragment(epoxy_has_gl_extension("GL_ARB_conservative_depth"))
-                .c_str()) &&
-        particleShader_.Build("particle", GLShaderSources::ParticleVertex().c_str(),
-                              GLShaderSources::ParticleFragment().c_str()) &&
-        texturedShader_.Build("textured", GLShaderSources::TexturedVertex().c_str(),
-                              GLShaderSources::TexturedFragment().c_str());
+    const bool built = meshShader_.Build("mesh", GLShaderSources::MeshVertex().c_str(),
+                                         GLShaderSources::MeshFragment().c_str()) &&
+                       particleShader_.Build("particle", GLShaderSources::ParticleVertex().c_str(),
+                                             GLShaderSources::ParticleFragment().c_str()) &&
+                       texturedShader_.Build("textured", GLShaderSources::TexturedVertex().c_str(),
+                                             GLShaderSources::TexturedFragment().c_str());
     if (!built) {
         Release();
         return false;
     }
     glGenBuffers(1, &meshInstances_);
+    GLfloat pointSizes[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
+    maxPointSize_ = pointSizes[1];
 
     const float corners[] = {-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.0f};
     glGenBuffers(1, &quadCorners_);
     glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
 
-    glGenVertexArrays(1, &sphereVao_);
-    glBindVertexArray(sphereVao_);
-    CornerAttribute(quadCorners_);
     glGenBuffers(1, &sphereInstances_);
+    glGenVertexArrays(1, &spherePointVao_);
+    glBindVertexArray(spherePointVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
+    VertexAttributes(1, 3, sizeof(SphereInstanceData), 0, 0);
+    glGenVertexArrays(1, &sphereQuadVao_);
+    glBindVertexArray(sphereQuadVao_);
+    CornerAttribute(quadCorners_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
     InstanceAttributes(1, 3, sizeof(SphereInstanceData), 0);
 
@@ -192,15 +216,22 @@ void GLRenderer::Release() {
     for (GLuint buffer : buffers) {
         if (buffer != 0) glDeleteBuffers(1, &buffer);
     }
-    const GLuint arrays[] = {sphereVao_, particleVao_, texturedVao_};
+    const GLuint arrays[] = {spherePointVao_, sphereQuadVao_, particleVao_, texturedVao_};
     for (GLuint array : arrays) {
         if (array != 0) glDeleteVertexArrays(1, &array);
     }
     if (whiteTexture_ != 0) glDeleteTextures(1, &whiteTexture_);
     meshInstances_ = quadCorners_ = sphereInstances_ = particleInstances_ = texturedVertices_ = 0;
-    sphereVao_ = particleVao_ = texturedVao_ = whiteTexture_ = 0;
+    spherePointVao_ = sphereQuadVao_ = particleVao_ = texturedVao_ = whiteTexture_ = 0;
     meshShader_.Release();
-    sphereShader_.Release();
+    for (auto& byProjection : sphereShaders_) {
+        for (auto& byEdges : byProjection) {
+            for (SphereProgram& program : byEdges) {
+                program.shader.Release();
+                program.tried = program.built = false;
+            }
+        }
+    }
     particleShader_.Release();
     texturedShader_.Release();
 }
@@ -339,29 +370,79 @@ void GLRenderer::DrawInstancedQuads(GLuint vao, GLuint buffer, const std::vector
 
 void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lighting& lighting) {
     if (view.spheres.empty()) return;
+    // Points first, then the few balls that need quads, in one buffer.
+    const float width = static_cast<float>(view.viewportWidth);
+    const float height = static_cast<float>(view.viewportHeight);
     std::vector<SphereInstanceData> data(view.spheres.size());
-    for (std::size_t i = 0; i < view.spheres.size(); ++i) {
-        const RenderList::Sphere& sphere = view.spheres[i];
-        data[i].sphere[0] = sphere.centerRadius.x;
-        data[i].sphere[1] = sphere.centerRadius.y;
-        data[i].sphere[2] = sphere.centerRadius.z;
-        data[i].sphere[3] = sphere.centerRadius.w;
-        CopyColor(sphere.color, data[i].color);
-        data[i].params[0] = sphere.smoothness;
+    std::size_t points = 0, quads = data.size();
+    for (const RenderList::Sphere& sphere : view.spheres) {
+        const SphereOutline& outline = sphere.outline;
+        const bool fits = outline.Inside(width, height) &&
+                          std::fmax(outline.maxX - outline.minX, outline.maxY - outline.minY) +
+                                  2.0f * kSmoothEdgePixels <=
+                              maxPointSize_;
+        SphereInstanceData& out = fits ? data[points++] : data[--quads];
+        out.sphere[0] = sphere.centerRadius.x;
+        out.sphere[1] = sphere.centerRadius.y;
+        out.sphere[2] = sphere.centerRadius.z;
+        out.sphere[3] = sphere.centerRadius.w;
+        CopyColor(sphere.color, out.color);
+        out.params[0] = sphere.smoothness;
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    sphereShader_.Use();
-    SetLighting(sphereShader_, view, lighting);
-    glUniform1i(sphereShader_.Uniform("u_alphaToCoverage"), multisampled_ ? 1 : 0);
-    const Vector4 depthRow = view.projection.GetRow(2), wRow = view.projection.GetRow(3);
-    glUniform4f(sphereShader_.Uniform("u_depthRows"), depthRow.z, depthRow.w, wRow.z, wRow.w);
-    DrawInstancedQuads(sphereVao_, sphereInstances_, data);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(SphereInstanceData)),
+                 data.data(), GL_STREAM_DRAW);
+    if (points > 0 && UseSphereShader(view, lighting, true)) {
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glBindVertexArray(spherePointVao_);
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points));
+        glDisable(GL_PROGRAM_POINT_SIZE);
+        ++stats_.drawCalls;
+    }
+    if (quads < data.size() && UseSphereShader(view, lighting, false)) {
+        // The quads' instances start where the points end.
+        glBindVertexArray(sphereQuadVao_);
+        InstanceAttributes(1, 3, sizeof(SphereInstanceData), quads * sizeof(SphereInstanceData));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size() - quads));
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * static_cast<int>(data.size() - quads);
+    }
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    stats_.instances += static_cast<int>(data.size());
     stats_.impostors += static_cast<int>(data.size());
+    stats_.hiddenImpostors += view.hiddenSpheres;
+}
+
+bool GLRenderer::UseSphereShader(const RenderList::View& view, const RenderList::Lighting& lighting,
+                                 bool points) {
+    const GLShader* shader = SphereShader(view.orthographic, multisampled_, points);
+    if (!shader) return false;
+    shader->Use();
+    SetLighting(*shader, view, lighting);
+    const Matrix4x4& p = view.projection;
+    const Vector4 row0 = p.GetRow(0), row1 = p.GetRow(1), depthRow = p.GetRow(2),
+                  wRow = p.GetRow(3);
+    glUniform4f(shader->Uniform("u_depthRows"), depthRow.z, depthRow.w, wRow.z, wRow.w);
+    const float width = static_cast<float>(view.viewportWidth);
+    const float height = static_cast<float>(view.viewportHeight);
+    glUniform2f(shader->Uniform("u_viewportSize"), width, height);
+    glUniform1f(shader->Uniform("u_edgeMargin"), multisampled_ ? kSmoothEdgePixels : 0.0f);
+    // From window pixels back to normalised device coordinates, then to the
+    // eye ray's slopes (perspective) or its start on the near plane
+    // (orthographic).
+    glUniform4f(shader->Uniform("u_viewportToNdc"), 2.0f / width, 2.0f / height,
+                -1.0f - 2.0f * static_cast<float>(view.viewportX) / width,
+                -1.0f - 2.0f * static_cast<float>(view.viewportY) / height);
+    const float shiftX = view.orthographic ? -row0.w : row0.z;
+    const float shiftY = view.orthographic ? -row1.w : row1.z;
+    glUniform4f(shader->Uniform("u_ndcToRay"), 1.0f / row0.x, 1.0f / row1.y, shiftX / row0.x,
+                shiftY / row1.y);
+    return true;
 }
 
 void GLRenderer::DrawParticles(const RenderList::View& view) {

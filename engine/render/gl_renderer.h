@@ -58,10 +58,21 @@ private:
     void DrawMeshInstances(const GpuMesh& mesh, const std::vector<RenderList::MeshInstance>& items);
     void DrawTextured(const Texture2D* texture, GLsizei vertexCount);
 
-    GLShader meshShader_, sphereShader_, particleShader_, texturedShader_;
+    const GLShader* SphereShader(bool orthographic, bool smoothEdges, bool points);
+    bool UseSphereShader(const RenderList::View& view, const RenderList::Lighting& lighting,
+                         bool points);
+
+    struct SphereProgram {
+        GLShader shader;
+        bool tried = false, built = false;
+    };
+
+    GLShader meshShader_, particleShader_, texturedShader_;
+    // By projection (orthographic second), smooth edges, then points.
+    SphereProgram sphereShaders_[2][2][2];
     GLuint meshInstances_ = 0;
     GLuint quadCorners_ = 0;
-    GLuint sphereVao_ = 0, sphereInstances_ = 0;
+    GLuint spherePointVao_ = 0, sphereQuadVao_ = 0, sphereInstances_ = 0;
     GLuint particleVao_ = 0, particleInstances_ = 0;
     GLuint texturedVao_ = 0, texturedVertices_ = 0;
     GLuint whiteTexture_ = 0;
@@ -70,4 +81,5 @@ private:
     std::uint64_t frame_ = 0;
     RenderStats stats_;
     bool multisampled_ = false;
+    float maxPointSize_ = 1.0f;
 };

@@ -90,8 +90,11 @@ void main() {
 }
 )";
 
-// A quad facing the eye, just large enough to hold the sphere's outline;
-// the fragment shader then traces the sphere exactly and writes its depth.
+// Each ball covers its outline's bounding box on screen: as one point (the
+// cheapest primitive for a software rasteriser) or, where a point cannot
+// show it (partly off the viewport, or larger than the largest point), as a
+// quad. The fragment shader then traces the sphere exactly and writes its
+// depth.
 const char* const kSphereVertex = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 i_sphere;
@@ -100,80 +103,107 @@ layout(location = 3) in vec4 i_params;
 
 uniform mat4 u_view;
 uniform mat4 u_projection;
-uniform bool u_orthographic;
+uniform vec2 u_viewportSize;
+// Smooth edges shade a little beyond the outline.
+uniform float u_edgeMargin;
 
-out vec3 v_viewPosition;
 flat out vec3 v_center;
 flat out float v_radius;
 flat out vec4 v_color;
 flat out float v_smoothness;
 
+// The outline along one screen axis, as slopes (coordinate over distance
+// ahead) of the two lines from the eye that touch the sphere in the plane of
+// that axis and the view direction.
+vec2 TangentSlopes(float across, float ahead, float radius) {
+    float tangent = sqrt(max(across * across + ahead * ahead - radius * radius, 0.0));
+    return vec2((across * tangent - ahead * radius) / (ahead * tangent + across * radius),
+                (across * tangent + ahead * radius) / (ahead * tangent - across * radius));
+}
+
 void main() {
     vec3 center = (u_view * vec4(i_sphere.xyz, 1.0)).xyz;
     float radius = i_sphere.w;
-    float distance = length(center);
-    vec3 toCenter = u_orthographic ? vec3(0.0, 0.0, -1.0) : center / max(distance, 1e-6);
-    vec3 up = abs(toCenter.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
-    vec3 right = normalize(cross(up, toCenter));
-    up = cross(toCenter, right);
-    // The quad touches the front of the sphere, so every point of the
-    // sphere lies behind it: the depth test can then drop hidden balls
-    // before their fragments are shaded (see the conservative depth below).
-    float front = u_orthographic ? 0.0 : distance - radius;
-    float halfSize = u_orthographic
-        ? radius
-        : radius * front / sqrt(max(distance * distance - radius * radius, 1e-6));
-    vec3 facing = center - toCenter * radius;
-    // A little margin leaves room for the edge smoothing.
-    vec3 corner = facing + (right * a_corner.x + up * a_corner.y) * halfSize * 1.04;
-    v_viewPosition = corner;
     v_center = center;
     v_radius = radius;
     v_color = i_color;
     v_smoothness = i_params.x;
-    gl_Position = u_projection * vec4(corner, 1.0);
+    vec2 scale = vec2(u_projection[0][0], u_projection[1][1]);
+#ifdef ORTHOGRAPHIC
+    vec2 low = scale * (center.xy - radius) + u_projection[3].xy;
+    vec2 high = scale * (center.xy + radius) + u_projection[3].xy;
+#else
+    float ahead = -center.z;
+    if (ahead - radius <= 1e-4) {
+        // Touching or behind the eye: no outline to draw.
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    vec2 offset = -vec2(u_projection[2][0], u_projection[2][1]);
+    vec2 spanX = TangentSlopes(center.x, ahead, radius);
+    vec2 spanY = TangentSlopes(center.y, ahead, radius);
+    vec2 low = vec2(spanX.x, spanY.x) * scale + offset;
+    vec2 high = vec2(spanX.y, spanY.y) * scale + offset;
+#endif
+    // Only clipping sees this depth (the fragments write their own), so it
+    // stays inside the clip volume for a ball crossing the near plane.
+    vec4 front = u_projection * vec4(center.xy, center.z + radius, 1.0);
+    float depth = clamp(front.z / front.w, -1.0, 1.0);
+    vec2 margin = u_edgeMargin * 2.0 / u_viewportSize;
+#ifdef POINTS
+    vec2 size = (high - low) * 0.5 * u_viewportSize;
+    gl_PointSize = max(size.x, size.y) + 2.0 * u_edgeMargin;
+    gl_Position = vec4((low + high) * 0.5, depth, 1.0);
+#else
+    vec2 corner = mix(low - margin, high + margin, a_corner * 0.5 + 0.5);
+    gl_Position = vec4(corner, depth, 1.0);
+#endif
 }
 )";
 
 const char* const kSphereFragment = R"(
-in vec3 v_viewPosition;
 flat in vec3 v_center;
 flat in float v_radius;
 flat in vec4 v_color;
 flat in float v_smoothness;
 
 uniform vec4 u_depthRows;
-uniform bool u_orthographic;
-uniform bool u_alphaToCoverage;
+uniform vec4 u_viewportToNdc;
+uniform vec4 u_ndcToRay;
 
 out vec4 o_color;
 
 void main() {
-    vec3 origin = u_orthographic ? vec3(v_viewPosition.xy, 0.0) : vec3(0.0);
-    vec3 ray = u_orthographic ? vec3(0.0, 0.0, -1.0) : normalize(v_viewPosition);
+    vec2 ndc = gl_FragCoord.xy * u_viewportToNdc.xy + u_viewportToNdc.zw;
+    vec2 rayXY = ndc * u_ndcToRay.xy + u_ndcToRay.zw;
+#ifdef ORTHOGRAPHIC
+    vec3 origin = vec3(rayXY, 0.0);
+    vec3 ray = vec3(0.0, 0.0, -1.0);
+#else
+    vec3 origin = vec3(0.0);
+    vec3 ray = normalize(vec3(rayXY, -1.0));
+#endif
     vec3 fromCenter = origin - v_center;
     float along = dot(fromCenter, ray);
     float missSquared = dot(fromCenter, fromCenter) - along * along;
     float radiusSquared = v_radius * v_radius;
-    // Multisampled targets get partial coverage over the outline's last
-    // pixel (a half at the exact edge) for smooth edges; otherwise a pixel
-    // is in when its centre is.
     float coverage = 1.0;
-    if (u_alphaToCoverage) {
-        float miss = sqrt(max(missSquared, 0.0));
-        coverage = clamp(0.5 + (v_radius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
-        if (coverage < 0.01) discard;
-    } else if (missSquared > radiusSquared) {
-        discard;
-    }
+#ifdef SMOOTH_EDGES
+    // Multisampled targets get partial coverage over the outline's last
+    // pixel (a half at the exact edge) for smooth edges.
+    float miss = sqrt(max(missSquared, 0.0));
+    coverage = clamp(0.5 + (v_radius - miss) / max(fwidth(miss), 1e-6), 0.0, 1.0);
+    if (coverage < 0.01) discard;
+#else
+    if (missSquared > radiusSquared) discard;
+#endif
     float inside = sqrt(max(radiusSquared - missSquared, 0.0));
     vec3 hit = origin + ray * (-along - inside);
     vec3 normal = (hit - v_center) / v_radius;
     // The projection's z and w rows, all that depth needs.
     float ndcDepth = (u_depthRows.x * hit.z + u_depthRows.y) / (u_depthRows.z * hit.z + u_depthRows.w);
     gl_FragDepth = clamp(ndcDepth * 0.5 + 0.5, 0.0, 1.0);
-    vec3 toEye = -ray;
-    o_color = vec4(Shade(v_color.rgb, normal, toEye, v_smoothness), coverage);
+    o_color = vec4(Shade(v_color.rgb, normal, -ray, v_smoothness), coverage);
 }
 )";
 
@@ -244,15 +274,13 @@ std::string GLShaderSources::MeshVertex() { return std::string(kVersion) + kMesh
 std::string GLShaderSources::MeshFragment() {
     return std::string(kVersion) + kLighting + kMeshFragment;
 }
-std::string GLShaderSources::SphereVertex() { return std::string(kVersion) + kSphereVertex; }
-std::string GLShaderSources::SphereFragment(bool conservativeDepth) {
-    // Promising depths only ever further than the quad's keeps early depth
-    // rejection working although the shader writes depth.
-    const char* const depthPromise =
-        "#extension GL_ARB_conservative_depth : require\n"
-        "layout(depth_greater) out float gl_FragDepth;\n";
-    return std::string(kVersion) + (conservativeDepth ? depthPromise : "") + kLighting +
-           kSphereFragment;
+std::string GLShaderSources::SphereVertex(bool orthographic, bool points) {
+    return std::string(kVersion) + (orthographic ? "#define ORTHOGRAPHIC\n" : "") +
+           (points ? "#define POINTS\n" : "") + kSphereVertex;
+}
+std::string GLShaderSources::SphereFragment(bool orthographic, bool smoothEdges) {
+    return std::string(kVersion) + (orthographic ? "#define ORTHOGRAPHIC\n" : "") +
+           (smoothEdges ? "#define SMOOTH_EDGES\n" : "") + kLighting + kSphereFragment;
 }
 std::string GLShaderSources::ParticleVertex() { return std::string(kVersion) + kParticleVertex; }
 std::string GLShaderSources::ParticleFragment() {

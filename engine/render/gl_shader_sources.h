@@ -7,9 +7,10 @@
 struct GLShaderSources {
     static std::string MeshVertex();
     static std::string MeshFragment();
-    static std::string SphereVertex();
-    // conservativeDepth: the context has GL_ARB_conservative_depth.
-    static std::string SphereFragment(bool conservativeDepth);
+    // Sphere impostors come in a variant per projection, drawn as points or
+    // quads, and with smooth edges for multisampled targets.
+    static std::string SphereVertex(bool orthographic, bool points);
+    static std::string SphereFragment(bool orthographic, bool smoothEdges);
     static std::string ParticleVertex();
     static std::string ParticleFragment();
     static std::string TexturedVertex();

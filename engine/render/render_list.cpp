@@ -36,7 +36,7 @@ RenderList::Sphere SphereFor(const Mesh* mesh, const Transform& transform,
                                   model.MultiplyVector(Vector3::up()).magnitude(),
                                   model.MultiplyVector(Vector3::forward()).magnitude()});
     return {Vector4(centre.x, centre.y, centre.z, MaxComponent(local.extents) * scale),
-            material.color, material.smoothness};
+            material.color, material.smoothness, SphereOutline{}};
 }
 
 // Nearest first: on GPUs that test depth before shading, hidden balls then
@@ -167,7 +167,7 @@ void RenderList::Collect(int width, int height) {
     }
 }
 
-void RenderList::CollectView(View& view, const Camera& camera) const {
+void RenderList::CollectView(View& view, const Camera& camera) {
     view.camera = &camera;
     view.view = camera.worldToCameraMatrix();
     view.projection = camera.projectionMatrix();
@@ -179,8 +179,35 @@ void RenderList::CollectView(View& view, const Camera& camera) const {
     view.clearFlags = camera.clearFlags;
     view.background = camera.backgroundColor;
     AddMeshes(view, camera);
+    DropUnseenSpheres(view);
     AddParticles(view, camera);
     AddSprites(view, camera);
+}
+
+// Balls off the viewport, and balls that nearer ones bury, are never sent.
+// The impostor shaders may leave the last pixel of a smooth outline part
+// covered, so a ball hides only with that pixel counted out.
+void RenderList::DropUnseenSpheres(View& view) {
+    if (view.spheres.empty()) return;
+    constexpr float kSmoothEdgePixels = 1.0f;
+    const float width = static_cast<float>(view.viewportWidth);
+    const float height = static_cast<float>(view.viewportHeight);
+    occlusion_.Begin(view.viewportWidth, view.viewportHeight, kSmoothEdgePixels);
+    std::size_t kept = 0;
+    for (Sphere& sphere : view.spheres) {
+        const Vector4& c = sphere.centerRadius;
+        const Vector3 centre = view.view.MultiplyPoint3x4(Vector3(c.x, c.y, c.z));
+        sphere.outline =
+            SphereOutline::Of(centre, c.w, view.projection, view.orthographic, width, height);
+        if (!sphere.outline.Overlaps(width, height)) continue;
+        const float distance = view.orthographic ? -centre.z : centre.magnitude();
+        if (RenderSettings::skipBuriedBalls && occlusion_.Hidden(sphere.outline, distance, c.w)) {
+            ++view.hiddenSpheres;
+            continue;
+        }
+        view.spheres[kept++] = sphere;
+    }
+    view.spheres.resize(kept);
 }
 
 RenderStats RenderList::Count() const {
@@ -201,8 +228,8 @@ RenderStats RenderList::Count() const {
             ++stats.drawCalls;
             stats.impostors += static_cast<int>(view.spheres.size());
             stats.instances += static_cast<int>(view.spheres.size());
-            stats.triangles += 2 * static_cast<int>(view.spheres.size());
         }
+        stats.hiddenImpostors += view.hiddenSpheres;
         if (!view.particles.empty()) {
             ++stats.drawCalls;
             stats.particles += static_cast<int>(view.particles.size());

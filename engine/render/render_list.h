@@ -10,6 +10,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_stats.h"
+#include "engine/render/sphere_occlusion.h"
+#include "engine/render/sphere_outline.h"
 #include "engine/render/sprite.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -42,6 +44,7 @@ struct RenderList {
         Vector4 centerRadius;  // world centre, radius
         Color color;
         float smoothness = 0.0f;
+        SphereOutline outline;  // in the view's viewport
     };
     struct Billboard {
         Vector4 centerSize;  // world centre, full size
@@ -64,7 +67,8 @@ struct RenderList {
         Color background;
         std::vector<MeshBatch> opaque;  // by queue
         std::vector<TransparentDraw> transparent;
-        std::vector<Sphere> spheres;       // nearest first
+        std::vector<Sphere> spheres;       // nearest first, none hidden or off screen
+        int hiddenSpheres = 0;             // left out: buried behind nearer ones
         std::vector<Billboard> particles;  // farthest first
         std::vector<SpriteDraw> sprites;   // by sorting order, then farthest first
     };
@@ -89,5 +93,9 @@ struct RenderList {
     RenderStats Count() const;
 
 private:
-    void CollectView(View& view, const Camera& camera) const;
+    void CollectView(View& view, const Camera& camera);
+    void DropUnseenSpheres(View& view);
+
+    // Kept between frames for its buffer.
+    SphereOcclusion occlusion_;
 };

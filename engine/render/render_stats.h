@@ -8,6 +8,8 @@ struct RenderStats {
     // Objects drawn through instancing (meshes, impostor balls, particles).
     int instances = 0;
     int impostors = 0;
+    // Impostor balls left out because nearer balls hid them.
+    int hiddenImpostors = 0;
     int particles = 0;
     int uiBatches = 0;
 };

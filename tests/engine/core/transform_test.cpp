@@ -305,4 +305,74 @@ TEST_F(Transforms, ChangeCountMovesWithOwnAndAncestorChangesOnly) {
     }
 }
 
+// The world matrix is kept between reads; every change along the chain, and
+// every change of the chain itself, must still show at the next read.
+TEST_F(Transforms, WorldMatrixFollowsEveryChangeAlongTheChain) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* middle = GameObject::Create("middle", top->transform());
+    GameObject* ball = GameObject::Create("ball", middle->transform());
+    GameObject* other = GameObject::Create("other");
+    ball->transform()->SetLocalPosition({0.5f, 0, 0});
+    auto fresh = [](const Transform* node) {
+        Matrix4x4 world = Matrix4x4::identity();
+        for (; node != nullptr; node = node->parent()) {
+            world =
+                Matrix4x4::TRS(node->localPosition(), node->localRotation(), node->localScale()) *
+                world;
+        }
+        return world;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}},
+        {"the ball moves",
+         [&] {
+             ball->transform()->SetLocalPosition({1, 2, 0});
+         }},
+        {"its parent turns",
+         [&] {
+             middle->transform()->SetEulerAngles({0, 40, 10});
+         }},
+        {"the top scales",
+         [&] {
+             top->transform()->SetLocalScale({2, 1, 3});
+         }},
+        {"the top moves",
+         [&] {
+             top->transform()->Translate({0, 0, 5});
+         }},
+        {"the ball moves to another parent, keeping its local values",
+         [&] { ball->transform()->SetParent(other->transform(), false); }},
+        {"the new parent moves",
+         [&] {
+             other->transform()->SetPosition({-3, 0, 0});
+         }},
+        {"the ball goes back", [&] { ball->transform()->SetParent(middle->transform()); }},
+        {"its parent gets a new parent",
+         [&] { middle->transform()->SetParent(other->transform()); }},
+        {"the new grandparent moves",
+         [&] {
+             other->transform()->Translate({0, 1, 0});
+         }},
+        {"its parent leaves the hierarchy", [&] { middle->transform()->SetParent(nullptr); }},
+    };
+    auto expectFresh = [&fresh](const Transform* node, const char* what) {
+        const Matrix4x4 kept = node->localToWorldMatrix();
+        const Matrix4x4 expected = fresh(node);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(kept.m[i], expected.m[i], 1e-4f) << what;
+    };
+    for (const Step& step : steps) {
+        (void)ball->transform()->localToWorldMatrix();
+        step.change();
+        expectFresh(ball->transform(), step.what);
+    }
+    GameObject* copy = Object::Instantiate(ball, middle->transform());
+    expectFresh(copy->transform(), "a copy");
+    middle->transform()->SetPosition({4, 4, 4});
+    expectFresh(copy->transform(), "the copy's parent moves");
+}
+
 }  // namespace

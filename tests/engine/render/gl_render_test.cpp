@@ -163,8 +163,11 @@ TEST_F(GLRenderTest, ImpostorOutlinesMatchRealSpheres) {
         {"perspective, close", false, {0.5f, 0.0f, -7.0f}, 0.8f},
         {"perspective, almost touching the eye", false, {0.3f, 0.2f, -8.2f}, 0.8f},
         {"perspective, across the edge of the view", false, {-5.5f, 1.0f, 0.0f}, 1.0f},
+        {"perspective, centre out of the view", false, {-6.4f, -1.0f, 0.0f}, 1.2f},
+        {"perspective, centre out above and to the right", false, {6.3f, 6.2f, 0.0f}, 1.3f},
         {"orthographic", true, {1.5f, -1.0f, 0.0f}, 1.5f},
         {"orthographic, across the edge of the view", true, {4.8f, 0.5f, 0.0f}, 0.6f},
+        {"orthographic, centre out of the view", true, {0.5f, -5.5f, 0.0f}, 1.2f},
     };
     auto covered = [this](const Case& c, ShaderKind shader) {
         Runtime::Reset();
@@ -205,6 +208,72 @@ TEST_F(GLRenderTest, ImpostorDepthMatchesARealSphere) {
     EXPECT_GT(AtWorld({0, 0, -0.5f}).g, 20);
     EXPECT_EQ(AtWorld({0, 0, -0.5f}).b, 0);
     EXPECT_COLOR_NEAR(AtWorld({0.0f, 0.45f, -0.3f}), 0, 0, 255);
+}
+
+// A heap in close packing, as poured: most balls are buried, and leaving
+// those out must not change a single pixel, with smooth edges or without,
+// in perspective (seen from above at a slant) and orthographic.
+TEST_F(GLRenderTest, LeavingOutBuriedBallsChangesNoPixel) {
+    SKIP_WITHOUT_GL();
+    constexpr int kTarget = 256;
+    auto renderHeap = [this](bool orthographic, int samples, bool skipBuried) {
+        Runtime::Reset();
+        RenderSettings::skipBuriedBalls = skipBuried;
+        Camera* camera = MakeCamera({0.3f, 5, -4.2f}, 0.0f);
+        camera->transform()->LookAt({0, 0.6f, 0});
+        camera->orthographic = orthographic;
+        camera->orthographicSize = 2.6f;
+        AddLightAlongView();
+        MakeMesh(Mesh::Box({6, 0.2f, 6}), Material::Create(Color(0.5f, 0.7f, 0.9f, 1.0f)),
+                 {0, -0.1f, 0});
+        const auto sphere = Mesh::Sphere(0.5f);
+        std::vector<std::shared_ptr<Material>> colours;
+        for (int i = 0; i < 5; ++i) {
+            colours.push_back(
+                Material::Create(Color::HSVToRGB(i / 5.0f, 0.7f, 0.9f), ShaderKind::Impostor));
+        }
+        // Hexagonal layers, each a little narrower and set into the hollows
+        // of the one below, with a little give so some balls peek through.
+        const float radius = 0.2f, step = 2.0f * radius + 0.01f;
+        const float rowStep = step * 0.866f, layerStep = step * 0.816f;
+        int index = 0;
+        for (int layer = 0; layer < 10; ++layer) {
+            const float reach = 1.7f - 0.15f * static_cast<float>(layer);
+            const float shiftX = layer % 2 == 0 ? 0.0f : step * 0.5f;
+            const float shiftZ = layer % 2 == 0 ? 0.0f : rowStep / 3.0f;
+            for (int row = 0; - reach + row * rowStep <= reach; ++row) {
+                const float z = -reach + static_cast<float>(row) * rowStep + shiftZ;
+                const float offset = static_cast<float>(row % 2) * step * 0.5f + shiftX;
+                for (float x = -reach + offset; x <= reach; x += step) {
+                    if (std::hypot(x, z) > reach) continue;
+                    GameObject* ball =
+                        MakeMesh(sphere, colours[index++ % 5], {x, radius + layerStep * layer, z});
+                    ball->transform()->SetLocalScale(Vector3::one() * (2.0f * radius));
+                }
+            }
+        }
+        std::vector<Color32> pixels;
+        EXPECT_TRUE(RenderPipeline::RenderOffscreen(kTarget, kTarget, pixels, samples));
+        return std::make_pair(pixels, RenderPipeline::lastFrameStats());
+    };
+    for (const bool orthographic : {false, true}) {
+        for (const int samples : {1, 4}) {
+            const auto [all, allStats] = renderHeap(orthographic, samples, false);
+            const auto [kept, keptStats] = renderHeap(orthographic, samples, true);
+            const std::string name = std::string(orthographic ? "orthographic" : "perspective") +
+                                     ", " + std::to_string(samples) + " sample(s)";
+            EXPECT_EQ(allStats.hiddenImpostors, 0) << name;
+            EXPECT_GT(keptStats.hiddenImpostors, allStats.impostors / 8) << name;
+            EXPECT_EQ(keptStats.impostors + keptStats.hiddenImpostors, allStats.impostors) << name;
+            ASSERT_EQ(all.size(), kept.size());
+            int differing = 0;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                differing +=
+                    all[i].r != kept[i].r || all[i].g != kept[i].g || all[i].b != kept[i].b;
+            }
+            EXPECT_EQ(differing, 0) << name;
+        }
+    }
 }
 
 TEST_F(GLRenderTest, TransparentMaterialsBlendOverWhatIsBehind) {

@@ -46,7 +46,7 @@ TEST_F(RenderPipelineTest, NullBackendRunsAFullSceneFor300Frames) {
         batch.vertices.resize(6);
         list.batches.push_back(batch);
     });
-    MakeCamera({0, 5, -10});
+    MakeCamera({0, 8, -10})->transform()->LookAt({0, 0, 0});
     GameObject::Create("Sun")->AddComponent<Light>();
     MakeMesh(Mesh::Tray({{-3, -3}, {3, -3}, {3, 3}, {-3, 3}}, 0.2f, 0.5f, 0.2f),
              Material::Create(Color::white()), {0, 0, 0});
@@ -71,7 +71,9 @@ TEST_F(RenderPipelineTest, NullBackendRunsAFullSceneFor300Frames) {
     const RenderStats& stats = RenderPipeline::lastFrameStats();
     EXPECT_EQ(overlayCalls, 300);
     EXPECT_EQ(stats.cameras, 1);
+    // Every ball is on screen, and none is wholly behind another.
     EXPECT_EQ(stats.impostors, 2000);
+    EXPECT_EQ(stats.hiddenImpostors, 0);
     EXPECT_EQ(stats.particles, 10);
     EXPECT_EQ(stats.uiBatches, 1);
     // Tray, all the balls, the particles, the sprite and the overlay.
