@@ -15,6 +15,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 
@@ -51,6 +52,7 @@ void Report(benchmark::State& state) {
 }
 
 void Finish() {
+    RenderSettings::Reset();
     RenderPipeline::SetOverlayProvider(nullptr);
     RenderPipeline::Uninstall();
     Runtime::Reset();
@@ -67,13 +69,15 @@ void RenderFrames(benchmark::State& state) {
     Report(state);
 }
 
+// Argument 1 leaves out the buried balls (as the game does); 0 draws them all.
 void BM_Balls_1280x720(benchmark::State& state) {
     if (!Prepare(state, 1280, 720)) return;
+    RenderSettings::skipBuriedBalls = state.range(0) != 0;
     DemoScene::BuildBallsOnly();
     RenderFrames(state);
     Finish();
 }
-BENCHMARK(BM_Balls_1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Balls_1280x720)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // For comparison: the same balls as lit meshes of the given longitude and
 // latitude segments (6 x 4 is 36 triangles, 12 x 8 is 168).
@@ -114,10 +118,11 @@ void BM_DemoFrame_540x960(benchmark::State& state) {
 BENCHMARK(BM_DemoFrame_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CPU's share alone: collecting, batching and sorting the scene with
-// the null backend.
+// the null backend; argument 1 also finds the buried balls (0 sends them all).
 void BM_CollectDemoScene(benchmark::State& state) {
     Runtime::Reset();
     RenderPipeline::InstallNull();
+    RenderSettings::skipBuriedBalls = state.range(0) != 0;
     Screen::SetSize(540, 960);
     RenderPipeline::SetOverlayProvider([](UIDrawList& list) { Canvas::BuildDrawList(list); });
     DemoScene::Build();
@@ -126,7 +131,7 @@ void BM_CollectDemoScene(benchmark::State& state) {
     Report(state);
     Finish();
 }
-BENCHMARK(BM_CollectDemoScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CollectDemoScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
