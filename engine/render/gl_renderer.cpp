@@ -56,9 +56,6 @@ void CopyColor(const Color& color, float* out) {
     out[3] = color.a;
 }
 
-// Smooth edges reach this far past a ball's outline.
-constexpr float kSmoothEdgePixels = 1.0f;
-
 // Float vec4 attributes read from the bound buffer, one step per vertex
 // (divisor 0) or per instance (divisor 1).
 void VertexAttributes(GLuint firstLocation, int count, GLsizei stride, std::size_t offset,
@@ -379,7 +376,7 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
         const SphereOutline& outline = sphere.outline;
         const bool fits = outline.Inside(width, height) &&
                           std::fmax(outline.maxX - outline.minX, outline.maxY - outline.minY) +
-                                  2.0f * kSmoothEdgePixels <=
+                                  2.0f * RenderList::kSmoothEdgePixels <=
                               maxPointSize_;
         SphereInstanceData& out = fits ? data[points++] : data[--quads];
         out.sphere[0] = sphere.centerRadius.x;
@@ -431,7 +428,8 @@ bool GLRenderer::UseSphereShader(const RenderList::View& view, const RenderList:
     const float width = static_cast<float>(view.viewportWidth);
     const float height = static_cast<float>(view.viewportHeight);
     glUniform2f(shader->Uniform("u_viewportSize"), width, height);
-    glUniform1f(shader->Uniform("u_edgeMargin"), multisampled_ ? kSmoothEdgePixels : 0.0f);
+    glUniform1f(shader->Uniform("u_edgeMargin"),
+                multisampled_ ? RenderList::kSmoothEdgePixels : 0.0f);
     // From window pixels back to normalised device coordinates, then to the
     // eye ray's slopes (perspective) or its start on the near plane
     // (orthographic).

@@ -185,11 +185,8 @@ void RenderList::CollectView(View& view, const Camera& camera) {
 }
 
 // Balls off the viewport, and balls that nearer ones bury, are never sent.
-// The impostor shaders may leave the last pixel of a smooth outline part
-// covered, so a ball hides only with that pixel counted out.
 void RenderList::DropUnseenSpheres(View& view) {
     if (view.spheres.empty()) return;
-    constexpr float kSmoothEdgePixels = 1.0f;
     const float width = static_cast<float>(view.viewportWidth);
     const float height = static_cast<float>(view.viewportHeight);
     occlusion_.Begin(view.viewportWidth, view.viewportHeight, kSmoothEdgePixels);

@@ -19,6 +19,11 @@
 // gathered from the live components. Building it needs no GL, so the null
 // backend runs exactly the same collection, culling and sorting.
 struct RenderList {
+    // How far past a ball's outline the smooth edges of multisampled
+    // targets may reach, in pixels (the backend's shaders and the buried-ball
+    // test both allow for it).
+    static constexpr float kSmoothEdgePixels = 1.0f;
+
     struct MeshInstance {
         Matrix4x4 model;
         Color color;
