@@ -114,6 +114,33 @@ TEST_F(RenderPipelineTest, OnlyLiveRenderersInTheCullingMaskAreDrawn) {
     EXPECT_EQ(list.views[0].opaque[0].instances.size(), 1u);
 }
 
+// Balls that cannot show are never sent: off to the side, behind the eye,
+// around the eye, or buried behind a nearer ball; the ones that show keep
+// their order, nearest first.
+TEST_F(RenderPipelineTest, OnlyBallsThatCanShowAreSent) {
+    MakeCamera({0, 0, -10});
+    const auto sphere = Mesh::Sphere(0.5f);
+    const auto ball = Material::Create(Color::white(), ShaderKind::Impostor);
+    MakeMesh(sphere, ball, {1.8f, 0, 0});                                       // far, peeks out
+    MakeMesh(sphere, ball, {30, 0, 0});                                         // off to the side
+    MakeMesh(sphere, ball, {0, 0, -20});                                        // behind the eye
+    MakeMesh(sphere, ball, {0, 0, -10.2f});                                     // around the eye
+    MakeMesh(sphere, ball, {0, 0, -2})->transform()->SetLocalScale({3, 3, 3});  // near, big
+    MakeMesh(sphere, ball, {0, 0.1f, 1});                                       // buried
+    RenderList list;
+    list.Collect(540, 960);
+    ASSERT_EQ(list.views.size(), 1u);
+    const RenderList::View& view = list.views[0];
+    ASSERT_EQ(view.spheres.size(), 2u);
+    EXPECT_FLOAT_EQ(view.spheres[0].centerRadius.z, -2.0f);
+    EXPECT_FLOAT_EQ(view.spheres[1].centerRadius.x, 1.8f);
+    EXPECT_EQ(view.hiddenSpheres, 1);
+    RenderSettings::skipBuriedBalls = false;
+    list.Collect(540, 960);
+    EXPECT_EQ(list.views[0].spheres.size(), 3u);
+    EXPECT_EQ(list.views[0].hiddenSpheres, 0);
+}
+
 TEST_F(RenderPipelineTest, IdenticalMeshesBatchWhateverTheirColour) {
     MakeCamera({0, 0, -10});
     const auto sphere = Mesh::Sphere();
