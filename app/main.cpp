@@ -20,6 +20,8 @@
 #include "engine/core/screen.h"
 #include "engine/render/render_pipeline.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr int kHeadlessFrames = 120;

@@ -39,6 +39,8 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kStep = 0.02f;

@@ -19,6 +19,8 @@
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 
+using namespace engine;
+
 namespace {
 
 // One context, large enough for every size measured here.

@@ -12,6 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/render/render_pipeline.h"
 
+using namespace engine;
+
 namespace {
 
 std::unique_ptr<Window> OpenWindow(const DemoOptions& options, bool offscreen) {

@@ -24,6 +24,8 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;

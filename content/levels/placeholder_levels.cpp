@@ -19,6 +19,8 @@
 #include "game/balls/area_info.h"
 #include "game/level_flow/level_detail_script.h"
 
+using namespace engine;
+
 namespace {
 
 using Outline = std::vector<Vector2>;

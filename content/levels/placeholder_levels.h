@@ -2,7 +2,11 @@
 
 #include <vector>
 
+namespace engine {
 class Transform;
+}
+
+using namespace engine;
 
 // Until the authored levels arrive, the catalogue holds simple generated
 // ones: a plate of a different outline per level, split into two or three

@@ -48,6 +48,8 @@
 #include "game/ui/ui_manager.h"
 #include "services/pool/spawn_pool.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr const char* kBallPool = "BallPool";

@@ -11,6 +11,8 @@
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
 
+using namespace engine;
+
 namespace {
 
 // Far more than a level needs from one loading scene to the next, so that a

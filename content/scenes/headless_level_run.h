@@ -3,6 +3,8 @@
 #include "engine/app/headless_runner.h"
 #include "engine/core/mono_behaviour.h"
 
+using namespace engine;
+
 struct LevelRunOptions {
     // Levels to finish one after the other; 0 just plays the saved level.
     int completeLevels = 0;

@@ -10,6 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/level_flow/scene_loader.h"
 
+using namespace engine;
+
 namespace {
 
 const Color kBackground{0.16f, 0.18f, 0.26f, 1.0f};

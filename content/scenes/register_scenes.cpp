@@ -5,6 +5,8 @@
 #include "content/scenes/scene_names.h"
 #include "engine/core/scene_manager.h"
 
+using namespace engine;
+
 void RegisterScenes() {
     SceneManager::RegisterScene(kLoadingSceneName, [](Scene&) { LoadingScene::Build(); });
     SceneManager::RegisterScene(kGameSceneName, [](Scene&) { GameScene::Build(); });

@@ -10,6 +10,8 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 
+using namespace engine;
+
 GameObject* SceneBuilder::Root(const std::string& name, bool active) {
     GameObject* root = GameObject::Create(name);
     Sleep(root, active);

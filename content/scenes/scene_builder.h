@@ -8,11 +8,23 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 
+namespace engine {
 class Button;
+}
+namespace engine {
 class Image;
+}
+namespace engine {
 class Mesh;
+}
+namespace engine {
 class RectTransform;
+}
+namespace engine {
 class Text;
+}
+
+using namespace engine;
 
 // Builds a scene the way an editor loads one: every root object is made
 // asleep, configured, and only woken up when the whole scene exists, in the

@@ -13,6 +13,8 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::size_t kLoggedUrlLength = 200;
@@ -220,3 +222,5 @@ std::filesystem::path Application::ResolveDataPath(std::string_view assetsDirOpt
     }
     return std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets";
 }
+
+}  // namespace engine

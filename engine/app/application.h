@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 // The phone platforms stay in the list so that the game's platform branches
 // compile; on this build the player is always LinuxPlayer.
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
@@ -63,3 +65,5 @@ public:
     // installed next to the program, else the source tree's assets folder.
     static std::filesystem::path ResolveDataPath(std::string_view assetsDirOption);
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace engine {
+
 namespace {
 
 std::string Describe(const std::string& action, const std::filesystem::path& path) {
@@ -94,3 +96,5 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, s
     }
     return std::move(contents).str();
 }
+
+}  // namespace engine

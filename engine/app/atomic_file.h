@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 // Whole-file reads and crash-safe writes. A write goes to a temporary file in
 // the same folder, is flushed to the disk and then renamed over the old
 // file, so a reader sees either the old contents or the new ones, never a
@@ -23,3 +25,5 @@ public:
     // "<file>.bad-<unix seconds>", numbered on when that name is taken.
     static std::filesystem::path AsidePathFor(const std::filesystem::path& file);
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/app/application.h"
 
+namespace engine {
+
 FramePacer::Clock::duration FramePacer::Interval(int targetFrameRate) {
     if (targetFrameRate <= 0) return Clock::duration::zero();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0) /
@@ -27,3 +29,5 @@ void FramePacer::WaitForNextFrame() {
     started_ = true;
     std::this_thread::sleep_until(due_);
 }
+
+}  // namespace engine

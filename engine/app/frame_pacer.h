@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace engine {
+
 // Keeps the windowed game to Application::targetFrameRate() by sleeping
 // between frames. A frame that ran long is not made up for by rushing the
 // following ones: a pacer that falls behind starts counting again from now.
@@ -22,3 +24,5 @@ private:
     Clock::time_point due_{};
     bool started_ = false;
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/time.h"
 
+namespace engine {
+
 HeadlessRunSummary HeadlessRunner::Run(int frames) {
     Time::SetDeterministic(true, Time::deterministicStep());
     // Injected input (tests, the autoplay player) reaches the game through
@@ -25,3 +27,5 @@ HeadlessRunSummary HeadlessRunner::Run(int frames) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return summary;
 }
+
+}  // namespace engine

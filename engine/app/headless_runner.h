@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // What a headless run did, for the one-line summary.
 struct HeadlessRunSummary {
     int frames = 0;
@@ -17,3 +19,5 @@ public:
     // then the quit sequence (OnApplicationQuit, preferences written).
     static HeadlessRunSummary Run(int frames);
 };
+
+}  // namespace engine

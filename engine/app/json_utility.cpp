@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+namespace engine {
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -254,3 +256,5 @@ void JsonReader::Fail(std::string_view expected) {
 bool JsonReader::ok() const { return state_->error.empty(); }
 
 const std::string& JsonReader::error() const { return state_->error; }
+
+}  // namespace engine

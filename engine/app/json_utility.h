@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace engine {
+
 // Builds a JSON document one value at a time. Objects and arrays nest: a value
 // inside an object follows its Key, a value inside an array needs none.
 class JsonWriter {
@@ -326,3 +328,5 @@ public:
         return record;
     }
 };
+
+}  // namespace engine

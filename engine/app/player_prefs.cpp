@@ -11,6 +11,8 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 
+namespace engine {
+
 namespace {
 
 using Value = std::variant<int, float, std::string>;
@@ -249,3 +251,5 @@ bool PlayerPrefs::hasUnsavedChanges() { return State().unsaved; }
 void PlayerPrefs::SaveIfChanged() {
     if (State().changedSinceAttempt) Save();
 }
+
+}  // namespace engine

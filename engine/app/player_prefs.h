@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+
 // The key-value preference store: a few settings and counters that live
 // outside the save file. Values keep their type: reading a key as another
 // type gives the default. The store lives in memory; once opened on a file
@@ -36,3 +38,5 @@ public:
     // attempt, so a failing disk logs once per change, not once per frame.
     static void SaveIfChanged();
 };
+
+}  // namespace engine

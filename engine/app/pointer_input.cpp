@@ -4,6 +4,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider_pointer_events.h"
 
+namespace engine {
+
 void PointerInput::Install() {
     Input::Install();
     PlayerLoop::SetHook(PlayerLoop::Phase::Input, "collider-pointer", [] {
@@ -11,3 +13,5 @@ void PointerInput::Install() {
         ColliderPointerEvents::Process(Input::GetMouseButton(0), Vector2(pointer.x, pointer.y));
     });
 }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // The player's pointer as both the input state and the colliders see it:
 // samples input first in every frame, then hands the first button and the
 // pointer position to the colliders' press, drag and release callbacks.
@@ -7,3 +9,5 @@ class PointerInput {
 public:
     static void Install();
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/app/atomic_file.h"
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kExtensions = {"", ".json", ".txt"};
@@ -87,3 +89,5 @@ std::vector<std::string> Resources::FindAll(std::string_view name) {
 void Resources::ReportUnreadable(std::string_view name, const std::string& error) {
     Debug::LogError("Resources: \"" + std::string(name) + "\" is not a valid record: " + error);
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 
 #include "engine/app/json_utility.h"
 
+namespace engine {
+
 // Built-in resources: the files under <assets>/resources, named by their
 // path inside it without the extension ("TrellisSettings",
 // "levels/01_heart"). Names are never file-system paths: absolute names and
@@ -38,3 +40,5 @@ private:
     static std::optional<std::filesystem::path> Locate(std::string_view name, bool logMissing);
     static void ReportUnreadable(std::string_view name, const std::string& error);
 };
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace engine {
+
 namespace {
 
 constexpr std::size_t kMaxUrlLength = 2048;
@@ -138,3 +140,5 @@ bool UrlOpener::WaitForAll() {
     running_.clear();
     return allSucceeded;
 }
+
+}  // namespace engine

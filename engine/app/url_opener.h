@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 // Hands links to the desktop's link handler. Only plain http and https links
 // pass, and the handler is started with an argument vector, never through a
 // shell, so nothing in a link can be run as a command.
@@ -31,3 +33,5 @@ private:
     std::string program_;
     std::vector<pid_t> running_;
 };
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/canvas.h"
 
+namespace engine {
+
 namespace {
 
 std::unique_ptr<Window> Prepare(std::unique_ptr<Window> window) {
@@ -95,3 +97,5 @@ void WindowRunner::ForwardToInput(const WindowEvent& event) {
             break;
     }
 }
+
+}  // namespace engine

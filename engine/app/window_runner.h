@@ -4,6 +4,8 @@
 
 #include "engine/render/window.h"
 
+namespace engine {
+
 // Runs the frame loop in a window in real time: window events become input,
 // the renderer draws every camera and the interface on top, sound goes to
 // the sound card, and frames are paced to Application::targetFrameRate().
@@ -30,3 +32,5 @@ public:
     // every live behaviour as OnApplicationFocus.
     static void ForwardToInput(const WindowEvent& event);
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+
 class AudioClip;
 
 // What turns voices into sound. AudioSystem keeps the playback model (which
@@ -27,3 +29,5 @@ public:
     // unscaled duration.
     virtual void EndFrame(float /*unscaledSeconds*/) {}
 };
+
+}  // namespace engine

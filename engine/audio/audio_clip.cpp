@@ -6,6 +6,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 std::uint64_t NextClipId() {
@@ -62,3 +64,5 @@ std::shared_ptr<AudioClip> AudioClip::CreatePcm16(std::string name,
                    [](std::int16_t sample) { return static_cast<float>(sample) / 32768.0f; });
     return Create(std::move(name), std::move(samples), channels, frequency);
 }
+
+}  // namespace engine

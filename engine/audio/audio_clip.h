@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 // A sound held in memory: interleaved samples, one or two channels, at a
 // fixed frequency. Clips never change after creation, so a backend may upload
 // one once and share it between every source that plays it. Clips are shared
@@ -40,3 +42,5 @@ private:
     int frequency_;
     std::uint64_t id_;
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 namespace {
 
 struct ListenerState {
@@ -26,3 +28,5 @@ void AudioListener::SetVolume(float volume) {
 bool AudioListener::pause() { return State().paused; }
 
 void AudioListener::SetPause(bool paused) { State().paused = paused; }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/behaviour.h"
 
+namespace engine {
+
 // The ears of the scene. Sounds are 2D, so the listener's place does not
 // matter; what it carries is the master volume and the global pause, which
 // apply to every source whether or not a listener component exists.
@@ -14,3 +16,5 @@ public:
     static bool pause();
     static void SetPause(bool paused);
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 // As in the engine the game was written for, a switched-off source stays
@@ -46,3 +48,5 @@ void AudioSource::OnEngineEnable() {
 void AudioSource::OnEngineDisable() { Stop(); }
 
 void AudioSource::OnEngineDestroy() { Stop(); }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 
+namespace engine {
+
 // Plays clips. The fields are read again every frame, so changing volume,
 // pitch, loop or mute affects sounds that are already playing, one-shots
 // included. Sounds play on unscaled time: a paused game (timeScale 0) does
@@ -44,3 +46,5 @@ protected:
     void OnEngineDisable() override;
     void OnEngineDestroy() override;
 };
+
+}  // namespace engine

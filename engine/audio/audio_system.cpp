@@ -13,6 +13,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
+namespace engine {
+
 namespace {
 
 constexpr int kLoopbackFrequency = 44100;
@@ -235,3 +237,5 @@ void AudioSystem::Install() {
                         [] { AudioSystem::Update(Time::unscaledDeltaTime()); });
     Runtime::SetResetHook("audio", &ResetForNewRun);
 }
+
+}  // namespace engine

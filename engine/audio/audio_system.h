@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class AudioClip;
 class AudioSource;
 
@@ -54,3 +56,5 @@ public:
     // Puts Update into the frame and stops every voice on Runtime::Reset.
     static void Install();
 };
+
+}  // namespace engine

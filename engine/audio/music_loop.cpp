@@ -6,6 +6,8 @@
 #include "engine/audio/synth_track.h"
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 constexpr std::array<int, 7> kMajorScale{0, 2, 4, 5, 7, 9, 11};
@@ -134,3 +136,5 @@ std::shared_ptr<AudioClip> MusicLoop::Generate(const MusicLoopStyle& style, std:
     track.Normalize(0.7f);
     return track.ToClip(std::move(name));
 }
+
+}  // namespace engine

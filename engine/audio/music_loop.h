@@ -7,6 +7,8 @@
 
 #include "engine/audio/audio_clip.h"
 
+namespace engine {
+
 // The shape of a calm background loop: one chord per bar (scale degrees of a
 // major or minor scale, 0 being the tonic), played as a soft pad, a bass on
 // the strong beats and an arpeggio in eighth notes whose pattern the seed
@@ -34,3 +36,5 @@ public:
                                                std::string name = "music", int frequency = 44100);
     static float LengthSeconds(const MusicLoopStyle& style);
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_backend.h"
 
+namespace engine {
+
 // No sound at all: headless runs, machines without a sound card. Playback is
 // still tracked by AudioSystem, so game logic runs exactly as with sound.
 class NullAudioBackend : public AudioBackend {
@@ -16,3 +18,5 @@ public:
     void SeekVoice(VoiceHandle, float) override {}
     void StopVoice(VoiceHandle) override {}
 };
+
+}  // namespace engine

@@ -17,6 +17,8 @@
 
 #include "engine/audio/audio_clip.h"
 
+namespace engine {
+
 namespace {
 
 // Mixed output kept for TakeRendered, in seconds.
@@ -304,3 +306,5 @@ bool OpenAlBackend::loopback() const { return impl_->loopback; }
 int OpenAlBackend::frequency() const { return impl_->frequency; }
 
 std::vector<float> OpenAlBackend::TakeRendered() { return std::exchange(impl_->rendered, {}); }
+
+}  // namespace engine

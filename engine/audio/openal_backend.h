@@ -6,6 +6,8 @@
 
 #include "engine/audio/audio_backend.h"
 
+namespace engine {
+
 // Voices as OpenAL sources, 2D (relative to the listener, no attenuation).
 // Either on a sound device, mixed by OpenAL's own thread, or on a loopback
 // device that mixes exactly one frame's worth of samples at the end of each
@@ -44,3 +46,5 @@ private:
 
     std::unique_ptr<Impl> impl_;
 };
+
+}  // namespace engine

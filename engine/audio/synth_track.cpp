@@ -7,6 +7,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
@@ -157,3 +159,5 @@ std::shared_ptr<AudioClip> SynthTrack::NoteClip(std::string name, const Note& no
     track.AddNote(note);
     return track.ToClip(std::move(name));
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/audio/audio_clip.h"
 
+namespace engine {
+
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
 
 // Loudness over one note: a linear rise over `attack` seconds, then an
@@ -79,3 +81,5 @@ private:
     int frequency_;
     std::uint32_t noiseState_;
 };
+
+}  // namespace engine

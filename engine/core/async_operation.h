@@ -2,6 +2,8 @@
 
 #include "engine/core/event.h"
 
+namespace engine {
+
 // Progress of an asynchronous scene load: progress climbs towards 0.9 while
 // the load runs, and reaches 1 with isDone when the scene is active.
 class AsyncOperation {
@@ -18,3 +20,5 @@ private:
     float progress_ = 0.0f;
     bool done_ = false;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+
 // A component that can be switched on and off.
 class Behaviour : public Component {
 public:
@@ -18,3 +20,5 @@ protected:
 private:
     bool enabled_ = true;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 
+namespace engine {
+
 Transform* Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::tag() const { return gameObject_->tag; }
@@ -35,3 +37,5 @@ void Component::RunDestroy() {
     destroyed_ = true;
     if (awakened_) OnEngineDestroy();
 }
+
+}  // namespace engine

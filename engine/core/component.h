@@ -7,6 +7,8 @@
 
 #include "engine/core/object.h"
 
+namespace engine {
+
 class GameObject;
 class Transform;
 
@@ -71,3 +73,5 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/core/default_log_handler.h"
 
+namespace engine {
+
 namespace {
 
 std::mutex& HandlerMutex() {
@@ -75,3 +77,5 @@ void Debug::Write(LogType type, const Object* context, std::string_view message)
     std::shared_ptr<LogHandler> handler = logHandler();
     handler->LogFormat(type, context, message);
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/core/log_handler.h"
 
+namespace engine {
+
 class DefaultLogHandler;
 
 // The global logger the whole program writes through. The handler can be
@@ -39,3 +41,5 @@ public:
 private:
     static void Write(LogType type, const Object* context, std::string_view message);
 };
+
+}  // namespace engine

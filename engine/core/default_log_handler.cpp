@@ -4,6 +4,8 @@
 
 #include "engine/core/object.h"
 
+namespace engine {
+
 namespace {
 
 const char* Prefix(LogType type) {
@@ -54,3 +56,5 @@ void DefaultLogHandler::CloseLogFile() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
 }
+
+}  // namespace engine

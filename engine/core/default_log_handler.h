@@ -6,6 +6,8 @@
 
 #include "engine/core/log_handler.h"
 
+namespace engine {
+
 // Prints warnings and errors to stderr (plain lines only when verbose) and
 // every line to the log file of the data folder once one is opened.
 class DefaultLogHandler : public LogHandler {
@@ -23,3 +25,5 @@ private:
     std::FILE* file_ = nullptr;
     bool echoPlainLines_ = true;
 };
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 
 #include "engine/core/object.h"
 
+namespace engine {
+
 // A list of handlers raised in order. Adding appends; removing takes out the
 // last handler equal to the one given (same object and method, or same token
 // for plain functions); raising runs a snapshot of the list, so handlers that
@@ -104,3 +106,5 @@ private:
     std::vector<Handler> handlers_;
     Token lastToken_ = 0;
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 
+namespace engine {
+
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
     : Object(std::move(name)) {
     Component::Cloner cloner = transform->cloner_;
@@ -240,3 +242,5 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     });
     return found;
 }
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
+namespace engine {
+
 class Scene;
 
 // An object in a scene: a name, a tag, a layer, an active switch, a transform
@@ -225,3 +227,5 @@ T* Object::Instantiate(const T* original, Transform* parent) {
     static_assert(std::is_base_of_v<Component, T>);
     return static_cast<T*>(InstantiateComponent(original, parent));
 }
+
+}  // namespace engine

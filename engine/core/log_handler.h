@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace engine {
+
 class Object;
 
 enum class LogType { Log, Warning, Error, Exception };
@@ -13,3 +15,5 @@ public:
     virtual ~LogHandler() = default;
     virtual void LogFormat(LogType type, const Object* context, std::string_view message) = 0;
 };
+
+}  // namespace engine

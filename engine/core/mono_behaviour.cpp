@@ -4,6 +4,8 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/routine_scheduler.h"
 
+namespace engine {
+
 Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
     if (!gameObject()->activeInHierarchy()) {
         Debug::LogWarning("Coroutine couldn't be started because the game object '" +
@@ -63,3 +65,5 @@ void MonoBehaviour::OnEngineDestroy() {
     RoutineScheduler::StopAll(this);
     RoutineScheduler::CancelInvoke(this);
 }
+
+}  // namespace engine

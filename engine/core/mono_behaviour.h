@@ -8,6 +8,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
+namespace engine {
+
 class Collider;
 struct Collision;
 
@@ -68,3 +70,5 @@ private:
     friend class PlayerLoop;
     bool started_ = false;
 };
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
+namespace engine {
+
 Object::Object() : handle_(ObjectRegistry::Register(this)), instanceId_(NextInstanceId()) {}
 
 Object::Object(std::string objectName)
@@ -98,3 +100,5 @@ GameObject* Object::Instantiate(const GameObject* original, const Vector3& posit
     GameObject::FinishClone(copy);
     return copy;
 }
+
+}  // namespace engine

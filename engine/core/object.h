@@ -4,6 +4,8 @@
 
 #include "engine/core/object_registry.h"
 
+namespace engine {
+
 class Component;
 class GameObject;
 class Transform;
@@ -51,3 +53,5 @@ private:
     ObjectRegistry::Handle handle_;
     int instanceId_;
 };
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/object_registry.h"
 
+namespace engine {
+
 namespace {
 
 // The registry is never torn down: objects still alive at exit unregister
@@ -50,3 +52,5 @@ void ObjectRegistry::Unregister(Handle handle) {
 }
 
 std::size_t ObjectRegistry::liveCount() { return LiveCount(); }
+
+}  // namespace engine

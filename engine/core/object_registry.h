@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+
 class Object;
 
 // Slot table behind Ref<T>: a handle is (slot, generation); a slot's
@@ -30,3 +32,5 @@ private:
     };
     static std::vector<Slot>& slots();
 };
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
+namespace engine {
+
 namespace {
 
 struct NamedHook {
@@ -138,3 +140,5 @@ void PlayerLoop::BroadcastApplicationQuit() {
 void PlayerLoop::Register(MonoBehaviour* behaviour) { State().behaviours.emplace_back(behaviour); }
 
 void PlayerLoop::Reset() { State().behaviours.clear(); }
+
+}  // namespace engine

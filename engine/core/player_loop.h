@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+
 class MonoBehaviour;
 
 // One frame of the program, in this order:
@@ -43,3 +45,5 @@ private:
     static void RunStarts(std::size_t count);
     static void MarkStarted(MonoBehaviour& behaviour);
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/math/mathf.h"
 
+namespace engine {
+
 namespace {
 
 Random::State& Current() {
@@ -74,3 +76,5 @@ Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float sa
     return Color::HSVToRGB(Range(hueMin, hueMax), Range(saturationMin, saturationMax),
                            Range(valueMin, valueMax));
 }
+
+}  // namespace engine

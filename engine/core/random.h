@@ -7,6 +7,8 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // The program's one random stream (xorshift128), seeded by --seed so that a
 // headless run repeats exactly.
 class Random {
@@ -33,3 +35,5 @@ public:
 private:
     static std::uint32_t Next();
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/core/ref_base.h"
 
+namespace engine {
+
 // A reference between objects that reads null once its target is destroyed
 // (the "missing reference"), so it is always safe to test.
 template <class T>
@@ -52,3 +54,5 @@ private:
         return static_cast<T*>(object);
     }
 };
+
+}  // namespace engine

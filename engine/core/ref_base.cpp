@@ -5,6 +5,8 @@
 
 #include "engine/core/object.h"
 
+namespace engine {
+
 namespace {
 
 std::vector<RefBase*>& Recorded() {
@@ -43,3 +45,5 @@ void RefBase::Forget() {
 
 RefBase** RefBase::recordedBegin() { return Recorded().data(); }
 RefBase** RefBase::recordedEnd() { return Recorded().data() + Recorded().size(); }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/object_registry.h"
 
+namespace engine {
+
 // The untyped part of Ref<T>. While Instantiate copies a hierarchy, every
 // handle constructed is recorded so that handles into the original can be
 // pointed at the copies afterwards.
@@ -43,3 +45,5 @@ template <class Fn>
 void RefBase::ForEachRecorded(Fn&& fn) {
     for (RefBase** it = recordedBegin(); it != recordedEnd(); ++it) fn(**it);
 }
+
+}  // namespace engine

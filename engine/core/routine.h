@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+namespace engine {
+
 struct RoutineState;
 
 // A frame routine: a C++20 coroutine that a behaviour starts with
@@ -102,3 +104,5 @@ struct WaitWhile {
     bool await_suspend(Routine::Handle awaiting) const;
     void await_resume() const noexcept {}
 };
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 
+namespace engine {
+
 namespace {
 
 struct InvokeEntry {
@@ -497,3 +499,5 @@ void RoutineScheduler::Reset() {
     s.invokes.clear();
     s.invokesBySlot.clear();
 }
+
+}  // namespace engine

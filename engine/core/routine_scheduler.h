@@ -9,6 +9,8 @@
 #include "engine/core/object_registry.h"
 #include "engine/core/routine.h"
 
+namespace engine {
+
 class Object;
 
 enum class RoutineWait { None, Seconds, Realtime, NextFrame, EndOfFrame, Until, While, Routine };
@@ -70,3 +72,5 @@ public:
     // Suspends `awaiting` until routine `awaited` ends; false when it already has.
     static bool WaitForRoutine(Routine::Handle awaiting, std::uint64_t awaited);
 };
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 
+namespace engine {
+
 namespace {
 
 struct PendingDestroy {
@@ -168,3 +170,5 @@ void Runtime::Reset() {
     Time::Reset();
     for (auto& [name, hook] : State().resetHooks) hook();
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class GameObject;
 class Object;
 
@@ -32,3 +34,5 @@ private:
     static void DestroyGameObject(GameObject* object);
     static void Release(GameObject* object);
 };
+
+}  // namespace engine

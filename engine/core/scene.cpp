@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace engine {
+
 void Scene::AddRoot(GameObject* object) { roots_.push_back(object); }
 
 void Scene::RemoveRoot(const GameObject* object) {
@@ -21,3 +23,5 @@ void Scene::SetRootIndex(GameObject* object, int index) {
     index = std::clamp(index, 0, static_cast<int>(roots_.size()));
     roots_.insert(roots_.begin() + index, object);
 }
+
+}  // namespace engine

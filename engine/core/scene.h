@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 class GameObject;
 
 // A loaded scene: its name and its root objects in order.
@@ -31,3 +33,5 @@ private:
     bool loaded_ = false;
     std::vector<GameObject*> roots_;
 };
+
+}  // namespace engine

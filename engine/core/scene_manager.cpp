@@ -8,6 +8,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
+namespace engine {
+
 namespace {
 
 struct PendingLoad {
@@ -155,3 +157,5 @@ void SceneManager::Reset() {
     state.active = std::make_unique<Scene>("Untitled", 1);
     state.persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/core/async_operation.h"
 
+namespace engine {
+
 class Scene;
 class GameObject;
 
@@ -42,3 +44,5 @@ public:
 private:
     static void SwitchTo(const std::string& name);
 };
+
+}  // namespace engine

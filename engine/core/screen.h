@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // Size of the drawable area in pixels. The window runner keeps it current;
 // headless runs keep the portrait default unless told otherwise.
 class Screen {
@@ -15,3 +17,5 @@ private:
     static inline int width_ = 540;
     static inline int height_ = 960;
 };
+
+}  // namespace engine

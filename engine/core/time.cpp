@@ -7,6 +7,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -126,3 +128,5 @@ void Time::Reset() {
     s.deterministic = deterministic;
     s.deterministicStep = step;
 }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // The clock of the frame loop. In deterministic mode every frame advances by
 // the same step and nothing waits for the wall clock, so a run gives the same
 // results on any machine; in real-time mode frames follow the wall clock.
@@ -33,3 +35,5 @@ public:
     // Deterministic frames advance the realtime clock by their step too.
     static void Reset();
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 
+namespace engine {
+
 namespace {
 
 // Every change takes the next number, so the latest change along a chain of
@@ -228,3 +230,5 @@ void Transform::Detach() {
     parent_ = nullptr;
     Touched();
 }
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // Position, rotation and scale of an object, relative to its parent, and the
 // ordered list of its children.
 class Transform : public Component {
@@ -99,3 +101,5 @@ private:
     mutable std::uint64_t worldMatrixStamp_ = 0;
     mutable bool worldMatrixKept_ = false;
 };
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input_injector.h"
 
+namespace engine {
+
 namespace {
 
 constexpr int kButtonCount = 3;
@@ -251,3 +253,5 @@ void Input::Install() {
     PlayerLoop::SetHook(PlayerLoop::Phase::Input, "input", &Input::Sample);
     Runtime::SetResetHook("input", &Input::Reset);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // The player's fingers, mouse buttons and keys as the game reads them. Raw
 // events (from SDL or injected by tests and the autoplay player) are queued
 // and turned into this frame's state once per frame, in the input phase, so
@@ -46,3 +48,5 @@ public:
     // hook that reads Input, so that those run after Sample.
     static void Install();
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include "engine/input/input.h"
 
+namespace engine {
+
 namespace {
 
 struct ScriptEvent {
@@ -126,3 +128,5 @@ void InputInjector::PlayNextFrame() {
     s.timeline.pop_front();
     for (const ScriptEvent& event : frame) Queue(event);
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/input/key_code.h"
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 // Scripted fingers for tests and the autoplay player. Each call appends
 // steps to a timeline that Input::Sample plays back one frame at a time,
 // through the same queue as real input, so a script can say "drag from A to
@@ -34,3 +36,5 @@ public:
     // Input::Sample: queues the events of the next frame of the timeline.
     static void PlayNextFrame();
 };
+
+}  // namespace engine

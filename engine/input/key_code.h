@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // The keys the game and its debug controls read.
 enum class KeyCode {
     None,
@@ -62,3 +64,5 @@ enum class KeyCode {
     F12,
     Count
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/input/input.h"
 
+namespace engine {
+
 namespace {
 
 // The finger that acts as the left button.
@@ -92,3 +94,5 @@ KeyCode SdlInputTranslator::KeyFromSdl(std::int32_t sdlKeycode) {
 }
 
 void SdlInputTranslator::Reset() { FollowedFinger().reset(); }
+
+}  // namespace engine

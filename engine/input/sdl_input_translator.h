@@ -5,6 +5,8 @@
 #include "engine/input/key_code.h"
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 // Turns the window's events into Input's queue. It takes plain values (so it
 // needs neither SDL nor the window) and applies the rules the game relies
 // on: the first finger on a touch screen is the left button and other
@@ -35,3 +37,5 @@ public:
     // Forgets the finger being followed.
     static void Reset();
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // One finger on the screen, in pixels from the bottom-left corner.
@@ -13,3 +15,5 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     int tapCount = 1;
 };
+
+}  // namespace engine

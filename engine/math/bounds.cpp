@@ -1,5 +1,7 @@
 #include "engine/math/bounds.h"
 
+namespace engine {
+
 void Bounds::SetMinMax(Vector3 min, Vector3 max) {
     extents = (max - min) * 0.5f;
     center = min + extents;
@@ -36,3 +38,5 @@ bool Bounds::Intersects(const Bounds& other) const {
 Vector3 Bounds::ClosestPoint(Vector3 point) const {
     return Vector3::Min(Vector3::Max(point, min()), max());
 }
+
+}  // namespace engine

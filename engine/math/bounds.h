@@ -2,6 +2,8 @@
 
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // An axis-aligned box, kept as its centre and half-size.
 struct Bounds {
     Vector3 center;
@@ -29,3 +31,5 @@ struct Bounds {
     // The point itself when inside, else the nearest point on the surface.
     Vector3 ClosestPoint(Vector3 point) const;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
     const float max = Mathf::Max({rgb.r, rgb.g, rgb.b});
     const float min = Mathf::Min({rgb.r, rgb.g, rgb.b});
@@ -47,3 +49,5 @@ Color Color::HSVToRGB(float h, float s, float v) {
             return {v, p, q};
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/math/mathf.h"
 #include "engine/math/vector4.h"
 
+namespace engine {
+
 // Linear RGBA with channels nominally in 0..1.
 struct Color {
     float r = 0.0f;
@@ -54,3 +56,5 @@ constexpr Color Color::LerpUnclamped(Color from, Color to, float t) {
 constexpr Color Color::Lerp(Color from, Color to, float t) {
     return LerpUnclamped(from, to, Mathf::Clamp01(t));
 }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/math/color32.h"
 
+namespace engine {
+
 namespace {
 
 uint8_t ToByte(float channel) {
@@ -10,3 +12,5 @@ uint8_t ToByte(float channel) {
 
 Color32::Color32(const Color& color)
     : r(ToByte(color.r)), g(ToByte(color.g)), b(ToByte(color.b)), a(ToByte(color.a)) {}
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/math/color.h"
 
+namespace engine {
+
 // 8-bit RGBA, the form textures and vertex colours are stored in.
 struct Color32 {
     uint8_t r = 0;
@@ -23,3 +25,5 @@ struct Color32 {
 constexpr bool operator==(Color32 x, Color32 y) {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
+
+}  // namespace engine

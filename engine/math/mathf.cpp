@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
                         float maxSpeed, float deltaTime) {
     smoothTime = Max(0.0001f, smoothTime);
@@ -48,3 +50,5 @@ int Mathf::Min(std::initializer_list<int> values) {
 int Mathf::Max(std::initializer_list<int> values) {
     return values.size() == 0 ? 0 : std::max(values);
 }
+
+}  // namespace engine

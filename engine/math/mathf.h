@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <limits>
 
+namespace engine {
+
 // Scalar helpers that gameplay code reaches for every frame. Angles are in
 // degrees unless a name says radians.
 struct Mathf {
@@ -106,3 +108,5 @@ struct Mathf {
     static float Atan(float f) { return std::atan(f); }
     static float Atan2(float y, float x) { return std::atan2(y, x); }
 };
+
+}  // namespace engine

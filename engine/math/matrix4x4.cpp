@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+namespace engine {
+
 namespace {
 
 // A row or column outside 0..3 is a programming error: checked builds stop
@@ -164,3 +166,5 @@ Vector4 operator*(const Matrix4x4& matrix, Vector4 v) {
     return matrix.GetColumn(0) * v.x + matrix.GetColumn(1) * v.y + matrix.GetColumn(2) * v.z +
            matrix.GetColumn(3) * v.w;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 
+namespace engine {
+
 // A 4x4 transform stored column by column, the layout the GPU takes:
 // m[column * 4 + row]. Vectors are columns multiplied on the right.
 struct Matrix4x4 {
@@ -65,3 +67,5 @@ constexpr Matrix4x4 Matrix4x4::identity() {
 // Applies b first, then a.
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& matrix, Vector4 v);
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/math/plane.h"
 
+namespace engine {
+
 Plane::Plane(Vector3 normal, Vector3 pointOnPlane)
     : normal(normal.normalized()), distance(-Vector3::Dot(this->normal, pointOnPlane)) {}
 
@@ -15,3 +17,5 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
     enter = -GetDistanceToPoint(ray.origin) / approach;
     return enter > 0.0f;
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // The points p where Dot(normal, p) + distance == 0, e.g. the ground a touch
 // is projected onto. The normal side is the positive side.
 struct Plane {
@@ -28,3 +30,5 @@ struct Plane {
     // negative enter; a ray parallel to the plane returns false with enter 0.
     bool Raycast(const Ray& ray, float& enter) const;
 };
+
+}  // namespace engine

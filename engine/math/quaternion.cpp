@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 namespace {
 
 // Above this |dot| two rotations are the same for Angle and equality.
@@ -160,3 +162,5 @@ Quaternion Quaternion::normalized() const {
     if (length < Mathf::Epsilon) return identity();
     return Scaled(*this, 1.0f / length);
 }
+
+}  // namespace engine

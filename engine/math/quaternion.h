@@ -2,6 +2,8 @@
 
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // A rotation. Euler angles are degrees applied roll (Z) first, then pitch (X),
 // then yaw (Y), so Euler(x, y, z) == AngleAxis(y, up) * AngleAxis(x, right) *
 // AngleAxis(z, forward).
@@ -73,3 +75,5 @@ constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a 
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
     return Quaternion::Dot(a, b) > 1.0f - 1e-6f;
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // A half-line, such as the one from the camera through a touch.
 struct Ray {
     Vector3 origin;
@@ -13,3 +15,5 @@ struct Ray {
 
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
+
+}  // namespace engine

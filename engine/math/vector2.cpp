@@ -1,5 +1,7 @@
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     const Vector2 toTarget = target - current;
     const float sqrDistance = toTarget.sqrMagnitude();
@@ -20,3 +22,5 @@ float Vector2::Angle(Vector2 from, Vector2 to) {
     const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
     return std::acos(cosine) * Mathf::Rad2Deg;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/math/mathf.h"
 
+namespace engine {
+
 struct Vector3;
 
 // A point or direction on screen or on the ground plane.
@@ -68,3 +70,5 @@ constexpr Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) { return
 constexpr Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
+
+}  // namespace engine

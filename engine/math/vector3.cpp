@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+namespace engine {
+
 float& Vector3::operator[](int index) {
     assert(index >= 0 && index <= 2 && "Vector3 index outside 0..2");
     if (index <= 0) return x;
@@ -30,3 +32,5 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
     const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
     return std::acos(cosine) * Mathf::Rad2Deg;
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/math/mathf.h"
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 // A position, direction or scale in the world: Y is up, Z is forward and X is
 // right (left-handed).
 struct Vector3 {
@@ -95,3 +97,5 @@ constexpr Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
 constexpr Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
     return v - Project(v, planeNormal);
 }
+
+}  // namespace engine

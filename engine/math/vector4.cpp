@@ -1,5 +1,7 @@
 #include "engine/math/vector4.h"
 
+namespace engine {
+
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     const Vector4 toTarget = target - current;
     const float sqrDistance = toTarget.sqrMagnitude();
@@ -8,3 +10,5 @@ Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceD
     if (sqrDistance == 0.0f || reachable) return target;
     return current + toTarget / std::sqrt(sqrDistance) * maxDistanceDelta;
 }
+
+}  // namespace engine

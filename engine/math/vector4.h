@@ -5,6 +5,8 @@
 #include "engine/math/mathf.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // Homogeneous coordinates and matrix rows/columns.
 struct Vector4 {
     float x = 0.0f;
@@ -72,3 +74,5 @@ constexpr Vector4 Vector4::LerpUnclamped(Vector4 a, Vector4 b, float t) { return
 constexpr Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
+
+}  // namespace engine

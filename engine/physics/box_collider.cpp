@@ -2,6 +2,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 void BoxCollider::SetCenter(const Vector3& center) {
     center_ = center;
     NotifyGeometryChanged();
@@ -23,3 +25,5 @@ ColliderGeometry BoxCollider::geometry() const {
     geometry.size = size_;
     return geometry;
 }
+
+}  // namespace engine

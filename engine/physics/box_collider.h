@@ -2,6 +2,8 @@
 
 #include "engine/physics/collider.h"
 
+namespace engine {
+
 // A box of `size` around `center`, turned and scaled with its transform.
 class BoxCollider : public Collider {
 public:
@@ -17,3 +19,5 @@ private:
     Vector3 center_;
     Vector3 size_ = Vector3::one();
 };
+
+}  // namespace engine

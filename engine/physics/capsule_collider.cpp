@@ -2,6 +2,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 void CapsuleCollider::SetCenter(const Vector3& center) {
     center_ = center;
     NotifyGeometryChanged();
@@ -43,3 +45,5 @@ ColliderGeometry CapsuleCollider::geometry() const {
     geometry.direction = direction_;
     return geometry;
 }
+
+}  // namespace engine

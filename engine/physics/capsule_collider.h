@@ -2,6 +2,8 @@
 
 #include "engine/physics/collider.h"
 
+namespace engine {
+
 // A capsule around `center` along one local axis; `height` includes both caps
 // and is never less than twice the radius.
 class CapsuleCollider : public Collider {
@@ -24,3 +26,5 @@ private:
     float height_ = 2.0f;
     int direction_ = 1;
 };
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/mesh.h"
 
+namespace engine {
+
 namespace {
 
 Bounds BoundsOfPoints(const Matrix4x4& toWorld, const std::vector<Vector3>& points) {
@@ -84,3 +86,5 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     if (physicsSlot_ < 0) return false;
     return PhysicsWorld::Instance().RaycastCollider(*this, ray, maxDistance, &hit);
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 class Mesh;
 class Rigidbody;
 struct RaycastHit;
@@ -61,3 +63,5 @@ private:
     bool isTrigger_ = false;
     int physicsSlot_ = -1;
 };
+
+}  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 
+namespace engine {
+
 namespace {
 
 struct PointerState {
@@ -84,3 +86,5 @@ void ColliderPointerEvents::Reset() {
     state.target = nullptr;
     state.wasPressed = false;
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 // Pointer callbacks on an object's own collider, as the original engine sends
 // them: OnMouseDown to the scripts of the collider under the pointer when the
 // button goes down, OnMouseDrag to that same object every later frame while it
@@ -19,3 +21,5 @@ public:
 private:
     static void Press(Vector2 screenPosition);
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 
+namespace engine {
+
 GameObject* Collision::gameObject() const {
     return collider != nullptr ? collider->gameObject() : nullptr;
 }
@@ -15,3 +17,5 @@ ContactPoint Collision::GetContact(int index) const {
     if (index < 0 || index >= contactCount()) return {};
     return contacts[static_cast<std::size_t>(index)];
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 class Collider;
 class GameObject;
 class Rigidbody;
@@ -39,3 +41,5 @@ struct Collision {
     // An index out of range gives an empty point.
     ContactPoint GetContact(int index) const;
 };
+
+}  // namespace engine

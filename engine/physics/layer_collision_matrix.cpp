@@ -1,5 +1,7 @@
 #include "engine/physics/layer_collision_matrix.h"
 
+namespace engine {
+
 void LayerCollisionMatrix::SetCollides(int layer1, int layer2, bool collides) {
     if (!IsValidLayer(layer1) || !IsValidLayer(layer2)) return;
     auto& row1 = rows_[static_cast<std::size_t>(layer1)];
@@ -20,3 +22,5 @@ bool LayerCollisionMatrix::Collides(int layer1, int layer2) const {
 std::uint32_t LayerCollisionMatrix::Row(int layer) const {
     return IsValidLayer(layer) ? rows_[static_cast<std::size_t>(layer)] : 0u;
 }
+
+}  // namespace engine

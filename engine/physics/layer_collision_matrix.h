@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace engine {
+
 // Which of the 32 layers collide with which (symmetric). Out-of-range layers
 // collide with nothing.
 class LayerCollisionMatrix {
@@ -23,3 +25,5 @@ public:
 private:
     std::array<std::uint32_t, kLayerCount> rows_{};
 };
+
+}  // namespace engine

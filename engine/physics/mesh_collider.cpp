@@ -6,6 +6,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 
+namespace engine {
+
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     sharedMesh_ = std::move(mesh);
     NotifyGeometryChanged();
@@ -28,3 +30,5 @@ void MeshCollider::OnEngineAwake() {
     if (sharedMesh_) return;
     if (auto* filter = GetComponent<MeshFilter>()) sharedMesh_ = filter->mesh;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/physics/collider.h"
 
+namespace engine {
+
 class Mesh;
 
 // The triangles of a mesh as a collider. Concave meshes (the default) suit
@@ -26,3 +28,5 @@ private:
     std::shared_ptr<Mesh> sharedMesh_;
     bool convex_ = false;
 };
+
+}  // namespace engine

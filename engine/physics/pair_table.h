@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+
 // A hash table from 64-bit keys (a pair of collider serials, a manifold's
 // address) to values, with open addressing: the physics step looks up
 // thousands of pairs per step, and node-based maps spent most of that time in
@@ -101,3 +103,5 @@ private:
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <new>
 
+namespace engine {
+
 // Bullet's sphere pair algorithm empties its contact cache on every step (its
 // CLEAR_MANIFOLD switch): the solver loses its warm start and every resting
 // contact between two balls is reported as ended and begun again, thousands
@@ -74,3 +76,5 @@ private:
 
     btPersistentManifold* manifold_;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/physics/physics_world.h"
 
+namespace engine {
+
 Vector3 Physics::gravity() { return PhysicsWorld::Instance().gravity(); }
 
 void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Instance().SetGravity(gravity); }
@@ -37,3 +39,5 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }
+
+}  // namespace engine

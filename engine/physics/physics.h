@@ -7,6 +7,8 @@
 #include "engine/math/vector3.h"
 #include "engine/physics/raycast_hit.h"
 
+namespace engine {
+
 // Global physics settings and queries. Layers are the objects' layers
 // (0..31); a layer mask has bit n set for layer n.
 class Physics {
@@ -47,3 +49,5 @@ public:
     // itself, and so does the first query of a frame).
     static void SyncTransforms();
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
+namespace engine {
+
 void PhysicsMessages::Deliver(const std::vector<PhysicsEvent>& events) {
     for (const PhysicsEvent& event : events) DeliverOne(event);
 }
@@ -74,3 +76,5 @@ Collision PhysicsMessages::CollisionFor(const PhysicsEvent& event, bool sideA) {
     }
     return collision;
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/math/vector3.h"
 #include "engine/physics/collision.h"
 
+namespace engine {
+
 class Collider;
 class GameObject;
 class MonoBehaviour;
@@ -42,3 +44,5 @@ private:
     static void Call(MonoBehaviour& script, const PhysicsEvent& event, bool sideA);
     static Collision CollisionFor(const PhysicsEvent& event, bool sideA);
 };
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // The simulation's tuning, chosen with bench/physics_pile (500 to 2000 balls
 // of 5 to 10 cm poured into a mould with four trigger areas, one core). Kept
 // free of Bullet types so that the benchmark's bare Bullet loop runs with the
@@ -52,3 +54,5 @@ struct PhysicsTuning {
     // Bullet then skips its box updates and its pairs with other sleepers.
     // With all counted balls frozen, a settled level of 2000 costs under 1 ms.
 };
+
+}  // namespace engine

@@ -25,6 +25,8 @@
 #include "engine/physics/shape_overlap.h"
 #include "engine/render/mesh.h"
 
+namespace engine {
+
 namespace {
 
 // Every tuning value and the reason for it: physics_tuning.h.
@@ -2045,3 +2047,5 @@ bool PhysicsWorld::RaycastCollider(const Collider& collider, const Ray& ray, flo
     if (hit != nullptr) *hit = impl.MakeHit(record, from, to, length);
     return true;
 }
+
+}  // namespace engine

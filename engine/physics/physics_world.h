@@ -9,6 +9,8 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigidbody.h"
 
+namespace engine {
+
 class Collider;
 
 // The simulation behind Rigidbody, the colliders and Physics (Bullet, kept
@@ -83,3 +85,5 @@ private:
     PhysicsWorld();
     std::unique_ptr<Impl> impl_;
 };
+
+}  // namespace engine

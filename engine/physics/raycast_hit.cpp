@@ -2,6 +2,8 @@
 
 #include "engine/physics/collider.h"
 
+namespace engine {
+
 Rigidbody* RaycastHit::rigidbody() const {
     return collider != nullptr ? collider->attachedRigidbody() : nullptr;
 }
@@ -9,3 +11,5 @@ Rigidbody* RaycastHit::rigidbody() const {
 Transform* RaycastHit::transform() const {
     return collider != nullptr ? collider->transform() : nullptr;
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 class Collider;
 class Rigidbody;
 class Transform;
@@ -25,3 +27,5 @@ struct RaycastHit {
     Rigidbody* rigidbody() const;
     Transform* transform() const;
 };
+
+}  // namespace engine

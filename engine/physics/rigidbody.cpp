@@ -4,6 +4,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
 
+namespace engine {
+
 namespace {
 
 // The part of a velocity that the frozen position axes allow.
@@ -162,3 +164,5 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 bool Rigidbody::IsSleeping() const {
     return physicsSlot_ >= 0 && PhysicsWorld::Instance().IsSleeping(*this);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/math/vector3.h"
 #include "engine/physics/rigidbody_constraints.h"
 
+namespace engine {
+
 // How AddForce and its relatives treat their argument.
 enum class ForceMode {
     Force,           // newtons, spread over the next step
@@ -107,3 +109,5 @@ private:
     Vector3 angularVelocity_;
     int physicsSlot_ = -1;
 };
+
+}  // namespace engine

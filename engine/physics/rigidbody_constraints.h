@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // Axes along which a rigid body may not move or turn, in world space. A
 // landed ball uses FreezePositionY to slide at the height it was set down at;
 // a counted ball may be held completely with FreezeAll.
@@ -36,3 +38,5 @@ constexpr RigidbodyConstraints& operator&=(RigidbodyConstraints& a, RigidbodyCon
 constexpr bool HasConstraints(RigidbodyConstraints constraints, RigidbodyConstraints flags) {
     return (constraints & flags) == flags;
 }
+
+}  // namespace engine

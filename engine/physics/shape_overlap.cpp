@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+namespace engine {
+
 namespace {
 
 using Kind = WorldShape::Kind;
@@ -131,3 +133,5 @@ float ShapeOverlap::SegmentSegmentDistanceSquared(Vector3 start1, Vector3 end1, 
     }
     return ((start1 + d1 * s) - (start2 + d2 * t)).sqrMagnitude();
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // A collider's shape placed in the world, scale applied.
 struct WorldShape {
     enum class Kind { Sphere, Box, Capsule, Other };
@@ -40,3 +42,5 @@ private:
     static bool CapsuleCapsule(const WorldShape& a, const WorldShape& b);
     static bool BoxBox(const WorldShape& a, const WorldShape& b);
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 void SphereCollider::SetCenter(const Vector3& center) {
     center_ = center;
     NotifyGeometryChanged();
@@ -23,3 +25,5 @@ ColliderGeometry SphereCollider::geometry() const {
     geometry.radius = radius_;
     return geometry;
 }
+
+}  // namespace engine

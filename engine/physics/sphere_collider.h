@@ -2,6 +2,8 @@
 
 #include "engine/physics/collider.h"
 
+namespace engine {
+
 // A ball around `center`; the radius grows with the largest axis of the
 // transform's scale.
 class SphereCollider : public Collider {
@@ -18,3 +20,5 @@ private:
     Vector3 center_;
     float radius_ = 0.5f;
 };
+
+}  // namespace engine

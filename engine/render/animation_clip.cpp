@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace engine {
+
 AnimationClip::AnimationClip(std::string name, bool loop) : name(std::move(name)), loop(loop) {}
 
 AnimationClip& AnimationClip::AddKey(Property property, float time, Vector3 value,
@@ -65,3 +67,5 @@ void AnimationClip::AddKeyValue(Property property, float time, Vector4 value,
         keys.insert(at, Key{time, value});
     }
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 
+namespace engine {
+
 // A clip made in code: keyframed curves on a transform (position, scale,
 // Euler angles) or a colour, of the animator's object or of a child found by
 // path ("arm/hand"), plus events at given times. Values between keys are
@@ -59,3 +61,5 @@ private:
     std::vector<Curve> curves_;
     std::vector<Event> events_;  // sorted by time
 };
+
+}  // namespace engine

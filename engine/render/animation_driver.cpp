@@ -5,6 +5,8 @@
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 
+namespace engine {
+
 void AnimationDriver::Install() {
     PlayerLoop::SetHook(PlayerLoop::Phase::Tweens, "render.animation",
                         [] { Step(Time::deltaTime()); });
@@ -14,3 +16,5 @@ void AnimationDriver::Step(float dt) {
     Animator::UpdateAll(dt);
     ParticleSystem::UpdateAll(dt);
 }
+
+}  // namespace engine

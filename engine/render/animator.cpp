@@ -8,6 +8,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
+namespace engine {
+
 namespace {
 
 // A frame longer than this many whole loops is cut short rather than firing
@@ -139,3 +141,5 @@ void Animator::OnEngineEnable() {
 }
 
 void Animator::OnEngineDisable() { Registry::Remove(this); }
+
+}  // namespace engine

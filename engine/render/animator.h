@@ -10,6 +10,8 @@
 #include "engine/render/animation_clip.h"
 #include "engine/render/live_list.h"
 
+namespace engine {
+
 class Transform;
 
 // Plays code-made clips on its object in game time, after Update and before
@@ -65,3 +67,5 @@ private:
     std::size_t registryIndex_ = 0;
     using Registry = LiveList<Animator, &Animator::registryIndex_>;
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 
+namespace engine {
+
 namespace {
 
 // Never freed: cameras still alive at program exit leave it during static
@@ -120,3 +122,5 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
                            (screen.y - rectY * Screen::height()) / pixelHeight(), 0.0f};
     return ViewportPointToRay(viewport);
 }
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/math/ray.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // A view into the scene. Its projection math needs no graphics backend, so
 // headless runs turn touches into rays exactly as the window does. Screen
 // points are in pixels from the bottom-left corner, z being the distance in
@@ -55,3 +57,5 @@ protected:
     void OnEngineEnable() override;
     void OnEngineDisable() override;
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 GLFramebuffer::~GLFramebuffer() { Release(); }
 
 void GLFramebuffer::Release() {
@@ -75,3 +77,5 @@ void GLFramebuffer::ReadPixels(std::vector<Color32>& pixels) {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
+
+}  // namespace engine

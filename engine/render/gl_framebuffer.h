@@ -6,6 +6,8 @@
 
 #include "engine/math/color32.h"
 
+namespace engine {
+
 // An offscreen colour + depth target, optionally multisampled (then resolved
 // into a plain one before reading).
 class GLFramebuffer {
@@ -31,3 +33,5 @@ private:
     GLuint multisampled_ = 0, multisampledColour_ = 0, multisampledDepth_ = 0;
     GLuint resolved_ = 0, resolvedColour_ = 0, resolvedDepth_ = 0;
 };
+
+}  // namespace engine

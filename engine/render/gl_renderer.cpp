@@ -7,6 +7,8 @@
 #include "engine/core/debug.h"
 #include "engine/render/gl_shader_sources.h"
 
+namespace engine {
+
 namespace {
 
 // Meshes and textures not drawn for this many frames give their GPU memory
@@ -627,3 +629,5 @@ void GLRenderer::Evict() {
         return true;
     });
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/render/render_list.h"
 #include "engine/render/render_stats.h"
 
+namespace engine {
+
 // Draws a RenderList with OpenGL 3.3 core. Meshes and textures are uploaded
 // on first use and again when their version moves on; ones not drawn for a
 // while are freed.
@@ -83,3 +85,5 @@ private:
     bool multisampled_ = false;
     float maxPointSize_ = 1.0f;
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 std::string InfoLog(GLuint object, bool program) {
@@ -71,3 +73,5 @@ bool GLShader::Build(const std::string& name, const char* vertexSource,
     program_ = program;
     return true;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace engine {
+
 // One linked GLSL program. Failures are logged with the compiler's message.
 class GLShader {
 public:
@@ -21,3 +23,5 @@ public:
 private:
     GLuint program_ = 0;
 };
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/gl_shader_sources.h"
 
+namespace engine {
+
 namespace {
 
 const char* const kVersion = "#version 330 core\n";
@@ -290,3 +292,5 @@ std::string GLShaderSources::TexturedVertex() { return std::string(kVersion) + k
 std::string GLShaderSources::TexturedFragment() {
     return std::string(kVersion) + kTexturedFragment;
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace engine {
+
 // GLSL 3.30 core sources of the GL backend's programs. Lighting is done in
 // view space by one shared function, so meshes and sphere impostors match.
 struct GLShaderSources {
@@ -16,3 +18,5 @@ struct GLShaderSources {
     static std::string TexturedVertex();
     static std::string TexturedFragment();
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 
+namespace engine {
+
 namespace {
 
 // Never freed, as LiveList's lists: lights may leave it at program exit.
@@ -29,3 +31,5 @@ const std::vector<Light*>& Light::all() { return Lights(); }
 void Light::OnEngineEnable() { Lights().push_back(this); }
 
 void Light::OnEngineDisable() { std::erase(Lights(), this); }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // A directional light shining along its transform's forward axis. Shading is
 // soft: the lit side falls off gently into the ambient colour rather than
 // cutting to black (a wrapped diffuse term), which suits toy-like balls.
@@ -30,3 +32,5 @@ protected:
     void OnEngineEnable() override;
     void OnEngineDisable() override;
 };
+
+}  // namespace engine

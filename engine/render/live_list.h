@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace engine {
+
 // The live components of one kind, for the renderer to walk each frame.
 // Components add themselves when they become live and leave when they stop;
 // each keeps its own slot number (the Index member) so leaving costs nothing
@@ -34,3 +36,5 @@ private:
         return *items;
     }
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/math/color.h"
 #include "engine/render/texture2d.h"
 
+namespace engine {
+
 // How a surface is shaded.
 //   Lit:         the directional light's soft shading times colour and texture.
 //   Unlit:       colour times texture, no light.
@@ -46,3 +48,5 @@ public:
     // Drawn in the transparent pass (blended, back to front).
     bool isTransparent() const { return queue() >= 2500; }
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/debug.h"
 #include "engine/render/polygon_triangulator.h"
 
+namespace engine {
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -347,3 +349,5 @@ std::shared_ptr<Mesh> Mesh::Tray(const std::vector<Vector2>& outline, float floo
     }
     return Finish(mesh, "Tray");
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // Triangles with per-vertex positions, normals, colours and texture
 // coordinates. Code edits the arrays and then calls Apply() (or one of the
 // Recalculate functions), which tells the GPU backend to upload again.
@@ -65,3 +67,5 @@ private:
     Bounds bounds_;
     std::uint64_t version_ = 1;
 };
+
+}  // namespace engine

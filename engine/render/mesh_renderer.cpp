@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_filter.h"
 
+namespace engine {
+
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Behaviour(other), sharedMaterials(other.sharedMaterials) {}
 
@@ -47,3 +49,5 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() { return Registry::items()
 void MeshRenderer::OnEngineEnable() { Registry::Add(this); }
 
 void MeshRenderer::OnEngineDisable() { Registry::Remove(this); }
+
+}  // namespace engine

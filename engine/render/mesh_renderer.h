@@ -8,6 +8,8 @@
 #include "engine/render/live_list.h"
 #include "engine/render/material.h"
 
+namespace engine {
+
 // Draws the mesh of the object's MeshFilter with its material, when enabled
 // and its object's layer is in the camera's culling mask. A material of kind
 // ShaderKind::Impostor draws the object as a lit sphere impostor instead (see
@@ -48,3 +50,5 @@ private:
     std::size_t registryIndex_ = 0;
     using Registry = LiveList<MeshRenderer, &MeshRenderer::registryIndex_>;
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/render/animation_driver.h"
 #include "engine/render/live_list.h"
 
+namespace engine {
+
 namespace {
 
 constexpr float kGravity = -9.81f;
@@ -148,3 +150,5 @@ void ParticleSystem::OnEngineDisable() {
     autoPlayPending_ = false;
     Stop(true);
 }
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/math/vector3.h"
 #include "engine/render/live_list.h"
 
+namespace engine {
+
 // Sparks, puffs and glitter: particles born at the transform, simulated on
 // the CPU in game time (so a run with fixed frames always gives the same
 // particles) and drawn as soft round camera-facing billboards, alpha
@@ -101,3 +103,5 @@ private:
     std::size_t registryIndex_ = 0;
     using Registry = LiveList<ParticleSystem, &ParticleSystem::registryIndex_>;
 };
+
+}  // namespace engine

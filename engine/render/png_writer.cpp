@@ -5,6 +5,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 bool PngWriter::Write(const std::string& path, int width, int height,
                       const std::vector<Color32>& pixels) {
     if (width <= 0 || height <= 0 ||
@@ -19,3 +21,5 @@ bool PngWriter::Write(const std::string& path, int width, int height,
     if (ok == 0) Debug::LogError("PngWriter: could not write " + path);
     return ok != 0;
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/debug.h"
 
+namespace engine {
+
 namespace {
 
 float Cross(Vector2 a, Vector2 b, Vector2 c) {
@@ -62,3 +64,5 @@ std::vector<std::array<int, 3>> PolygonTriangulator::Triangulate(
     if (remaining.size() == 3) triangles.push_back({remaining[0], remaining[1], remaining[2]});
     return triangles;
 }
+
+}  // namespace engine

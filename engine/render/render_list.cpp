@@ -13,6 +13,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 
+namespace engine {
+
 namespace {
 
 bool InMask(const Camera& camera, const GameObject* object) {
@@ -244,3 +246,5 @@ RenderStats RenderList::Count() const {
     }
     return stats;
 }
+
+}  // namespace engine

@@ -15,6 +15,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/ui_draw_list.h"
 
+namespace engine {
+
 // One frame as the backends see it: per camera, what to draw in which order,
 // gathered from the live components. Building it needs no GL, so the null
 // backend runs exactly the same collection, culling and sorting.
@@ -104,3 +106,5 @@ private:
     // Kept between frames for its buffer.
     SphereOcclusion occlusion_;
 };
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include "engine/render/render_list.h"
 #include "engine/render/render_settings.h"
 
+namespace engine {
+
 namespace {
 
 const char* const kRenderHook = "render.draw";
@@ -122,3 +124,5 @@ bool RenderPipeline::SaveScreenshot(const std::string& path) {
     for (Color32& pixel : pixels) pixel.a = 255;
     return PngWriter::Write(path, Screen::width(), Screen::height(), pixels);
 }
+
+}  // namespace engine

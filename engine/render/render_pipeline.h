@@ -8,6 +8,8 @@
 #include "engine/render/render_stats.h"
 #include "engine/render/ui_draw_list.h"
 
+namespace engine {
+
 // The renderer the frame loop drives. Installing a backend puts a hook into
 // the Render phase of the frame (particles and animators advance on their
 // own, see AnimationDriver), which draws each enabled
@@ -53,3 +55,5 @@ public:
     // RenderOffscreen at Screen size with 4x multisampling, written as PNG.
     static bool SaveScreenshot(const std::string& path);
 };
+
+}  // namespace engine

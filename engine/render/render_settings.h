@@ -2,6 +2,8 @@
 
 #include "engine/math/color.h"
 
+namespace engine {
+
 // Scene-wide lighting that is not tied to a light: a sky/ground ambient
 // blend, so that faces turned away from the sun still read their colour.
 // And whether impostor balls buried behind nearer ones are left out (they
@@ -17,3 +19,5 @@ struct RenderSettings {
         skipBuriedBalls = true;
     }
 };
+
+}  // namespace engine

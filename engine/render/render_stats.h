@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // What one frame sent to the GPU (or would have, on the null backend).
 struct RenderStats {
     int cameras = 0;
@@ -13,3 +15,5 @@ struct RenderStats {
     int particles = 0;
     int uiBatches = 0;
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+namespace engine {
+
 namespace {
 
 constexpr float kNothing = std::numeric_limits<float>::infinity();
@@ -78,3 +80,5 @@ bool SphereOcclusion::Hidden(const SphereOutline& outline, float distance, float
     Cover(outline, cells, distance);
     return false;
 }
+
+}  // namespace engine

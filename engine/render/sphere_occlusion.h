@@ -4,6 +4,8 @@
 
 #include "engine/render/sphere_outline.h"
 
+namespace engine {
+
 // Finds the balls of a heap that nearer balls hide completely, so the GPU
 // never shades them: a software renderer pays for every pixel of every ball
 // it is given, and in a heap most balls are buried.
@@ -40,3 +42,5 @@ private:
     // Per cell, the farthest any covering sphere's surface can be.
     std::vector<float> cells_;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 namespace {
 
 struct Span {
@@ -64,3 +66,5 @@ SphereOutline SphereOutline::Of(const Vector3& viewCentre, float radius,
     outline.innerRadius = inner * perUnit;
     return outline;
 }
+
+}  // namespace engine

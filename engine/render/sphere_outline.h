@@ -3,6 +3,8 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
 
+namespace engine {
+
 // Where a sphere lands on screen, worked out on the CPU with the same math as
 // the impostor shaders: the exact bounding box of its outline in viewport
 // pixels (y up, the origin at the viewport's corner) and a circle about the
@@ -26,3 +28,5 @@ struct SphereOutline {
     static SphereOutline Of(const Vector3& viewCentre, float radius, const Matrix4x4& projection,
                             bool orthographic, float width, float height);
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/math/vector4.h"
 #include "engine/render/texture2d.h"
 
+namespace engine {
+
 // A picture (or a part of a texture) shown by images and sprite renderers.
 // `border` (left, bottom, right, top, in pixels) marks the part that keeps its
 // size when a sliced image is stretched.
@@ -26,3 +28,5 @@ struct Sprite {
         return sprite;
     }
 };
+
+}  // namespace engine

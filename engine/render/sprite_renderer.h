@@ -8,6 +8,8 @@
 #include "engine/render/live_list.h"
 #include "engine/render/sprite.h"
 
+namespace engine {
+
 // A flat picture in the world: the sprite stands in its transform's XY plane,
 // rect / pixelsPerUnit world units in size, centred on the transform. Drawn
 // unlit and alpha blended after the meshes, lower sortingOrder first, then
@@ -30,3 +32,5 @@ private:
     std::size_t registryIndex_ = 0;
     using Registry = LiveList<SpriteRenderer, &SpriteRenderer::registryIndex_>;
 };
+
+}  // namespace engine

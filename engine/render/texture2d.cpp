@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 Texture2D::Texture2D(int width, int height, Color32 fill)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
@@ -17,3 +19,5 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
 }
+
+}  // namespace engine

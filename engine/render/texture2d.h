@@ -6,6 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/math/color32.h"
 
+namespace engine {
+
 // An RGBA8 picture kept on the CPU. The GL backend uploads it on first use and
 // again whenever `version()` moves on, so code just edits pixels and calls
 // Apply().
@@ -33,3 +35,5 @@ private:
     std::vector<Color32> pixels_;
     std::uint64_t version_ = 1;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/math/vector2.h"
 #include "engine/render/texture2d.h"
 
+namespace engine {
+
 // What the interface hands to the renderer each frame: triangles in screen
 // pixels (origin bottom-left), in drawing order, grouped by texture. A null
 // texture means plain colour.
@@ -27,3 +29,5 @@ struct UIDrawList {
     std::vector<UIDrawBatch> batches;
     void Clear() { batches.clear(); }
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
 
+namespace engine {
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -212,3 +214,5 @@ void Window::Translate(const void* sdlEvent) {
     }
     if (handler_) handler_(out);
 }
+
+}  // namespace engine

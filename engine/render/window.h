@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+
 // What the window reports, in its own terms so that no SDL type leaks into
 // game code. Positions are drawable pixels from the bottom-left corner, the
 // same frame as Input::mousePosition.
@@ -96,3 +98,5 @@ private:
     std::string driver_;
     std::string renderer_;
 };
+
+}  // namespace engine

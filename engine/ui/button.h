@@ -3,6 +3,8 @@
 #include "engine/ui/persistent_event.h"
 #include "engine/ui/selectable.h"
 
+namespace engine {
+
 // A pressable control: a click (press and release on it, no drag) raises
 // onClick while it is interactable.
 class Button : public Selectable, public IPointerClickHandler {
@@ -11,3 +13,5 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
 };
+
+}  // namespace engine

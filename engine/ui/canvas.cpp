@@ -16,6 +16,8 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 std::vector<Ref<Canvas>>& Registry() {
@@ -267,3 +269,5 @@ std::vector<RaycastResult> Canvas::RaycastAll(Vector2 screenPoint) {
     });
     return hits;
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/pointer_event_data.h"
 
+namespace engine {
+
 class RectTransform;
 
 // The root of an interface: a screen-space overlay whose rectangle covers the
@@ -55,3 +57,5 @@ private:
     void FitToScreen();
     void BuildInto(UIDrawList& list) const;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 
+namespace engine {
+
 bool CanvasGroup::AllowsInteraction(const GameObject* object) {
     for (const Transform* node = object != nullptr ? object->transform() : nullptr; node != nullptr;
          node = node->parent()) {
@@ -12,3 +14,5 @@ bool CanvasGroup::AllowsInteraction(const GameObject* object) {
     }
     return true;
 }
+
+}  // namespace engine

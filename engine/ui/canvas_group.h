@@ -2,6 +2,8 @@
 
 #include "engine/core/behaviour.h"
 
+namespace engine {
+
 class GameObject;
 
 // Fades and switches a whole branch of the interface: `alpha` multiplies the
@@ -19,3 +21,5 @@ public:
     // be used.
     static bool AllowsInteraction(const GameObject* object);
 };
+
+}  // namespace engine

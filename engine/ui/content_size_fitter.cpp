@@ -3,6 +3,8 @@
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 void ContentSizeFitter::SetLayout(int axis) {
     auto* rect = dynamic_cast<RectTransform*>(transform());
     const FitMode fit = axis == 0 ? horizontalFit : verticalFit;
@@ -14,3 +16,5 @@ void ContentSizeFitter::SetLayout(int axis) {
     rect->SetSizeWithCurrentAnchors(
         axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
+
+}  // namespace engine

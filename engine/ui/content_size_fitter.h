@@ -2,6 +2,8 @@
 
 #include "engine/core/behaviour.h"
 
+namespace engine {
+
 // Sizes its own rectangle to what its content asks for (a layout group's
 // total, or a text's measured size), per axis.
 class ContentSizeFitter : public Behaviour {
@@ -14,3 +16,5 @@ public:
     // Applies the fit along one axis (0 horizontal, 1 vertical).
     void SetLayout(int axis);
 };
+
+}  // namespace engine

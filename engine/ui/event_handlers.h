@@ -2,6 +2,8 @@
 
 #include "engine/ui/pointer_event_data.h"
 
+namespace engine {
+
 // What an element can react to. A component (a script included) derives from
 // the ones it handles; the event system sends each event to the first object,
 // from the one under the pointer up through its parents, that has a live
@@ -61,3 +63,5 @@ public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
 };
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/execute_events.h"
 
+namespace engine {
+
 namespace {
 
 std::vector<Ref<EventSystem>>& Systems() {
@@ -215,3 +217,5 @@ void EventSystem::UpdateHover(GameObject* target) {
         data.hovered.emplace_back(node->gameObject());
     }
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/math/vector2.h"
 #include "engine/ui/pointer_event_data.h"
 
+namespace engine {
+
 // Turns the pointer into interface events. Once per frame, in the input
 // phase right after input is sampled, the current event system reads the
 // first finger (the left mouse button) and its position, finds the topmost
@@ -59,3 +61,5 @@ private:
     bool pressed_ = false;
     bool hasPosition_ = false;
 };
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
+namespace engine {
+
 // Sends an interface event to the components of an object that handle it.
 // Only live components receive events (a disabled script or an inactive
 // object does not).
@@ -71,3 +73,5 @@ GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* target, Call&& call) {
     if (handler != nullptr) Execute<Handler>(handler, call);
     return handler;
 }
+
+}  // namespace engine

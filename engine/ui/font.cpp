@@ -15,6 +15,8 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
+
+namespace engine {
 #pragma GCC diagnostic pop
 
 namespace {
@@ -263,3 +265,5 @@ std::vector<std::uint32_t> Font::DecodeUtf8(std::string_view text) {
     }
     return codepoints;
 }
+
+}  // namespace engine

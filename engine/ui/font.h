@@ -10,6 +10,8 @@
 #include "engine/render/texture2d.h"
 #include "engine/ui/rect.h"
 
+namespace engine {
+
 // A TrueType font read from a file. Glyphs are rasterised on demand at the
 // pixel size they are drawn at and packed into atlas textures (white, the
 // coverage in alpha, so vertex colours tint them). Metrics are available at
@@ -64,3 +66,5 @@ private:
     std::vector<std::shared_ptr<Texture2D>> pages_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
@@ -12,3 +14,5 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     const RectTransform* rect = rectTransform();
     return rect != nullptr && rect->ContainsScreenPoint(screenPoint);
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/math/vector2.h"
 #include "engine/ui/vertex_helper.h"
 
+namespace engine {
+
 class Canvas;
 class RectTransform;
 class Texture2D;
@@ -44,3 +46,5 @@ public:
 private:
     Color tint_ = Color::white();
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 float AxisOf(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -106,3 +108,5 @@ void GridLayoutGroup::SetLayout(int axis) {
                           AxisOf(cellSize, axis));
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/math/vector2.h"
 #include "engine/ui/layout_group.h"
 
+namespace engine {
+
 // Children in equal cells, filled row by row (or column by column) from a
 // start corner. The number of columns (or rows) is fixed by `constraint`, or
 // else as many as fit.
@@ -29,3 +31,5 @@ private:
     void CellCounts(int& columns, int& rows) const;
     float SpanOf(int cells, int axis) const;
 };
+
+}  // namespace engine

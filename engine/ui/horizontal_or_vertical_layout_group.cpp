@@ -5,6 +5,8 @@
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 float SizeOf(const RectTransform* rect, int axis) {
@@ -121,3 +123,5 @@ void HorizontalOrVerticalLayoutGroup::LayoutCrossAxis(int axis) {
         }
     }
 }
+
+}  // namespace engine

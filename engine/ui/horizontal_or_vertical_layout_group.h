@@ -2,6 +2,8 @@
 
 #include "engine/ui/layout_group.h"
 
+namespace engine {
+
 class RectTransform;
 
 // Children in one row or one column, `spacing` apart. With control of a
@@ -41,3 +43,5 @@ private:
 
     bool vertical_;
 };
+
+}  // namespace engine

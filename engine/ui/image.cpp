@@ -8,6 +8,8 @@
 
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 // The sprite's part of its texture in texture coordinates.
@@ -213,3 +215,5 @@ void Image::AddRadialFill(VertexHelper& vh) const {
         }
     }
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
 
+namespace engine {
+
 // A picture (or a plain colour when it has no sprite) filling its rectangle.
 //   Simple: the sprite stretched over the rectangle.
 //   Sliced: the sprite's border keeps its size and only the middle stretches
@@ -52,3 +54,5 @@ private:
     void AddLinearFill(VertexHelper& vh) const;
     void AddRadialFill(VertexHelper& vh) const;
 };
+
+}  // namespace engine

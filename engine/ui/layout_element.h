@@ -2,6 +2,8 @@
 
 #include "engine/core/behaviour.h"
 
+namespace engine {
+
 // Overrides the sizes a layout group reads from an element; negative values
 // leave the element's own sizes in place. `ignoreLayout` takes the element
 // out of its parent's layout altogether.
@@ -15,3 +17,5 @@ public:
     float flexibleWidth = -1.0f;
     float flexibleHeight = -1.0f;
 };
+
+}  // namespace engine

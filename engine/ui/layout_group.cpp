@@ -4,6 +4,8 @@
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -50,3 +52,5 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float positi
     Vector2 size = child->rect().size();
     SetChildAlongAxis(child, axis, position, AxisOf(size, axis));
 }
+
+}  // namespace engine

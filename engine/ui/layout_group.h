@@ -5,6 +5,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/text_anchor.h"
 
+namespace engine {
+
 class RectTransform;
 
 struct RectOffset {
@@ -50,3 +52,5 @@ protected:
     static void SetChildAlongAxis(RectTransform* child, int axis, float position, float size);
     static void SetChildAlongAxis(RectTransform* child, int axis, float position);
 };
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 const LayoutElement* LiveElement(const RectTransform* rect) {
@@ -68,3 +70,5 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
     if (const LayoutGroup* group = LiveGroup(rect)) return group->flexibleSize(axis);
     return 0.0f;
 }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 class RectTransform;
 
 // The sizes layout groups and size fitters read from an element, per axis
@@ -13,3 +15,5 @@ public:
     static float GetFlexibleSize(const RectTransform* rect, int axis);
     static bool IgnoresLayout(const RectTransform* rect);
 };
+
+}  // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
+namespace engine {
+
 // An event an element raises (a button's click, a scroll position change).
 // Two kinds of handler:
 //   - persistent calls: a target object and one of its methods, part of the
@@ -90,3 +92,5 @@ private:
     std::vector<Listener> listeners_;
     Token lastToken_ = 0;
 };
+
+}  // namespace engine

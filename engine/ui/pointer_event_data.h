@@ -6,6 +6,8 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 class Graphic;
 
 // One interface element found under a screen point.
@@ -48,3 +50,5 @@ struct PointerEventData {
 
     void Use() { used = true; }
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/math/vector2.h"
 
+namespace engine {
+
 // An axis-aligned rectangle: position of its lower-left corner and its size.
 struct Rect {
     float x = 0.0f;
@@ -45,3 +47,5 @@ struct Rect {
 constexpr bool operator==(const Rect& a, const Rect& b) {
     return a.min() == b.min() && a.size() == b.size();
 }
+
+}  // namespace engine

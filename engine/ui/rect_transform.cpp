@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 
+namespace engine {
+
 namespace {
 
 bool SameRect(const Rect& a, const Rect& b) {
@@ -225,3 +227,5 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
     Vector2 local;
     return ScreenPointToLocalPoint(screenPoint, local) && rect().Contains(local);
 }
+
+}  // namespace engine

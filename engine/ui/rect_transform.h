@@ -6,6 +6,8 @@
 #include "engine/math/vector2.h"
 #include "engine/ui/rect.h"
 
+namespace engine {
+
 // The placement of an interface element inside its parent's rectangle, with
 // the meaning the game was designed around: the anchors are fractions of the
 // parent rectangle (equal anchors pin a point, different anchors stretch), the
@@ -90,3 +92,5 @@ private:
     mutable Vector2 writtenLocal_;
     mutable bool laidOut_ = false;
 };
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/time.h"
 
+namespace engine {
+
 namespace {
 
 float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -256,3 +258,5 @@ void ScrollRect::SyncScrollbars() {
     sync(horizontalScrollbar.get(), 0, lastHorizontalBarValue_);
     sync(verticalScrollbar.get(), 1, lastVerticalBarValue_);
 }
+
+}  // namespace engine

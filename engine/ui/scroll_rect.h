@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 
+namespace engine {
+
 // A scroll view: dragging moves `content` inside `viewport` (this object when
 // none is set) along the allowed axes. Elastic lets the content go past its
 // edges and springs back over about `elasticity` seconds; Clamped stops it
@@ -83,3 +85,5 @@ private:
     float lastHorizontalBarValue_ = -1.0f;
     float lastVerticalBarValue_ = -1.0f;
 };
+
+}  // namespace engine

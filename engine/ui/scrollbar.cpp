@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace engine {
+
 namespace {
 
 float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -108,3 +110,5 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
 void Scrollbar::OnDrag(PointerEventData& eventData) {
     if (IsInteractable()) DragTo(eventData.position);
 }
+
+}  // namespace engine

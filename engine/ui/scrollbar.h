@@ -5,6 +5,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
+namespace engine {
+
 // A track with a handle: `value` (0..1) is where the handle sits, `size`
 // (0..1) how much of the track it covers. Dragging the handle or pressing the
 // track moves the value; a scroll view binds one to its content.
@@ -51,3 +53,5 @@ private:
     float size_ = 0.2f;
     Vector2 grabOffset_;
 };
+
+}  // namespace engine

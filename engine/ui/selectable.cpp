@@ -3,6 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 
+namespace engine {
+
 Selectable::Selectable(const Selectable& other)
     : MonoBehaviour(other),
       IPointerDownHandler(other),
@@ -91,3 +93,5 @@ void Selectable::LateUpdate() {
                       Mathf::MoveTowards(current.b, target.b, step),
                       Mathf::MoveTowards(current.a, target.a, step)});
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/graphic.h"
 
+namespace engine {
+
 // Tints a control's graphic by its state.
 struct ColorBlock {
     Color normalColor = Color::white();
@@ -63,3 +65,5 @@ private:
     bool pointerInside_ = false;
     bool pointerDown_ = false;
 };
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+
 namespace {
 
 using Shade = std::function<float(Vector2)>;
@@ -333,3 +335,5 @@ std::shared_ptr<Sprite> SpriteFactory::GetIcon(Icon icon, int size) {
     return Cached("icon-" + std::to_string(static_cast<int>(icon)) + "-" + std::to_string(size),
                   [icon, size] { return Sprite::Create(Rasterize(size, size, IconShape(icon))); });
 }
+
+}  // namespace engine

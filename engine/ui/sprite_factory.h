@@ -6,6 +6,8 @@
 #include "engine/math/vector2.h"
 #include "engine/render/sprite.h"
 
+namespace engine {
+
 // Pictures the interface draws with, made in code so the game ships no image
 // files. All are white on transparent with anti-aliased edges (so an Image's
 // colour tints them), some with grey shading for detail. Results are cached:
@@ -43,3 +45,5 @@ public:
     static std::shared_ptr<Texture2D> Rasterize(int width, int height,
                                                 const std::function<float(Vector2)>& shade);
 };
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+
 namespace {
 
 constexpr float kSlack = 0.01f;
@@ -276,3 +278,5 @@ void Text::AddGlyphs(VertexHelper& vh, Font& font, const std::vector<Line>& line
         }
     }
 }
+
+}  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_anchor.h"
 
+namespace engine {
+
 // A label: UTF-8 text in a TrueType font, wrapped to its rectangle and placed
 // by `alignment`. Sizes are in canvas units (the reference resolution);
 // glyphs are rasterised at the screen size they end up at, so they stay
@@ -93,3 +95,5 @@ private:
                    const std::vector<Vector2>& origins, float size, int pixelSize, Vector2 offset,
                    Color tint) const;
 };
+
+}  // namespace engine

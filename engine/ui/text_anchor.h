@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // Where text (or a layout group's children) sits inside a rectangle.
 enum class TextAnchor {
     UpperLeft,
@@ -21,3 +23,5 @@ constexpr float HorizontalFraction(TextAnchor anchor) {
 constexpr float VerticalFraction(TextAnchor anchor) {
     return 1.0f - static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f;
 }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/vertex_helper.h"
 
+namespace engine {
+
 void VertexHelper::AddVert(Vector2 position, Color32 color, Vector2 uv) {
     vertices_.push_back({position, uv, color});
 }
@@ -42,3 +44,5 @@ std::vector<UIVertex> VertexHelper::TriangleList() const {
     for (int index : indices_) list.push_back(vertices_[static_cast<std::size_t>(index)]);
     return list;
 }
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/math/vector2.h"
 #include "engine/render/ui_draw_list.h"
 
+namespace engine {
+
 // Triangles an element produces in its own local units (the pivot at the
 // origin); the canvas moves them to screen pixels.
 class VertexHelper {
@@ -39,3 +41,5 @@ private:
     std::vector<int> indices_;
     std::vector<TextureRun> runs_;
 };
+
+}  // namespace engine

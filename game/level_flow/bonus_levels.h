@@ -6,6 +6,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/render/sprite.h"
 
+using namespace engine;
+
 // The pictures of the bonus reveal; the reveal shows the one that follows
 // the number of bonus levels completed so far.
 class BonusLevels : public MonoBehaviour {

@@ -4,6 +4,8 @@
 #include "game/level_flow/event_manager.h"
 #include "services/tween/tweens.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kSecondStepMoveTime = 1.0f;

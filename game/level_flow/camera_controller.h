@@ -5,6 +5,8 @@
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
 
+using namespace engine;
+
 // The main camera's moves between the poses of a level: the start, the
 // level-complete view, the mould, and the final gallery view. Positions are
 // world positions, rotations Euler angles in degrees; every move is a tween.

@@ -4,6 +4,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+using namespace engine;
+
 // Carries the scene-wide "second step" signal to the camera and the cannon,
 // which listen while they are enabled.
 class EventManager : public MonoBehaviour {

@@ -23,6 +23,8 @@
 #include "game/ui/tutorial_manager.h"
 #include "services/analytics/analytics.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr int kTargetFrameRate = 60;

@@ -29,6 +29,8 @@
 #include "game/tools/target_controller.h"
 #include "game/ui/ui_manager.h"
 
+using namespace engine;
+
 struct SavedData;
 
 // The level controller: runs one level of the game scene from its start to

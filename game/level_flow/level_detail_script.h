@@ -10,6 +10,8 @@
 #include "engine/math/vector3.h"
 #include "engine/render/material.h"
 
+using namespace engine;
+
 // The configuration a level template carries: its pieces, the heights the
 // filled piece moves to, its coins, its product and its palette. The level
 // controller, the tools and the interface read it from the running level.

@@ -10,6 +10,8 @@
 #include "game/level_flow/saved_progress.h"
 #include "game/persistence/data_strings.h"
 
+using namespace engine;
+
 int LevelManager::CatalogueSlot(int level, int maxLevel) {
     if (maxLevel == 0) return level;
     const int remainder = level % maxLevel;

@@ -10,6 +10,8 @@
 #include "game/ui/product_level_per_level.h"
 #include "game/ui/ui_color_with_level.h"
 
+using namespace engine;
+
 // The level catalogue: the level templates of the game scene in order. It
 // maps the unbounded level number onto a template, instantiates it and
 // starts the level controller on it.

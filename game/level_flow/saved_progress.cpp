@@ -5,6 +5,8 @@
 #include "engine/core/debug.h"
 #include "game/persistence/game_save_helper.h"
 
+using namespace engine;
+
 SavedData* SavedProgress(const char* reader) {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) return &save->_SavedData;
     Debug::LogError(std::string(reader) + ": there is no save component, so no progress to use");

@@ -6,6 +6,8 @@
 #include "engine/core/async_operation.h"
 #include "engine/core/scene_manager.h"
 
+using namespace engine;
+
 namespace {
 
 // A load that may not switch scenes holds at this progress once it is ready;

@@ -7,7 +7,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+namespace engine {
 class AsyncOperation;
+}
+
+using namespace engine;
 
 // The loading scene's one component: loads the game scene in the background
 // and shows how far it has come on a bar and in percent.

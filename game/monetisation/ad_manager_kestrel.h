@@ -3,6 +3,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+using namespace engine;
+
 // Small form of the game-side ad placement: the interstitial request; the
 // full placement, which forwards to the ad orchestrator, replaces it.
 class ADManagerKestrel : public MonoBehaviour {

@@ -3,6 +3,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+using namespace engine;
+
 // Small form of the rating prompt: the level rule's thresholds and the show
 // call; the full rate prompt replaces it.
 class AppRatingScript : public MonoBehaviour {

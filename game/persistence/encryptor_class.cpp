@@ -9,6 +9,8 @@
 #include "engine/app/resources.h"
 #include "engine/core/debug.h"
 
+using namespace engine;
+
 std::string EncryptorClass::_Key;
 std::string EncryptorClass::_IV;
 

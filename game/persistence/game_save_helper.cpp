@@ -11,6 +11,8 @@
 #include "game/persistence/encryptor_class.h"
 #include "game/ui/shop_manager.h"
 
+using namespace engine;
+
 namespace {
 
 // A save file is a few kilobytes; anything far larger is not ours.

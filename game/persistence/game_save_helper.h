@@ -8,6 +8,8 @@
 #include "engine/core/ref.h"
 #include "game/persistence/saved_data.h"
 
+using namespace engine;
+
 // Owns the progress record and its encrypted save file. The first save
 // component lives for the whole run; every later one (one comes with each
 // load of the game scene) removes itself, but still loads the file and

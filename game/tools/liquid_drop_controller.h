@@ -2,6 +2,8 @@
 
 #include "engine/core/mono_behaviour.h"
 
+using namespace engine;
+
 // Small form of the liquid fill, held by the level controller; the full
 // liquid fill replaces it.
 class LiquidDropController : public MonoBehaviour {};

@@ -4,6 +4,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/math/vector3.h"
 
+using namespace engine;
+
 // Small form of the touch input: the phase events its subscribers add their
 // handlers to; the full component, which raises them, replaces it.
 class TouchManager : public MonoBehaviour {

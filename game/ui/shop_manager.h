@@ -3,6 +3,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+using namespace engine;
+
 // The fill-item shop. For now it only answers the save component's request
 // to refresh after a load; the shop panel itself comes later.
 class ShopManager : public MonoBehaviour {

@@ -3,6 +3,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+using namespace engine;
+
 // Small form of the tutorials: the three calls of a level start; the full
 // tutorials replace it.
 class TutorialManager : public MonoBehaviour {

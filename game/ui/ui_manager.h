@@ -5,6 +5,8 @@
 #include "engine/core/ref.h"
 #include "engine/ui/rect_transform.h"
 
+using namespace engine;
+
 // Small form of the heads-up display: the items the level controller shows
 // and hides, and the calls it makes; the full display replaces it.
 class UIManager : public MonoBehaviour {

@@ -12,6 +12,8 @@
 #include "services/simulation/sdk_dispatcher.h"
 #include "services/simulation/simulation_settings.h"
 
+using namespace engine;
+
 namespace {
 
 enum class UnitState { Idle, Loading, Ready, Showing };

@@ -8,6 +8,8 @@
 #include "services/ads/ad_simulation.h"
 #include "services/ads/ad_types.h"
 
+using namespace engine;
+
 // One request the game made of the mediation SDK, kept for tests.
 struct AdMediationCall {
     float time = 0.0f;

@@ -12,6 +12,8 @@
 #include "services/ads/ad_mediation.h"
 #include "services/simulation/overlay_canvas.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kBannerHeight = 150.0f;

@@ -3,11 +3,23 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+namespace engine {
 class Button;
+}
+namespace engine {
 class GameObject;
+}
+namespace engine {
 class Image;
+}
+namespace engine {
 class RectTransform;
+}
+namespace engine {
 class Text;
+}
+
+using namespace engine;
 
 // What the player sees of the simulated ads: a full-screen ad with its
 // countdown, a progress bar and a close control, and the banner strip. It

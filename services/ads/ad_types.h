@@ -4,6 +4,8 @@
 
 #include "engine/core/event.h"
 
+using namespace engine;
+
 enum class AdFormat { Interstitial, Rewarded, Banner };
 
 // The format names the mediation SDK puts into its ad descriptions.

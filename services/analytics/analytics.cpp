@@ -5,6 +5,8 @@
 #include "services/analytics/events_file.h"
 #include "services/simulation/resettable_state.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr const char* kSdkName = "analytics";

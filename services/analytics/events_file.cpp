@@ -9,6 +9,8 @@
 #include "engine/core/time.h"
 #include "services/simulation/resettable_state.h"
 
+using namespace engine;
+
 namespace {
 
 struct EventsFileState {

@@ -5,6 +5,8 @@
 
 #include "engine/core/mono_behaviour.h"
 
+using namespace engine;
+
 struct AdRevenueReport {
     std::string source;  // the mediation platform that served the ad
     std::string currency = "USD";

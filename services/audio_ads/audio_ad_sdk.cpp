@@ -16,6 +16,8 @@
 #include "services/simulation/sdk_dispatcher.h"
 #include "services/simulation/simulation_settings.h"
 
+using namespace engine;
+
 namespace {
 
 struct UnitState {

@@ -9,9 +9,17 @@
 #include "services/audio_ads/audio_ad_types.h"
 #include "services/audio_ads/audio_logo_ad.h"
 
+namespace engine {
 class Canvas;
+}
+namespace engine {
 class GameObject;
+}
+namespace engine {
 class RectTransform;
+}
+
+using namespace engine;
 
 // Where a unit's logo is drawn: screen placement, or linked to an element.
 struct AudioLogoPlacement {

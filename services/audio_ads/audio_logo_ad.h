@@ -2,8 +2,14 @@
 
 #include "services/audio_ads/audio_ad_types.h"
 
+namespace engine {
 class Canvas;
+}
+namespace engine {
 class RectTransform;
+}
+
+using namespace engine;
 
 // A handle to one audio-logo ad unit of the audio-ad SDK: a short audio ad
 // with a small tappable logo on screen. The unit loads its ads by itself once

@@ -8,6 +8,8 @@
 #include "services/audio_ads/audio_ad_sdk.h"
 #include "services/simulation/overlay_canvas.h"
 
+using namespace engine;
+
 namespace {
 
 Ref<AudioLogoView>& Instance() {

@@ -3,7 +3,11 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+namespace engine {
 class RectTransform;
+}
+
+using namespace engine;
 
 // The small logo shown while an audio ad plays, placed where the playing
 // unit asks: at a screen anchor with an offset, or at the anchor of a

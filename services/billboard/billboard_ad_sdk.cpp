@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "services/simulation/resettable_state.h"
 
+using namespace engine;
+
 namespace {
 
 struct BillboardState {

@@ -5,7 +5,11 @@
 
 #include "engine/core/ref.h"
 
+namespace engine {
 class Camera;
+}
+
+using namespace engine;
 
 struct BillboardAdCall {
     float time = 0.0f;

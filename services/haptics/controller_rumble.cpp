@@ -6,6 +6,8 @@
 
 #include "engine/core/debug.h"
 
+using namespace engine;
+
 namespace {
 
 struct RumbleFeel {

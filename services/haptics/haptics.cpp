@@ -7,6 +7,8 @@
 #include "services/haptics/controller_rumble.h"
 #include "services/simulation/resettable_state.h"
 
+using namespace engine;
+
 namespace {
 
 struct HapticsState {

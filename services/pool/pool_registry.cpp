@@ -9,6 +9,8 @@
 #include "engine/core/runtime.h"
 #include "services/pool/spawn_pool.h"
 
+using namespace engine;
+
 namespace {
 
 struct RegistryState {

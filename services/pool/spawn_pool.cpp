@@ -6,6 +6,8 @@
 #include "services/pool/pool_registry.h"
 #include "services/pool/poolable.h"
 
+using namespace engine;
+
 namespace {
 
 template <class Call>

@@ -11,6 +11,8 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
+using namespace engine;
+
 // A named pool of reusable objects, placed on an object of the scene (found
 // through PoolRegistry). Spawn hands out an active copy of a template:
 // a parked copy of that same template when there is one, a new one

@@ -4,6 +4,8 @@
 #include "services/purchasing/purchasing.h"
 #include "services/simulation/resettable_state.h"
 
+using namespace engine;
+
 namespace {
 
 struct ServicesState {

@@ -4,6 +4,8 @@
 
 #include "engine/core/debug.h"
 
+using namespace engine;
+
 namespace {
 
 std::string TextOf(const nlohmann::json& entry, const char* key) {

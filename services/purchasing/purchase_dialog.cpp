@@ -9,6 +9,8 @@
 #include "services/purchasing/purchasing.h"
 #include "services/simulation/overlay_canvas.h"
 
+using namespace engine;
+
 namespace {
 
 Ref<PurchaseDialog>& Instance() {

@@ -3,9 +3,17 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
+namespace engine {
 class Button;
+}
+namespace engine {
 class GameObject;
+}
+namespace engine {
 class Text;
+}
+
+using namespace engine;
 
 // The simulated store's confirm dialog: product, price, Buy and Cancel. It
 // sits on its own persistent canvas above the game and shows itself while a

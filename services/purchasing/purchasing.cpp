@@ -14,6 +14,8 @@
 #include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
 
+using namespace engine;
+
 namespace {
 
 enum class Phase { Uninitialized, Initializing, Ready };

@@ -5,6 +5,8 @@
 
 #include "engine/core/event.h"
 
+using namespace engine;
+
 // Lets headless runs answer the prompt by themselves.
 struct RatePopupSimulation {
     float autoAnswerSeconds = -1.0f;  // < 0: wait for the player

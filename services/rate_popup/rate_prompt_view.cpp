@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "services/simulation/overlay_canvas.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kStarSize = 130.0f;

@@ -6,8 +6,14 @@
 #include "engine/core/ref.h"
 #include "services/rate_popup/rate_popup.h"
 
+namespace engine {
 class Button;
+}
+namespace engine {
 class GameObject;
+}
+
+using namespace engine;
 
 // The rating prompt on screen: a question, five stars and a close control,
 // on its own persistent canvas above the game. It shows itself while the

@@ -5,6 +5,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
+using namespace engine;
+
 GameObject* OverlayCanvas::Create(const std::string& name, Layer layer) {
     GameObject* object = GameObject::Create<RectTransform>(name);
     Object::DontDestroyOnLoad(object);

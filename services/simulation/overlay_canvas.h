@@ -5,9 +5,17 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 
+namespace engine {
 class GameObject;
+}
+namespace engine {
 class RectTransform;
+}
+namespace engine {
 class Text;
+}
+
+using namespace engine;
 
 // What a simulated SDK shows the player (an ad, a store dialog, a rating
 // prompt, an audio ad's logo) sits on a persistent canvas of its own above

@@ -2,6 +2,8 @@
 
 #include "engine/core/runtime.h"
 
+using namespace engine;
+
 // The global state of a simulated SDK: made on first use and put back to its
 // defaults by every runtime reset, so that each test and each restart meets
 // an SDK that has never been called. There is one per State type.

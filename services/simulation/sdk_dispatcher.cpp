@@ -3,6 +3,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/routine_scheduler.h"
 
+using namespace engine;
+
 namespace {
 
 Routine DeliverAfter(float seconds, std::function<void()> callback) {

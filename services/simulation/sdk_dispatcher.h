@@ -6,6 +6,8 @@
 
 #include "engine/core/object.h"
 
+using namespace engine;
+
 // Where a simulated SDK hands its answers back to the game. The real SDKs
 // answer from their own threads and call back on the main thread; here each
 // answer waits in the engine's routine scheduler on the realtime clock, so a

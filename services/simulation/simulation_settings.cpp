@@ -5,6 +5,8 @@
 
 #include "engine/core/debug.h"
 
+using namespace engine;
+
 float ClampedSetting(std::string_view tag, std::string_view name, float value, float low,
                      float high) {
     const float clamped = std::clamp(value, low, high);

@@ -7,6 +7,8 @@
 #include "services/simulation/resettable_state.h"
 #include "services/simulation/sdk_dispatcher.h"
 
+using namespace engine;
+
 namespace {
 
 struct Session {

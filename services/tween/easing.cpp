@@ -4,6 +4,8 @@
 
 #include "engine/math/mathf.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kHalfPi = Mathf::PI * 0.5f;

@@ -4,6 +4,8 @@
 
 #include "engine/core/transform.h"
 
+using namespace engine;
+
 namespace {
 
 // q applied `times` times over: the same axis, the angle multiplied.

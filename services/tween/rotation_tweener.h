@@ -4,7 +4,11 @@
 #include "engine/math/vector3.h"
 #include "services/tween/tween_node.h"
 
+namespace engine {
 class Transform;
+}
+
+using namespace engine;
 
 // How a rotation tween reaches its Euler target.
 //   Shortest:  the shortest turn between the two orientations; never more

@@ -5,6 +5,8 @@
 
 #include "engine/core/debug.h"
 
+using namespace engine;
+
 bool SequenceNode::Editable(const char* what) const {
     if (active() && !started() && !nested()) return true;
     Debug::LogWarning(std::string("Cannot ") + what +

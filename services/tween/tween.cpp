@@ -5,6 +5,8 @@
 
 #include "engine/core/debug.h"
 
+using namespace engine;
+
 bool Tween::IsActive() const { return node_ && node_->active(); }
 
 bool Tween::IsPlaying() const { return IsActive() && node_->playing(); }

@@ -7,7 +7,11 @@
 #include "services/tween/easing.h"
 #include "services/tween/tween_node.h"
 
+namespace engine {
 class Object;
+}
+
+using namespace engine;
 
 // A handle to a tween: a value moving over time, or a sequence of them.
 // Handles are cheap to copy and safe to keep after the tween has ended:

@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "services/tween/tween_runner.h"
 
+using namespace engine;
+
 namespace {
 
 // Frame steps are floats summed in doubles: a timeline this close to its end

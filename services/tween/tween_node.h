@@ -7,6 +7,8 @@
 #include "engine/core/ref.h"
 #include "services/tween/easing.h"
 
+using namespace engine;
+
 // How a tween with several loops plays each loop after the first.
 //   Restart:     from the start again.
 //   Yoyo:        back and forth; every second loop runs backwards.

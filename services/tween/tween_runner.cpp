@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "services/tween/tween_node.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr Ease kStartingDefaultEase = Ease::OutQuad;

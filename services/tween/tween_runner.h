@@ -6,7 +6,12 @@
 
 #include "services/tween/easing.h"
 
+namespace engine {
 class Object;
+}
+
+using namespace engine;
+
 class TweenNode;
 
 // Plays every tween that runs on its own (not inside a sequence), once per

@@ -10,6 +10,8 @@
 #include "engine/ui/rect_transform.h"
 #include "services/tween/tween_runner.h"
 
+using namespace engine;
+
 Tween Tweens::Launch(std::shared_ptr<TweenNode> node) {
     TweenRunner::Add(node);
     return Tween(std::move(node));

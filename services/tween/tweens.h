@@ -13,12 +13,26 @@
 #include "services/tween/tween.h"
 #include "services/tween/value_tweener.h"
 
+namespace engine {
 class Graphic;
+}
+namespace engine {
 class Image;
+}
+namespace engine {
 class Material;
+}
+namespace engine {
 class Object;
+}
+namespace engine {
 class RectTransform;
+}
+namespace engine {
 class Transform;
+}
+
+using namespace engine;
 
 // Starts tweens and controls the running ones. Every tween starts playing at
 // once with the default ease, from the value its property has when it first

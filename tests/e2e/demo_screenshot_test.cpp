@@ -10,6 +10,8 @@
 #include "content/demo/demo_runner.h"
 #include "engine/render/window.h"
 
+using namespace engine;
+
 namespace {
 
 struct Rgb {

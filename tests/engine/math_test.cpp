@@ -17,6 +17,8 @@
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 
+using namespace engine;
+
 namespace {
 
 std::string Describe(Vector3 v) {

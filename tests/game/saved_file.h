@@ -9,6 +9,8 @@
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/saved_data.h"
 
+using namespace engine;
+
 // The progress record as the save file in `dataFolder` holds it now, read
 // the way the game reads it; nothing when there is no readable file.
 inline std::optional<SavedData> ReadSavedFile(const std::filesystem::path& dataFolder) {

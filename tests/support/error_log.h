@@ -7,6 +7,8 @@
 
 #include "engine/core/log_handler.h"
 
+using namespace engine;
+
 // Keeps the error lines and nothing else, so a test can tell that a fault was
 // reported (once) while the run's ordinary logging stays out of its output.
 class ErrorLog : public LogHandler {

@@ -9,6 +9,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
+using namespace engine;
+
 // Deterministic frames until `seconds` of game time have passed, and one
 // more, so that whatever fell due by then has happened.
 inline void RunSeconds(float seconds) {

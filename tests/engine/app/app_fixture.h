@@ -14,6 +14,8 @@
 #include "engine/core/default_log_handler.h"
 #include "tests/engine/core/core_fixture.h"
 
+using namespace engine;
+
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnvironment {
 public:

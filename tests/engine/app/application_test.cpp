@@ -10,6 +10,8 @@
 #include "engine/core/mono_behaviour.h"
 #include "tests/engine/app/app_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class ApplicationTest : public AppFixture {

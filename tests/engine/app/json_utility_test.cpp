@@ -11,6 +11,8 @@
 
 #include "engine/app/json_utility.h"
 
+using namespace engine;
+
 namespace {
 
 enum class BallShape { Sphere = 0, Cube = 1, Star = 2 };

@@ -10,6 +10,8 @@
 #include "engine/app/player_prefs.h"
 #include "tests/engine/app/app_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class PlayerPrefsTest : public AppFixture {

@@ -8,6 +8,8 @@
 #include "engine/app/resources.h"
 #include "tests/engine/app/app_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 struct SdkSettings {

@@ -16,6 +16,8 @@
 #include "engine/render/camera.h"
 #include "tests/engine/app/app_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 struct Player : MonoBehaviour {

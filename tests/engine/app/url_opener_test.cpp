@@ -5,6 +5,8 @@
 #include "engine/app/url_opener.h"
 #include "tests/engine/app/app_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class UrlOpenerTest : public AppFixture {

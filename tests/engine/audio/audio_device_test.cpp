@@ -7,6 +7,8 @@
 #include "engine/core/runtime.h"
 #include "tests/engine/audio/audio_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 class AudioDevice : public ::testing::Test {

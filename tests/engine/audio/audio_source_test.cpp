@@ -14,6 +14,8 @@
 #include "engine/core/time.h"
 #include "tests/engine/audio/audio_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

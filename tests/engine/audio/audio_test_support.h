@@ -11,6 +11,8 @@
 #include "engine/core/debug.h"
 #include "engine/core/log_handler.h"
 
+using namespace engine;
+
 // Collects log lines so a test can count them.
 class CollectingLog : public LogHandler {
 public:

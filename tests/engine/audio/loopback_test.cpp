@@ -10,6 +10,8 @@
 #include "engine/core/runtime.h"
 #include "tests/engine/audio/audio_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kSilence = 1e-4f;

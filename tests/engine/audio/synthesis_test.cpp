@@ -11,6 +11,8 @@
 #include "engine/audio/synth_track.h"
 #include "tests/engine/audio/audio_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 float Peak(std::span<const float> samples) {

@@ -15,6 +15,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
+using namespace engine;
+
 // Keeps every line logged during a test, so tests can check that bad input
 // gives exactly one clear line.
 class LogCapture : public LogHandler {

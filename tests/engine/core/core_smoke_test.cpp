@@ -4,6 +4,8 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 
+using namespace engine;
+
 namespace {
 
 struct Counter : MonoBehaviour {

@@ -9,6 +9,8 @@
 #include "engine/core/player_loop.h"
 #include "tests/engine/core/core_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class Events : public CoreFixture {};

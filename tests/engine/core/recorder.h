@@ -10,6 +10,8 @@
 #include "engine/core/time.h"
 #include "tests/engine/core/core_fixture.h"
 
+using namespace engine;
+
 // One line per callback, "<frame> <object name> <callback>", shared by every
 // recorder of a test.
 inline std::vector<std::string>& Journal() {

@@ -8,6 +8,8 @@
 #include "tests/engine/core/core_fixture.h"
 #include "tests/engine/core/recorder.h"
 
+using namespace engine;
+
 namespace {
 
 class Scenes : public JournalFixture {

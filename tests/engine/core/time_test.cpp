@@ -12,6 +12,8 @@
 #include "engine/core/time.h"
 #include "tests/engine/core/core_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class Timing : public CoreFixture {

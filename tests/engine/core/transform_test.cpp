@@ -9,6 +9,8 @@
 #include "engine/core/scene_manager.h"
 #include "tests/engine/core/core_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class Transforms : public CoreFixture {};

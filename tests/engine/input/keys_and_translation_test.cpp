@@ -14,6 +14,8 @@
 #include "engine/input/input_injector.h"
 #include "engine/input/sdl_input_translator.h"
 
+using namespace engine;
+
 namespace {
 
 class CountingLog : public LogHandler {

@@ -9,6 +9,8 @@
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
 
+using namespace engine;
+
 namespace {
 
 struct RawInput {

@@ -8,6 +8,8 @@
 #include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 std::shared_ptr<Mesh> CubeMesh() {

@@ -5,6 +5,8 @@
 #include <map>
 #include <random>
 
+using namespace engine;
+
 namespace {
 
 // Random inserts and erases against std::map, with keys crowded into few

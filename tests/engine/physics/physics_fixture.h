@@ -16,6 +16,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
+using namespace engine;
+
 // Writes down every physics message its object hears, as "Enter:other" etc.
 struct MessageLog : MonoBehaviour {
     std::vector<std::string> lines;

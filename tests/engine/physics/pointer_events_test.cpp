@@ -3,6 +3,8 @@
 #include "engine/render/camera.h"
 #include "tests/engine/physics/physics_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 struct PointerLog : MonoBehaviour {

@@ -5,6 +5,8 @@
 #include "engine/render/mesh_filter.h"
 #include "tests/engine/physics/physics_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr int kPaintLayer = 5;

@@ -6,6 +6,8 @@
 #include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 using Bodies = PhysicsTest;

@@ -4,6 +4,8 @@
 #include "engine/physics/capsule_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 enum class BodyKind { None, Kinematic, Dynamic };

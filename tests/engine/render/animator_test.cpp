@@ -9,6 +9,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 using Property = AnimationClip::Property;

@@ -7,6 +7,8 @@
 #include "engine/render/camera.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 struct CameraSetup {

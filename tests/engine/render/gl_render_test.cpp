@@ -17,6 +17,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr int kSize = 64;

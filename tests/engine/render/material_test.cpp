@@ -6,6 +6,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 class MaterialTest : public RenderTest {

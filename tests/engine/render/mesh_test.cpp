@@ -10,6 +10,8 @@
 #include "engine/render/mesh.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kPi = 3.14159265f;

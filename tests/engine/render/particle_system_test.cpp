@@ -8,6 +8,8 @@
 #include "engine/render/particle_system.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 class ParticleSystemTest : public RenderTest {

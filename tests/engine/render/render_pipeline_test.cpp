@@ -11,6 +11,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "render_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 // The null backend: the same collection, culling, batching and sorting as

@@ -14,6 +14,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
 
+using namespace engine;
+
 // Keeps every log line so tests can check that bad input was reported.
 class RenderLogCapture : public LogHandler {
 public:

@@ -9,6 +9,8 @@
 #include "engine/render/sphere_occlusion.h"
 #include "engine/render/sphere_outline.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;

@@ -7,6 +7,8 @@
 #include "engine/ui/sprite_factory.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 using CanvasTest = UiTest;

@@ -11,6 +11,8 @@
 #include "engine/ui/scroll_rect.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 struct ClickCounter : MonoBehaviour {

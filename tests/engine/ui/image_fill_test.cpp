@@ -6,6 +6,8 @@
 #include "engine/ui/vertex_helper.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class ImageFillTest : public UiTest {

@@ -8,6 +8,8 @@
 #include "engine/ui/vertical_layout_group.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 // A 600x200 group with its lower-left corner at the screen origin, so

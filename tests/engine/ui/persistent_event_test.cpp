@@ -6,6 +6,8 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/persistent_event.h"
 
+using namespace engine;
+
 namespace {
 
 struct Receiver : MonoBehaviour {

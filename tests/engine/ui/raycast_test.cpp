@@ -6,6 +6,8 @@
 #include "engine/ui/rect_mask_2d.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 // A screen of 540x960 (canvas scale 0.5) with nested elements; positions

@@ -4,6 +4,8 @@
 #include "engine/ui/scrollbar.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 // A 400x400 view at the lower-left of the screen over content three views

@@ -4,6 +4,8 @@
 
 #include "engine/ui/sprite_factory.h"
 
+using namespace engine;
+
 namespace {
 
 struct Coverage {

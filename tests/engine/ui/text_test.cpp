@@ -8,6 +8,8 @@
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 class TextTest : public UiTest {

@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
+using namespace engine;
+
 // A fresh runtime with a portrait screen and helpers to put interface
 // elements together.
 class UiTest : public ::testing::Test {

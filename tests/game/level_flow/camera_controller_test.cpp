@@ -7,6 +7,8 @@
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/event_manager.h"
 
+using namespace engine;
+
 namespace {
 
 class CameraControllerTest : public ::testing::Test {

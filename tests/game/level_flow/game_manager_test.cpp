@@ -13,6 +13,8 @@
 #include "services/analytics/analytics.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
+using namespace engine;
+
 namespace level_flow_test {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "services/pool/pool_registry.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
+using namespace engine;
+
 namespace level_flow_test {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "game/persistence/data_strings.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
+using namespace engine;
+
 namespace level_flow_test {
 namespace {
 

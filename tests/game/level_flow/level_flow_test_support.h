@@ -24,6 +24,8 @@
 #include "tests/support/error_log.h"
 #include "tests/support/test_folder.h"
 
+using namespace engine;
+
 namespace level_flow_test {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "game/level_flow/scene_loader.h"
 
+using namespace engine;
+
 namespace {
 
 // What the screen shows at each render of the loading scene.

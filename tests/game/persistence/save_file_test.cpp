@@ -22,6 +22,8 @@
 #include "tests/support/error_log.h"
 #include "tests/support/test_folder.h"
 
+using namespace engine;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "services/ads/ad_mediation.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr const char* kInter = "inter-unit";

@@ -13,6 +13,8 @@
 #include "services/ads/ad_overlay.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 // The overlay as a player meets it, headless: found by its objects and

@@ -12,6 +12,8 @@
 #include "services/analytics/analytics.h"
 #include "services/analytics/events_file.h"
 
+using namespace engine;
+
 namespace {
 
 std::filesystem::path FreshFolder(const std::string& name) {

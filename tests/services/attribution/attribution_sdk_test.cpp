@@ -13,6 +13,8 @@
 #include "services/analytics/events_file.h"
 #include "services/attribution/attribution_sdk.h"
 
+using namespace engine;
+
 namespace {
 
 class AttributionTest : public ::testing::Test {

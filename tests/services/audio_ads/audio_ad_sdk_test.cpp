@@ -10,6 +10,8 @@
 #include "services/audio_ads/audio_ad_sdk.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 class AudioAdSdkTest : public ::testing::Test {

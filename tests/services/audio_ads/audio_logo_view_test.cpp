@@ -10,6 +10,8 @@
 #include "services/audio_ads/audio_logo_view.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 class AudioLogoViewTest : public ::testing::Test {

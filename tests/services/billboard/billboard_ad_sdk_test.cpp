@@ -6,6 +6,8 @@
 #include "engine/render/camera.h"
 #include "services/billboard/billboard_ad_sdk.h"
 
+using namespace engine;
+
 namespace {
 
 class BillboardAdSdkTest : public ::testing::Test {

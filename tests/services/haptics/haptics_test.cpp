@@ -6,6 +6,8 @@
 #include "engine/core/runtime.h"
 #include "services/haptics/haptics.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(Haptics, EveryKindIsRecordedInOrderWithItsTime) {

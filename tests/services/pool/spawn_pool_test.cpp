@@ -15,6 +15,8 @@
 #include "services/pool/poolable.h"
 #include "services/pool/spawn_pool.h"
 
+using namespace engine;
+
 namespace {
 
 class PoolLog : public LogHandler {

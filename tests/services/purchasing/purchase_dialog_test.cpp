@@ -10,6 +10,8 @@
 #include "services/purchasing/purchasing.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 struct Listener : StoreListener {

@@ -11,6 +11,8 @@
 #include "services/purchasing/purchasing.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr const char* kNoAds = "com.marblecast.noads";

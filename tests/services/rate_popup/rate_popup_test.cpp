@@ -4,6 +4,8 @@
 #include "engine/core/runtime.h"
 #include "services/rate_popup/rate_popup.h"
 
+using namespace engine;
+
 namespace {
 
 class RatePopupTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include "services/rate_popup/rate_prompt_view.h"
 #include "tests/support/player_actions.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(RatePromptView, StarsRateAndTheCloseControlDismisses) {

@@ -5,6 +5,8 @@
 #include "services/social/social_ad_adapter.h"
 #include "services/social/social_sdk.h"
 
+using namespace engine;
+
 namespace {
 
 class SocialSdkTest : public ::testing::Test {

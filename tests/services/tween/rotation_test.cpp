@@ -4,6 +4,8 @@
 #include "services/tween/tweens.h"
 #include "tests/services/tween/tween_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 class RotationTween : public TweenTest {};

@@ -8,6 +8,8 @@
 #include "services/tween/tweens.h"
 #include "tests/services/tween/tween_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 // Writes down on which frame each named event happened.

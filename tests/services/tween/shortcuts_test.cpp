@@ -12,6 +12,8 @@
 #include "services/tween/tweens.h"
 #include "tests/services/tween/tween_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 // The things a level animates: a piece under an offset parent, a surface

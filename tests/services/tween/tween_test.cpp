@@ -7,6 +7,8 @@
 #include "services/tween/tweens.h"
 #include "tests/services/tween/tween_test_support.h"
 
+using namespace engine;
+
 namespace {
 
 class TweenCore : public TweenTest {

@@ -12,6 +12,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
+using namespace engine;
+
 // Keeps the warnings and errors written during a test.
 class TweenLog : public LogHandler {
 public:
