@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/gl_shader.h"
+#include "engine/render/gl/gl_shader.h"
 #include "engine/render/render_list.h"
 #include "engine/render/render_stats.h"
 

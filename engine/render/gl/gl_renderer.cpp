@@ -1,11 +1,11 @@
-#include "engine/render/gl_renderer.h"
+#include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "engine/core/debug.h"
-#include "engine/render/gl_shader_sources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 
 namespace engine {
 
