@@ -13,6 +13,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/balls/area_info.h"
 #include "game/level_flow/game_manager.h"
