@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
@@ -42,7 +42,7 @@ protected:
         ApplicationOptions application;
         application.dataDir = folder_.string();
         EXPECT_TRUE(Application::Initialize(application));
-        const LevelRunResult result = HeadlessLevelRun::Run(options);
+        const LevelRunResult result = LevelFlowDriver::Run(options);
         Application::Shutdown();
         Runtime::Reset();
         return result;
