@@ -19,7 +19,24 @@ using namespace engine;
 namespace {
 
 const Vector2 kTop(0.5f, 1.0f);
-const Vector2 kLabelSize(600.0f, 100.0f);
+const Vector2 kTitleSize(600.0f, 100.0f);
+// The stage labels sit in one row under the title, between the "No Ads"
+// button (x 30..290 of the 1080 canvas) and the right-hand column (x
+// 800..1040), at least 20 units from either: "Melt" at x 310..450, "1/3" at
+// 480..600, "Clean" at 630..770. Each is wider than its text ("Clean" at 44
+// px is about 125 units), so none is cut.
+constexpr float kStageRowY = -210.0f;
+constexpr float kStageLabelOffset = 160.0f;
+const Vector2 kStageLabelSize(140.0f, 80.0f);
+const Vector2 kProgressSize(120.0f, 80.0f);
+// The finished product of every placeholder level shows, through the main
+// camera at 540 x 960, within x 213..327 and y 650..727 pixels from the
+// lower left (measured over all 20 levels). A circle of 300 canvas units
+// (75 pixels) centred 540 units below the top (y 690 pixels) holds all of
+// it with 5 pixels to spare; its lower edge reaches just over the far tip of
+// the mould, which cannot be helped for a circle around so wide a picture.
+const Vector2 kTargetPosition(0.0f, -540.0f);
+const Vector2 kTargetSize(300.0f, 300.0f);
 
 }  // namespace
 
@@ -34,13 +51,15 @@ HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
 
 void HudBuilder::BuildTopBar(Transform* canvas, Parts& hud) {
     hud.levelNumber = ScreenStyle::AddLabel(canvas, "LevelNumberText", "Level 1", kTop,
-                                            Vector2(0.0f, -120.0f), kLabelSize, 72);
+                                            Vector2(0.0f, -120.0f), kTitleSize, 72);
     hud.progress = ScreenStyle::AddLabel(canvas, "ProcessProgressTxt", "1/3", kTop,
-                                         Vector2(0.0f, -210.0f), kLabelSize, 48);
-    hud.currentTask = ScreenStyle::AddLabel(canvas, "CurrentTask", "Melt", Vector2(0.25f, 1.0f),
-                                            Vector2(0.0f, -210.0f), kLabelSize, 44);
-    hud.nextTask = ScreenStyle::AddLabel(canvas, "NextTask", "Clean", Vector2(0.75f, 1.0f),
-                                         Vector2(0.0f, -210.0f), kLabelSize, 44);
+                                         Vector2(0.0f, kStageRowY), kProgressSize, 48);
+    hud.currentTask =
+        ScreenStyle::AddLabel(canvas, "CurrentTask", "Melt", kTop,
+                              Vector2(-kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
+    hud.nextTask =
+        ScreenStyle::AddLabel(canvas, "NextTask", "Clean", kTop,
+                              Vector2(kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
     hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
     RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
@@ -120,8 +139,8 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
         ScreenStyle::Hidden(ScreenStyle::AddButton(items, "FinishBtn", "Finish",
                                                    Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
                                 ->gameObject());
-    RectTransform* target = SceneBuilder::Element("TargetImg", items, kTop, Vector2(0.0f, -420.0f),
-                                                  Vector2(300.0f, 300.0f));
+    RectTransform* target =
+        SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
     SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.8f))->sprite = SpriteFactory::Circle();
     target->gameObject()->SetActive(false);
     hud.manager->_TargetImg = target;
