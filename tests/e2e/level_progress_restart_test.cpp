@@ -13,7 +13,7 @@
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/saved_data.h"
 #include "tests/game/saved_file.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -51,7 +51,7 @@ protected:
     std::optional<SavedData> SavedFile() const { return ReadSavedFile(folder_); }
 
     fs::path folder_;
-    std::shared_ptr<ErrorLog> errors_ = std::make_shared<ErrorLog>();
+    std::shared_ptr<LogCapture> errors_ = std::make_shared<LogCapture>(LogType::Error);
 };
 
 TEST_F(LevelProgressRestartTest, ProgressSurvivesARestart) {
