@@ -11,6 +11,7 @@
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/saved_progress.h"
 #include "game/persistence/data_strings.h"
+#include "game/persistence/saved_data.h"
 #include "game/ui/material_per_level.h"
 #include "game/ui/product_level_per_level.h"
 #include "game/ui/ui_color_with_level.h"
