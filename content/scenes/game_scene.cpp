@@ -38,11 +38,11 @@ namespace {
 constexpr const char* kBallPool = "BallPool";
 constexpr float kThrowRandomRange = 0.15f;
 
-// The screens on the one canvas of the scene, in drawing order.
+// What the screens built before the level controller hand over to it.
 struct Screens {
     HudBuilder::Parts hud;
     GameObject* colorWheel = nullptr;
-    TutorialBuilder::Parts tutorials;
+    GameObject* dragHint = nullptr;
     ResultBuilder::Parts result;
 };
 
@@ -58,7 +58,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.hud = HudBuilder::Build(canvas);
     Transform* levelControls = screens.hud.levelCanvas->transform();
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
-    screens.tutorials = TutorialBuilder::Build(scene, levelControls);
+    screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
     SettingsBuilder::Build(canvas);
     return screens;
@@ -67,7 +67,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
 void WireScreens(GameManager& controller, const Screens& screens) {
     HudBuilder::Wire(screens.hud, controller);
     controller._ShapeAndColorSelector = screens.colorWheel;
-    controller._DragTutorialPanel = screens.tutorials.dragPanel;
+    controller._DragTutorialPanel = screens.dragHint;
     controller._HappyEmojiMat = screens.result.happyEmoji;
     controller._SadEmojiMat = screens.result.sadEmoji;
 }

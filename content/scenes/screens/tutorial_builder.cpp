@@ -8,13 +8,11 @@
 
 using namespace engine;
 
-TutorialBuilder::Parts TutorialBuilder::Build(SceneBuilder& scene, Transform* levelControls) {
-    Parts tutorials;
-    tutorials.manager = scene.Root("TutorialManager")->AddComponent<TutorialManager>();
+GameObject* TutorialBuilder::Build(SceneBuilder& scene, Transform* levelControls) {
+    scene.Root("TutorialManager")->AddComponent<TutorialManager>();
     RectTransform* drag =
         SceneBuilder::Element("DragTutorialPanel", levelControls, Vector2(0.5f, 0.5f),
                               Vector2(0.0f, -300.0f), Vector2(700.0f, 160.0f));
     SceneBuilder::AddText(drag, "Hold and drag", 56);
-    tutorials.dragPanel = ScreenStyle::Hidden(drag->gameObject());
-    return tutorials;
+    return ScreenStyle::Hidden(drag->gameObject());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 class SceneBuilder;
-class TutorialManager;
 
 namespace engine {
 class GameObject;
@@ -14,10 +13,6 @@ using namespace engine;
 // stage, which sits among the level controls.
 class TutorialBuilder {
 public:
-    struct Parts {
-        TutorialManager* manager = nullptr;
-        GameObject* dragPanel = nullptr;
-    };
-
-    static Parts Build(SceneBuilder& scene, Transform* levelControls);
+    // Returns the drag hint, which the level controller shows and hides.
+    static GameObject* Build(SceneBuilder& scene, Transform* levelControls);
 };
