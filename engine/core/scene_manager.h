@@ -36,6 +36,10 @@ public:
     static Scene* sceneForNewObjects();
     static void MoveToPersistentScene(GameObject* root);
 
+    // While a builder runs, the components of the objects it makes wait for
+    // their Awake until it returns: true when `object` waits (Component).
+    static bool DeferAwake(GameObject* object);
+
     // End of frame: advances asynchronous loads and carries out a pending load.
     static void ProcessPendingLoads();
     static bool loadPending();
@@ -43,6 +47,7 @@ public:
 
 private:
     static void SwitchTo(const std::string& name);
+    static void WakeBuiltObjects();
 };
 
 }  // namespace engine

@@ -407,8 +407,8 @@ TEST_F(Routines, InvokeCancelAndRepeat) {
 TEST_F(Routines, AFailingInvocationIsLoggedAndTheOthersRun) {
     Recorder* r = MakeRecorder("r");
     int ran = 0;
-    r->Invoke([] { throw std::runtime_error("bad invoke"); }, 0.0f);
-    r->Invoke([&] { ++ran; }, 0.0f);
+    r->Invoke([] { throw std::runtime_error("bad invoke"); }, 0.0f, "Fail");
+    r->Invoke([&] { ++ran; }, 0.0f, "Run");
     PlayerLoop::RunFrame();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(log().Count(LogType::Exception), 1);
