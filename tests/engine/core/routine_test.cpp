@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -380,6 +381,16 @@ TEST_F(Routines, AWaiterOfAStoppedRoutineGoesOnInTheNextRoutinePass) {
     const auto update = std::find(Journal().begin(), Journal().end(), "2 r Update");
     EXPECT_LT(update, after);
 }
+
+// Invocations go by name: there is no way to start one without a name,
+// which CancelInvoke(name) and IsInvoking(name) could never see.
+template <class B>
+concept InvokesWithoutAName = requires(B& behaviour, std::function<void()> action) {
+    behaviour.Invoke(action, 1.0f);
+} || requires(B& behaviour, std::function<void()> action) {
+    behaviour.InvokeRepeating(action, 1.0f, 1.0f);
+};
+static_assert(!InvokesWithoutAName<MonoBehaviour>);
 
 TEST_F(Routines, InvokeCancelAndRepeat) {
     Recorder* r = MakeRecorder("r");
