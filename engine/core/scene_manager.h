@@ -36,17 +36,18 @@ public:
     static Scene* sceneForNewObjects();
     static void MoveToPersistentScene(GameObject* root);
 
-    // While a builder runs, the components of the objects it makes wait for
-    // their Awake until it returns: true when `object` waits (Component).
-    static bool DeferAwake(GameObject* object);
-
     // End of frame: advances asynchronous loads and carries out a pending load.
     static void ProcessPendingLoads();
     static bool loadPending();
     static void Reset();
 
 private:
+    friend class Component;
+
     static void SwitchTo(const std::string& name);
+    // While a builder runs, the components of the objects it makes wait for
+    // their Awake until it returns: true when `object` waits.
+    static bool DeferAwake(GameObject* object);
     static void WakeBuiltObjects();
 };
 

@@ -112,7 +112,7 @@ TEST_F(Activation, DeactivationEndsTheRoutinesAndInvokesOfDisabledBehavioursToo)
         PlayerLoop::RunFrames(2);
 
         std::vector<std::string> expected = {
-            "0 parent OnEnable",  "0 worker OnEnable", "1 worker tick", "1 worker invoke",
+            "0 parent OnEnable",  "0 worker OnEnable", "1 worker tick",  "1 worker invoke",
             "1 worker OnDisable", "2 worker tick",     "2 worker invoke"};
         expected.insert(expected.end(), c.deactivation.begin(), c.deactivation.end());
         if (c.viaParent) expected.push_back("4 parent OnEnable");
@@ -159,8 +159,8 @@ TEST_F(Activation, ABehaviourDisabledBeforeItsFirstFrameStartsWhenEnabled) {
     recorder->SetEnabled(true);
     PlayerLoop::RunFrame();
     const std::vector<std::string> expected = {
-        "0 late Awake", "0 late OnEnable", "0 late OnDisable", "3 late OnEnable",
-        "4 late Start", "4 late FixedUpdate", "4 late Update", "4 late LateUpdate"};
+        "0 late Awake", "0 late OnEnable",    "0 late OnDisable", "3 late OnEnable",
+        "4 late Start", "4 late FixedUpdate", "4 late Update",    "4 late LateUpdate"};
     EXPECT_EQ(Journal(), expected);
 }
 
@@ -175,8 +175,8 @@ TEST_F(Activation, InactiveObjectsSleepUntilFirstActivated) {
     EXPECT_TRUE(Journal().empty());
     parent->SetActive(true);
     PlayerLoop::RunFrame();
-    const std::vector<std::string> expected = {"2 inside Awake", "2 inside OnEnable",
-                                               "3 inside Start", "3 inside FixedUpdate",
+    const std::vector<std::string> expected = {"2 inside Awake",  "2 inside OnEnable",
+                                               "3 inside Start",  "3 inside FixedUpdate",
                                                "3 inside Update", "3 inside LateUpdate"};
     EXPECT_EQ(Journal(), expected);
 }

@@ -64,9 +64,9 @@ TEST_F(FrameOrder, OneTableOfEveryCallbackOverSevenFrames) {
         // Frame 3: B starts before its first fixed step; it is destroyed at the
         // end of the frame it was told to.
         "3 hook input", "3 B Start", "3 A FixedUpdate", "3 C FixedUpdate", "3 B FixedUpdate",
-        "3 hook physics", "3 A Update", "3 C Update", "3 B Update", "3 A invoke", "3 hook tweens", "3 A LateUpdate",
-        "3 C LateUpdate", "3 B LateUpdate", "3 hook render", "3 B OnDisable", "3 B OnDestroy",
-        "3 hook end",
+        "3 hook physics", "3 A Update", "3 C Update", "3 B Update", "3 A invoke", "3 hook tweens",
+        "3 A LateUpdate", "3 C LateUpdate", "3 B LateUpdate", "3 hook render", "3 B OnDisable",
+        "3 B OnDestroy", "3 hook end",
         // Frame 4: C's delayed destroy (0.05 s after frame 1) falls due.
         "4 hook input", "4 A FixedUpdate", "4 C FixedUpdate", "4 hook physics", "4 A Update",
         "4 C Update", "4 hook tweens", "4 A LateUpdate", "4 C LateUpdate", "4 hook render",

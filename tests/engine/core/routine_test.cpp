@@ -387,7 +387,8 @@ TEST_F(Routines, AWaiterOfAStoppedRoutineGoesOnInTheNextRoutinePass) {
 template <class B>
 concept InvokesWithoutAName = requires(B& behaviour, std::function<void()> action) {
     behaviour.Invoke(action, 1.0f);
-} || requires(B& behaviour, std::function<void()> action) {
+}
+|| requires(B& behaviour, std::function<void()> action) {
     behaviour.InvokeRepeating(action, 1.0f, 1.0f);
 };
 static_assert(!InvokesWithoutAName<MonoBehaviour>);

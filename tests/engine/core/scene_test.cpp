@@ -43,13 +43,13 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndUnloadsTheOldScene) {
     Journal().clear();
     PlayerLoop::RunFrame();
     const std::vector<std::string> expected = {
-        "2 menu keeper Start",      "2 menu child Start",      "2 menu loose Start",
+        "2 menu keeper Start",       "2 menu child Start",       "2 menu loose Start",
         "2 menu keeper FixedUpdate", "2 menu child FixedUpdate", "2 menu loose FixedUpdate",
-        "2 menu keeper Update",     "2 menu child Update",     "2 menu loose Update",
-        "2 menu keeper LateUpdate", "2 menu child LateUpdate", "2 menu loose LateUpdate",
-        "2 menu keeper OnDisable",  "2 menu child OnDisable",  "2 menu keeper OnDestroy",
-        "2 menu child OnDestroy",   "2 menu loose OnDisable",  "2 menu loose OnDestroy",
-        "2 level object Awake",     "2 level object OnEnable", "2 hook end in level"};
+        "2 menu keeper Update",      "2 menu child Update",      "2 menu loose Update",
+        "2 menu keeper LateUpdate",  "2 menu child LateUpdate",  "2 menu loose LateUpdate",
+        "2 menu keeper OnDisable",   "2 menu child OnDisable",   "2 menu keeper OnDestroy",
+        "2 menu child OnDestroy",    "2 menu loose OnDisable",   "2 menu loose OnDestroy",
+        "2 level object Awake",      "2 level object OnEnable",  "2 hook end in level"};
     EXPECT_EQ(Joined(Journal()), Joined(expected));
     EXPECT_EQ(GameObject::Find("menu keeper"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
@@ -209,11 +209,11 @@ TEST_F(Scenes, ADuplicateThatDestroysItselfInAwakeNeverStartsNorIsDrawn) {
         PlayerLoop::RunFrame();
     }
     const std::vector<std::string> expected = {
-        "1 render 0 music",    "1 music 1 Awake",       "1 music 1 OnEnable",
-        "2 music 1 Start",     "2 music 1 FixedUpdate", "2 music 1 Update",
-        "2 music 1 LateUpdate", "2 render 1 music",     "2 music 2 Awake",
-        "2 music 2 OnEnable",  "2 music 2 OnDisable",   "2 music 2 OnDestroy",
-        "3 music 1 FixedUpdate", "3 music 1 Update",    "3 music 1 LateUpdate",
+        "1 render 0 music",      "1 music 1 Awake",       "1 music 1 OnEnable",
+        "2 music 1 Start",       "2 music 1 FixedUpdate", "2 music 1 Update",
+        "2 music 1 LateUpdate",  "2 render 1 music",      "2 music 2 Awake",
+        "2 music 2 OnEnable",    "2 music 2 OnDisable",   "2 music 2 OnDestroy",
+        "3 music 1 FixedUpdate", "3 music 1 Update",      "3 music 1 LateUpdate",
         "3 render 1 music"};
     EXPECT_EQ(Joined(Journal()), Joined(expected));
 }
