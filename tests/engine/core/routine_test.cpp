@@ -387,11 +387,15 @@ TEST_F(Routines, AWaiterOfAStoppedRoutineGoesOnInTheNextRoutinePass) {
 template <class B>
 concept InvokesWithoutAName = requires(B& behaviour, std::function<void()> action) {
     behaviour.Invoke(action, 1.0f);
-}
-|| requires(B& behaviour, std::function<void()> action) {
+};
+template <class B>
+concept RepeatsWithoutAName = requires(B& behaviour, std::function<void()> action) {
     behaviour.InvokeRepeating(action, 1.0f, 1.0f);
 };
-static_assert(!InvokesWithoutAName<MonoBehaviour>);
+static_assert(!InvokesWithoutAName<MonoBehaviour> && !RepeatsWithoutAName<MonoBehaviour>);
+static_assert(requires(MonoBehaviour & behaviour, std::function<void()> action) {
+    behaviour.Invoke(action, 1.0f, "named");
+});
 
 TEST_F(Routines, InvokeCancelAndRepeat) {
     Recorder* r = MakeRecorder("r");
