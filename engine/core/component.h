@@ -52,7 +52,7 @@ protected:
     virtual void OnEngineDisable() {}
     virtual void OnEngineDestroy() {}
     // The object stopped being active in the hierarchy; called after the
-    // disable hooks, for every awake component, live or not.
+    // disable hooks, for every component, live or not.
     virtual void OnEngineDeactivate() {}
     // Whether the component wants to be live when its object is active.
     virtual bool wantsLive() const { return true; }

@@ -176,7 +176,7 @@ void GameObject::SleepComponents() {
             components_[i]->RefreshLive();
         }
         for (std::size_t i = 0; i < components_.size() && self && !activeInHierarchy_; ++i) {
-            if (components_[i]->awakened_) components_[i]->OnEngineDeactivate();
+            components_[i]->OnEngineDeactivate();
         }
     });
 }
