@@ -113,8 +113,6 @@ bool PaintableTexture::Paint(const PaintShape& shape, const PaintBrush& brush,
 
 const std::vector<PaintableTexture*>& PaintableTexture::all() { return Registry::items(); }
 
-void PaintableTexture::Awake() { EnsureTexture(); }
-
 void PaintableTexture::OnEnable() { Registry::Add(this); }
 
 void PaintableTexture::OnDisable() { Registry::Remove(this); }

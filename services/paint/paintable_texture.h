@@ -40,7 +40,9 @@ public:
     // A copy has the settings and the save name; it makes its own texture.
     PaintableTexture(const PaintableTexture& other);
 
-    // Texels; read when the texture is first made.
+    // Texels; read when the texture is first made (at the first paint,
+    // load or texture() call), so they may be set after the component is
+    // added.
     int width = 512;
     int height = 512;
     // What an unpainted texel holds (white leaves the material's colour).
@@ -76,7 +78,6 @@ public:
     // The enabled paintable textures, in no particular order.
     static const std::vector<PaintableTexture*>& all();
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
