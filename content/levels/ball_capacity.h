@@ -15,8 +15,8 @@ public:
     static constexpr float kWallLoss = 0.17f;
 
     // `freeArea`: floor between the walls (m²); `wallLength`: length of wall
-    // along the region's inside (m); `narrowest`: the free width of its
-    // narrowest cell (m). No ball fits where the narrowest cell is thinner
-    // than a ball.
-    static int Of(float freeArea, float wallLength, float narrowest, float ballRadius);
+    // along the region's inside (m); `roomiest`: the free width of its
+    // roomiest cell (m). A region none of whose cells is as wide as a ball
+    // holds none.
+    static int Of(float freeArea, float wallLength, float roomiest, float ballRadius);
 };

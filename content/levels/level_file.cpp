@@ -54,18 +54,35 @@ public:
         const std::size_t at = KeyOffset(key, from);
         return at == std::string_view::npos ? 1 : LineAt(at);
     }
-    // Line of the index-th string of the array under `key`.
-    int StringLine(const std::string& key, std::size_t index) const {
-        std::size_t at = KeyOffset(key);
-        if (at == std::string_view::npos) return 1;
-        at = text_.find('[', at);
-        for (std::size_t seen = 0; at != std::string_view::npos; ++seen) {
-            at = text_.find('"', at + 1);
-            if (at == std::string_view::npos) break;
-            if (seen == index) return LineAt(at);
-            at = ClosingQuote(at);
+    // Line of the index-th element of the array under `key`.
+    int ElementLine(const std::string& key, std::size_t index) const {
+        const std::size_t keyAt = KeyOffset(key);
+        if (keyAt == std::string_view::npos) return 1;
+        std::size_t at = text_.find('[', keyAt);
+        if (at == std::string_view::npos) return LineAt(keyAt);
+        std::size_t element = 0;
+        int depth = 0;
+        bool startOfElement = true;
+        for (++at; at < text_.size(); ++at) {
+            const char c = text_[at];
+            if (std::isspace(static_cast<unsigned char>(c))) continue;
+            if (startOfElement && depth == 0) {
+                if (element == index) return LineAt(at);
+                startOfElement = false;
+            }
+            if (c == '"') {
+                at = ClosingQuote(at);
+                if (at == std::string_view::npos) break;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth-- == 0) {
+                break;
+            } else if (c == ',' && depth == 0) {
+                ++element;
+                startOfElement = true;
+            }
         }
-        return KeyLine(key);
+        return LineAt(keyAt);
     }
 
 private:
@@ -110,7 +127,8 @@ private:
 std::string TypeName(const Json& value) {
     if (value.is_number_integer()) return "a whole number";
     if (value.is_number()) return "a number";
-    return std::string("a ") + value.type_name();
+    const std::string type = value.type_name();
+    return (type == "array" || type == "object" ? "an " : "a ") + type;
 }
 
 bool Expect(Checker& check, const Json& value, bool typeIsRight, const std::string& key,
@@ -179,7 +197,7 @@ void ReadPicture(Checker& check, const Json& picture, LevelData& level) {
         return;
     }
     for (std::size_t row = 0; row < picture.size(); ++row) {
-        const int line = check.lines().StringLine("picture", row);
+        const int line = check.lines().ElementLine("picture", row);
         const std::string where = "picture row " + std::to_string(row + 1) + ": ";
         if (!picture[row].is_string()) {
             check.Fail(line, where + "must be a text, not " + TypeName(picture[row]));
@@ -298,7 +316,7 @@ void CheckRegionsHoldBalls(Checker& check, const LevelData& level) {
     for (const LevelRegion& region : LevelRegions::Find(level)) {
         if (region.capacity >= 1) continue;
         const LevelCell first = region.cells.front();
-        check.Fail(check.lines().StringLine("picture", static_cast<std::size_t>(first.row)),
+        check.Fail(check.lines().ElementLine("picture", static_cast<std::size_t>(first.row)),
                    "picture row " + std::to_string(first.row + 1) + ": region of '" +
                        std::string(1, level.palette[region.paletteIndex].symbol) +
                        "' at column " + std::to_string(first.column + 1) +

@@ -43,7 +43,8 @@ void MeasureFloor(const LevelData& level, const std::vector<int>& owner, LevelRe
     const float half = LevelDimensions::kWallThickness * 0.5f;
     const int self = owner[static_cast<std::size_t>(region.cells.front().row * level.columns() +
                                                     region.cells.front().column)];
-    float narrowest = size;
+    // The roomiest cell: a region where no cell has room for a ball holds none.
+    float roomiest = 0.0f;
     for (const LevelCell cell : region.cells) {
         std::array<bool, 4> wall{};
         for (std::size_t i = 0; i < kSides.size(); ++i) {
@@ -56,12 +57,9 @@ void MeasureFloor(const LevelData& level, const std::vector<int>& owner, LevelRe
         const float width = size - half * (static_cast<float>(wall[0]) + static_cast<float>(wall[1]));
         const float depth = size - half * (static_cast<float>(wall[2]) + static_cast<float>(wall[3]));
         region.freeArea += width * depth;
-        // A cell walled on both sides in one direction is as wide as a ball
-        // can ever be there.
-        if (wall[0] && wall[1]) narrowest = std::min(narrowest, width);
-        if (wall[2] && wall[3]) narrowest = std::min(narrowest, depth);
+        roomiest = std::max(roomiest, std::min(width, depth));
     }
-    region.capacity = BallCapacity::Of(region.freeArea, region.wallLength, narrowest,
+    region.capacity = BallCapacity::Of(region.freeArea, region.wallLength, roomiest,
                                        LevelDimensions::kBallRadius);
 }
 
