@@ -10,6 +10,7 @@
 #include "content/levels/level_check.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_folder.h"
+#include "content/levels/level_regions.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -227,6 +228,25 @@ TEST_F(LevelFolderTest, NoLevelAtAllFailsTheCheck) {
     const LevelFolder::Result none = LevelFolder::Load(folder_);
     EXPECT_TRUE(none.levels.empty());
     EXPECT_TRUE(none.errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The documentation's complete example is a good level file.
+TEST(LevelFile, TheDocumentedExampleReads) {
+    std::ifstream in(std::filesystem::path(MARBLECAST_SOURCE_DIR) / "docs/LEVELS.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const std::size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = doc.find("```", start + 8);
+    const LevelFile::Result read = LevelFile::Parse(doc.substr(start + 8, end - start - 8), "LEVELS.md");
+    ASSERT_TRUE(read.level) << read.error;
+    EXPECT_TRUE(read.level->bonus);
+    EXPECT_EQ(LevelRegions::Find(*read.level).size(), 6u);
 }
 
 }  // namespace
