@@ -13,7 +13,8 @@
 
 namespace {
 
-const std::filesystem::path kFolder = std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets/levels";
+const std::filesystem::path kFolder =
+    std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets/levels";
 
 // Reading, checking and building, as the game scene does on load.
 void BM_ReadAndBuildAllLevels(benchmark::State& state) {
@@ -54,8 +55,14 @@ BENCHMARK(BM_BuildAllLevels)->Unit(benchmark::kMillisecond);
 void BM_BuildLargestLevel(benchmark::State& state) {
     const std::vector<LevelData> levels = LevelFolder::Load(kFolder).levels;
     const LevelData& largest = levels.back();
-    for (auto _ : state) benchmark::DoNotOptimize(LevelBuilder::Build(largest).areas.data());
+    int triangles = 0;
+    for (auto _ : state) {
+        const LevelBlueprint blueprint = LevelBuilder::Build(largest);
+        triangles = blueprint.carvedPiece->triangleCount();
+        benchmark::DoNotOptimize(blueprint.areas.data());
+    }
     state.SetLabel(largest.name);
+    state.counters["carved_triangles"] = triangles;
 }
 BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond);
 

@@ -23,13 +23,17 @@ Color BallPalette::FromHex(std::string_view hex) {
 // tell apart the pairs that colour-vision deficiencies merge (red/green,
 // blue/purple, orange/yellow).
 const std::vector<BallPalette::Entry>& BallPalette::Entries() {
-    static const std::vector<Entry> entries = {
-        {"red", FromHex("#E8453C"), Mark::Circle},   {"orange", FromHex("#F39A1E"), Mark::Triangle},
-        {"yellow", FromHex("#F7D13B"), Mark::Square}, {"green", FromHex("#3DB36B"), Mark::Diamond},
-        {"teal", FromHex("#1FB5B0"), Mark::Ring},     {"blue", FromHex("#3A7BE0"), Mark::Star},
-        {"purple", FromHex("#8E5BD8"), Mark::Cross},  {"pink", FromHex("#F06CA8"), Mark::Heart},
-        {"brown", FromHex("#9A6A44"), Mark::Bar},     {"white", FromHex("#F4F1EA"), Mark::Dot},
-        {"black", FromHex("#3B3743"), Mark::Hollow}};
+    static const std::vector<Entry> entries = {{"red", FromHex("#E8453C"), Mark::Circle},
+                                               {"orange", FromHex("#F39A1E"), Mark::Triangle},
+                                               {"yellow", FromHex("#F7D13B"), Mark::Square},
+                                               {"green", FromHex("#3DB36B"), Mark::Diamond},
+                                               {"teal", FromHex("#1FB5B0"), Mark::Ring},
+                                               {"blue", FromHex("#3A7BE0"), Mark::Star},
+                                               {"purple", FromHex("#8E5BD8"), Mark::Cross},
+                                               {"pink", FromHex("#F06CA8"), Mark::Heart},
+                                               {"brown", FromHex("#9A6A44"), Mark::Bar},
+                                               {"white", FromHex("#F4F1EA"), Mark::Dot},
+                                               {"black", FromHex("#3B3743"), Mark::Hollow}};
     return entries;
 }
 

@@ -13,7 +13,19 @@ using namespace engine;
 // colour-marks setting draws for players who cannot tell some colours apart.
 class BallPalette {
 public:
-    enum class Mark { Circle, Triangle, Square, Diamond, Ring, Star, Cross, Heart, Bar, Dot, Hollow };
+    enum class Mark {
+        Circle,
+        Triangle,
+        Square,
+        Diamond,
+        Ring,
+        Star,
+        Cross,
+        Heart,
+        Bar,
+        Dot,
+        Hollow
+    };
 
     struct Entry {
         std::string name;

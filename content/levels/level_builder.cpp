@@ -21,8 +21,9 @@ constexpr float kSideMargin = 1.12f;
 
 Vector3 CellCentre(const LevelData& level, LevelCell cell, float y) {
     const float s = level.cellSize;
-    return {(static_cast<float>(cell.column) + 0.5f - 0.5f * static_cast<float>(level.columns())) * s,
-            y, (0.5f * static_cast<float>(level.rows()) - static_cast<float>(cell.row) - 0.5f) * s};
+    return {
+        (static_cast<float>(cell.column) + 0.5f - 0.5f * static_cast<float>(level.columns())) * s,
+        y, (0.5f * static_cast<float>(level.rows()) - static_cast<float>(cell.row) - 0.5f) * s};
 }
 
 std::vector<Bounds> Triggers(const LevelData& level, const LevelRegion& region) {
@@ -34,10 +35,9 @@ std::vector<Bounds> Triggers(const LevelData& level, const LevelRegion& region) 
         const Vector3 first = CellCentre(level, {box.column, box.row}, 0.0f);
         const Vector3 last =
             CellCentre(level, {box.column + box.columns - 1, box.row + box.rows - 1}, 0.0f);
-        triggers.emplace_back(Vector3((first.x + last.x) * 0.5f, bottom + height * 0.5f,
-                                      (first.z + last.z) * 0.5f),
-                              Vector3(static_cast<float>(box.columns) * s, height,
-                                      static_cast<float>(box.rows) * s));
+        triggers.emplace_back(
+            Vector3((first.x + last.x) * 0.5f, bottom + height * 0.5f, (first.z + last.z) * 0.5f),
+            Vector3(static_cast<float>(box.columns) * s, height, static_cast<float>(box.rows) * s));
     }
     return triggers;
 }

@@ -22,9 +22,9 @@ std::string Describe(const LevelData& level) {
         colours += entry.colourName;
     }
     std::string flags;
-    for (const auto& [on, name] : {std::pair{level.bonus, "bonus"}, std::pair{level.special, "special"},
-                                   std::pair{level.customDesign, "custom design"},
-                                   std::pair{level.liquid, "liquid"}}) {
+    for (const auto& [on, name] :
+         {std::pair{level.bonus, "bonus"}, std::pair{level.special, "special"},
+          std::pair{level.customDesign, "custom design"}, std::pair{level.liquid, "liquid"}}) {
         if (on) flags += std::string(" (") + name + ")";
     }
     return "level " + std::to_string(level.number) + " \"" + level.name + "\"" + flags + ": " +

@@ -17,9 +17,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr float kMinCellSize = 0.1f;
 constexpr float kMaxCellSize = 0.6f;
-const std::set<std::string> kFields = {"number", "name",      "product", "flags",
-                                       "palette", "picture",  "cell_size", "coins",
-                                       "theme",   "camera"};
+const std::set<std::string> kFields = {"number",  "name",      "product", "flags", "palette",
+                                       "picture", "cell_size", "coins",   "theme", "camera"};
 const std::set<std::string> kFlags = {"bonus", "special", "custom_design", "liquid"};
 
 // Where things are in the text, so that a message can name the line: the
@@ -144,8 +143,8 @@ void ReadFlags(Checker& check, const Json& flags, LevelData& level) {
     if (!Expect(check, flags, flags.is_object(), "flags", "an object")) return;
     for (const auto& [key, value] : flags.items()) {
         if (!kFlags.count(key)) {
-            check.FailAtKey(key, "unknown flag '" + key + "' (bonus, special, custom_design, liquid)",
-                            "flags");
+            check.FailAtKey(
+                key, "unknown flag '" + key + "' (bonus, special, custom_design, liquid)", "flags");
             return;
         }
         if (!Expect(check, value, value.is_boolean(), key, "true or false", "flags")) return;
@@ -170,8 +169,8 @@ void ReadPalette(Checker& check, const Json& palette, LevelData& level) {
             return;
         }
         if (!value.is_string()) {
-            check.Fail(line, "palette entry '" + key + "' must be a colour name, not " +
-                                 TypeName(value));
+            check.Fail(line,
+                       "palette entry '" + key + "' must be a colour name, not " + TypeName(value));
             return;
         }
         const std::string name = value.get<std::string>();
@@ -227,9 +226,9 @@ void ReadPicture(Checker& check, const Json& picture, LevelData& level) {
 
 void CheckPaletteUsed(Checker& check, const LevelData& level) {
     for (const LevelPaletteEntry& entry : level.palette) {
-        const bool used = std::any_of(level.picture.begin(), level.picture.end(), [&](const auto& r) {
-            return r.find(entry.symbol) != std::string::npos;
-        });
+        const bool used =
+            std::any_of(level.picture.begin(), level.picture.end(),
+                        [&](const auto& r) { return r.find(entry.symbol) != std::string::npos; });
         if (!used) {
             check.Fail(check.lines().KeyLine(std::string(1, entry.symbol), "palette"),
                        "palette colour '" + std::string(1, entry.symbol) + "' (" +
@@ -240,8 +239,9 @@ void CheckPaletteUsed(Checker& check, const LevelData& level) {
 }
 
 std::optional<Vector3> ReadVector(Checker& check, const Json& value, const std::string& key) {
-    const bool ok = value.is_array() && value.size() == 3 &&
-                    std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
+    const bool ok =
+        value.is_array() && value.size() == 3 &&
+        std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
     if (!Expect(check, value, ok, key, "an array of three numbers", "camera")) return std::nullopt;
     return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
 }
@@ -318,9 +318,8 @@ void CheckRegionsHoldBalls(Checker& check, const LevelData& level) {
         const LevelCell first = region.cells.front();
         check.Fail(check.lines().ElementLine("picture", static_cast<std::size_t>(first.row)),
                    "picture row " + std::to_string(first.row + 1) + ": region of '" +
-                       std::string(1, level.palette[region.paletteIndex].symbol) +
-                       "' at column " + std::to_string(first.column + 1) +
-                       " is too small to hold a ball");
+                       std::string(1, level.palette[region.paletteIndex].symbol) + "' at column " +
+                       std::to_string(first.column + 1) + " is too small to hold a ball");
         return;
     }
 }

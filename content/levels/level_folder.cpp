@@ -10,7 +10,7 @@ using namespace engine;
 
 std::filesystem::path LevelFolder::BuiltIn() {
     const std::string& data = Application::dataPath();
-    const std::filesystem::path root = 
+    const std::filesystem::path root =
         data.empty() ? Application::ResolveDataPath("") : std::filesystem::path(data);
     return root / "levels";
 }
@@ -37,14 +37,14 @@ LevelFolder::Result LevelFolder::LoadFiles(const std::vector<std::filesystem::pa
             result.errors.push_back(read.error);
             continue;
         }
-        const auto same = std::find_if(result.levels.begin(), result.levels.end(),
-                                       [&](const LevelData& l) { return l.number == read.level->number; });
+        const auto same =
+            std::find_if(result.levels.begin(), result.levels.end(),
+                         [&](const LevelData& l) { return l.number == read.level->number; });
         if (same != result.levels.end()) {
-            result.errors.push_back(read.level->fileName + ":" +
-                                    std::to_string(read.level->numberLine) +
-                                    ": duplicate level number " +
-                                    std::to_string(read.level->number) + " (also in " +
-                                    same->fileName + ")");
+            result.errors.push_back(
+                read.level->fileName + ":" + std::to_string(read.level->numberLine) +
+                ": duplicate level number " + std::to_string(read.level->number) + " (also in " +
+                same->fileName + ")");
             continue;
         }
         result.levels.push_back(std::move(*read.level));

@@ -47,8 +47,7 @@ public:
             mesh_->colors.push_back(colour);
             mesh_->uv.push_back(i < uvs.size() ? uvs[i] : Vector2::zero());
         }
-        const Vector3 face =
-            Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
+        const Vector3 face = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
         const bool flip = Vector3::Dot(face, outward) < 0.0f;
         for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
             mesh_->triangles.push_back(first);
@@ -158,7 +157,7 @@ void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour
     to = to + along * half;
     const Vector3 side(-along.y, 0.0f, along.x);
     // The cross-section, as (offset along `side`, height), bottom to bottom.
-    const std::vector<Vector2> profile = {{-half, 0.0f},       {-half, top - bevel},
+    const std::vector<Vector2> profile = {{-half, 0.0f},        {-half, top - bevel},
                                           {-half + bevel, top}, {half - bevel, top},
                                           {half, top - bevel},  {half, 0.0f}};
     const auto point = [&](Vector2 end, Vector2 p) { return At(end, p.y) + side * p.x; };
@@ -230,9 +229,9 @@ std::shared_ptr<Mesh> LevelMeshes::CarvedPiece(const LevelData& level,
     const RegionLookup lookup(level, regions);
     MeshWriter writer;
     for (const LevelRegion& region : regions) {
-        const Color tinted =
-            Color::Lerp(look.floor, level.palette[static_cast<std::size_t>(region.paletteIndex)].colour,
-                        look.regionTint);
+        const Color tinted = Color::Lerp(
+            look.floor, level.palette[static_cast<std::size_t>(region.paletteIndex)].colour,
+            look.regionTint);
         for (const LevelCellBox& box : region.boxes) {
             BoxFace(writer, grid, box, LevelDimensions::kFloorTop, true, tinted);
             BoxFace(writer, grid, box, 0.0f, false, look.wall);
@@ -301,16 +300,19 @@ std::shared_ptr<Mesh> LevelMeshes::FilledArea(const LevelData& level,
     // A grid corner of the region to its place in the area's uv rectangle
     // (v grows toward the picture's top).
     const auto uvOf = [&](int column, int row) {
-        const float u = static_cast<float>(column - bounds.left) / static_cast<float>(bounds.columns());
-        const float v = static_cast<float>(bounds.bottom + 1 - row) / static_cast<float>(bounds.rows());
+        const float u =
+            static_cast<float>(column - bounds.left) / static_cast<float>(bounds.columns());
+        const float v =
+            static_cast<float>(bounds.bottom + 1 - row) / static_cast<float>(bounds.rows());
         return Vector2(uv.min.x + u * (uv.max.x - uv.min.x), uv.min.y + v * (uv.max.y - uv.min.y));
     };
     const float top = LevelDimensions::kFilledThickness;
     MeshWriter writer;
     for (const LevelCellBox& box : region.boxes) {
-        const std::vector<Vector2> uvs = {
-            uvOf(box.column, box.row), uvOf(box.column + box.columns, box.row),
-            uvOf(box.column + box.columns, box.row + box.rows), uvOf(box.column, box.row + box.rows)};
+        const std::vector<Vector2> uvs = {uvOf(box.column, box.row),
+                                          uvOf(box.column + box.columns, box.row),
+                                          uvOf(box.column + box.columns, box.row + box.rows),
+                                          uvOf(box.column, box.row + box.rows)};
         BoxFace(writer, grid, box, top, true, Color::white(), uvs);
         BoxFace(writer, grid, box, 0.0f, false, Color::white(), uvs);
     }
@@ -350,7 +352,8 @@ std::shared_ptr<Mesh> LevelMeshes::CompleteProduct(const LevelData& level,
     };
     for (const EdgeRun& run : Runs(level, rim)) {
         const LevelRegion& region = regions[static_cast<std::size_t>(std::abs(run.key) - 1)];
-        Strip(writer, grid, run, 0.0f, top, Across(run, run.key > 0), Darker(colourOf(region), 0.2f));
+        Strip(writer, grid, run, 0.0f, top, Across(run, run.key > 0),
+              Darker(colourOf(region), 0.2f));
     }
     return writer.Finish("CompleteProduct");
 }

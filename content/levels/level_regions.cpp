@@ -51,11 +51,14 @@ void MeasureFloor(const LevelData& level, const std::vector<int>& owner, LevelRe
             const int column = cell.column + kSides[i].column;
             const int row = cell.row + kSides[i].row;
             const bool inside = level.CellAt(column, row) != '.';
-            wall[i] = !inside || owner[static_cast<std::size_t>(row * level.columns() + column)] != self;
+            wall[i] =
+                !inside || owner[static_cast<std::size_t>(row * level.columns() + column)] != self;
             if (wall[i]) region.wallLength += size;
         }
-        const float width = size - half * (static_cast<float>(wall[0]) + static_cast<float>(wall[1]));
-        const float depth = size - half * (static_cast<float>(wall[2]) + static_cast<float>(wall[3]));
+        const float width =
+            size - half * (static_cast<float>(wall[0]) + static_cast<float>(wall[1]));
+        const float depth =
+            size - half * (static_cast<float>(wall[2]) + static_cast<float>(wall[3]));
         region.freeArea += width * depth;
         roomiest = std::max(roomiest, std::min(width, depth));
     }
@@ -71,7 +74,8 @@ std::vector<LevelRegion> LevelRegions::Find(const LevelData& level) {
     for (int row = 0; row < level.rows(); ++row) {
         for (int column = 0; column < level.columns(); ++column) {
             const char symbol = level.CellAt(column, row);
-            if (symbol == '.' || owner[static_cast<std::size_t>(row * level.columns() + column)] >= 0) {
+            if (symbol == '.' ||
+                owner[static_cast<std::size_t>(row * level.columns() + column)] >= 0) {
                 continue;
             }
             LevelRegion region;

@@ -32,7 +32,8 @@ public:
     // In reading order of their first cells.
     static std::vector<LevelRegion> Find(const LevelData& level);
     // Per cell, the index of its region, or -1 for no cell; row by row.
-    static std::vector<int> RegionMap(const LevelData& level, const std::vector<LevelRegion>& regions);
+    static std::vector<int> RegionMap(const LevelData& level,
+                                      const std::vector<LevelRegion>& regions);
     // Greedy cover: from each uncovered cell in reading order, the widest run
     // to the right, then as many rows down as the run fits.
     static std::vector<LevelCellBox> MergeIntoBoxes(const std::vector<LevelCell>& cells);

@@ -113,9 +113,10 @@ protected:
 
     Vector3 CellCentre(int column, int row) const {
         const float s = level_.cellSize;
-        return {(static_cast<float>(column) + 0.5f - 0.5f * static_cast<float>(level_.columns())) * s,
-                blueprint_.landingHeight,
-                (0.5f * static_cast<float>(level_.rows()) - static_cast<float>(row) - 0.5f) * s};
+        return {
+            (static_cast<float>(column) + 0.5f - 0.5f * static_cast<float>(level_.columns())) * s,
+            blueprint_.landingHeight,
+            (0.5f * static_cast<float>(level_.rows()) - static_cast<float>(row) - 0.5f) * s};
     }
 
     // The cup visits the area's cells in turn; both balls of a shot land
@@ -123,7 +124,8 @@ protected:
     Poured Pour(const LevelAreaBlueprint& area, int balls) {
         std::vector<Vector3> stops;
         for (const Bounds& box : area.triggers) {
-            for (float x = box.min().x + level_.cellSize * 0.5f; x < box.max().x; x += level_.cellSize) {
+            for (float x = box.min().x + level_.cellSize * 0.5f; x < box.max().x;
+                 x += level_.cellSize) {
                 for (float z = box.min().z + level_.cellSize * 0.5f; z < box.max().z;
                      z += level_.cellSize) {
                     stops.emplace_back(x, blueprint_.landingHeight, z);
@@ -140,8 +142,8 @@ protected:
         for (int fired = 0; fired < balls;) {
             const Vector3 cup = stops[static_cast<std::size_t>(fired / 2) % stops.size()];
             for (int i = 0; i < 2 && fired < balls; ++i, ++fired) {
-                landed.push_back({Drop(cup + Vector3(jitter(random), 0.0f, jitter(random))),
-                                  Time::time()});
+                landed.push_back(
+                    {Drop(cup + Vector3(jitter(random), 0.0f, jitter(random))), Time::time()});
             }
             for (int frame = 0; frame < kFramesPerShot; ++frame) {
                 PlayerLoop::RunFrame();
@@ -197,7 +199,8 @@ private:
         for (auto& ball : landed) {
             if (ball.at < 0.0f || Time::time() - ball.at < kReleaseDelay) continue;
             ball.at = -1.0f;
-            if (!counted_.count(ball.body.get())) ball.body->SetConstraints(RigidbodyConstraints::None);
+            if (!counted_.count(ball.body.get()))
+                ball.body->SetConstraints(RigidbodyConstraints::None);
         }
     }
 

@@ -15,7 +15,8 @@
 
 namespace {
 
-const std::filesystem::path kFolder = std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets/levels";
+const std::filesystem::path kFolder =
+    std::filesystem::path(MARBLECAST_SOURCE_DIR) / "assets/levels";
 
 class BuiltInLevels : public ::testing::Test {
 protected:

@@ -17,21 +17,21 @@ namespace {
 
 // Line numbers in the cases below refer to this text.
 const std::vector<std::string> kGoodLines = {
-    "{",                                                            // 1
-    "  \"number\": 3,",                                             // 2
-    "  \"name\": \"Test\",",                                        // 3
-    "  \"product\": \"Test Tile\",",                                // 4
-    "  \"flags\": {\"bonus\": true, \"custom_design\": false},",    // 5
-    "  \"palette\": {\"r\": \"red\", \"b\": \"blue\"},",            // 6
-    "  \"picture\": [",                                             // 7
-    "    \"rrbb\",",                                                // 8
-    "    \"rrbb\",",                                                // 9
-    "    \"bbbb\"",                                                 // 10
-    "  ],",                                                         // 11
-    "  \"coins\": [[1, 1], [4, 3]],",                               // 12
-    "  \"theme\": \"mint\",",                                       // 13
+    "{",                                                                   // 1
+    "  \"number\": 3,",                                                    // 2
+    "  \"name\": \"Test\",",                                               // 3
+    "  \"product\": \"Test Tile\",",                                       // 4
+    "  \"flags\": {\"bonus\": true, \"custom_design\": false},",           // 5
+    "  \"palette\": {\"r\": \"red\", \"b\": \"blue\"},",                   // 6
+    "  \"picture\": [",                                                    // 7
+    "    \"rrbb\",",                                                       // 8
+    "    \"rrbb\",",                                                       // 9
+    "    \"bbbb\"",                                                        // 10
+    "  ],",                                                                // 11
+    "  \"coins\": [[1, 1], [4, 3]],",                                      // 12
+    "  \"theme\": \"mint\",",                                              // 13
     "  \"camera\": {\"position\": [0, 4, -3], \"rotation\": [55, 0, 0]}",  // 14
-    "}"};                                                           // 15
+    "}"};                                                                  // 15
 
 // The good text with some lines replaced (1-based line number to text).
 std::string Text(const std::map<int, std::string>& changes = {}) {
@@ -102,11 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadJson", {{3, "  \"name\": ,"}}, "bad.json:3: bad JSON: syntax error"},
         BadFile{"NotAnObject", {{1, "["}, {15, "]"}}, "bad.json:"},
         BadFile{"MissingField", {{4, ""}}, "bad.json:1: missing field 'product'"},
-        BadFile{"UnknownField", {{13, "  \"colours\": 2,"}}, "bad.json:13: unknown field 'colours'"},
+        BadFile{
+            "UnknownField", {{13, "  \"colours\": 2,"}}, "bad.json:13: unknown field 'colours'"},
         BadFile{"NumberOfWrongType",
                 {{2, "  \"number\": \"three\","}},
                 "bad.json:2: field 'number' must be a whole number, not a string"},
-        BadFile{"NumberBelowOne", {{2, "  \"number\": 0,"}}, "bad.json:2: field 'number' must be 1 or more"},
+        BadFile{"NumberBelowOne",
+                {{2, "  \"number\": 0,"}},
+                "bad.json:2: field 'number' must be 1 or more"},
         BadFile{"NameOfWrongType",
                 {{3, "  \"name\": 7,"}},
                 "bad.json:3: field 'name' must be a text, not a whole number"},
@@ -141,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {{8, ""}, {9, ""}, {10, ""}},
                 "bad.json:7: empty picture: it needs at least one row"},
         BadFile{"PictureOfDotsOnly",
-                {{6, "  \"palette\": {},"}, {8, "    \"....\","}, {9, "    \"....\","},
+                {{6, "  \"palette\": {},"},
+                 {8, "    \"....\","},
+                 {9, "    \"....\","},
                  {10, "    \"....\""}},
                 "bad.json:6: palette is empty"},
         BadFile{"RegionTooSmallForABall",
@@ -156,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CoinNotAPair",
                 {{12, "  \"coins\": [[1]],"}},
                 "bad.json:12: each coin must be a [column, row] pair of whole numbers"},
-        BadFile{"UnknownTheme", {{13, "  \"theme\": \"gold\","}}, "bad.json:13: unknown theme 'gold'"},
+        BadFile{
+            "UnknownTheme", {{13, "  \"theme\": \"gold\","}}, "bad.json:13: unknown theme 'gold'"},
         BadFile{"CameraVectorOfWrongType",
                 {{14, "  \"camera\": {\"position\": [0, 4], \"rotation\": [55, 0, 0]}"}},
                 "bad.json:14: field 'camera.position' must be an array of three numbers, not an "
@@ -164,10 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelFile, AllDotsIsAnEmptyPicture) {
-    const LevelFile::Result read = LevelFile::Parse(
-        Text({{6, "  \"palette\": {\"r\": \"red\"},"}, {8, "    \"....\","}, {9, "    \"....\","},
-              {10, "    \"....\""}, {12, ""}, {13, ""}, {14, ""}, {11, "  ]"}}),
-        "dots.json");
+    const LevelFile::Result read = LevelFile::Parse(Text({{6, "  \"palette\": {\"r\": \"red\"},"},
+                                                          {8, "    \"....\","},
+                                                          {9, "    \"....\","},
+                                                          {10, "    \"....\""},
+                                                          {12, ""},
+                                                          {13, ""},
+                                                          {14, ""},
+                                                          {11, "  ]"}}),
+                                                    "dots.json");
     // The unused palette colour is found after the picture: the picture is
     // what is wrong.
     EXPECT_EQ(read.error, "dots.json:7: empty picture: every cell is '.'");
@@ -217,7 +228,8 @@ TEST_F(LevelFolderTest, TheCheckPrintsEachLevelAndFailsOnABadFile) {
     EXPECT_EQ(errors.str(), "");
 
     std::ostringstream out2, errors2;
-    EXPECT_EQ(LevelCheck::Run({folder_ / "01_good.json", folder_ / "02_bad.json"}, out2, errors2), 1);
+    EXPECT_EQ(LevelCheck::Run({folder_ / "01_good.json", folder_ / "02_bad.json"}, out2, errors2),
+              1);
     EXPECT_EQ(errors2.str(), (folder_ / "02_bad.json").string() +
                                  ":10: picture row 3: has 3 cells, row 1 has 4 (ragged rows)\n");
 }
@@ -243,7 +255,8 @@ TEST(LevelFile, TheDocumentedExampleReads) {
     const std::size_t start = doc.find("```json\n");
     ASSERT_NE(start, std::string::npos);
     const std::size_t end = doc.find("```", start + 8);
-    const LevelFile::Result read = LevelFile::Parse(doc.substr(start + 8, end - start - 8), "LEVELS.md");
+    const LevelFile::Result read =
+        LevelFile::Parse(doc.substr(start + 8, end - start - 8), "LEVELS.md");
     ASSERT_TRUE(read.level) << read.error;
     EXPECT_TRUE(read.level->bonus);
     EXPECT_EQ(LevelRegions::Find(*read.level).size(), 6u);

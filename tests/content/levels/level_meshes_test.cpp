@@ -53,9 +53,11 @@ TEST(LevelMeshes, TheCarvedPieceHoldsBallsAtTheirLandingHeight) {
 // and no wall runs between two cells of one region.
 TEST(LevelMeshes, ARegionCostsTheSameWhateverItsSize) {
     const LevelBlueprint small = LevelBuilder::Build(Picture({"rr", "rr"}));
-    const LevelBlueprint large = LevelBuilder::Build(Picture(std::vector<std::string>(12, "rrrrrrrrrrrr")));
+    const LevelBlueprint large =
+        LevelBuilder::Build(Picture(std::vector<std::string>(12, "rrrrrrrrrrrr")));
     EXPECT_EQ(large.carvedPiece->triangleCount(), small.carvedPiece->triangleCount());
-    EXPECT_EQ(large.areas[0].filledMesh->triangleCount(), small.areas[0].filledMesh->triangleCount());
+    EXPECT_EQ(large.areas[0].filledMesh->triangleCount(),
+              small.areas[0].filledMesh->triangleCount());
     EXPECT_EQ(large.completeProduct->triangleCount(), small.completeProduct->triangleCount());
     // A floor quad, a bottom quad and four walls of 18 triangles.
     EXPECT_EQ(small.carvedPiece->triangleCount(), 2 + 2 + 4 * 18);
@@ -159,8 +161,9 @@ TEST(LevelBuilder, TheDefaultCameraFramesTheMouldFromTheFront) {
     EXPECT_GT(large.position.magnitude(), small.position.magnitude());
     EXPECT_FLOAT_EQ(small.rotation.x, LevelBuilder::kCameraPitch);
     // The picture's width fits across the portrait view at the mould.
-    const float halfWidth = std::tan(LevelBuilder::kCameraFieldOfView * 0.5f * 3.14159265f / 180.0f) *
-                            LevelBuilder::kPortraitAspect * large.position.magnitude();
+    const float halfWidth =
+        std::tan(LevelBuilder::kCameraFieldOfView * 0.5f * 3.14159265f / 180.0f) *
+        LevelBuilder::kPortraitAspect * large.position.magnitude();
     EXPECT_GT(halfWidth, 2.0f);
 }
 

@@ -89,7 +89,8 @@ TEST(LevelRegions, FreeFloorAndWallLengthFollowTheBoundary) {
 }
 
 TEST(LevelRegions, MoreRoomGivesMoreBalls) {
-    const std::vector<std::vector<std::string>> growing = {{"r"}, {"rr"}, {"rr", "rr"}, {"rrr", "rrr"}};
+    const std::vector<std::vector<std::string>> growing = {
+        {"r"}, {"rr"}, {"rr", "rr"}, {"rrr", "rrr"}};
     int previous = 0;
     for (const auto& picture : growing) {
         const std::vector<LevelRegion> regions = LevelRegions::Find(Picture(picture));
