@@ -16,6 +16,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr float kMinCellSize = 0.1f;
+// Far beyond any level that fits a phone screen; keeps a damaged file from
+// asking for millions of cells.
+constexpr std::size_t kMaxPictureSide = 48;
+constexpr long long kMaxLevelNumber = 9999;
 constexpr float kMaxCellSize = 0.6f;
 const std::set<std::string> kFields = {"number",  "name",      "product", "flags", "palette",
                                        "picture", "cell_size", "coins",   "theme", "camera"};
@@ -195,6 +199,11 @@ void ReadPicture(Checker& check, const Json& picture, LevelData& level) {
         check.FailAtKey("picture", "empty picture: it needs at least one row");
         return;
     }
+    if (picture.size() > kMaxPictureSide) {
+        check.FailAtKey("picture", "picture has " + std::to_string(picture.size()) +
+                                       " rows, at most 48 are allowed");
+        return;
+    }
     for (std::size_t row = 0; row < picture.size(); ++row) {
         const int line = check.lines().ElementLine("picture", row);
         const std::string where = "picture row " + std::to_string(row + 1) + ": ";
@@ -203,6 +212,11 @@ void ReadPicture(Checker& check, const Json& picture, LevelData& level) {
             return;
         }
         const std::string text = picture[row].get<std::string>();
+        if (text.size() > kMaxPictureSide) {
+            check.Fail(line, where + "has " + std::to_string(text.size()) +
+                                 " cells, at most 48 are allowed");
+            return;
+        }
         if (row > 0 && text.size() != level.picture.front().size()) {
             check.Fail(line, where + "has " + std::to_string(text.size()) + " cells, row 1 has " +
                                  std::to_string(level.picture.front().size()) + " (ragged rows)");
@@ -268,12 +282,17 @@ void ReadCoins(Checker& check, const Json& coins, LevelData& level) {
             check.FailAtKey("coins", "each coin must be a [column, row] pair of whole numbers");
             return;
         }
-        // Written 1-based like the messages; kept 0-based.
-        const LevelCell cell{coin[0].get<int>() - 1, coin[1].get<int>() - 1};
+        // Written 1-based like the messages; kept 0-based. Anything out of
+        // the picture's range is off it.
+        const auto index = [](const Json& v) {
+            const long long n = v.get<long long>();
+            return n < 1 || n > static_cast<long long>(kMaxPictureSide) ? -1
+                                                                        : static_cast<int>(n) - 1;
+        };
+        const LevelCell cell{index(coin[0]), index(coin[1])};
         if (level.CellAt(cell.column, cell.row) == '.') {
-            check.FailAtKey("coins", "coin at column " + std::to_string(cell.column + 1) +
-                                         ", row " + std::to_string(cell.row + 1) +
-                                         " is not on a cell of the picture");
+            check.FailAtKey("coins", "coin at column " + coin[0].dump() + ", row " +
+                                         coin[1].dump() + " is not on a cell of the picture");
             return;
         }
         level.coins.push_back(cell);
@@ -283,9 +302,13 @@ void ReadCoins(Checker& check, const Json& coins, LevelData& level) {
 void ReadScalars(Checker& check, const Json& root, LevelData& level) {
     const Json& number = root["number"];
     if (!Expect(check, number, number.is_number_integer(), "number", "a whole number")) return;
-    level.number = number.get<int>();
+    const long long value = number.get<long long>();
     level.numberLine = check.lines().KeyLine("number");
-    if (level.number < 1) check.FailAtKey("number", "field 'number' must be 1 or more");
+    if (value < 1 || value > kMaxLevelNumber) {
+        check.FailAtKey("number", "field 'number' must be from 1 to 9999");
+        return;
+    }
+    level.number = static_cast<int>(value);
     for (const std::string key : {"name", "product"}) {
         const Json& value = root[key];
         if (!Expect(check, value, value.is_string(), key, "a text")) return;
