@@ -36,10 +36,14 @@ std::string Describe(const LevelData& level) {
 
 int LevelCheck::Run(const std::vector<std::filesystem::path>& files, std::ostream& out,
                     std::ostream& errors) {
+    const std::filesystem::path folder = LevelFolder::BuiltIn();
     const LevelFolder::Result result =
-        files.empty() ? LevelFolder::Load(LevelFolder::BuiltIn()) : LevelFolder::LoadFiles(files);
+        files.empty() ? LevelFolder::Load(folder) : LevelFolder::LoadFiles(files);
     for (const LevelData& level : result.levels) out << Describe(level) << "\n";
     for (const std::string& error : result.errors) errors << error << "\n";
-    if (result.levels.empty() && result.errors.empty()) errors << "no level files found\n";
+    if (result.levels.empty()) {
+        errors << LevelFolder::NoValidLevel(files.empty() ? folder.string() : "the given files")
+               << "\n";
+    }
     return result.errors.empty() && !result.levels.empty() ? 0 : 1;
 }

@@ -29,6 +29,10 @@ LevelFolder::Result LevelFolder::Load(const std::filesystem::path& folder) {
     return LoadFiles(files);
 }
 
+std::string LevelFolder::NoValidLevel(const std::string& where) {
+    return "no valid level file in " + where;
+}
+
 LevelFolder::Result LevelFolder::LoadFiles(const std::vector<std::filesystem::path>& files) {
     Result result;
     for (const std::filesystem::path& file : files) {

@@ -21,6 +21,9 @@ public:
     static std::filesystem::path BuiltIn();
     // The *.json files of `folder`; a missing folder gives one error.
     static Result Load(const std::filesystem::path& folder);
+    // What to say when a catalogue has no level at all (the game then exits
+    // with status 2).
+    static std::string NoValidLevel(const std::string& where);
     // The given files, in the order of their numbers.
     static Result LoadFiles(const std::vector<std::filesystem::path>& files);
 };

@@ -243,10 +243,15 @@ TEST_F(LevelFolderTest, TheCheckPrintsEachLevelAndFailsOnABadFile) {
                                  ":10: picture row 3: has 3 cells, row 1 has 4 (ragged rows)\n");
 }
 
-TEST_F(LevelFolderTest, NoLevelAtAllFailsTheCheck) {
+TEST_F(LevelFolderTest, NoValidLevelAtAllFailsTheCheckAndSaysSo) {
+    Write("01_bad.json", "{");
     std::ostringstream out, errors;
-    EXPECT_EQ(LevelCheck::Run({}, out, errors), 0) << "the built-in levels pass";
-    const LevelFolder::Result none = LevelFolder::Load(folder_);
+    EXPECT_EQ(LevelCheck::Run({folder_ / "01_bad.json"}, out, errors), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(errors.str().find("01_bad.json:1: bad JSON"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("\nno valid level file in the given files\n"), std::string::npos)
+        << errors.str();
+    const LevelFolder::Result none = LevelFolder::Load(FreshTestFolder("empty-levels"));
     EXPECT_TRUE(none.levels.empty());
     EXPECT_TRUE(none.errors.empty());
 }
