@@ -1,0 +1,5 @@
+#include "game/ui/screen_manager.h"
+
+void ScreenManager::Awake() {
+    if (!Instance) Instance = this;
+}
