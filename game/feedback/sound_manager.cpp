@@ -16,9 +16,7 @@ bool SwitchOn(const char* key) { return PlayerPrefs::GetInt(key, 1) != 0; }
 
 }  // namespace
 
-void SoundManager::Awake() {
-    if (!Instance) Instance = this;
-}
+void SoundManager::Awake() { PublishInstance(); }
 
 void SoundManager::Start() {
     SetVolumeLevels();

@@ -5,6 +5,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_singleton.h"
 #include "game/balls/min_max_float.h"
 #include "services/haptics/haptics.h"
 
@@ -20,10 +21,8 @@ class GameObject;
 // menu with their stored preferences, the ball-drop sound whose pitch rises
 // through a quick series, the music fade, and the throttled haptics every
 // part of the game asks for.
-class SoundManager : public MonoBehaviour {
+class SoundManager : public MonoBehaviour, public SceneSingleton<SoundManager> {
 public:
-    static inline Ref<SoundManager> Instance;
-
     Ref<AudioSource> _AudioSource;
     Ref<AudioSource> _AudioEffectsSource;
     // The off marks of the settings buttons.

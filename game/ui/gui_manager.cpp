@@ -2,6 +2,8 @@
 
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
+#include "engine/core/game_object.h"
+#include "engine/core/null_safe.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -12,6 +14,16 @@ void GUIManager::UseLinks(const StoreLinks& links) {
     _AppStoreURL = links._AppStoreURL;
     _PrivacyPolicyURL = links._PrivacyPolicyURL;
     _InstagramPageURL = links._InstagramPageURL;
+}
+
+void GUIManager::OpenSettings() {
+    SetActiveIfAlive(_SettingsPanel, true);
+    PauseGame();
+}
+
+void GUIManager::CloseSettings() {
+    SetActiveIfAlive(_SettingsPanel, false);
+    ResumeGame();
 }
 
 void GUIManager::PauseGame() { Time::SetTimeScale(0.0f); }

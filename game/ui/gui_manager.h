@@ -3,8 +3,13 @@
 #include <string>
 
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
 
 using namespace engine;
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 struct StoreLinks;
 
@@ -16,9 +21,14 @@ public:
     std::string _AppStoreURL;
     std::string _PrivacyPolicyURL;
     std::string _InstagramPageURL;
+    // The menu itself, opened from the level screen.
+    Ref<GameObject> _SettingsPanel;
 
     void UseLinks(const StoreLinks& links);
 
+    // The menu pauses the level while it is open.
+    void OpenSettings();
+    void CloseSettings();
     void PauseGame();
     void ResumeGame();
     // Clears every preference (coins, switches, hints) and starts the scene

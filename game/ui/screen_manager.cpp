@@ -1,5 +1,3 @@
 #include "game/ui/screen_manager.h"
 
-void ScreenManager::Awake() {
-    if (!Instance) Instance = this;
-}
+void ScreenManager::Awake() { PublishInstance(); }
