@@ -1,14 +1,20 @@
 #pragma once
 
+#include "engine/app/player_prefs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector3.h"
 #include "engine/ui/rect_transform.h"
+#include "game/persistence/data_strings.h"
 
 using namespace engine;
 
+class AreaInfo;
+
 // Small form of the heads-up display: the items the level controller shows
-// and hides, and the calls it makes; the full display replaces it.
+// and hides, the calls it makes and the coins picked up in play; the full
+// display replaces it.
 class UIManager : public MonoBehaviour {
 public:
     Ref<GameObject> _UndoBtn;
@@ -21,4 +27,10 @@ public:
     void OnLevelStarted() {}
     void OnLevelReset() {}
     void ShowCustomDesign() {}
+    // A ball picked up a coin at `position`: one coin is credited.
+    void AnimateCoinInGP(Vector3 /*position*/) {
+        PlayerPrefs::SetInt(DataStrings::_Money, PlayerPrefs::GetInt(DataStrings::_Money) + 1);
+    }
+    // An area took its first ball; nothing shown changes.
+    void SelectArea(AreaInfo* /*area*/) {}
 };
