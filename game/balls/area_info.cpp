@@ -34,9 +34,9 @@ bool Listed(const std::vector<Ref<Transform>>& balls, const Transform* ball) {
 }
 
 bool Remove(std::vector<Ref<Transform>>& balls, const Transform* ball) {
-    const auto found = std::find_if(balls.begin(), balls.end(), [ball](const Ref<Transform>& listed) {
-        return listed.get() == ball;
-    });
+    const auto found =
+        std::find_if(balls.begin(), balls.end(),
+                     [ball](const Ref<Transform>& listed) { return listed.get() == ball; });
     if (found == balls.end()) return false;
     balls.erase(found);
     return true;
@@ -97,7 +97,8 @@ void AreaInfo::CountBall(Transform* ball, BallHelper& helper, Collider& entering
     WakeUpFrozenBalls();
     if (_BallsInArea.empty()) {
         _BallColorInArea = helper.BallColor();
-        if (controller != nullptr && controller->_UIManager) controller->_UIManager->SelectArea(this);
+        if (controller != nullptr && controller->_UIManager)
+            controller->_UIManager->SelectArea(this);
     }
     const bool correct = CheckColour(ball, helper);
     if (controller != nullptr) controller->ShowFeedbackParticle(correct);
@@ -168,8 +169,8 @@ void AreaInfo::ReleaseCompletionEffect() {
         controller->IsLastArea(this)) {
         return;
     }
-    const std::size_t filled = controller->_CreatingCustomDesign ? _BallsInArea.size()
-                                                                 : _CorrectBallsInArea.size();
+    const std::size_t filled =
+        controller->_CreatingCustomDesign ? _BallsInArea.size() : _CorrectBallsInArea.size();
     const float fraction = static_cast<float>(filled) / static_cast<float>(_BallCapacity);
     const AppreciationReq effect = _AppreciationParticles.front();
     if (effect._CompletePercentage > fraction) return;
@@ -188,8 +189,7 @@ void AreaInfo::ReleaseCompletionEffect() {
 
 float AreaInfo::CompletionPercentage() const {
     const GameManager* controller = Controller();
-    return controller != nullptr ? controller->_CompletionPercentage
-                                 : kDefaultCompletionPercentage;
+    return controller != nullptr ? controller->_CompletionPercentage : kDefaultCompletionPercentage;
 }
 
 void AreaInfo::DisableKinematics() {
@@ -230,7 +230,8 @@ void AreaInfo::OnLevelReset() {
     }
     // Each list is copied first: handing a ball back may change the lists.
     for (const std::vector<Ref<Transform>>& list :
-         {std::vector<Ref<Transform>>(_BallsInArea), std::vector<Ref<Transform>>(_CorrectBallsInArea)}) {
+         {std::vector<Ref<Transform>>(_BallsInArea),
+          std::vector<Ref<Transform>>(_CorrectBallsInArea)}) {
         for (const Ref<Transform>& ball : list) {
             if (Gone(ball) || controller == nullptr) continue;
             controller->ReturnBall(ball.get());

@@ -417,7 +417,8 @@ void GameManager::UpdateBallPercentOnTarget(AreaInfo* area) {
         capacity += each->_BallCapacity;
         balls += static_cast<long>(each->_BallsInArea.size());
     }
-    const long fill = capacity > 0 ? std::clamp(std::min(balls, capacity) * 100 / capacity, 0L, 100L) : 0;
+    const long fill =
+        capacity > 0 ? std::clamp(std::min(balls, capacity) * 100 / capacity, 0L, 100L) : 0;
     if (_MinPercentForDeformStage <= static_cast<float>(fill) / 100.0f && !_IsAtDeformStage &&
         _DeformBtn && !_DeformBtn->activeSelf()) {
         ShowDeformBtn();
@@ -429,7 +430,8 @@ void GameManager::OnAreaFilled(AreaInfo* area) {
     if (std::find(_FilledAreas.begin(), _FilledAreas.end(), area) == _FilledAreas.end()) {
         _FilledAreas.emplace_back(area);
     }
-    if (_FilledAreas.size() == _Areas.size()) Invoke([this] { ShowDeformBtn(); }, 1.0f, "ShowDeformBtn");
+    if (_FilledAreas.size() == _Areas.size())
+        Invoke([this] { ShowDeformBtn(); }, 1.0f, "ShowDeformBtn");
 }
 
 void GameManager::ShowFeedbackParticle(bool correctPlace) {

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/player_prefs.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/render/material.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/persistence/game_save_helper.h"
+#include "game/tools/color_picker.h"
+#include "services/haptics/haptics.h"
+#include "tests/support/error_log.h"
+#include "tests/support/test_folder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSlots = 8;
+constexpr float kPressX = 270.0f;
+
+Color SlotColour(int slot) {
+    return Color(0.1f * static_cast<float>(slot + 1), 0.5f, 1.0f - 0.1f * static_cast<float>(slot),
+                 1.0f);
+}
+
+// The wheel of the level screen with a level of eight colours: the picker's
+// object holds the turning wheel with its eight slot images, and the pin.
+class ColorPickerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        Screen::SetSize(540, 960);
+        folder_ = FreshTestFolder("colour-wheel");
+        ApplicationOptions options;
+        options.dataDir = folder_.string();
+        ASSERT_TRUE(Application::Initialize(options));
+        PlayerPrefs::DeleteAll();
+        errors_ = std::make_shared<ErrorLog>();
+        Debug::SetLogHandler(errors_);
+        save_ = GameObject::Create("GameSaveHelper")->AddComponent<GameSaveHelper>();
+        GameObject* controllerObject = GameObject::Create("GameManager");
+        controllerObject->SetActive(false);
+        controller_ = controllerObject->AddComponent<GameManager>();
+        auto* level = GameObject::Create("Level")->AddComponent<LevelDetailScript>();
+        for (int slot = 0; slot < kSlots; ++slot) {
+            level->_Mats.push_back(Material::Create(SlotColour(slot)));
+        }
+        controller_->_CurrentLevelInfo = level;
+        controllerObject->SetActive(true);
+        controller_->_CurrentColor = kUntouched;
+    }
+
+    void TearDown() override {
+        Debug::ResetLogHandler();
+        Runtime::Reset();
+        Application::Shutdown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    ColorPicker* MakePicker(int slots = kSlots) {
+        GameObject* object = GameObject::Create<RectTransform>("ColorPicker");
+        object->SetActive(false);
+        object->AddComponent<Image>();
+        GameObject* wheel = GameObject::Create<RectTransform>("Wheel", object->transform());
+        wheel->AddComponent<Image>();
+        for (int slot = 0; slot < slots; ++slot) {
+            GameObject::Create<RectTransform>("Slot" + std::to_string(slot), wheel->transform())
+                ->AddComponent<Image>();
+        }
+        GameObject* pin = GameObject::Create<RectTransform>("Pin", object->transform());
+        auto* picker = object->AddComponent<ColorPicker>();
+        picker->_ColorWheel = wheel->transform();
+        picker->_TargetPin = pin->AddComponent<Image>();
+        object->SetActive(true);
+        PlayerLoop::RunFrame();
+        return picker;
+    }
+
+    static void PointerAt(float x) {
+        Input::QueueMouseMove(Vector2(x, 400.0f));
+        Input::Sample();
+    }
+
+    // A press at the middle of the screen and a release after a swipe that
+    // turns the wheel from `from` to `to` degrees.
+    static void Swipe(ColorPicker& picker, float to) {
+        PointerAt(kPressX);
+        picker.OnClickDown();
+        PointerAt(kPressX - (to - picker.WheelAngle()) * picker._MinSwipeForFullRot / 360.0f);
+        picker.OnClick();
+        picker.OnClickUp();
+    }
+
+    static int LightImpacts() {
+        const auto& played = Haptics::played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& r) {
+            return r.type == HapticType::LightImpact;
+        }));
+    }
+
+    static constexpr Color kUntouched{0.0f, 0.0f, 0.0f, 0.5f};
+
+    std::filesystem::path folder_;
+    std::shared_ptr<ErrorLog> errors_;
+    GameSaveHelper* save_ = nullptr;
+    GameManager* controller_ = nullptr;
+};
+
+TEST_F(ColorPickerTest, AReleaseSnapsToTheNearestSlotAndPicksIt) {
+    struct Case {
+        float release;
+        float snapped;
+        int slot;
+    };
+    const Case cases[] = {{30.0f, 45.0f, 1},    {10.0f, 0.0f, 0},  {44.5f, 44.5f, 1},
+                          {-100.0f, 270.0f, 6}, {350.0f, 0.0f, 0}, {200.0f, 180.0f, 4},
+                          {0.5f, 0.5f, 0},      {91.0f, 91.0f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("released at " + std::to_string(c.release));
+        ColorPicker* picker = MakePicker();
+        controller_->_CurrentColor = kUntouched;
+        Swipe(*picker, c.release);
+        EXPECT_NEAR(std::fmod(picker->WheelAngle() + 360.0f, 360.0f), std::fmod(c.snapped, 360.0f),
+                    1e-3f);
+        EXPECT_EQ(picker->SlotAt(picker->WheelAngle()), c.slot);
+        EXPECT_EQ(controller_->_CurrentColor, SlotColour(c.slot));
+        EXPECT_FALSE(controller_->_IsInputOnAnObject);
+        Object::Destroy(picker->gameObject());
+        PlayerLoop::RunFrame();
+    }
+}
+
+TEST_F(ColorPickerTest, SnappingLeavesAnglesWithinADegreeOfASlot) {
+    struct Case {
+        float angle;
+        float snapped;
+    };
+    for (const Case& c : {Case{30, 45}, Case{10, 0}, Case{44.5f, 44.5f}, Case{-100, 270},
+                          Case{22.5f, 45}, Case{22.4f, 0}, Case{1, 1}, Case{1.5f, 0}, Case{44, 44},
+                          Case{43.5f, 45}, Case{-720, 0}}) {
+        SCOPED_TRACE("angle " + std::to_string(c.angle));
+        EXPECT_NEAR(std::fmod(ColorPicker::SnappedAngle(c.angle), 360.0f), c.snapped, 1e-3f);
+    }
+}
+
+TEST_F(ColorPickerTest, HalfTheScreenWidthTurnsTheWheelHalfRoundAndThePinFollows) {
+    ColorPicker* picker = MakePicker();
+    EXPECT_FLOAT_EQ(picker->_MinSwipeForFullRot, 540.0f);
+    EXPECT_EQ(picker->slotCount(), kSlots) << "the wheel's and the pin's images are no slots";
+    PointerAt(kPressX);
+    picker->OnClickDown();
+    EXPECT_TRUE(controller_->_IsInputOnAnObject);
+    const int ticksBefore = LightImpacts();
+    // Left by half the width in steps of a slot.
+    for (int step = 1; step <= 4; ++step) {
+        PointerAt(kPressX - 67.5f * static_cast<float>(step));
+        picker->OnClick();
+        EXPECT_EQ(picker->_TargetPin->color, SlotColour(step));
+    }
+    EXPECT_NEAR(picker->WheelAngle(), 180.0f, 1e-3f);
+    EXPECT_EQ(LightImpacts() - ticksBefore, 4) << "one tick per slot change";
+    picker->OnClick();
+    EXPECT_EQ(LightImpacts() - ticksBefore, 4) << "no tick without a change";
+    picker->OnClickUp();
+    EXPECT_EQ(controller_->_CurrentColor, SlotColour(4));
+}
+
+TEST_F(ColorPickerTest, TheUnchangedChoiceIsHandedOverAgainOnlyWhileUndoing) {
+    ColorPicker* picker = MakePicker();
+    Swipe(*picker, 45.0f);
+    ASSERT_EQ(controller_->_CurrentColor, SlotColour(1));
+    struct Case {
+        bool undoing;
+        bool handedOver;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.undoing ? "undoing" : "playing");
+        controller_->_Undoing = c.undoing;
+        controller_->_CurrentColor = kUntouched;
+        Swipe(*picker, 50.0f);
+        EXPECT_EQ(controller_->_CurrentColor, c.handedOver ? SlotColour(1) : kUntouched);
+    }
+}
+
+TEST_F(ColorPickerTest, ReturningPlayersStartWithTheFirstSlotChosen) {
+    struct Case {
+        bool tutorialDone;
+        int levelsCompleted;
+        bool picked;
+    };
+    for (const Case& c : {Case{true, 3, true}, Case{true, 2, false}, Case{false, 10, false}}) {
+        SCOPED_TRACE(std::to_string(c.levelsCompleted) + " levels, tutorial " +
+                     (c.tutorialDone ? "done" : "not done"));
+        save_->_SavedData._ColorTutorialCompleted = c.tutorialDone;
+        save_->_SavedData._LevelsCompleted = c.levelsCompleted;
+        controller_->_CurrentColor = kUntouched;
+        ColorPicker* picker = MakePicker();
+        EXPECT_EQ(picker->_TargetPin->color, SlotColour(0));
+        EXPECT_EQ(controller_->_CurrentColor, c.picked ? SlotColour(0) : kUntouched);
+        Object::Destroy(picker->gameObject());
+        PlayerLoop::RunFrame();
+    }
+}
+
+TEST_F(ColorPickerTest, AWheelWithoutSlotsLogsAndLeavesTheChoiceAlone) {
+    ColorPicker* picker = MakePicker(0);
+    const Color pin = picker->_TargetPin->color;
+    Swipe(*picker, 90.0f);
+    EXPECT_EQ(picker->_TargetPin->color, pin);
+    EXPECT_EQ(controller_->_CurrentColor, kUntouched);
+    EXPECT_TRUE(errors_->errors().empty());
+}
+
+}  // namespace
