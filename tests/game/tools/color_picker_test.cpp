@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/prefabs/color_wheel.h"
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
@@ -14,13 +15,18 @@
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/input/input_injector.h"
 #include "engine/render/material.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/tools/color_pick_helper.h"
 #include "game/tools/color_picker.h"
+#include "game/tools/copy_color.h"
 #include "services/haptics/haptics.h"
 #include "tests/support/error_log.h"
 #include "tests/support/test_folder.h"
@@ -223,6 +229,60 @@ TEST_F(ColorPickerTest, AWheelWithoutSlotsLogsAndLeavesTheChoiceAlone) {
     EXPECT_EQ(picker->_TargetPin->color, pin);
     EXPECT_EQ(controller_->_CurrentColor, kUntouched);
     EXPECT_TRUE(errors_->errors().empty());
+}
+
+TEST_F(ColorPickerTest, AMouseSwipeOnTheBuiltWheelTurnsItAndTheReleasePicksTheSlot) {
+    Input::Install();
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    ColorPicker* picker =
+        ColorWheel::Build(canvas->transform(), Vector2(0.5f, 0.2f), Vector2::zero(), 240.0f);
+    PlayerLoop::RunFrame();
+    ASSERT_EQ(picker->slotCount(), ColorWheel::kSlots);
+    EXPECT_EQ(picker->_TargetPin->color, SlotColour(0));
+
+    // From the wheel's centre, left by three slots' worth and a little.
+    const Vector2 centre(270.0f, 192.0f);
+    InputInjector::Press(centre);
+    InputInjector::MoveTo(centre - Vector2(3.2f * 540.0f / 8.0f, 0.0f), 10);
+    for (int frame = 0; frame < 11; ++frame) PlayerLoop::RunFrame();
+    EXPECT_TRUE(controller_->_IsInputOnAnObject);
+    EXPECT_NEAR(picker->WheelAngle(), 3.2f * 45.0f, 0.5f);
+    EXPECT_EQ(picker->_TargetPin->color, SlotColour(3)) << "the pin follows";
+    EXPECT_EQ(controller_->_CurrentColor, kUntouched) << "nothing chosen while turning";
+
+    InputInjector::Release();
+    for (int frame = 0; frame < 2; ++frame) PlayerLoop::RunFrame();
+    EXPECT_NEAR(picker->WheelAngle(), 135.0f, 1e-3f);
+    EXPECT_EQ(controller_->_CurrentColor, SlotColour(3));
+    EXPECT_FALSE(controller_->_IsInputOnAnObject);
+}
+
+TEST_F(ColorPickerTest, AColourButtonChoosesItsOwnColour) {
+    auto* button = GameObject::Create("Button")->AddComponent<ColorPickHelper>();
+    button->SetColor();
+    EXPECT_EQ(controller_->_CurrentColor, kUntouched) << "no material, no choice";
+    button->_ColorMat = Material::Create(SlotColour(5));
+    button->SetColor();
+    EXPECT_EQ(controller_->_CurrentColor, SlotColour(5));
+}
+
+TEST_F(ColorPickerTest, CopyingColoursNeedsListsOfTheSameLength) {
+    auto* copy = GameObject::Create("Copy")->AddComponent<CopyColor>();
+    copy->_CopyFrom = {Material::Create(SlotColour(1)), Material::Create(SlotColour(2))};
+    copy->_CopyTo = {Material::Create(Color::white())};
+    copy->_Copy = true;
+    PlayerLoop::RunFrame();
+    EXPECT_FALSE(copy->_Copy);
+    EXPECT_EQ(copy->_CopyTo[0]->color, Color::white());
+    EXPECT_EQ(errors_->errors(), std::vector<std::string>{"Both List need to be of same length"});
+
+    copy->_CopyTo.push_back(Material::Create(Color::white()));
+    copy->_Copy = true;
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(copy->_CopyTo[0]->color, SlotColour(1));
+    EXPECT_EQ(copy->_CopyTo[1]->color, SlotColour(2));
 }
 
 }  // namespace
