@@ -9,7 +9,7 @@
 
 namespace engine {
 class AsyncOperation;
-}
+}  // namespace engine
 
 using namespace engine;
 

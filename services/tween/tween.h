@@ -9,7 +9,7 @@
 
 namespace engine {
 class Object;
-}
+}  // namespace engine
 
 using namespace engine;
 
