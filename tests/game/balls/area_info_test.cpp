@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics.h"
 #include "engine/render/animator.h"
 #include "game/balls/despawn_to_pool.h"
 #include "game/ui/user_appreciation.h"
@@ -74,17 +75,44 @@ TEST_F(AreaInfoTest, TheCompletingBallIsSilentAndLaterBallsAreHandedBack) {
     EXPECT_TRUE(errors_->errors().empty());
 }
 
-TEST_F(AreaInfoTest, BothCollidersOfABallEnteringTogetherCountItOnce) {
-    AreaInfo* area = MakeArea(kRed, 20);
+TEST_F(AreaInfoTest, EachColliderOfABallCountsItAndBothTogetherCountItOnce) {
+    struct Case {
+        const char* name;
+        bool rootSeesAreas;
+        bool detectionOn;
+    };
+    const Case cases[] = {{"both colliders", true, true},
+                          {"the root collider alone", true, false},
+                          {"the detection collider alone", false, true}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::IgnoreLayerCollision(BallTemplate::kBallLayer, BallTemplate::kAreaLayer,
+                                      !c.rootSeesAreas);
+        const Vector3 center(3.0f * static_cast<float>(index++), 0.0f, 0.0f);
+        AreaInfo* area = MakeArea(kRed, 20, center);
+        Frames(1);
+        BallHelper* ball = SpawnBall(kRed, GridPlace(0, center));
+        ball->_DetectionCollider->gameObject()->SetActive(c.detectionOn);
+        Frames(3);
+        ASSERT_EQ(area->_BallsInArea.size(), 1u);
+        EXPECT_EQ(area->_BallsInArea.front().get(), ball->transform()) << "the ball, not its child";
+        EXPECT_EQ(area->_BallCount, 1);
+        EXPECT_EQ(ball->_DroppedArea.get(), area);
+        // The detection collider goes off 0.1 s after counting.
+        Frames(5);
+        EXPECT_FALSE(ball->_DetectionCollider->gameObject()->activeSelf());
+    }
+}
+
+TEST_F(AreaInfoTest, ABallCountedByOneAreaIsNotCountedByAnother) {
+    AreaInfo* first = MakeArea(kRed, 20);
+    AreaInfo* second = MakeArea(kRed, 20, Vector3(0.5f, 0.0f, 0.0f));
     Frames(1);
-    BallHelper* ball = DropBall(kRed, 0);
-    Frames(3);
-    EXPECT_EQ(area->_BallsInArea.size(), 1u);
-    EXPECT_EQ(area->_BallCount, 1);
-    EXPECT_EQ(area->_BallsInArea.front().get(), ball->transform());
-    // The detection collider goes off 0.1 s after counting.
-    Frames(5);
-    EXPECT_FALSE(ball->_DetectionCollider->gameObject()->activeSelf());
+    // Inside both boxes.
+    SpawnBall(kRed, Vector3(0.25f, BallTemplate::kRadius, 0.0f));
+    Frames(2);
+    EXPECT_EQ(first->_BallsInArea.size() + second->_BallsInArea.size(), 1u);
 }
 
 TEST_F(AreaInfoTest, AWrongColourWarnsOnlyWhenUndoIsNotHighlightedOutsideCustomDesign) {
@@ -276,6 +304,19 @@ TEST_F(AreaInfoTest, ANewBallWakesUpTheFrozenBallsOfTheArea) {
     DropBall(kRed, 1);
     EXPECT_FALSE(body->isKinematic());
     EXPECT_EQ(area->_BallsInArea.size(), 2u);
+}
+
+TEST_F(AreaInfoTest, ALevelResetDuringTheMeltDestroysTheBalls) {
+    AreaInfo* area = MakeArea(kRed, 20);
+    Frames(1);
+    const Ref<BallHelper> ball = DropBall(kRed, 0);
+    controller_->_IsAtDeformStage = true;
+    area->OnLevelReset();
+    Frames(1);
+    EXPECT_FALSE(ball);
+    EXPECT_EQ(area->_BallCount, 1) << "the counts stay until the next count";
+    DropBall(kRed, 1);
+    EXPECT_EQ(area->_BallsInArea.size(), 1u);
 }
 
 TEST_F(AreaInfoTest, ALevelResetHandsEveryBallBack) {

@@ -209,8 +209,9 @@ TEST_F(BallHelperTest, ACoinIsCreditedOnceWhenTwoBallsTouchItTogether) {
     trigger->SetRadius(0.05f);
     trigger->SetIsTrigger(true);
     const Ref<GameObject> coinRef = coin;
-    LyingBall(false, Vector3(0.96f, 0.05f, 1.0f));
-    LyingBall(false, Vector3(1.04f, 0.05f, 1.0f));
+    // Both in the same step.
+    SpawnBall(kRed, Vector3(0.96f, 0.05f, 1.0f));
+    SpawnBall(kRed, Vector3(1.04f, 0.05f, 1.0f));
     Frames(3);
     EXPECT_FALSE(coinRef);
     EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_Money), 1);
