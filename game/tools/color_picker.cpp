@@ -13,7 +13,9 @@
 #include "game/balls/helper_script.h"
 #include "game/feedback/sound_manager.h"
 #include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/saved_progress.h"
+#include "game/persistence/saved_data.h"
 
 using namespace engine;
 

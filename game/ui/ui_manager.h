@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/app/player_prefs.h"
-#include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
-#include "engine/math/vector3.h"
-#include "engine/ui/rect_transform.h"
-#include "game/persistence/data_strings.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+struct Vector3;
+}  // namespace engine
 
 using namespace engine;
 
@@ -28,9 +29,7 @@ public:
     void OnLevelReset() {}
     void ShowCustomDesign() {}
     // A ball picked up a coin at `position`: one coin is credited.
-    void AnimateCoinInGP(Vector3 /*position*/) {
-        PlayerPrefs::SetInt(DataStrings::_Money, PlayerPrefs::GetInt(DataStrings::_Money) + 1);
-    }
+    void AnimateCoinInGP(Vector3 position);
     // An area took its first ball; nothing shown changes.
     void SelectArea(AreaInfo* /*area*/) {}
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 #include "game/balls/min_max_float.h"
 #include "game/ui/appreciation_req.h"
 
@@ -11,15 +12,11 @@ using namespace engine;
 
 // Small form of the praise catalogue: the area-completion effects and where
 // on the piece effects are placed; the full catalogue replaces it.
-class UserAppreciation : public MonoBehaviour {
+class UserAppreciation : public MonoBehaviour, public SceneSingleton<UserAppreciation> {
 public:
-    static inline Ref<UserAppreciation> Instance;
-
     std::vector<AppreciationReq> _AreaCompletionParticles;
     MinMaxFloat _XRange;
     MinMaxFloat _ZRange;
 
-    void Awake() override {
-        if (!Instance) Instance = this;
-    }
+    void Awake() override { PublishInstance(); }
 };

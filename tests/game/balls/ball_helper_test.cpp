@@ -155,7 +155,7 @@ TEST_F(BallHelperTest, ReturningTwiceDespawnsOnce) {
     EXPECT_TRUE(ball->despawned);
     EXPECT_FALSE(pool_->IsSpawned(ball->gameObject()));
     EXPECT_EQ(pool_->parkedCount(), 1);
-    EXPECT_TRUE(errors_->errors().empty()) << errors_->errors().front();
+    EXPECT_TRUE(errors_->errors().empty()) << errors_->text();
     BallHelper* again = SpawnBall(kRed, kSpot);
     EXPECT_EQ(again, ball) << "the parked ball is handed out again";
     EXPECT_FALSE(again->despawned);

@@ -28,7 +28,7 @@
 #include "game/tools/deformer_controller.h"
 #include "game/ui/ui_manager.h"
 #include "services/pool/spawn_pool.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -51,8 +51,7 @@ protected:
         options.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
-        errors_ = std::make_shared<ErrorLog>();
-        Debug::SetLogHandler(errors_);
+        errors_ = LogCapture::Install(LogType::Warning);
         Time::SetDeterministic(true, 0.02f);
         BallTemplate::SetUpLayers();
         GameObject* floor = GameObject::Create("Floor");
@@ -143,7 +142,7 @@ protected:
     static constexpr Vector3 kToolParking{5.0f, 0.05f, 5.0f};
 
     std::filesystem::path folder_;
-    std::shared_ptr<ErrorLog> errors_;
+    std::shared_ptr<LogCapture> errors_;
     SpawnPool* pool_ = nullptr;
     GameObject* template_ = nullptr;
     GameManager* controller_ = nullptr;

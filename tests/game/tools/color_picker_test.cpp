@@ -28,7 +28,7 @@
 #include "game/tools/color_picker.h"
 #include "game/tools/copy_color.h"
 #include "services/haptics/haptics.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -55,8 +55,7 @@ protected:
         options.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
-        errors_ = std::make_shared<ErrorLog>();
-        Debug::SetLogHandler(errors_);
+        errors_ = LogCapture::Install(LogType::Warning);
         save_ = GameObject::Create("GameSaveHelper")->AddComponent<GameSaveHelper>();
         GameObject* controllerObject = GameObject::Create("GameManager");
         controllerObject->SetActive(false);
@@ -121,7 +120,7 @@ protected:
     static constexpr Color kUntouched{0.0f, 0.0f, 0.0f, 0.5f};
 
     std::filesystem::path folder_;
-    std::shared_ptr<ErrorLog> errors_;
+    std::shared_ptr<LogCapture> errors_;
     GameSaveHelper* save_ = nullptr;
     GameManager* controller_ = nullptr;
 };
@@ -228,7 +227,7 @@ TEST_F(ColorPickerTest, AWheelWithoutSlotsLogsAndLeavesTheChoiceAlone) {
     Swipe(*picker, 90.0f);
     EXPECT_EQ(picker->_TargetPin->color, pin);
     EXPECT_EQ(controller_->_CurrentColor, kUntouched);
-    EXPECT_TRUE(errors_->errors().empty());
+    EXPECT_TRUE(errors_->Contains("CANNOT SET PIN COLOR at : 2"));
 }
 
 TEST_F(ColorPickerTest, AMouseSwipeOnTheBuiltWheelTurnsItAndTheReleasePicksTheSlot) {
