@@ -81,7 +81,7 @@ TEST_F(Scenes, KeptObjectsSurviveLoadsWithTheirChildren) {
 TEST_F(Scenes, UnknownScenesAreRefusedWithOneLogLine) {
     EXPECT_FALSE(SceneManager::LoadScene("nowhere"));
     EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);
-    EXPECT_EQ(log().lines.size(), 2u);
+    EXPECT_EQ(log().lines().size(), 2u);
     EXPECT_EQ(log().Count(LogType::Error), 2);
     EXPECT_TRUE(log().Contains("nowhere"));
     EXPECT_FALSE(SceneManager::loadPending());

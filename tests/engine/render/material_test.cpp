@@ -141,13 +141,13 @@ TEST_F(MaterialTest, DestroyOfAMeshOrMaterialIsIgnoredWithOneWarning) {
     };
     for (const Case& c : {Case{"material", red.get()}, Case{"mesh", mesh}}) {
         SCOPED_TRACE(c.name);
-        log_->lines.clear();
+        log_->Clear();
         Object::Destroy(c.asset);
         PlayerLoop::RunFrame();
         Object::DestroyImmediate(c.asset);
-        ASSERT_EQ(log_->lines.size(), 2u);
+        ASSERT_EQ(log_->lines().size(), 2u);
         EXPECT_EQ(log_->Count(LogType::Warning), 2);
-        EXPECT_NE(log_->lines[0].second.find(std::string("'") + c.asset->name + "'"),
+        EXPECT_NE(log_->lines()[0].message.find(std::string("'") + c.asset->name + "'"),
                   std::string::npos);
         EXPECT_TRUE(Ref<Object>(c.asset));
     }
