@@ -63,7 +63,8 @@ Level Build(int texels, bool decal) {
     level.painter->hardness = 0.8f;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(-0.45f * kPieceSize, 0.45f * kPieceSize);
-    for (int i = 0; i < kBalls; ++i) level.balls.emplace_back(across(random), 0.05f, across(random));
+    for (int i = 0; i < kBalls; ++i)
+        level.balls.emplace_back(across(random), 0.05f, across(random));
     return level;
 }
 

@@ -38,4 +38,6 @@ float HitSubmitter::ScaleFactor() {
     return static_cast<float>(Screen::height()) / kReferenceScreenHeight;
 }
 
-void HitSubmitter::UpdateInput(int mouseButton) { buttonHeld_ = Input::GetMouseButton(mouseButton); }
+void HitSubmitter::UpdateInput(int mouseButton) {
+    buttonHeld_ = Input::GetMouseButton(mouseButton);
+}

@@ -31,8 +31,8 @@ std::optional<std::string> Encode(int width, int height, const std::vector<Color
     std::string png;
     // The file wants the top row first.
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png_to_func(AppendToString, &png, width, height, 4, pixels.data(),
-                                          width * 4);
+    const int ok =
+        stbi_write_png_to_func(AppendToString, &png, width, height, 4, pixels.data(), width * 4);
     if (ok == 0) return std::nullopt;
     return png;
 }
@@ -93,8 +93,8 @@ std::filesystem::path PaintFile::PathFor(std::string_view saveName) {
 
 bool PaintFile::Write(const std::filesystem::path& file, int width, int height,
                       const std::vector<Color32>& pixels) {
-    const bool sized = width > 0 && height > 0 &&
-                       pixels.size() == static_cast<std::size_t>(width) * height;
+    const bool sized =
+        width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height;
     const std::optional<std::string> png =
         sized ? Encode(width, height, pixels) : std::optional<std::string>();
     if (!png) {

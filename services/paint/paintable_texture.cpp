@@ -62,10 +62,9 @@ bool PaintableTexture::Load() {
     EnsureTexture();
     ClearPreview();
     std::vector<Color32> pixels;
-    const bool loaded =
-        PaintFile::IsValidName(saveName_) &&
-        PaintFile::Read(PaintFile::PathFor(saveName_), texture_->width(), texture_->height(),
-                        pixels) == PaintFile::Outcome::Loaded;
+    const bool loaded = PaintFile::IsValidName(saveName_) &&
+                        PaintFile::Read(PaintFile::PathFor(saveName_), texture_->width(),
+                                        texture_->height(), pixels) == PaintFile::Outcome::Loaded;
     if (loaded) {
         kept_ = std::move(pixels);
     } else {
@@ -165,8 +164,8 @@ void PaintableTexture::RefreshTriangles() {
         const auto ib = static_cast<std::size_t>(indices[i + 1]);
         const auto ic = static_cast<std::size_t>(indices[i + 2]);
         if (ia >= world.size() || ib >= world.size() || ic >= world.size()) continue;
-        WorldTriangle triangle{world[ia], world[ib], world[ic], {}, {}, mesh->uv[ia], mesh->uv[ib],
-                               mesh->uv[ic]};
+        WorldTriangle triangle{world[ia], world[ib],    world[ic],    {},
+                               {},        mesh->uv[ia], mesh->uv[ib], mesh->uv[ic]};
         triangle.normal =
             Vector3::Cross(triangle.b - triangle.a, triangle.c - triangle.a).normalized();
         triangle.bounds.SetMinMax(Vector3::Min(Vector3::Min(triangle.a, triangle.b), triangle.c),

@@ -80,7 +80,7 @@ protected:
     // and u = 0.
     static std::shared_ptr<Mesh> SeamedSquare() {
         auto mesh = std::make_shared<Mesh>();
-        mesh->vertices = {{0, 0, 0},   {0.5f, 0, 0}, {0, 0, 1},   {0.5f, 0, 1},
+        mesh->vertices = {{0, 0, 0},    {0.5f, 0, 0}, {0, 0, 1},    {0.5f, 0, 1},
                           {0.5f, 0, 0}, {1, 0, 0},    {0.5f, 0, 1}, {1, 0, 1}};
         mesh->uv = {{0.5f, 0}, {1, 0}, {0.5f, 1}, {1, 1}, {0, 0}, {0.5f, 0}, {0, 1}, {0.5f, 1}};
         mesh->triangles = {0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5};

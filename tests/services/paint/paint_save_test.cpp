@@ -145,8 +145,8 @@ TEST_F(PaintSaving, ASaveNameCannotLeaveTheDataFolder) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"Level1Area_1", true}, {"piece 2", true},  {"", false},       {"..", false},
-        {"../prefs", false},    {"a/b", false},     {"a\\b", false},   {"/etc/x", false},
+        {"Level1Area_1", true}, {"piece 2", true},    {"", false},     {"..", false},
+        {"../prefs", false},    {"a/b", false},       {"a\\b", false}, {"/etc/x", false},
         {"up..", false},        {"tab\tname", false},
     };
     PaintableTexture* paintable = PaintedSquare("kept");
@@ -162,8 +162,8 @@ TEST_F(PaintSaving, ASaveNameCannotLeaveTheDataFolder) {
     // Only the data folder's own paint folder ever gets files.
     EXPECT_TRUE(paintable->Save());
     std::vector<std::string> written;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(
-             Application::persistentDataPath())) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(Application::persistentDataPath())) {
         if (entry.is_regular_file()) written.push_back(entry.path().filename().string());
     }
     EXPECT_NE(std::find(written.begin(), written.end(), "kept.png"), written.end());

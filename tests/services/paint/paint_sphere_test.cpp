@@ -83,8 +83,8 @@ TEST_F(SpherePainting, ASpotChangesExactlyTheTexelsWithinTheBrush) {
         float hardness;
     };
     const std::vector<Case> cases = {
-        {{0.5f, 0.5f}, 0.05f, 1.0f},  {{0.5f, 0.5f}, 0.2f, 1.0f},  {{0.5f, 0.5f}, 0.2f, 0.5f},
-        {{0.5f, 0.5f}, 0.3f, 0.0f},   {{0.3f, 0.61f}, 0.12f, 0.8f}, {{0.05f, 0.95f}, 0.25f, 1.0f},
+        {{0.5f, 0.5f}, 0.05f, 1.0f}, {{0.5f, 0.5f}, 0.2f, 1.0f},   {{0.5f, 0.5f}, 0.2f, 0.5f},
+        {{0.5f, 0.5f}, 0.3f, 0.0f},  {{0.3f, 0.61f}, 0.12f, 0.8f}, {{0.05f, 0.95f}, 0.25f, 1.0f},
         {{1.0f, 0.0f}, 0.4f, 0.25f},
     };
     for (const Case& c : cases) {
