@@ -21,6 +21,8 @@ namespace {
 // A texel centre exactly on an edge shared by two triangles belongs to both;
 // this slack keeps rounding from dropping it from either.
 constexpr float kEdgeSlack = 1e-5f;
+// How far outside its island a texel still takes paint, in texels.
+constexpr float kGutter = 0.5f;
 
 bool SamePlacement(const Matrix4x4& x, const Matrix4x4& y) {
     return std::equal(std::begin(x.m), std::end(x.m), std::begin(y.m));
@@ -28,6 +30,50 @@ bool SamePlacement(const Matrix4x4& x, const Matrix4x4& y) {
 
 float Cross2(Vector2 origin, Vector2 x, Vector2 y) {
     return (x.x - origin.x) * (y.y - origin.y) - (x.y - origin.y) * (y.x - origin.x);
+}
+
+// Calls visit(texel, weights, inside) for every texel centre inside the
+// triangle's uv footprint or at most half a texel outside it (the gutter:
+// with bilinear filtering the texels just outside an island show at its
+// border, so they get the paint of the nearest point of the triangle).
+// Weights are barycentric, clamped to the triangle for gutter texels.
+template <class Visit>
+void WalkTexels(Vector2 uvA, Vector2 uvB, Vector2 uvC, int width, int height, Visit&& visit) {
+    const Vector2 a(uvA.x * width, uvA.y * height);
+    const Vector2 b(uvB.x * width, uvB.y * height);
+    const Vector2 c(uvC.x * width, uvC.y * height);
+    const float area = Cross2(a, b, c);
+    if (std::abs(area) < 1e-12f) return;
+    // Texels from an edge per unit of the opposite vertex's weight.
+    const float reachA = std::abs(area) / std::max((c - b).magnitude(), 1e-6f);
+    const float reachB = std::abs(area) / std::max((a - c).magnitude(), 1e-6f);
+    const float reachC = std::abs(area) / std::max((b - a).magnitude(), 1e-6f);
+    const int minX = std::max(0, static_cast<int>(std::ceil(std::min({a.x, b.x, c.x}) - 1.0f)));
+    const int maxX = std::min(width - 1, static_cast<int>(std::floor(std::max({a.x, b.x, c.x}))));
+    const int minY = std::max(0, static_cast<int>(std::ceil(std::min({a.y, b.y, c.y}) - 1.0f)));
+    const int maxY = std::min(height - 1, static_cast<int>(std::floor(std::max({a.y, b.y, c.y}))));
+    for (int y = minY; y <= maxY; ++y) {
+        for (int x = minX; x <= maxX; ++x) {
+            const Vector2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            float wa = Cross2(b, c, centre) / area;
+            float wb = Cross2(c, a, centre) / area;
+            float wc = 1.0f - wa - wb;
+            const bool inside = wa >= -kEdgeSlack && wb >= -kEdgeSlack && wc >= -kEdgeSlack;
+            if (!inside) {
+                if (wa * reachA < -kGutter || wb * reachB < -kGutter || wc * reachC < -kGutter) {
+                    continue;
+                }
+                wa = std::max(wa, 0.0f);
+                wb = std::max(wb, 0.0f);
+                wc = std::max(wc, 0.0f);
+                const float sum = wa + wb + wc;
+                wa /= sum;
+                wb /= sum;
+                wc /= sum;
+            }
+            visit(y * width + x, wa, wb, wc, inside);
+        }
+    }
 }
 
 }  // namespace
@@ -140,6 +186,7 @@ void PaintableTexture::ShowOnRenderer() {
 }
 
 void PaintableTexture::RefreshTriangles() {
+    EnsureTexture();
     const MeshFilter* filter = GetComponent<MeshFilter>();
     const std::shared_ptr<Mesh> mesh = filter != nullptr ? filter->mesh : nullptr;
     const Matrix4x4 placement = transform()->localToWorldMatrix();
@@ -147,12 +194,14 @@ void PaintableTexture::RefreshTriangles() {
         SamePlacement(placement, trianglesPlacement_)) {
         return;
     }
+    const bool newShape = mesh != trianglesMesh_ || (mesh && mesh->version() != trianglesVersion_);
     trianglesMesh_ = mesh;
     trianglesVersion_ = mesh ? mesh->version() : 0;
     trianglesPlacement_ = placement;
     triangles_.clear();
     trianglesBounds_ = Bounds();
     if (!mesh || mesh->uv.size() != mesh->vertices.size()) return;
+    if (newShape) RefreshCoverage(*mesh);
     std::vector<Vector3> world(mesh->vertices.size());
     for (std::size_t i = 0; i < world.size(); ++i) {
         world[i] = placement.MultiplyPoint3x4(mesh->vertices[i]);
@@ -179,39 +228,36 @@ void PaintableTexture::RefreshTriangles() {
     }
 }
 
-// Walks the texel centres inside the triangle's uv footprint; each one's
-// world position comes from the same barycentric weights.
+// Each texel's world position comes from the same barycentric weights as its
+// uv position. A gutter texel is left to the triangles that cover it, if any.
 void PaintableTexture::Rasterise(const WorldTriangle& triangle, const PaintShape& shape,
                                  float pressure) {
-    const int texWidth = texture_->width();
-    const int texHeight = texture_->height();
-    const Vector2 scale(static_cast<float>(texWidth), static_cast<float>(texHeight));
-    const Vector2 a(triangle.uvA.x * scale.x, triangle.uvA.y * scale.y);
-    const Vector2 b(triangle.uvB.x * scale.x, triangle.uvB.y * scale.y);
-    const Vector2 c(triangle.uvC.x * scale.x, triangle.uvC.y * scale.y);
-    const float area = Cross2(a, b, c);
-    if (std::abs(area) < 1e-12f) return;
-    const int minX = std::max(0, static_cast<int>(std::ceil(std::min({a.x, b.x, c.x}) - 0.5f)));
-    const int maxX =
-        std::min(texWidth - 1, static_cast<int>(std::floor(std::max({a.x, b.x, c.x}) - 0.5f)));
-    const int minY = std::max(0, static_cast<int>(std::ceil(std::min({a.y, b.y, c.y}) - 0.5f)));
-    const int maxY =
-        std::min(texHeight - 1, static_cast<int>(std::floor(std::max({a.y, b.y, c.y}) - 0.5f)));
-    for (int y = minY; y <= maxY; ++y) {
-        for (int x = minX; x <= maxX; ++x) {
-            const Vector2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const float wa = Cross2(b, c, centre) / area;
-            const float wb = Cross2(c, a, centre) / area;
-            const float wc = 1.0f - wa - wb;
-            if (wa < -kEdgeSlack || wb < -kEdgeSlack || wc < -kEdgeSlack) continue;
-            const Vector3 world = triangle.a * wa + triangle.b * wb + triangle.c * wc;
-            const float strength = shape.StrengthAt(world, triangle.normal) * pressure;
-            if (strength <= 0.0f) continue;
-            const int texel = y * texWidth + x;
-            float& best = strokeStrength_[static_cast<std::size_t>(texel)];
-            if (best == 0.0f) strokeTexels_.push_back(texel);
-            best = std::max(best, strength);
-        }
+    WalkTexels(triangle.uvA, triangle.uvB, triangle.uvC, texture_->width(), texture_->height(),
+               [&](int texel, float wa, float wb, float wc, bool inside) {
+                   const auto index = static_cast<std::size_t>(texel);
+                   if (!inside && covered_[index] != 0) return;
+                   const Vector3 world = triangle.a * wa + triangle.b * wb + triangle.c * wc;
+                   const float strength = shape.StrengthAt(world, triangle.normal) * pressure;
+                   if (strength <= 0.0f) return;
+                   float& best = strokeStrength_[index];
+                   if (best == 0.0f) strokeTexels_.push_back(texel);
+                   best = std::max(best, strength);
+               });
+}
+
+void PaintableTexture::RefreshCoverage(const Mesh& mesh) {
+    covered_.assign(kept_.size(), 0);
+    const std::vector<int>& indices = mesh.triangles;
+    const std::size_t count = mesh.uv.size();
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const auto ia = static_cast<std::size_t>(indices[i]);
+        const auto ib = static_cast<std::size_t>(indices[i + 1]);
+        const auto ic = static_cast<std::size_t>(indices[i + 2]);
+        if (ia >= count || ib >= count || ic >= count) continue;
+        WalkTexels(mesh.uv[ia], mesh.uv[ib], mesh.uv[ic], texture_->width(), texture_->height(),
+                   [&](int texel, float, float, float, bool inside) {
+                       if (inside) covered_[static_cast<std::size_t>(texel)] = 1;
+                   });
     }
 }
 

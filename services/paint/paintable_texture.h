@@ -94,6 +94,7 @@ private:
     void ShowOnRenderer();
     void RefreshTriangles();
     void Rasterise(const WorldTriangle& triangle, const PaintShape& shape, float pressure);
+    void RefreshCoverage(const Mesh& mesh);
     bool BlendStroke(const PaintBrush& brush, bool preview);
     void ClearPreview();
     // Puts the kept paint on the texture; true when a texel changed.
@@ -112,6 +113,9 @@ private:
     std::shared_ptr<Mesh> trianglesMesh_;
     std::uint64_t trianglesVersion_ = 0;
     Matrix4x4 trianglesPlacement_;
+    // 1 for texels inside some triangle's uv footprint; the others are
+    // gutter texels.
+    std::vector<std::uint8_t> covered_;
 
     // One stroke's strength per texel (the strongest of the triangles that
     // cover it) and the texels it touched.

@@ -111,6 +111,33 @@ TEST_F(SpherePainting, ASpotOverAUvSeamPaintsBothSidesByWorldDistance) {
     EXPECT_EQ(row[kTexels / 2], kWhite);
 }
 
+// With bilinear filtering the texels just outside a uv island show at its
+// border, so a spot at the border paints them too, but never texels that
+// belong to another island and never a second column.
+TEST_F(SpherePainting, ASpotAtAnIslandsBorderPaintsItsGutterTexelsOnly) {
+    auto mesh = Square();
+    for (Vector2& uv : mesh->uv) uv.x *= 0.5f;  // the left half of the texture
+    PaintableTexture* paintable = Paintable("half", mesh);
+    Painter(0.1f, 1.0f)->PaintAt(At({1.0f, 0.0f, 0.5f}));
+    const auto texel = [&](int x, int y) {
+        return paintable->keptPixels()[static_cast<std::size_t>(y) * kTexels + x];
+    };
+    const int row = kTexels / 2;
+    EXPECT_EQ(texel(kTexels / 2 - 1, row), kRed) << "the island's last column";
+    EXPECT_EQ(texel(kTexels / 2, row), kRed) << "its gutter";
+    EXPECT_EQ(texel(kTexels / 2 + 1, row), kWhite) << "beyond the gutter";
+    EXPECT_EQ(texel(kTexels / 2, row + 6), kWhite) << "gutter beyond the spot's reach";
+}
+
+TEST_F(SpherePainting, GutterTexelsBetweenTouchingIslandsBelongToTheirOwnIsland) {
+    // The seamed square's islands touch at u = 0.5: a spot at world x = 0
+    // (the left island's edge at u = 0.5) must not colour the right
+    // island's texels there, which lie at world x near 1.
+    PaintableTexture* paintable = Paintable("seamed", SeamedSquare());
+    Painter(0.05f, 1.0f)->PaintAt(At({0.0f, 0.0f, 0.5f}));
+    ExpectSpot(*paintable, SeamedTexel, {0.0f, 0.0f, 0.5f}, 0.05f, 1.0f);
+}
+
 TEST_F(SpherePainting, ARayHitPaintsTheHitMeshAcrossItsSeamAndNoOtherMesh) {
     PaintableTexture* paintable = Paintable("seamed", SeamedSquare());
     paintable->gameObject()->AddComponent<MeshCollider>();
