@@ -28,6 +28,12 @@ bool SamePlacement(const Matrix4x4& x, const Matrix4x4& y) {
     return std::equal(std::begin(x.m), std::end(x.m), std::begin(y.m));
 }
 
+// Boxes that touch overlap (flat triangles have no thickness).
+bool Overlap(const Vector3& minA, const Vector3& maxA, const Vector3& minB, const Vector3& maxB) {
+    return minA.x <= maxB.x && maxA.x >= minB.x && minA.y <= maxB.y && maxA.y >= minB.y &&
+           minA.z <= maxB.z && maxA.z >= minB.z;
+}
+
 float Cross2(Vector2 origin, Vector2 x, Vector2 y) {
     return (x.x - origin.x) * (y.y - origin.y) - (x.y - origin.y) * (y.x - origin.x);
 }
@@ -150,8 +156,12 @@ bool PaintableTexture::Paint(const PaintShape& shape, const PaintBrush& brush,
     const Bounds reach = shape.reach();
     if (triangles_.empty() || !reach.Intersects(trianglesBounds_)) return false;
     const float pressure = std::clamp(point.pressure, 0.0f, 1.0f);
+    const Vector3 reachMin = reach.min();
+    const Vector3 reachMax = reach.max();
     for (const WorldTriangle& triangle : triangles_) {
-        if (triangle.bounds.Intersects(reach)) Rasterise(triangle, shape, pressure);
+        if (Overlap(triangle.min, triangle.max, reachMin, reachMax)) {
+            Rasterise(triangle, shape, pressure);
+        }
     }
     return BlendStroke(brush, point.preview);
 }
@@ -213,16 +223,23 @@ void PaintableTexture::RefreshTriangles() {
         const auto ib = static_cast<std::size_t>(indices[i + 1]);
         const auto ic = static_cast<std::size_t>(indices[i + 2]);
         if (ia >= world.size() || ib >= world.size() || ic >= world.size()) continue;
-        WorldTriangle triangle{world[ia], world[ib],    world[ic],    {},
-                               {},        mesh->uv[ia], mesh->uv[ib], mesh->uv[ic]};
+        WorldTriangle triangle;
+        triangle.a = world[ia];
+        triangle.b = world[ib];
+        triangle.c = world[ic];
+        triangle.uvA = mesh->uv[ia];
+        triangle.uvB = mesh->uv[ib];
+        triangle.uvC = mesh->uv[ic];
         triangle.normal =
             Vector3::Cross(triangle.b - triangle.a, triangle.c - triangle.a).normalized();
-        triangle.bounds.SetMinMax(Vector3::Min(Vector3::Min(triangle.a, triangle.b), triangle.c),
-                                  Vector3::Max(Vector3::Max(triangle.a, triangle.b), triangle.c));
+        triangle.min = Vector3::Min(Vector3::Min(triangle.a, triangle.b), triangle.c);
+        triangle.max = Vector3::Max(Vector3::Max(triangle.a, triangle.b), triangle.c);
+        Bounds bounds;
+        bounds.SetMinMax(triangle.min, triangle.max);
         if (triangles_.empty()) {
-            trianglesBounds_ = triangle.bounds;
+            trianglesBounds_ = bounds;
         } else {
-            trianglesBounds_.Encapsulate(triangle.bounds);
+            trianglesBounds_.Encapsulate(bounds);
         }
         triangles_.push_back(triangle);
     }

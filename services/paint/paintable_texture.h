@@ -86,7 +86,7 @@ private:
     struct WorldTriangle {
         Vector3 a, b, c;
         Vector3 normal;
-        Bounds bounds;
+        Vector3 min, max;
         Vector2 uvA, uvB, uvC;
     };
 
