@@ -170,6 +170,8 @@ const std::vector<PaintableTexture*>& PaintableTexture::all() { return Registry:
 
 void PaintableTexture::OnEnable() { Registry::Add(this); }
 
+void PaintableTexture::Start() { EnsureTexture(); }
+
 void PaintableTexture::OnDisable() { Registry::Remove(this); }
 
 // A preview lives for the frame it was drawn in.

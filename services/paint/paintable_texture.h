@@ -79,6 +79,9 @@ public:
     static const std::vector<PaintableTexture*>& all();
 
     void OnEnable() override;
+    // The renderer shows this object's own paint from its first frame (a
+    // copy would otherwise show its original's until it is painted).
+    void Start() override;
     void OnDisable() override;
     void Update() override;
 

@@ -257,6 +257,27 @@ TEST_F(SpherePainting, TheRendererShowsThePaint) {
     EXPECT_EQ(renderer->material()->mainTexture.get(), paintable->texture());
 }
 
+TEST_F(SpherePainting, ACopyOfAPaintedPieceHasPaintOfItsOwn) {
+    PaintableTexture* original = Paintable("square", Square());
+    original->SetSaveName("piece");
+    Painter(0.2f, 1.0f)->PaintAt(At({0.5f, 0.0f, 0.5f}));
+    GameObject* copyObject = Object::Instantiate(original->gameObject());
+    copyObject->transform()->SetPosition({5.0f, 0.0f, 0.0f});
+    auto* copy = copyObject->GetComponent<PaintableTexture>();
+    PlayerLoop::RunFrames(1);
+
+    const Texture2D* shown =
+        copyObject->GetComponent<MeshRenderer>()->material()->mainTexture.get();
+    EXPECT_NE(shown, original->texture()) << "the copy shows its original's paint";
+    EXPECT_EQ(shown, copy->texture());
+    EXPECT_EQ(copy->saveName(), "piece");
+    EXPECT_EQ(copy->keptPixels(), Unpainted());
+    const std::vector<Color32> originalPaint = original->keptPixels();
+    Painter(0.2f, 1.0f, Color::blue())->PaintAt(At({5.5f, 0.0f, 0.5f}));
+    EXPECT_NE(copy->keptPixels(), Unpainted());
+    EXPECT_EQ(original->keptPixels(), originalPaint);
+}
+
 using DecalPainting = SpherePainting;
 
 TEST_F(DecalPainting, ADecalPaintsADiscOnTheFacingSurfaceOnly) {
