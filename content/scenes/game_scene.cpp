@@ -4,6 +4,7 @@
 
 #include "content/authoring/scene_builder.h"
 #include "content/levels/placeholder_levels.h"
+#include "content/prefabs/ball_template.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -17,6 +18,8 @@
 #include "content/scenes/world/catalogue_builder.h"
 #include "content/scenes/world/effects_builder.h"
 #include "content/scenes/world/fill_items_builder.h"
+#include "content/scenes/world/praise_builder.h"
+#include "content/scenes/world/sound_builder.h"
 #include "content/scenes/world/tools_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -29,6 +32,7 @@
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/screen_manager.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -44,6 +48,7 @@ struct Screens {
     GameObject* colorWheel = nullptr;
     GameObject* dragHint = nullptr;
     ResultBuilder::Parts result;
+    SettingsBuilder::Parts settings;
 };
 
 Transform* BuildCanvas(SceneBuilder& scene) {
@@ -60,7 +65,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
-    SettingsBuilder::Build(canvas);
+    screens.settings = SettingsBuilder::Build(canvas);
     return screens;
 }
 
@@ -86,6 +91,7 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
 }  // namespace
 
 void GameScene::Build() {
+    BallTemplate::SetUpLayers();
     SceneBuilder scene;
     CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition);
     Transform* canvas = BuildCanvas(scene);
@@ -98,12 +104,15 @@ void GameScene::Build() {
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
+    scene.Root("ScreenManager")->AddComponent<ScreenManager>();
+    SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
     CatalogueBuilder::Build(scene, screens.hud.themedColors, screens.hud.productText);
 
+    PraiseBuilder::Build(scene, kBallPool);
     GameObject* pool = scene.Root("PoolParent");
     pool->AddComponent<SpawnPool>()->poolName = kBallPool;
     GameObject* balls = scene.Root("BallsParent");
@@ -115,7 +124,7 @@ void GameScene::Build() {
     controller->_NormalGravity = Vector3(0.0f, -9.81f, 0.0f);
     controller->_FillPrefabsUnlocked = std::move(fillItems);
     controller->_ColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Impostor);
-    controller->_MeltColorMats = ColorWheelBuilder::BallMaterials(0.8f, ShaderKind::Lit);
+    controller->_MeltColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Lit);
     LevelFinishBuilder::Wire(finish, *controller);
     controller->_BallsParent = balls;
     controller->_PoolParent = pool;
