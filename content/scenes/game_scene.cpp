@@ -1,9 +1,9 @@
 #include "content/scenes/game_scene.h"
 
 #include <utility>
+#include <vector>
 
 #include "content/authoring/scene_builder.h"
-#include "content/levels/placeholder_levels.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -90,14 +90,15 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
 
 void GameScene::Build() {
     SceneBuilder scene;
-    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition);
+    const std::vector<LevelBlueprint> levels = CatalogueBuilder::LoadLevels();
+    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition,
+                            LevelFinishBuilder::HalfHeight(static_cast<int>(levels.size())));
     Transform* canvas = BuildCanvas(scene);
     const Screens screens = BuildScreens(scene, canvas);
     const ToolsBuilder::Parts tools = ToolsBuilder::Build(scene);
     Transform* magnet = ToolsBuilder::BuildMagnet(scene);
     const EffectsBuilder::Parts effects = EffectsBuilder::Build(scene);
-    const LevelFinishBuilder::Parts finish =
-        LevelFinishBuilder::Build(scene, PlaceholderLevels::kLevelCount);
+    const LevelFinishBuilder::Parts finish = LevelFinishBuilder::Build(scene, levels);
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
@@ -107,7 +108,7 @@ void GameScene::Build() {
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
-    CatalogueBuilder::Build(scene, screens.hud.themedColors, screens.hud.productText);
+    CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
     GameObject* pool = scene.Root("PoolParent");
     pool->AddComponent<SpawnPool>()->poolName = kBallPool;
