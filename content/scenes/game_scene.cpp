@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/authoring/scene_builder.h"
+#include "content/prefabs/colour_mark_sprites.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -30,6 +31,7 @@
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
 #include "services/pool/spawn_pool.h"
 
@@ -86,6 +88,13 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
         events, &EventManager::MoveToSecondStep);
 }
 
+void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {
+    auto* marks = scene.Root("ColourMarks")->AddComponent<ColourMarks>();
+    marks->_Marks = ColourMarkSprites::Palette();
+    marks->_WheelSlots = ColorWheelBuilder::WheelOf(screens.colorWheel);
+    SettingsBuilder::WireColourMarks(screens.settings, *marks);
+}
+
 }  // namespace
 
 void GameScene::Build() {
@@ -104,6 +113,7 @@ void GameScene::Build() {
     scene.Root("TouchManager")->AddComponent<TouchManager>();
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
+    BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);

@@ -38,6 +38,8 @@ const Vector2 kProgressSize(120.0f, 80.0f);
 const Vector2 kTargetPosition(0.0f, -540.0f);
 const Vector2 kTargetSize(300.0f, 300.0f);
 
+void Tint(Button* button, Color color) { button->GetComponent<Image>()->color = color; }
+
 }  // namespace
 
 HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
@@ -60,6 +62,10 @@ void HudBuilder::BuildTopBar(Transform* canvas, Parts& hud) {
     hud.nextTask =
         ScreenStyle::AddLabel(canvas, "NextTask", "Clean", kTop,
                               Vector2(kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
+    // Dark plum on the cream background.
+    for (Text* label : {hud.levelNumber, hud.progress, hud.currentTask, hud.nextTask}) {
+        label->color = ScreenStyle::kInk;
+    }
     hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
     RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
@@ -135,13 +141,16 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
         ScreenStyle::AddButton(items, "RemoveAdsBtn", "No Ads", Vector2(0.0f, 1.0f),
                                Vector2(160.0f, -260.0f))
             ->gameObject();
+    Tint(hud.manager->_RemoveAdsBtn->GetComponent<Button>(), ScreenStyle::kSecondary);
     hud.manager->_FinishBtn =
         ScreenStyle::Hidden(ScreenStyle::AddButton(items, "FinishBtn", "Finish",
                                                    Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
                                 ->gameObject());
     RectTransform* target =
         SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
-    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.8f))->sprite = SpriteFactory::Circle();
+    // A light veil, so the target picture behind it keeps its colours.
+    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.35f))->sprite =
+        SpriteFactory::Circle();
     target->gameObject()->SetActive(false);
     hud.manager->_TargetImg = target;
     RectTransform* coinsPanel =
@@ -170,4 +179,10 @@ void HudBuilder::BuildSideButtons(Transform* canvas, Parts& hud) {
                                                  Vector2(-160.0f, -500.0f), size);
     hud.resetBtn = ScreenStyle::AddButton(canvas, "ResetBtn", "Reset", corner,
                                           Vector2(-160.0f, -620.0f), size);
+    // Calm blue for going back, violet for the free mode, coral for what
+    // throws progress away.
+    Tint(hud.retryBtn, ScreenStyle::kSecondary);
+    Tint(hud.restartBtn, ScreenStyle::kSecondary);
+    Tint(hud.customDesignBtn, ScreenStyle::kAccent);
+    Tint(hud.resetBtn, ScreenStyle::kWarning);
 }
