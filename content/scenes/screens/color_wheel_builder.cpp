@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 // The selector stands in the lower fifth of the screen, where a thumb reaches.
-const Vector2 kSelectorPosition(0.0f, 230.0f);
+const Vector2 kSelectorPosition(0.0f, 205.0f);
 const Vector2 kSelectorSize(900.0f, 420.0f);
 constexpr float kWheelDiameter = 380.0f;
 
