@@ -15,9 +15,9 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 // Share of the screen's height the mould may take, and how far above the
 // screen's middle its centre sits, as a share of the view's half-height.
 // The top bar and its side buttons take the top third of a portrait screen,
-// the wheel the lowest fifth: the mould keeps to the band between them.
-constexpr float kMouldScreenShare = 0.32f;
-constexpr float kMouldRaise = -0.1f;
+// the wheel the lowest third: the mould keeps to the band between them.
+constexpr float kMouldScreenShare = 0.3f;
+constexpr float kMouldRaise = -0.02f;
 // Free space around the picture's sides.
 constexpr float kSideMargin = 1.12f;
 

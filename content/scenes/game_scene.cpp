@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/authoring/scene_builder.h"
+#include "content/prefabs/ball_template.h"
 #include "content/prefabs/colour_mark_sprites.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
@@ -18,6 +19,7 @@
 #include "content/scenes/world/catalogue_builder.h"
 #include "content/scenes/world/effects_builder.h"
 #include "content/scenes/world/fill_items_builder.h"
+#include "content/scenes/world/praise_builder.h"
 #include "content/scenes/world/sound_builder.h"
 #include "content/scenes/world/tools_builder.h"
 #include "engine/core/game_object.h"
@@ -98,6 +100,7 @@ void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {
 }  // namespace
 
 void GameScene::Build() {
+    BallTemplate::SetUpLayers();
     SceneBuilder scene;
     const std::vector<LevelBlueprint> levels = CatalogueBuilder::LoadLevels();
     CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition,
@@ -120,6 +123,7 @@ void GameScene::Build() {
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
     CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
+    PraiseBuilder::Build(scene, kBallPool);
     GameObject* pool = scene.Root("PoolParent");
     pool->AddComponent<SpawnPool>()->poolName = kBallPool;
     GameObject* balls = scene.Root("BallsParent");
@@ -131,7 +135,7 @@ void GameScene::Build() {
     controller->_NormalGravity = Vector3(0.0f, -9.81f, 0.0f);
     controller->_FillPrefabsUnlocked = std::move(fillItems);
     controller->_ColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Impostor);
-    controller->_MeltColorMats = ColorWheelBuilder::BallMaterials(0.8f, ShaderKind::Lit);
+    controller->_MeltColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Lit);
     LevelFinishBuilder::Wire(finish, *controller);
     controller->_BallsParent = balls;
     controller->_PoolParent = pool;

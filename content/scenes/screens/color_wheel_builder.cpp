@@ -3,7 +3,6 @@
 #include "content/authoring/scene_builder.h"
 #include "content/levels/ball_palette.h"
 #include "content/prefabs/color_wheel.h"
-#include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 
@@ -11,10 +10,12 @@ using namespace engine;
 
 namespace {
 
-// The selector stands in the lower fifth of the screen, where a thumb reaches.
-const Vector2 kSelectorPosition(0.0f, 205.0f);
-const Vector2 kSelectorSize(900.0f, 420.0f);
-constexpr float kWheelDiameter = 380.0f;
+// The selector fills the lower third, where the thumb rests; the wheel sits
+// in it with its pin on top.
+const Vector2 kSelectorPosition(0.0f, 330.0f);
+const Vector2 kSelectorSize(1080.0f, 600.0f);
+constexpr float kWheelDiameter = 520.0f;
+const Vector2 kWheelPosition(0.0f, -30.0f);
 
 }  // namespace
 
@@ -22,7 +23,7 @@ GameObject* ColorWheelBuilder::Build(Transform* levelControls) {
     RectTransform* selector =
         SceneBuilder::Element("ShapeAndColorSelector", levelControls, Vector2(0.5f, 0.0f),
                               kSelectorPosition, kSelectorSize);
-    ColorWheel::Build(selector, Vector2(0.5f, 0.5f), Vector2(0.0f, -10.0f), kWheelDiameter);
+    ColorWheel::Build(selector, Vector2(0.5f, 0.5f), kWheelPosition, kWheelDiameter);
     return selector->gameObject();
 }
 

@@ -180,8 +180,10 @@ TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
         EXPECT_EQ(shownMarks(), on ? palette + areas : 0);
     }
     // The settings switch turns the same preference.
-    Button* toggle = GameObject::Find("ColourMarksSwitch")->GetComponent<Button>();
-    toggle->onClick.Invoke();
+    const Transform* row =
+        GameObject::Find("Canvas")->transform()->Find("SettingsPanel/Card/ColourMarksSwitch");
+    ASSERT_NE(row, nullptr);
+    row->gameObject()->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(PlayerPrefs::GetInt(ColourMarks::kPreferenceKey), 0);
 }
 
