@@ -26,7 +26,7 @@ constexpr float kFullTurn = 360.0f;
 constexpr float kSnapTolerance = 1.0f;
 // Returning players have seen this many levels and the colour tutorial.
 constexpr int kLevelsBeforeAutoPick = 2;
-const Color kEmptySlot{1.0f, 1.0f, 1.0f, 0.3f};
+const Color kEmptySlot{1.0f, 1.0f, 1.0f, 0.12f};
 
 }  // namespace
 

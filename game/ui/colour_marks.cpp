@@ -28,8 +28,8 @@ constexpr float kColourTolerance = 0.02f;
 constexpr float kSlotMarkShare = 0.55f;
 // An area's mark: this share of its largest trigger box's shorter side, at
 // most this wide, just above the floor so the landing balls cover it.
-constexpr float kAreaMarkShare = 0.6f;
-constexpr float kAreaMarkMax = 0.3f;
+constexpr float kAreaMarkShare = 0.8f;
+constexpr float kAreaMarkMax = 0.4f;
 constexpr float kAreaMarkLift = 0.004f;
 // Dark plum marks on light colours, white ones on dark colours.
 const Color kDarkMark{0.263f, 0.196f, 0.373f, 1.0f};
@@ -40,10 +40,12 @@ bool SameColour(Color a, Color b) {
            std::abs(a.b - b.b) < kColourTolerance;
 }
 
-Color MarkColourOn(Color background) {
-    const float luma = 0.299f * background.r + 0.587f * background.g + 0.114f * background.b;
-    return luma > 0.45f ? kDarkMark : kLightMark;
-}
+// Above this a colour is too light to stand out on the mould's floor.
+constexpr float kPaleLuma = 0.8f;
+
+float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+Color MarkColourOn(Color background) { return Luma(background) > 0.45f ? kDarkMark : kLightMark; }
 
 Transform* FindChild(Transform* parent, const char* name) {
     for (int i = 0; i < parent->childCount(); ++i) {
@@ -125,8 +127,10 @@ std::shared_ptr<Material> ColourMarks::AreaMaterial(const Mark& mark) {
     for (const auto& [known, material] : areaMaterials) {
         if (known == &mark) return material;
     }
-    // On the pale floor the mark shows in its own colour.
-    auto material = Material::Create(mark.colour, ShaderKind::Transparent);
+    // On the pale floor the mark shows in its own colour, a very light
+    // colour's in ink.
+    const Color colour = Luma(mark.colour) > kPaleLuma ? kDarkMark : mark.colour;
+    auto material = Material::Create(colour, ShaderKind::Transparent);
     material->mainTexture = mark.sprite->texture;
     areaMaterials.emplace_back(&mark, material);
     return material;

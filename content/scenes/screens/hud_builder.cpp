@@ -151,7 +151,7 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     RectTransform* target =
         SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
     // A light veil, so the target picture behind it keeps its colours.
-    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.35f))->sprite =
+    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.22f))->sprite =
         SpriteFactory::Circle();
     target->gameObject()->SetActive(false);
     hud.manager->_TargetImg = target;

@@ -28,7 +28,7 @@ const Vector2 kLinkSize(660.0f, 120.0f);
 constexpr float kTitleY = 610.0f;
 constexpr float kFirstRowY = 450.0f;
 constexpr float kRowStep = 150.0f;
-constexpr float kLinkStep = 130.0f;
+constexpr float kLinkStep = 140.0f;
 constexpr int kSwitchRows = 4;
 
 Image* Rounded(RectTransform* element, Color colour) {
@@ -116,7 +116,7 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
         SceneBuilder::Element("Card", parts.panel, kCentre, Vector2(0.0f, 0.0f), kCardSize);
     Rounded(cardRect, kCard);
     Transform* card = cardRect;
-    Label(card, "Title", "Settings", Vector2(0.0f, kTitleY), Vector2(600.0f, 110.0f), 80);
+    Label(card, "Title", "Settings", Vector2(0.0f, kTitleY), Vector2(540.0f, 110.0f), 80);
     parts.closeBtn = Pill(card, "CloseBtn", "", Vector2(350.0f, kTitleY), Vector2(120.0f, 120.0f),
                           ScreenStyle::kWarning);
     RectTransform* cross = SceneBuilder::Element("Cross", parts.closeBtn->transform(), kCentre,
