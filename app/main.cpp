@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-#include <iostream>
-#include <filesystem>
 
 #include "content/demo/demo_runner.h"
 #include "content/levels/level_check.h"

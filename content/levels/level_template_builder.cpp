@@ -77,8 +77,8 @@ Transform* BuildFilledPiece(const LevelBlueprint& blueprint, Transform* level) {
     GameObject* filled = GameObject::Create("FilledPiece", level);
     filled->transform()->SetLocalPosition(Vector3(0.0f, blueprint.filledStartY, 0.0f));
     for (const LevelAreaBlueprint& area : blueprint.areas) {
-        GameObject* part = SceneBuilder::MeshObject(area.name, filled->transform(),
-                                                    area.filledMesh, Color::white());
+        GameObject* part = SceneBuilder::MeshObject(area.name, filled->transform(), area.filledMesh,
+                                                    Color::white());
         part->GetComponent<MeshRenderer>()->SetEnabled(false);
     }
     return filled->transform();
@@ -86,12 +86,13 @@ Transform* BuildFilledPiece(const LevelBlueprint& blueprint, Transform* level) {
 
 float HalfDiagonal(Vector2 size) { return 0.5f * std::sqrt(size.x * size.x + size.y * size.y); }
 
-GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name,
-                        Transform* parent) {
-    auto material = Material::Create(Color::white());
+GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name, Transform* parent,
+                        ShaderKind shader) {
+    auto material = Material::Create(Color::white(), shader);
     material->smoothness = kProductSmoothness;
     GameObject* holder = GameObject::Create(name, parent);
-    GameObject* tile = MeshPart("Picture", holder->transform(), blueprint.completeProduct, material);
+    GameObject* tile =
+        MeshPart("Picture", holder->transform(), blueprint.completeProduct, material);
     tile->transform()->SetLocalEulerAngles(kUpright);
     return holder;
 }
@@ -100,7 +101,8 @@ GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name
 // through the target circle's centre, small enough that its corners stay
 // inside the circle.
 GameObject* BuildCompleteProduct(const LevelBlueprint& blueprint, Transform* level) {
-    GameObject* product = ProductTile(blueprint, "CompleteProduct", level);
+    // Unlit: the target shows the very colours the wheel offers.
+    GameObject* product = ProductTile(blueprint, "CompleteProduct", level, ShaderKind::Unlit);
     const Quaternion facing = Quaternion::Euler(blueprint.camera.rotation);
     const float halfHeight = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
     const float up = (2.0f * LevelTemplateBuilder::kTargetViewportY - 1.0f) * halfHeight;
@@ -122,7 +124,8 @@ GameObject* BuildCoins(const LevelBlueprint& blueprint, Transform* level) {
     gold->smoothness = 0.8f;
     const std::shared_ptr<Mesh> disc = Mesh::Cylinder(kCoinRadius, kCoinThickness);
     for (std::size_t i = 0; i < blueprint.coins.size(); ++i) {
-        GameObject* coin = MeshPart("Coin_" + std::to_string(i + 1), coins->transform(), disc, gold);
+        GameObject* coin =
+            MeshPart("Coin_" + std::to_string(i + 1), coins->transform(), disc, gold);
         coin->tag = "CurrencyCoin";
         coin->transform()->SetLocalPosition(blueprint.coins[i]);
         auto* trigger = coin->AddComponent<BoxCollider>();
@@ -167,8 +170,8 @@ Transform* LevelTemplateBuilder::Build(const LevelBlueprint& blueprint, Transfor
 
 GameObject* LevelTemplateBuilder::BuildGalleryPiece(const LevelBlueprint& blueprint,
                                                     Transform* gallery, float size) {
-    GameObject* piece =
-        ProductTile(blueprint, "Art_" + std::to_string(blueprint.data.number), gallery);
+    GameObject* piece = ProductTile(blueprint, "Art_" + std::to_string(blueprint.data.number),
+                                    gallery, ShaderKind::Lit);
     const float scale = size / std::max({blueprint.size.x, blueprint.size.y, 0.01f});
     piece->transform()->SetLocalScale(Vector3(scale, scale, scale));
     return piece;

@@ -14,9 +14,8 @@ constexpr int kSize = 96;
 
 // A shape as "inside" over the picture's 0..1 square, centred on (0, 0).
 std::shared_ptr<Sprite> Shape(const std::function<bool(float, float)>& inside) {
-    return Sprite::Create(SpriteFactory::Rasterize(kSize, kSize, [&](Vector2 p) {
-        return inside(p.x - 0.5f, p.y - 0.5f) ? 1.0f : -1.0f;
-    }));
+    return Sprite::Create(SpriteFactory::Rasterize(
+        kSize, kSize, [&](Vector2 p) { return inside(p.x - 0.5f, p.y - 0.5f) ? 1.0f : -1.0f; }));
 }
 
 float Radius(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -31,7 +30,8 @@ std::shared_ptr<Sprite> Make(BallPalette::Mark mark) {
                 return y > -0.34f && y < 0.4f - 2.0f * std::abs(x) * 1.0f;
             });
         case Mark::Square:
-            return Shape([](float x, float y) { return std::abs(x) < 0.32f && std::abs(y) < 0.32f; });
+            return Shape(
+                [](float x, float y) { return std::abs(x) < 0.32f && std::abs(y) < 0.32f; });
         case Mark::Diamond:
             return Shape([](float x, float y) { return std::abs(x) + std::abs(y) < 0.42f; });
         case Mark::Ring:
@@ -49,7 +49,8 @@ std::shared_ptr<Sprite> Make(BallPalette::Mark mark) {
         case Mark::Heart:
             return SpriteFactory::GetIcon(SpriteFactory::Icon::Heart, kSize);
         case Mark::Bar:
-            return Shape([](float x, float y) { return std::abs(x) < 0.4f && std::abs(y) < 0.12f; });
+            return Shape(
+                [](float x, float y) { return std::abs(x) < 0.4f && std::abs(y) < 0.12f; });
         case Mark::Dot:
             return Shape([](float x, float y) { return Radius(x, y) < 0.18f; });
         case Mark::Hollow:

@@ -148,8 +148,8 @@ void ColourMarks::MarkAreas(bool shown) {
         if (markObject == nullptr) {
             const BoxCollider* box = LargestBox(area);
             if (!shown || mark == nullptr || box == nullptr) continue;
-            const float side = std::min(
-                kAreaMarkMax, kAreaMarkShare * std::min(box->size().x, box->size().z));
+            const float side =
+                std::min(kAreaMarkMax, kAreaMarkShare * std::min(box->size().x, box->size().z));
             GameObject* created = GameObject::Create(kMarkName, area.transform());
             created->transform()->SetLocalPosition(
                 box->center() + Vector3(0.0f, kAreaMarkLift - 0.5f * box->size().y, 0.0f));

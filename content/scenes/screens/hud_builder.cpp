@@ -29,12 +29,10 @@ constexpr float kStageRowY = -210.0f;
 constexpr float kStageLabelOffset = 160.0f;
 const Vector2 kStageLabelSize(140.0f, 80.0f);
 const Vector2 kProgressSize(120.0f, 80.0f);
-// The finished product of every placeholder level shows, through the main
-// camera at 540 x 960, within x 213..327 and y 650..727 pixels from the
-// lower left (measured over all 20 levels). A circle of 300 canvas units
-// (75 pixels) centred 540 units below the top (y 690 pixels) holds all of
-// it with 5 pixels to spare; its lower edge reaches just over the far tip of
-// the mould, which cannot be helped for a circle around so wide a picture.
+// The target circle: 300 canvas units centred 540 units below the top. Each
+// level template floats its product before its camera pose on the ray
+// through this centre, scaled so its corners reach 90 % of the radius
+// (LevelTemplateBuilder); the mould's framing keeps below the circle.
 const Vector2 kTargetPosition(0.0f, -540.0f);
 const Vector2 kTargetSize(300.0f, 300.0f);
 

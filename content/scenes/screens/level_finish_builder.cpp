@@ -48,10 +48,9 @@ GameObject* BuildBoard(SceneBuilder& scene, int pieces) {
     board->transform()->SetPosition(LevelFinishBuilder::kGalleryPosition +
                                     Vector3(0.0f, 0.0f, kBoardBehind));
     const Vector2 size = BoardSize(pieces);
-    SceneBuilder::MeshObject("Rim", board->transform(),
-                             Mesh::Box(Vector3(size.x + 2.0f * kRim, size.y + 2.0f * kRim,
-                                               kBoardDepth)),
-                             kRimColor)
+    SceneBuilder::MeshObject(
+        "Rim", board->transform(),
+        Mesh::Box(Vector3(size.x + 2.0f * kRim, size.y + 2.0f * kRim, kBoardDepth)), kRimColor)
         ->transform()
         ->SetLocalPosition(Vector3(0.0f, 0.0f, 0.02f));
     SceneBuilder::MeshObject("Board", board->transform(),
@@ -79,17 +78,14 @@ Transform* BuildGallery(SceneBuilder& scene, const std::vector<LevelBlueprint>& 
 
 }  // namespace
 
-float LevelFinishBuilder::HalfHeight(int pieces) {
-    return 0.5f * BoardSize(pieces).y + kRim;
-}
+float LevelFinishBuilder::HalfHeight(int pieces) { return 0.5f * BoardSize(pieces).y + kRim; }
 
 LevelFinishBuilder::Parts LevelFinishBuilder::Build(SceneBuilder& scene,
                                                     const std::vector<LevelBlueprint>& levels) {
     Parts finish;
     const int pieces = static_cast<int>(levels.size());
     finish.board = BuildBoard(scene, pieces);
-    finish.gallery =
-        BuildGallery(scene, levels, finish.board->transform()->Find("ArtStart"));
+    finish.gallery = BuildGallery(scene, levels, finish.board->transform()->Find("ArtStart"));
     finish.animationValues = scene.Root("AnimValues")->AddComponent<AnimationValuesScript>();
     return finish;
 }

@@ -1,7 +1,6 @@
 #include "content/scenes/screens/settings_builder.h"
 
 #include "content/authoring/scene_builder.h"
-#include "game/ui/colour_marks.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/feedback/sound_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/gui_manager.h"
 #include "game/ui/store_links.h"
 

@@ -16,7 +16,8 @@ TEST(FridgeArtSet, LaysOutTheChildrenInRowsFromTheStartPiece) {
     Runtime::Reset();
     GameObject* wall = GameObject::Create("ArtWorkSection");
     GameObject* start = GameObject::Create("Start");
-    for (int i = 0; i < 7; ++i) GameObject::Create("Art_" + std::to_string(i + 1), wall->transform());
+    for (int i = 0; i < 7; ++i)
+        GameObject::Create("Art_" + std::to_string(i + 1), wall->transform());
     auto* layout = wall->AddComponent<FridgeArtSet>();
     layout->_StartPiece = start->transform();
     EXPECT_EQ(layout->_ColoumCount, 3);

@@ -8,16 +8,16 @@
 #include "content/prefabs/ball_template.h"
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
+#include "engine/app/player_prefs.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/particle_system.h"
-#include "engine/app/player_prefs.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/mesh_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -161,7 +161,8 @@ TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
     GameManager::Instance->ShowUI(0.0f);
     const auto shownMarks = [] {
         int shown = 0;
-        for (const Transform* t : GameObject::Find("Canvas")->GetComponentsInChildren<Transform>()) {
+        for (const Transform* t :
+             GameObject::Find("Canvas")->GetComponentsInChildren<Transform>()) {
             if (t->gameObject()->name == "ColourMark") ++shown;
         }
         for (const Ref<AreaInfo>& area : GameManager::Instance->_Areas) {
@@ -175,7 +176,8 @@ TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
         SCOPED_TRACE(on ? "on" : "off");
         PlayerPrefs::SetInt(ColourMarks::kPreferenceKey, on ? 1 : 0);
         PlayerLoop::RunFrames(2);
-        const int palette = static_cast<int>(GameManager::Instance->_CurrentLevelInfo->_Mats.size());
+        const int palette =
+            static_cast<int>(GameManager::Instance->_CurrentLevelInfo->_Mats.size());
         const int areas = static_cast<int>(GameManager::Instance->_Areas.size());
         EXPECT_EQ(shownMarks(), on ? palette + areas : 0);
     }
