@@ -2,7 +2,9 @@
 // landed balls sliding with their height frozen, four trigger areas counting
 // them) and times the fixed step: once through the engine, once through Bullet
 // used directly with the same bodies and settings. Prints milliseconds per
-// fixed step for the pour and for the settled level, and the engine/bare ratio.
+// fixed step for the pour and for the settled level, and the engine/bare ratio,
+// then the frame that destroys half of the balls at once (as a level's clean-up
+// does) and the frame after it.
 //
 //   bench_physics_pile [--engine | --bare] [--repeat R] [ball counts...]
 //
@@ -157,6 +159,9 @@ std::vector<Shot> Shots(int count) {
 struct Result {
     std::vector<double> pourMs;
     std::vector<double> settledMs;
+    // The frame that destroys every second ball, and the one after it.
+    double destroyMs = 0;
+    double afterDestroyMs = 0;
     // Engine only: one ray from above onto the settled level, as the paint
     // step casts one per ball.
     double raycastMs = 0;
@@ -172,6 +177,8 @@ void KeepFastest(Result& best, const Result& run) {
         return;
     }
     best.raycastMs = std::min(best.raycastMs, run.raycastMs);
+    best.destroyMs = std::min(best.destroyMs, run.destroyMs);
+    best.afterDestroyMs = std::min(best.afterDestroyMs, run.afterDestroyMs);
     for (std::size_t i = 0; i < best.pourMs.size() && i < run.pourMs.size(); ++i) {
         best.pourMs[i] = std::min(best.pourMs[i], run.pourMs[i]);
     }
@@ -237,7 +244,9 @@ struct Pourer : MonoBehaviour {
 
     void Update() override {
         for (int i = 0; i < 2 && balls.size() < shots.size(); ++i) Fire(shots[balls.size()]);
-        for (Ball& ball : balls) Advance(ball);
+        for (Ball& ball : balls) {
+            if (ball.object) Advance(ball);
+        }
     }
 
     bool Counted(const Rigidbody* body) const { return countedBalls->count(body) > 0; }
@@ -332,6 +341,8 @@ public:
     virtual void FreezeCounted() = 0;
     virtual int Counted() const = 0;
     virtual int OutOfTheMould() const = 0;
+    // Destroys every second ball; gone by the end of the next frame.
+    virtual void DestroyHalf() = 0;
 };
 
 class EnginePile : public Pile {
@@ -358,6 +369,11 @@ public:
         }
     }
     int Counted() const override { return counted_; }
+    void DestroyHalf() override {
+        for (std::size_t i = 0; i < pourer_->balls.size(); i += 2) {
+            Object::Destroy(pourer_->balls[i].object.get());
+        }
+    }
     double RaycastMs() const {
         constexpr int kRays = 500;
         int hits = 0;
@@ -429,6 +445,17 @@ public:
         }
     }
     int Counted() const override { return counted_; }
+    void DestroyHalf() override {
+        std::vector<Ball> kept;
+        for (std::size_t i = 0; i < balls_.size(); ++i) {
+            if (i % 2 == 0) {
+                world_.removeRigidBody(balls_[i].body.get());
+            } else {
+                kept.push_back(std::move(balls_[i]));
+            }
+        }
+        balls_ = std::move(kept);
+    }
     int OutOfTheMould() const override {
         int out = 0;
         for (const Ball& ball : balls_) {
@@ -578,6 +605,16 @@ void Untimed(const std::vector<Pile*>& piles, int frames) {
     }
 }
 
+void TimeDestroyHalf(Pile& pile, Result& result) {
+    double start = Clock::now();
+    pile.DestroyHalf();
+    pile.Frame();
+    result.destroyMs = MillisecondsSince(start);
+    start = Clock::now();
+    pile.Frame();
+    result.afterDestroyMs = MillisecondsSince(start);
+}
+
 // One pour on each side that is asked for, interleaved.
 void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& bare) {
     std::unique_ptr<BarePile> barePile = bareSide ? std::make_unique<BarePile>(count) : nullptr;
@@ -604,6 +641,7 @@ void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& 
         results[i]->escaped = piles[i]->OutOfTheMould();
     }
     if (enginePile) engineRun.raycastMs = enginePile->RaycastMs();
+    for (std::size_t i = 0; i < piles.size(); ++i) TimeDestroyHalf(*piles[i], *results[i]);
     if (engineSide) KeepFastest(engine, engineRun);
     if (bareSide) KeepFastest(bare, bareRun);
 }
@@ -622,6 +660,10 @@ void Report(int count, const Result& engine, const Result& bare) {
     std::printf("%6d  settled           %8.3f  %8.3f  %6.2f\n", count, engineSettled, bareSettled,
                 engineSettled / bareSettled);
     std::printf("%6d  raycast           %8.3f\n", count, engine.raycastMs);
+    std::printf("%6d  destroy half      %8.3f  %8.3f  %6.2f\n", count, engine.destroyMs,
+                bare.destroyMs, engine.destroyMs / bare.destroyMs);
+    std::printf("%6d  frame after       %8.3f  %8.3f  %6.2f\n", count, engine.afterDestroyMs,
+                bare.afterDestroyMs, engine.afterDestroyMs / bare.afterDestroyMs);
     std::printf("%6d  counted %d / %d, out of the mould %d / %d (engine / bare)\n", count,
                 engine.counted, bare.counted, engine.escaped, bare.escaped);
     std::fflush(stdout);
