@@ -78,7 +78,7 @@ public:
     // Forgets everything (Runtime::Reset); gravity and layers back to default.
     void Clear();
 
-    // The Bullet side, defined in the source only.
+    // The Bullet side: engine/physics/internal/physics_world_state.h.
     struct Impl;
 
 private:
