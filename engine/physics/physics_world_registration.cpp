@@ -50,6 +50,17 @@ void PhysicsWorld::Impl::DestroyActor(PhysicsActor& actor) {
     actors.Release(actor.index);
 }
 
+void PhysicsWorld::Impl::Forget(ColliderSlot& slot) {
+    bool inserted = false;
+    forgottenSerials.Emplace(slot.serial, inserted) = true;
+}
+
+bool PhysicsWorld::Impl::Forgotten(std::uint64_t pairKey) const {
+    if (forgottenSerials.empty()) return false;
+    return forgottenSerials.Find(pairKey >> 32) != nullptr ||
+           forgottenSerials.Find(pairKey & 0xffffffffu) != nullptr;
+}
+
 void PhysicsWorld::Impl::DetachCollider(int slotIndex) {
     ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
     if (slot.actor < 0) return;
@@ -87,6 +98,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         actor.retiredShapes.push_back(std::move(slot.shape));
         actor.retiredMeshes.push_back(std::move(slot.mesh));
     }
+    impl.Forget(slot);
     impl.DetachCollider(slotIndex);
     std::erase(impl.pendingColliders, slotIndex);
     impl.colliders.Release(slotIndex);
@@ -126,6 +138,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         // Its colliders look for another body (or stand alone) at the next sync.
         for (int colliderSlot : actor.colliders) {
             ColliderSlot& attached = impl.colliders[static_cast<std::size_t>(colliderSlot)];
+            // They stand alone or join another body as new colliders.
+            impl.Forget(attached);
+            attached.serial = impl.nextSerial++;
             attached.pending = true;
             impl.pendingColliders.push_back(colliderSlot);
         }

@@ -45,6 +45,8 @@ void PhysicsWorld::Impl::StepWorld(float deltaTime) {
     }
     CollectTriggerEvents();
     CollectContactEvents();
+    // Every pair of a forgotten collider has ended by now.
+    if (!forgottenSerials.empty()) forgottenSerials = {};
     inStep = false;
     std::vector<PhysicsEvent> delivering = std::exchange(events, {});
     PhysicsMessages::Deliver(delivering);
@@ -156,8 +158,10 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
             ++i;
             continue;
         }
-        exits.emplace_back(overlaps[i].key, std::move(overlapEvents[i]));
-        exits.back().second.type = PhysicsEvent::Type::TriggerExit;
+        if (!Forgotten(overlaps[i].key)) {
+            exits.emplace_back(overlaps[i].key, std::move(overlapEvents[i]));
+            exits.back().second.type = PhysicsEvent::Type::TriggerExit;
+        }
         overlapIndex.Erase(overlaps[i].key);
         if (i + 1 != overlaps.size()) {
             overlaps[i] = overlaps.back();
@@ -370,7 +374,7 @@ void PhysicsWorld::Impl::CollectContactEvents() {
             FillContactData(event, state);
             events.push_back(std::move(event));
         } else if (!touching) {
-            if (state.reported) {
+            if (state.reported && !Forgotten(key)) {
                 PhysicsEvent event = std::move(state.event);
                 event.type = PhysicsEvent::Type::CollisionExit;
                 events.push_back(std::move(event));

@@ -229,6 +229,13 @@ struct PhysicsWorld::Impl {
     std::vector<int> pendingBodies;
     std::vector<int> pendingColliders;
     std::uint32_t nextSerial = 1;
+    // Serials of colliders that left the world (disabled, deactivated or
+    // destroyed, or whose body went): their trigger and contact pairs end at
+    // the next step without an exit, as the original engine does. A collider
+    // that comes back gets a new serial, so its pairs begin with a new enter.
+    PairTable<bool> forgottenSerials;
+    void Forget(ColliderSlot& slot);
+    bool Forgotten(std::uint64_t pairKey) const;
 
     Vector3 gravityValue = kDefaultGravity;
     LayerCollisionMatrix layerMatrix;

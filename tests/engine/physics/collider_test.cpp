@@ -161,6 +161,7 @@ TEST_F(Colliders, LayerChangesAtRunTimeApplyToTriggers) {
     EXPECT_EQ(log->lines, (std::vector<std::string>{"TriggerEnter:ball", "TriggerExit:ball"}));
 }
 
+// Deactivated inside, it sends no exit; back, it enters again.
 TEST_F(Colliders, AReactivatedChildTriggerEntersAgain) {
     GameObject* area = Box("area", {0, 0, 0}, {2, 2, 2}, true);
     auto* log = area->AddComponent<MessageLog>();
@@ -177,8 +178,7 @@ TEST_F(Colliders, AReactivatedChildTriggerEntersAgain) {
     detection->SetActive(true);
     Steps(2);
     EXPECT_EQ(log->lines,
-              (std::vector<std::string>{"TriggerEnter:detection", "TriggerExit:detection",
-                                        "TriggerEnter:detection"}));
+              (std::vector<std::string>{"TriggerEnter:detection", "TriggerEnter:detection"}));
 }
 
 TEST_F(Colliders, AnInstantiatedBallIsABodyOfItsOwn) {

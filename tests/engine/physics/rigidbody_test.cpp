@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/physics/mesh_collider.h"
@@ -248,17 +249,47 @@ TEST_F(Contacts, ContactsOfAChildColliderNameThatChild) {
         floorLog->Count("CollisionEnter:wheel") + floorLog->Count("CollisionEnter:otherWheel"));
 }
 
-TEST_F(Contacts, DeactivatingATouchingBallReportsTheExitToTheOtherSide) {
+struct GoneCase {
+    const char* name;
+    std::function<void(GameObject* ball)> leave;
+    // Null: the ball is gone for good.
+    std::function<void(GameObject* ball)> comeBack;
+};
+
+class TouchingBallGoes : public PhysicsTest, public ::testing::WithParamInterface<GoneCase> {};
+
+// As with triggers, a ball that goes away while it touches the floor sends no
+// exit; one that comes back touches anew; lifted off, it sends the exit.
+TEST_P(TouchingBallGoes, NoExitThenANewEnterThenTheRealExit) {
+    const GoneCase& c = GetParam();
     GameObject* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     auto* floorLog = floor->AddComponent<MessageLog>();
     GameObject* ball = Ball("ball", {0, 0.5f, 0});
     Steps(10);
     ASSERT_EQ(floorLog->lines, (std::vector<std::string>{"CollisionEnter:ball"}));
-    ball->SetActive(false);
+    c.leave(ball);
+    Steps(2);
+    EXPECT_EQ(floorLog->lines, (std::vector<std::string>{"CollisionEnter:ball"}));
+    if (!c.comeBack) return;
+    c.comeBack(ball);
+    Steps(2);
+    ball->transform()->SetPosition({0, 5, 0});
     Steps(2);
     EXPECT_EQ(floorLog->lines,
-              (std::vector<std::string>{"CollisionEnter:ball", "CollisionExit:ball"}));
+              (std::vector<std::string>{"CollisionEnter:ball", "CollisionEnter:ball",
+                                        "CollisionExit:ball"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TouchingBallGoes,
+    ::testing::Values(
+        GoneCase{"Deactivate", [](GameObject* ball) { ball->SetActive(false); },
+                 [](GameObject* ball) { ball->SetActive(true); }},
+        GoneCase{"DisableCollider",
+                 [](GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(false); },
+                 [](GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(true); }},
+        GoneCase{"Destroy", [](GameObject* ball) { Object::Destroy(ball); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, KinematicAndStaticPairsNeverReportContacts) {
     GameObject* floor = Box("floor", {0, 0, 0}, {20, 1, 20});
