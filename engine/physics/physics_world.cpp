@@ -152,6 +152,12 @@ bool PhysicsWorld::IsSleeping(const Rigidbody& body) const {
            actor->rigid()->getActivationState() == ISLAND_SLEEPING;
 }
 
+bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hitTriggers) {
+    impl_->queriesHitTriggers = hitTriggers;
+}
+
 Vector3 PhysicsWorld::gravity() const { return impl_->gravityValue; }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {

@@ -167,7 +167,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, boo
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 bool hitTriggers) {
     std::vector<RaycastHit> result;
     if (ray.direction.sqrMagnitude() < 1e-12f || !(maxDistance > 0)) return result;
     Impl& impl = *impl_;
@@ -176,7 +177,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     const btScalar length = impl.RayLength(from, maxDistance);
     const btVector3 to = from + ToBt(ray.direction) * length;
     std::vector<Impl::RayHitRecord> hits;
-    impl.RayTest(from, to, layerMask, false, hits, true);
+    impl.RayTest(from, to, layerMask, hitTriggers, hits, true);
     for (const Impl::RayHitRecord& record : hits) {
         result.push_back(impl.MakeHit(record, from, to, length));
     }

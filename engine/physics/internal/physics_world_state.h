@@ -238,6 +238,7 @@ struct PhysicsWorld::Impl {
     bool Forgotten(std::uint64_t pairKey) const;
 
     Vector3 gravityValue = kDefaultGravity;
+    bool queriesHitTriggers = true;
     LayerCollisionMatrix layerMatrix;
     int step = 0;
     std::uint32_t stamp = 0;

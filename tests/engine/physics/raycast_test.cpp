@@ -85,15 +85,60 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"NoLayer", 0, 1 << 7, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Raycasts, SkipsTriggersAndStopsAtTheMaximumDistance) {
-    Box("trigger", {0, 0, 3}, {1, 1, 1}, true);
+TEST_F(Raycasts, StopsAtTheMaximumDistanceAndAZeroDirectionHitsNothing) {
     Box("wall", {0, 0, 6}, {1, 1, 1});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
-    EXPECT_EQ(hit.collider->gameObject()->name, "wall");
     EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 5.0f));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::zero()));
+}
+
+struct TriggerQueryCase {
+    const char* name;
+    bool globalSetting;
+    QueryTriggerInteraction call;
+    const char* nearestHit;
+    std::size_t hitsInAll;
+};
+
+class TriggerQueries : public PhysicsTest,
+                       public ::testing::WithParamInterface<TriggerQueryCase> {};
+
+// A trigger in front of a wall: the call's choice wins over the global
+// setting, which decides when the call leaves it to it.
+TEST_P(TriggerQueries, TheCallOrElseTheGlobalSettingDecidesWhetherTriggersAreHit) {
+    const TriggerQueryCase& c = GetParam();
+    Box("trigger", {0, 0, 3}, {1, 1, 1}, true);
+    Box("wall", {0, 0, 6}, {1, 1, 1});
+    Physics::SetQueriesHitTriggers(c.globalSetting);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Physics::kInfinity,
+                                 Physics::kDefaultRaycastLayers, c.call));
+    EXPECT_EQ(hit.collider->gameObject()->name, c.nearestHit);
+    EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, Vector3::forward()), Physics::kInfinity,
+                                  Physics::kDefaultRaycastLayers, c.call)
+                  .size(),
+              c.hitsInAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, TriggerQueries,
+    ::testing::Values(
+        TriggerQueryCase{"GlobalOn", true, QueryTriggerInteraction::UseGlobal, "trigger", 2},
+        TriggerQueryCase{"GlobalOff", false, QueryTriggerInteraction::UseGlobal, "wall", 1},
+        TriggerQueryCase{"IgnoredThisCall", true, QueryTriggerInteraction::Ignore, "wall", 1},
+        TriggerQueryCase{"HitThisCall", false, QueryTriggerInteraction::Collide, "trigger", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Raycasts, TriggersAreHitByDefaultAndTheSettingComesBackOnReset) {
+    EXPECT_TRUE(Physics::queriesHitTriggers());
+    Box("trigger", {0, 0, 3}, {1, 1, 1}, true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    Runtime::Reset();
+    EXPECT_TRUE(Physics::queriesHitTriggers());
 }
 
 TEST_F(Raycasts, RaycastAllListsEveryColliderNearestFirst) {
