@@ -57,6 +57,7 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& actor : actors) {
         if (actor) DestroyActor(*actor);
     }
+    RemoveRetiredObjects();
     if (gActive == this) gActive = nullptr;
 }
 

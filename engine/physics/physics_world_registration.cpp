@@ -4,6 +4,7 @@
 #include "engine/physics/internal/physics_world_state.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/internal/physics_dynamics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -37,17 +38,36 @@ PhysicsActor& PhysicsWorld::Impl::NewActor() {
 
 void PhysicsWorld::Impl::DestroyActor(PhysicsActor& actor) {
     // Removing the object from Bullet releases its contacts, which reports
-    // their exits through the contact-ended callback.
-    if (actor.inWorld) {
-        if (actor.isBody()) {
-            world->removeRigidBody(actor.rigid());
-        } else {
-            world->removeCollisionObject(actor.object.get());
-        }
+    // their exits through the contact-ended callback. Between syncs (a
+    // component leaving) the object waits for the others that leave with it.
+    if (actor.inWorld && !syncing) {
+        Retire(actor);
+    } else if (actor.inWorld) {
+        world->removeCollisionObject(actor.object.get());
     }
     for (int slot : actor.colliders) colliders[static_cast<std::size_t>(slot)].actor = -1;
     if (actor.isBody()) bodies[static_cast<std::size_t>(actor.bodySlot)].actor = -1;
     actors.Release(actor.index);
+}
+
+void PhysicsWorld::Impl::Retire(PhysicsActor& actor) {
+    // Nothing asks after this actor any more: filters and ray casts pass over
+    // the object until it leaves.
+    actor.object->setUserIndex(kRetiredTag);
+    actor.object->setUserPointer(nullptr);
+    retiredObjects.push_back(std::move(actor.object));
+    if (actor.ownShape) retiredShapes.push_back(std::move(actor.ownShape));
+    for (auto& shape : actor.retiredShapes) retiredShapes.push_back(std::move(shape));
+    for (auto& mesh : actor.retiredMeshes) retiredMeshes.push_back(std::move(mesh));
+}
+
+void PhysicsWorld::Impl::RemoveRetiredObjects() {
+    if (!retiredObjects.empty()) {
+        static_cast<PhysicsDynamicsWorld*>(world.get())->RemoveObjects(retiredObjects);
+        retiredObjects.clear();
+    }
+    retiredShapes.clear();
+    retiredMeshes.clear();
 }
 
 void PhysicsWorld::Impl::Forget(ColliderSlot& slot) {
@@ -97,6 +117,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         PhysicsActor& actor = *impl.actors[static_cast<std::size_t>(slot.actor)];
         actor.retiredShapes.push_back(std::move(slot.shape));
         actor.retiredMeshes.push_back(std::move(slot.mesh));
+    } else if (slot.shape) {
+        // The object of the body it left may still point at its shape.
+        impl.retiredShapes.push_back(std::move(slot.shape));
+        impl.retiredMeshes.push_back(std::move(slot.mesh));
     }
     impl.Forget(slot);
     impl.DetachCollider(slotIndex);

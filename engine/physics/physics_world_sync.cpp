@@ -30,6 +30,10 @@ void PhysicsWorld::Impl::SyncForQuery() {
 }
 
 void PhysicsWorld::Impl::Sync() {
+    // First, so that no shape a retired object points at is rebuilt while it
+    // is still in Bullet.
+    RemoveRetiredObjects();
+    syncing = true;
     ProcessPending();
     for (std::size_t i = 0; i < actors.size(); ++i) {
         PrefetchAhead(i);
@@ -41,6 +45,7 @@ void PhysicsWorld::Impl::Sync() {
         if (actor->isBody() && actor->settingsDirty) ApplyBodySettings(*actor);
         if (actor->moveTargetPending) ApplyMoveTarget(*actor);
     }
+    syncing = false;
 }
 
 void PhysicsWorld::Impl::ApplyMoveTarget(PhysicsActor& actor) {

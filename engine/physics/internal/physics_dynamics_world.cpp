@@ -1,5 +1,9 @@
 #include "engine/physics/internal/physics_dynamics_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <utility>
+
 #include "engine/physics/internal/physics_world_state.h"
 
 namespace engine {
@@ -9,6 +13,19 @@ namespace {
 bool Moves(const btCollisionObject& object) {
     return object.isActive() && !object.isStaticOrKinematicObject();
 }
+
+bool IsRetired(const btCollisionObject& object) { return object.getUserIndex() == kRetiredTag; }
+
+bool IsRetired(const btBroadphaseProxy* proxy) {
+    return IsRetired(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// Every pair with a retired side goes, its contacts released on the way.
+struct RetiredPairs : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+        return IsRetired(pair.m_pProxy0) || IsRetired(pair.m_pProxy1);
+    }
+};
 
 }  // namespace
 
@@ -35,6 +52,25 @@ void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
                                        collisionDispatcher);
     }
     m_constraintSolver->allSolved(info, m_debugDrawer);
+}
+
+void PhysicsDynamicsWorld::RemoveObjects(
+    const std::vector<std::unique_ptr<btCollisionObject>>& objects) {
+    RetiredPairs retired;
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+    broadphase.m_paircache->processAllOverlappingPairs(&retired, getDispatcher());
+    // No pair is left to look for: Bullet's removal runs against an empty
+    // pair cache, which leaves it the tree, the proxy and the object list.
+    btNullPairCache none;
+    btOverlappingPairCache* pairs = std::exchange(broadphase.m_paircache, &none);
+    for (const auto& object : objects) btCollisionWorld::removeCollisionObject(object.get());
+    broadphase.m_paircache = pairs;
+    int kept = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!IsRetired(*body)) m_nonStaticRigidBodies[kept++] = body;
+    }
+    m_nonStaticRigidBodies.resize(kept);
 }
 
 void PhysicsDynamicsWorld::updateAabbs() {

@@ -2,6 +2,9 @@
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -28,6 +31,11 @@ public:
     // Bullet's islands would hand over, less the sorting). The engine has no
     // joints, so there are no constraints to pass.
     void solveConstraints(btContactSolverInfo& info) override;
+
+    // Takes the objects out together: one pass over the broadphase pairs for
+    // all of them, where Bullet's own removal makes two passes per object.
+    // Each must be marked with kRetiredTag.
+    void RemoveObjects(const std::vector<std::unique_ptr<btCollisionObject>>& objects);
 
     void updateAabbs() override;
     void UpdateObjectAabb(btCollisionObject* object);

@@ -32,6 +32,8 @@ using Tuning = PhysicsTuning;
 inline constexpr btScalar kContactThreshold = Tuning::kContactThreshold;
 
 inline constexpr int kActorTag = 0x4D435048;  // marks collision objects of this world
+// Marks the objects of actors that went, waiting to leave Bullet together.
+inline constexpr int kRetiredTag = 0x4D435052;
 // What the near callback needs of an actor, kept in its collision object's
 // second user index so that every pair is decided without leaving Bullet's
 // own data; the solid layers and the layers they collide with are the
@@ -254,6 +256,16 @@ struct PhysicsWorld::Impl {
     PairTable<ContactPairState> contactPairs;
     std::vector<std::uint64_t> dirtyContacts;
     std::vector<PhysicsEvent> events;
+    // Bullet objects of actors that went between syncs, and every shape and
+    // mesh they may still point at. They leave Bullet together at the next
+    // sync: taking objects out one by one scans every broadphase pair twice
+    // per object, so destroying a thousand balls cost a frame.
+    std::vector<std::unique_ptr<btCollisionObject>> retiredObjects;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::unique_ptr<ColliderMeshData>> retiredMeshes;
+    bool syncing = false;
+    void Retire(PhysicsActor& actor);
+    void RemoveRetiredObjects();
     std::unordered_map<const Transform*, ParentFrame> parentFrames;
     const Transform* lastParent = nullptr;
     ParentFrame* lastParentFrame = nullptr;
