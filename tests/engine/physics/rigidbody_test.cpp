@@ -291,6 +291,33 @@ INSTANTIATE_TEST_SUITE_P(
         GoneCase{"Destroy", [](GameObject* ball) { Object::Destroy(ball); }, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Balls destroyed together leave Bullet together: the survivors keep resting
+// and touching, rays and new balls find nothing where the others were.
+TEST_F(Contacts, ManyBallsDestroyedInOneFrameAreGoneAndTheRestCarryOn) {
+    GameObject* floor = Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* floorLog = floor->AddComponent<MessageLog>();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 20; ++i) {
+        balls.push_back(Ball("ball" + std::to_string(i), {i * 0.9f - 9.0f, 0.5f, 0}, 0.5f));
+    }
+    Steps(10);
+    ASSERT_EQ(floorLog->lines.size(), 20u);
+    for (std::size_t i = 0; i < balls.size(); i += 2) Object::Destroy(balls[i]);
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(-9.0f, 3, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), floor);
+    GameObject* dropped = Ball("dropped", {-9.0f, 2.0f, 0}, 0.3f);
+    Steps(60);
+    EXPECT_NEAR(dropped->transform()->position().y, 0.3f, 0.02f);
+    for (std::size_t i = 1; i < balls.size(); i += 2) {
+        SCOPED_TRACE(balls[i]->name);
+        EXPECT_NEAR(balls[i]->transform()->position().y, 0.5f, 0.02f);
+    }
+    EXPECT_EQ(floorLog->Count("CollisionEnter:dropped"), 1);
+    EXPECT_EQ(floorLog->lines.size(), 21u);
+}
+
 TEST_F(Contacts, KinematicAndStaticPairsNeverReportContacts) {
     GameObject* floor = Box("floor", {0, 0, 0}, {20, 1, 20});
     auto* floorLog = floor->AddComponent<MessageLog>();
