@@ -2,7 +2,7 @@
 
 #include "engine/core/player_loop.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider_pointer_events.h"
+#include "engine/app/collider_pointer_events.h"
 
 namespace engine {
 

@@ -5,7 +5,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "engine/core/game_object.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -144,7 +143,7 @@ void PhysicsWorld::Impl::FillTextureCoord(const ColliderSlot& slot, RaycastHit& 
     const btScalar v = (d11 * d20 - d01 * d21) / denominator;
     const btScalar w = (d00 * d21 - d01 * d20) / denominator;
     hit.barycentricCoordinate = {1 - v - w, v, w};
-    const Mesh* mesh = slot.geometry.mesh.get();
+    const MeshGeometry* mesh = slot.geometry.mesh.get();
     if (mesh == nullptr || mesh->uv.size() != mesh->vertices.size()) return;
     const auto uv = [&](std::size_t corner) {
         return mesh->uv[static_cast<std::size_t>(indices[first + corner])];

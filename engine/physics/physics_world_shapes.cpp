@@ -9,7 +9,6 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/internal/physics_dynamics_world.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 
@@ -60,7 +59,10 @@ void PhysicsWorld::Impl::BuildColliderShape(ColliderSlot& slot) {
             slot.shape = g.mesh ? BuildMeshShape(slot, *g.mesh, s) : nullptr;
             if (!slot.shape && !slot.meshErrorLogged) {
                 slot.meshErrorLogged = true;
-                Debug::LogError("MeshCollider: no usable mesh; the collider is ignored",
+                const std::string problem = g.mesh ? g.mesh->Problem() : std::string();
+                Debug::LogError("MeshCollider: no usable mesh" +
+                                    (problem.empty() ? std::string() : " (" + problem + ")") +
+                                    "; the collider is ignored",
                                 slot.collider);
             }
             break;
@@ -69,9 +71,11 @@ void PhysicsWorld::Impl::BuildColliderShape(ColliderSlot& slot) {
 }
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::BuildMeshShape(ColliderSlot& slot,
-                                                                     const Mesh& mesh,
+                                                                     const MeshGeometry& mesh,
                                                                      const Vector3& scale) {
-    if (mesh.vertices.empty() || mesh.triangles.size() < 3 || !mesh.IsValid()) return nullptr;
+    if (mesh.vertices.empty() || mesh.triangles.size() < 3 || !mesh.Problem().empty()) {
+        return nullptr;
+    }
     slot.meshVersion = mesh.version();
     auto data = std::make_unique<ColliderMeshData>();
     data->vertices.reserve(mesh.vertices.size() * 3);

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/internal/physics_dynamics_world.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 

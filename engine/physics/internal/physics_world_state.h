@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/slot_pool.h"
 #include "engine/physics/layer_collision_matrix.h"
@@ -307,7 +308,7 @@ struct PhysicsWorld::Impl {
 
     // Shapes.
     void BuildColliderShape(ColliderSlot& slot);
-    std::unique_ptr<btCollisionShape> BuildMeshShape(ColliderSlot& slot, const Mesh& mesh,
+    std::unique_ptr<btCollisionShape> BuildMeshShape(ColliderSlot& slot, const MeshGeometry& mesh,
                                                      const Vector3& scale);
     void RebuildActor(PhysicsActor& actor);
     void CreateBulletObject(PhysicsActor& actor, btCollisionShape* shape);

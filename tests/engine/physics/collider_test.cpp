@@ -3,17 +3,17 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/log_handler.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-std::shared_ptr<Mesh> CubeMesh() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<MeshGeometry> CubeMesh() {
+    auto mesh = std::make_shared<MeshGeometry>();
     for (int corner = 0; corner < 8; ++corner) {
         mesh->vertices.emplace_back((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
                                     (corner & 4) ? 0.5f : -0.5f);

@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "engine/core/mesh_source.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -12,13 +12,19 @@ namespace {
 constexpr int kPaintLayer = 5;
 
 // A 2 x 2 square facing up, uv (0,0) at its -x -z corner and (1,1) at +x +z.
-std::shared_ptr<Mesh> Square() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<MeshGeometry> Square() {
+    auto mesh = std::make_shared<MeshGeometry>();
     mesh->vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
     return mesh;
 }
+
+// What the renderer's MeshFilter is to a mesh collider beside it.
+struct HeldMesh : MeshSource {
+    std::shared_ptr<MeshGeometry> geometry;
+    std::shared_ptr<MeshGeometry> sharedGeometry() const override { return geometry; }
+};
 
 // The area mesh of the paint step: a mesh object that gets its collider added
 // in the same frame as the ray is cast.
@@ -26,7 +32,7 @@ GameObject* AreaMesh() {
     GameObject* area = GameObject::Create("areaMesh");
     area->transform()->SetPosition({10, 0, 0});
     area->SetLayer(kPaintLayer);
-    area->AddComponent<MeshFilter>()->mesh = Square();
+    area->AddComponent<HeldMesh>()->geometry = Square();
     return area;
 }
 
@@ -36,7 +42,7 @@ TEST_F(Raycasts, HitsAMeshColliderAddedThisFrameWithItsTriangleAndUv) {
     GameObject* area = AreaMesh();
     Steps(1);
     auto* collider = area->AddComponent<MeshCollider>();
-    ASSERT_TRUE(collider->sharedMesh());
+    ASSERT_EQ(collider->sharedMesh(), area->GetComponent<HeldMesh>()->geometry);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({10.5f, 3, 0.5f}, Vector3::down(), hit, Physics::kInfinity,
                                  1 << kPaintLayer));
@@ -188,7 +194,7 @@ TEST_F(Raycasts, ColliderRaycastTestsThatColliderAlone) {
 TEST_F(Raycasts, AMeshColliderWithoutAMeshLogsAndIsIgnored) {
     GameObject* empty = GameObject::Create("empty");
     empty->AddComponent<MeshCollider>();
-    auto broken = std::make_shared<Mesh>();
+    auto broken = std::make_shared<MeshGeometry>();
     broken->vertices = {{0, 0, 0}, {1, 0, 0}};
     broken->triangles = {0, 1, 7};
     GameObject* bad = GameObject::Create("bad");

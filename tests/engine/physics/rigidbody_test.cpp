@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -158,8 +158,8 @@ TEST_F(Bodies, GlobalGravityChangesAtRunTime) {
 }
 
 // A wall with no thickness at x = 0, made of two triangles.
-std::shared_ptr<Mesh> ThinWall() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<MeshGeometry> ThinWall() {
+    auto mesh = std::make_shared<MeshGeometry>();
     mesh->vertices = {{0, -2, -2}, {0, 2, -2}, {0, 2, 2}, {0, -2, 2}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
     return mesh;

@@ -1,4 +1,4 @@
-#include "engine/physics/collider_pointer_events.h"
+#include "engine/app/collider_pointer_events.h"
 
 #include <vector>
 

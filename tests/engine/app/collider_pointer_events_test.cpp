@@ -1,5 +1,5 @@
+#include "engine/app/collider_pointer_events.h"
 #include "engine/core/screen.h"
-#include "engine/physics/collider_pointer_events.h"
 #include "engine/render/camera.h"
 #include "tests/engine/physics/physics_fixture.h"
 
