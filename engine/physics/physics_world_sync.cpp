@@ -61,13 +61,6 @@ void PhysicsWorld::Impl::ApplyMoveTarget(PhysicsActor& actor) {
     actor.lastChangeStep = ChangeStep();
 }
 
-// The per-body loops wait on memory more than they compute: fetch the actors
-// a few places ahead, and their transforms a little closer.
-void PhysicsWorld::Impl::PrefetchAhead(std::size_t i) const {
-    if (i + 8 < actors.size()) __builtin_prefetch(actors[i + 8].get());
-    if (i + 4 < actors.size() && actors[i + 4]) __builtin_prefetch(actors[i + 4]->owner);
-}
-
 btTransform PhysicsWorld::Impl::OwnerPose(const PhysicsActor& actor) const {
     return Pose(actor.owner->position(), actor.owner->rotation());
 }

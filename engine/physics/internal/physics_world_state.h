@@ -298,7 +298,13 @@ struct PhysicsWorld::Impl {
     void Sync();
     void SyncActor(PhysicsActor& actor);
     void ApplyMoveTarget(PhysicsActor& actor);
-    void PrefetchAhead(std::size_t i) const;
+    // The per-body loops (sync and write-back) wait on memory more than they
+    // compute: fetch the actors a few places ahead, and their transforms a
+    // little closer.
+    void PrefetchAhead(std::size_t i) const {
+        if (i + 8 < actors.size()) __builtin_prefetch(actors[i + 8].get());
+        if (i + 4 < actors.size() && actors[i + 4]) __builtin_prefetch(actors[i + 4]->owner);
+    }
     void SyncColliderPlacement(PhysicsActor& actor, ColliderSlot& slot, bool ownerMoved);
     void MoveCompoundChild(PhysicsActor& actor, const ColliderSlot& slot);
     void PlaceActorInBullet(PhysicsActor& actor);
