@@ -19,41 +19,11 @@ struct OverlapResult : btCollisionWorld::ContactResultCallback {
     }
 };
 
-}  // namespace
-
-// ---------------------------------------------------------------- step
-
-void PhysicsWorld::Step(float deltaTime) { impl_->StepWorld(deltaTime); }
-
-void PhysicsWorld::Impl::StepWorld(float deltaTime) {
-    if (!(deltaTime > 0)) return;
-    ++step;
-    inStep = true;
-    Sync();
-    triggerCandidates.clear();
-    world->stepSimulation(deltaTime, 0, deltaTime);
-    // Parent placements hold for one pass only: a parent destroyed between
-    // steps could leave its address to another.
-    parentFrames.clear();
-    lastParent = nullptr;
-    for (std::size_t i = 0; i < actors.size(); ++i) {
-        PrefetchAhead(i);
-        PhysicsActor* actor = actors[i].get();
-        if (actor == nullptr || !actor->isBody() || !actor->inWorld) continue;
-        WriteBack(*actor);
-        if (actor->immovable) PutToSleep(*actor);
-    }
-    CollectTriggerEvents();
-    CollectContactEvents();
-    // Every pair of a forgotten collider has ended by now.
-    if (!forgottenSerials.empty()) forgottenSerials = {};
-    inStep = false;
-    std::vector<PhysicsEvent> delivering = std::exchange(events, {});
-    PhysicsMessages::Deliver(delivering);
-}
+// The per-body helpers of the step have internal linkage, so that the
+// compiler keeps them inside its loop over the bodies.
 
 // Frozen axes hold their coordinate exactly, whatever the solver did.
-void PhysicsWorld::Impl::HoldFrozenAxes(PhysicsActor& actor) {
+void HoldFrozenAxes(PhysicsActor& actor) {
     const RigidbodyConstraints c = actor.constraints;
     if (c == RigidbodyConstraints::None) return;
     btRigidBody& rigid = *actor.rigid();
@@ -77,7 +47,7 @@ void PhysicsWorld::Impl::HoldFrozenAxes(PhysicsActor& actor) {
     rigid.setLinearVelocity(velocity);
 }
 
-void PhysicsWorld::Impl::WriteBack(PhysicsActor& actor) {
+void WriteBack(PhysicsWorld::Impl& impl, PhysicsActor& actor) {
     if (actor.immovable && !actor.writeBackPending) return;
     actor.writeBackPending = false;
     btRigidBody& rigid = *actor.rigid();
@@ -87,7 +57,7 @@ void PhysicsWorld::Impl::WriteBack(PhysicsActor& actor) {
     const Vector3 position = FromBt(pose.getOrigin());
     const Quaternion rotation = FromBt(pose.getRotation());
     if (Transform* parent = owner->parent()) {
-        const ParentFrame& frame = ParentFrameOf(*parent);
+        const ParentFrame& frame = impl.ParentFrameOf(*parent);
         Vector3 local = frame.inverseRotation * (position - frame.position);
         local = Vector3::Scale(local, frame.inverseScale);
         owner->SetLocalPosition(local);
@@ -97,6 +67,51 @@ void PhysicsWorld::Impl::WriteBack(PhysicsActor& actor) {
         owner->SetLocalRotation(rotation);
     }
     actor.version = ChainVersion(owner, nullptr, nullptr);
+}
+
+// Whatever moved it is done: a kinematic or frozen body sleeps until code
+// moves it again.
+void PutToSleep(PhysicsActor& actor) {
+    btRigidBody& rigid = *actor.rigid();
+    if (!actor.movedByCode && rigid.getActivationState() == ISLAND_SLEEPING) return;
+    actor.movedByCode = false;
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    rigid.forceActivationState(ISLAND_SLEEPING);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::Step(float deltaTime) { impl_->StepWorld(deltaTime); }
+
+void PhysicsWorld::Impl::StepWorld(float deltaTime) {
+    if (!(deltaTime > 0)) return;
+    ++step;
+    inStep = true;
+    Sync();
+    triggerCandidates.clear();
+    world->stepSimulation(deltaTime, 0, deltaTime);
+    // Parent placements hold for one pass only: a parent destroyed between
+    // steps could leave its address to another.
+    parentFrames.clear();
+    lastParent = nullptr;
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+        PrefetchAhead(i);
+        PhysicsActor* actor = actors[i].get();
+        if (actor == nullptr || !actor->isBody() || !actor->inWorld) continue;
+        WriteBack(*this, *actor);
+        if (actor->immovable) PutToSleep(*actor);
+    }
+    CollectTriggerEvents();
+    CollectContactEvents();
+    // Every pair of a forgotten collider has ended by now.
+    if (!forgottenSerials.empty()) forgottenSerials = {};
+    inStep = false;
+    std::vector<PhysicsEvent> delivering = std::exchange(events, {});
+    PhysicsMessages::Deliver(delivering);
 }
 
 const ParentFrame& PhysicsWorld::Impl::ParentFrameOf(const Transform& parent) {
@@ -115,29 +130,6 @@ const ParentFrame& PhysicsWorld::Impl::ParentFrameOf(const Transform& parent) {
     frame.inverseScale = {scale.x != 0 ? 1 / scale.x : 0.0f, scale.y != 0 ? 1 / scale.y : 0.0f,
                           scale.z != 0 ? 1 / scale.z : 0.0f};
     return frame;
-}
-
-// Whatever moved it is done: a kinematic or frozen body sleeps until code
-// moves it again.
-void PhysicsWorld::Impl::PutToSleep(PhysicsActor& actor) {
-    btRigidBody& rigid = *actor.rigid();
-    if (!actor.movedByCode && rigid.getActivationState() == ISLAND_SLEEPING) return;
-    actor.movedByCode = false;
-    rigid.setLinearVelocity(btVector3(0, 0, 0));
-    rigid.setAngularVelocity(btVector3(0, 0, 0));
-    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
-    rigid.forceActivationState(ISLAND_SLEEPING);
-}
-
-bool PhysicsWorld::Impl::ContactRelevant(const PhysicsActor& a, const PhysicsActor& b) const {
-    if (!a.hasSolid || !b.hasSolid || !(a.dynamic || b.dynamic)) return false;
-    return (a.solidLayers & b.solidCollidesWith) != 0;
-}
-
-// Some trigger of one side may overlap some collider of the other.
-bool PhysicsWorld::Impl::TriggerRelevant(const PhysicsActor& a, const PhysicsActor& b) const {
-    if (!(a.isBody() || b.isBody())) return false;
-    return (a.triggerCollidesWith & b.layers) != 0 || (b.triggerCollidesWith & a.layers) != 0;
 }
 
 // ---------------------------------------------------------------- triggers

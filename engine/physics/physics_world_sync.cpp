@@ -11,6 +11,38 @@ namespace engine {
 
 // ---------------------------------------------------------------- sync
 
+namespace {
+
+// Each step, for every actor: its own helper with internal linkage, so that
+// the compiler keeps it inside the loop of Sync.
+void SyncActor(PhysicsWorld::Impl& impl, PhysicsActor& actor) {
+    const std::uint64_t version = ChainVersion(actor.owner, nullptr, nullptr);
+    const bool ownerMoved = version != actor.version;
+    actor.version = version;
+    bool layersChanged = false;
+    // Backwards: a collider found re-parented away leaves the list.
+    for (std::size_t i = actor.colliders.size(); i-- > 0;) {
+        ColliderSlot& slot = impl.colliders[static_cast<std::size_t>(actor.colliders[i])];
+        const int layer = slot.object->layer();
+        if (layer != slot.layer) {
+            slot.layer = layer;
+            layersChanged = true;
+        }
+        impl.SyncColliderPlacement(actor, slot, ownerMoved);
+    }
+    if (layersChanged) {
+        impl.RefreshActorMasks(actor);
+        actor.lastChangeStep = impl.ChangeStep();
+        if (actor.inWorld) impl.Refilter(actor);
+    }
+    if (ownerMoved && actor.inWorld) {
+        impl.PlaceActorInBullet(actor);
+        actor.lastChangeStep = impl.ChangeStep();
+    }
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncTransforms() {
     impl_->Sync();
     impl_->queryScanFrame = Time::frameCount();
@@ -36,7 +68,7 @@ void PhysicsWorld::Impl::Sync() {
     ProcessPending();
     for (std::size_t i = 0; i < actors.size(); ++i) {
         PrefetchAhead(i);
-        if (actors[i]) SyncActor(*actors[i]);
+        if (actors[i]) SyncActor(*this, *actors[i]);
         PhysicsActor* actor = actors[i].get();
         if (actor != nullptr && actor->shapeDirty) RebuildActor(*actor);
         actor = actors[i].get();  // a static collider left without a shape is gone
@@ -63,32 +95,6 @@ void PhysicsWorld::Impl::ApplyMoveTarget(PhysicsActor& actor) {
 
 btTransform PhysicsWorld::Impl::OwnerPose(const PhysicsActor& actor) const {
     return Pose(actor.owner->position(), actor.owner->rotation());
-}
-
-void PhysicsWorld::Impl::SyncActor(PhysicsActor& actor) {
-    const std::uint64_t version = ChainVersion(actor.owner, nullptr, nullptr);
-    const bool ownerMoved = version != actor.version;
-    actor.version = version;
-    bool layersChanged = false;
-    // Backwards: a collider found re-parented away leaves the list.
-    for (std::size_t i = actor.colliders.size(); i-- > 0;) {
-        ColliderSlot& slot = colliders[static_cast<std::size_t>(actor.colliders[i])];
-        const int layer = slot.object->layer();
-        if (layer != slot.layer) {
-            slot.layer = layer;
-            layersChanged = true;
-        }
-        SyncColliderPlacement(actor, slot, ownerMoved);
-    }
-    if (layersChanged) {
-        RefreshActorMasks(actor);
-        actor.lastChangeStep = ChangeStep();
-        if (actor.inWorld) Refilter(actor);
-    }
-    if (ownerMoved && actor.inWorld) {
-        PlaceActorInBullet(actor);
-        actor.lastChangeStep = ChangeStep();
-    }
 }
 
 void PhysicsWorld::Impl::SyncColliderPlacement(PhysicsActor& actor, ColliderSlot& slot,

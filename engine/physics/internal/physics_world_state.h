@@ -296,7 +296,6 @@ struct PhysicsWorld::Impl {
 
     // Sync before a step or a query.
     void Sync();
-    void SyncActor(PhysicsActor& actor);
     void ApplyMoveTarget(PhysicsActor& actor);
     // The per-body loops (sync and write-back) wait on memory more than they
     // compute: fetch the actors a few places ahead, and their transforms a
@@ -327,9 +326,6 @@ struct PhysicsWorld::Impl {
 
     // Step.
     void StepWorld(float deltaTime);
-    void HoldFrozenAxes(PhysicsActor& actor);
-    void WriteBack(PhysicsActor& actor);
-    void PutToSleep(PhysicsActor& actor);
     void CollectTriggerEvents();
     void TestColliderPair(int slotA, int slotB, bool reuse);
     TriggerOverlap* FindOverlap(std::uint64_t key, int slotA, int slotB);
@@ -345,8 +341,17 @@ struct PhysicsWorld::Impl {
     void ContactStarted(const btPersistentManifold* manifold);
     void ContactEnded(const btPersistentManifold* manifold);
     int SolidAt(const PhysicsActor& actor, int childIndex) const;
-    bool ContactRelevant(const PhysicsActor& a, const PhysicsActor& b) const;
-    bool TriggerRelevant(const PhysicsActor& a, const PhysicsActor& b) const;
+    // Inline: the pair filter asks both for every overlap the broadphase
+    // finds, many thousands a step while balls pour.
+    bool ContactRelevant(const PhysicsActor& a, const PhysicsActor& b) const {
+        if (!a.hasSolid || !b.hasSolid || !(a.dynamic || b.dynamic)) return false;
+        return (a.solidLayers & b.solidCollidesWith) != 0;
+    }
+    // Some trigger of one side may overlap some collider of the other.
+    bool TriggerRelevant(const PhysicsActor& a, const PhysicsActor& b) const {
+        if (!(a.isBody() || b.isBody())) return false;
+        return (a.triggerCollidesWith & b.layers) != 0 || (b.triggerCollidesWith & a.layers) != 0;
+    }
 
     // Queries.
     struct RayHitRecord {
