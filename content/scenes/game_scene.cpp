@@ -42,6 +42,7 @@
 #include "game/tools/touch_manager.h"
 #include "game/ui/material_per_level.h"
 #include "game/ui/product_level_per_level.h"
+#include "game/ui/saving_off_notice.h"
 #include "game/ui/shop_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_color_with_level.h"
@@ -243,6 +244,9 @@ void BuildLevelTexts(Transform* canvas, Interface& ui) {
     ui.nextTask =
         AddLabel(canvas, "NextTask", "Clean", Vector2(0.75f, 1.0f), Vector2(0.0f, -210.0f), 44);
     ui.productText = ui.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
+    AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f), 32)
+        ->gameObject()
+        ->AddComponent<SavingOffNotice>();
     RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, top,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(completed, Color::green())->sprite =
