@@ -57,9 +57,9 @@ std::size_t CharacterLength(std::string_view text) {
     return static_cast<std::size_t>(continuations) + 1;
 }
 
-// The save text is ASCII both ways: each other character, and each byte
-// that is not part of a whole UTF-8 character, is stored as one '?'.
-std::string ToAscii(std::string_view text) {
+}  // namespace
+
+std::string EncryptorClass::ToAscii(std::string_view text) {
     std::string ascii;
     ascii.reserve(text.size());
     while (!text.empty()) {
@@ -73,6 +73,8 @@ std::string ToAscii(std::string_view text) {
     }
     return ascii;
 }
+
+namespace {
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 

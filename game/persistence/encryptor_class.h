@@ -28,6 +28,10 @@ public:
     static bool LoadSettings();
     static bool hasSettings();
 
+    // The save text is ASCII both ways: each other character, and each byte
+    // that is not part of a whole UTF-8 character, becomes one '?'.
+    static std::string ToAscii(std::string_view text);
+
     static std::string ToBase64(std::string_view bytes);
     static std::optional<std::string> FromBase64(std::string_view text);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/persistence/encryptor_class.h"
+
 namespace {
 
 // Collects the names of the fields a correction changed, each once.
@@ -29,9 +31,13 @@ public:
         list.resize(most);
         Note(field);
     }
+    // Text is held to ASCII as the save text is: a character written in the
+    // text as an escape would otherwise be written back as '?'.
     void Cut(const char* field, std::string& text, std::size_t most) {
-        if (text.size() <= most) return;
-        text.resize(most);
+        std::string ascii = EncryptorClass::ToAscii(text);
+        if (ascii.size() > most) ascii.resize(most);
+        if (ascii == text) return;
+        text = std::move(ascii);
         Note(field);
     }
     void LevelNumbers(const char* field, std::vector<int>& levels) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/app/atomic_file.h"
 #include "engine/app/player_prefs.h"
 #include "tests/engine/app/app_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace engine;
 
@@ -112,14 +114,15 @@ TEST_F(PlayerPrefsTest, ATemporaryFileLeftByACrashDoesNotDisturbLoading) {
     PlayerPrefs::SetInt("Money", 40);
     PlayerPrefs::Save();
     // A crash in the middle of the next write leaves half a temporary file.
-    WriteFile(AtomicFile::TemporaryPathFor(file()), "{\"Money\": 99, \"Lev");
+    const std::filesystem::path leftover = folder() / "prefs.json.tmp-99999-0";
+    ASSERT_TRUE(AtomicFile::IsTemporaryName(leftover.filename().string()));
+    WriteFile(leftover, "{\"Money\": 99, \"Lev");
 
     ASSERT_TRUE(PlayerPrefs::Open(file()));
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
     EXPECT_EQ(log().lines.size(), 0u);
     PlayerPrefs::SetInt("Money", 41);
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(file())));
     PlayerPrefs::Open(file());
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 41);
 }
@@ -129,20 +132,22 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndLogsOncePerChange) {
     PlayerPrefs::SetInt("Money", 10);
     PlayerPrefs::Save();
     const std::string before = ReadFile(file());
-    // A folder where the temporary file must go makes every write fail, even
-    // for a user who may write anywhere.
-    std::filesystem::create_directory(AtomicFile::TemporaryPathFor(file()));
-
-    PlayerPrefs::SetInt("Money", 20);
-    PlayerLoop::RunFrames(3);
-    EXPECT_EQ(log().Count(LogType::Error), 1);
-    EXPECT_TRUE(log().Contains("prefs.json"));
-    EXPECT_EQ(ReadFile(file()), before);
-    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 20);
-    EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
-    EXPECT_FALSE(PlayerPrefs::Save());
-
-    std::filesystem::remove(AtomicFile::TemporaryPathFor(file()));
+    {
+        // As on a full disk, for a user who may write anywhere too.
+        ScopedFileSizeLimit full(4);
+        PlayerPrefs::SetInt("Money", 20);
+        PlayerLoop::RunFrames(3);
+        EXPECT_EQ(log().Count(LogType::Error), 1);
+        EXPECT_TRUE(log().Contains("prefs.json"));
+        EXPECT_EQ(ReadFile(file()), before);
+        EXPECT_EQ(PlayerPrefs::GetInt("Money"), 20);
+        EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a failed write leaves no temporary file";
     EXPECT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Open(file());
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 20);

@@ -20,6 +20,7 @@
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
 #include "tests/support/error_log.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -225,14 +226,15 @@ TEST_F(SaveFileTest, DamagedFilesLeaveTheLiveRecordAloneAndAreKeptAside) {
 TEST_F(SaveFileTest, InterruptedSaveLeavesThePreviousFileIntact) {
     GameSaveHelper* save = CreateSaveComponent();
     const std::string before = ReadSaveText();
-    // A directory where the temporary file should go makes the write fail
-    // before anything is renamed.
-    fs::create_directories(AtomicFile::TemporaryPathFor(saveFile()));
     save->_SavedData._LevelsCompleted = 9;
-
-    EXPECT_FALSE(save->SaveData());
+    {
+        // A full disk makes the write fail before anything is renamed.
+        ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(save->SaveData());
+    }
     EXPECT_EQ(ReadSaveText(), before);
     EXPECT_EQ(errors_->errors().size(), 1u);
+    EXPECT_NE(Application::unsavedDataReason().find("PlayerData.save"), std::string::npos);
 }
 
 TEST_F(SaveFileTest, MaintenanceSwitchesSaveAndDeleteOnTheNextFrame) {
@@ -297,9 +299,28 @@ TEST(SaveCipher, Base64IsStrict) {
     EXPECT_EQ(EncryptorClass::ToBase64("Ma"), "TWE=");
 }
 
-TEST(SaveCipher, NonAsciiTextIsStoredAsQuestionMarks) {
-    const std::string encrypted = EncryptorClass::Encrypt("caf\xc3\xa9").value();
-    EXPECT_EQ(EncryptorClass::Decrypt(encrypted).value(), "caf??");
+TEST(SaveCipher, EachNonAsciiCharacterIsStoredAsOneQuestionMark) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"two bytes", "caf\xc3\xa9", "caf?"},
+        {"three bytes", "\xe2\x82\xac 5", "? 5"},
+        {"four bytes", "a\xf0\x9f\x98\x80" "b", "a?b"},
+        {"stray continuation bytes", "a\x80\x80" "b", "a??b"},
+        {"lead byte cut short", "a\xe2\x82", "a??"},
+        {"lead byte before ASCII", "\xc3(", "?("},
+        {"bytes that start nothing", "\xff\xc0\xf5", "???"},
+        {"ASCII only", "plain {\"x\":1}", "plain {\"x\":1}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncryptorClass::ToAscii(c.text), c.stored);
+        EXPECT_EQ(EncryptorClass::Decrypt(EncryptorClass::Encrypt(c.text).value()).value(),
+                  c.stored);
+    }
 }
 
 }  // namespace
