@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,4 +41,11 @@ inline std::optional<int> RunAsUnprivilegedUser(const std::function<int()>& chec
         return std::nullopt;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Makes a file unreadable for the user RunAsUnprivilegedUser runs as: no
+// permissions at all for a plain user; owner-only for root, so that
+// "nobody" is refused while the test, as root, can still look at it.
+inline void MakeUnreadableForUnprivilegedUser(const std::string& path) {
+    ::chmod(path.c_str(), ::geteuid() == 0 ? 0600 : 0);
 }

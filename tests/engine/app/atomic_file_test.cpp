@@ -87,13 +87,11 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReadAndNothingBlocksOrReadsWithoutEnd)
 
 TEST_F(AtomicFileTest, AFileThePlayerMayNotReadIsUnreadable) {
     WriteFile(file(), "progress");
-    ::chmod(file().c_str(), 0600);
-    ::chmod(folder().c_str(), 0777);
+    MakeUnreadableForUnprivilegedUser(file().string());
     const fs::path path = file();
     std::string why;
     const std::optional<int> result = RunAsUnprivilegedUser(
         [&] {
-            ::chmod(path.c_str(), 0);
             const AtomicFile::ReadResult read = AtomicFile::ReadRegular(path);
             return read.status == AtomicFile::ReadStatus::Unreadable &&
                            read.error.find("Permission denied") != std::string::npos
