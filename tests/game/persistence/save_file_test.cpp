@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,14 +15,16 @@
 #include "engine/app/json_utility.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
+#include "engine/core/log_handler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
-#include "tests/support/error_log.h"
+#include "game/persistence/save_text.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -39,6 +43,33 @@ constexpr const char* kDefaultRecordJson =
     R"("_RatePopupState":1,"_LevelPassedSinceLastPopup":1,"_CompleteLevels":[],)"
     R"("_FillItemsUnlocked":[],"_ColorItemsUnlocked":[]})";
 
+// The warning and error lines, which is what a damaged file may cause.
+class SaveLog : public LogHandler {
+public:
+    void LogFormat(LogType type, const Object*, std::string_view message) override {
+        if (type == LogType::Warning) warnings_.emplace_back(message);
+        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
+    }
+    const std::vector<std::string>& errors() const { return errors_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+    bool Contains(std::string_view text) const {
+        for (const auto* lines : {&errors_, &warnings_}) {
+            for (const std::string& line : *lines) {
+                if (line.find(text) != std::string::npos) return true;
+            }
+        }
+        return false;
+    }
+    void Clear() {
+        errors_.clear();
+        warnings_.clear();
+    }
+
+private:
+    std::vector<std::string> errors_;
+    std::vector<std::string> warnings_;
+};
+
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,7 +80,7 @@ protected:
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        errors_ = std::make_shared<ErrorLog>();
+        errors_ = std::make_shared<SaveLog>();
         Debug::SetLogHandler(errors_);
     }
 
@@ -85,7 +116,7 @@ protected:
     }
 
     fs::path folder_;
-    std::shared_ptr<ErrorLog> errors_;
+    std::shared_ptr<SaveLog> errors_;
 };
 
 TEST_F(SaveFileTest, FirstRunWritesTheDefaultRecordAndHoldsHundredLevelsInMemory) {
@@ -221,6 +252,257 @@ TEST_F(SaveFileTest, DamagedFilesLeaveTheLiveRecordAloneAndAreKeptAside) {
         ASSERT_FALSE(save->keptAsidePath().empty());
         EXPECT_EQ(AtomicFile::Read(save->keptAsidePath()).value_or("<missing>"), c.content);
     }
+}
+
+std::vector<fs::path> KeptAsideIn(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("PlayerData.save.bad-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    return kept;
+}
+
+// What a run that could not read its save must look like: a first run's
+// record, announced, and no write over the file.
+void ExpectFirstRunWithSavingOff(GameSaveHelper& save, int loads) {
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(save._SavedData._CompleteLevels.size(), 100u);
+    EXPECT_EQ(save._SavedData._CurrentLevel, 1);
+    EXPECT_EQ(save._SavedData.newLevelUnlocked, -1);
+    EXPECT_TRUE(GameSaveHelper::savingOff());
+    EXPECT_FALSE(GameSaveHelper::savingOffNotice().empty());
+    EXPECT_FALSE(Application::unsavedDataReason().empty());
+    save._SavedData._LevelsCompleted = 4;
+    EXPECT_FALSE(save.SaveData());
+}
+
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to the zero device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + "-gone", p); }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        fs::remove_all(saveFile());
+        c.make(saveFile());
+        const auto typeBefore = fs::symlink_status(saveFile()).type();
+        errors_->Clear();
+        int loads = 0;
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+        GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+
+        GameSaveHelper* save = CreateSaveComponent();
+
+        ExpectFirstRunWithSavingOff(*save, loads);
+        EXPECT_EQ(errors_->errors().size(), 1u) << "said once";
+        EXPECT_EQ(fs::symlink_status(saveFile()).type(), typeBefore);
+        EXPECT_TRUE(KeptAsideIn(folder_).empty());
+        // The next scene's save component does not say it again.
+        CreateSaveComponent();
+        EXPECT_EQ(errors_->errors().size(), 1u);
+    }
+}
+
+TEST_F(SaveFileTest, ASaveThePlayerMayNotReadIsNeverWrittenOver) {
+    GameSaveHelper* first = CreateSaveComponent();
+    first->_SavedData._LevelsCompleted = 12;
+    ASSERT_TRUE(first->SaveData());
+    const std::string progress = ReadSaveText();
+    MakeUnreadableForUnprivilegedUser(saveFile().string());
+    fs::permissions(folder_, fs::perms::all);
+    Runtime::Reset();
+    std::string why;
+    const std::optional<int> result = RunAsUnprivilegedUser(
+        [&] {
+            int loads = 0;
+            GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+            GameSaveHelper* save = CreateSaveComponent();
+            const bool firstRun = loads == 1 && save->_SavedData._CompleteLevels.size() == 100u &&
+                                  save->_SavedData._LevelsCompleted == 0;
+            const bool held = GameSaveHelper::savingOff() && !save->SaveData();
+            const bool said = errors_->Contains("Permission denied");
+            return firstRun && held && said ? 0 : 1;
+        },
+        why);
+    if (!result) GTEST_SKIP() << why;
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(ReadSaveText(), progress);
+    EXPECT_TRUE(KeptAsideIn(folder_).empty());
+}
+
+TEST_F(SaveFileTest, ADamagedSaveAtStartUpIsKeptAsideOnceAndTheRunStartsLikeAFirstRun) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"not Base64", "this is not a save file!"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        for (const fs::path& kept : KeptAsideIn(folder_)) fs::remove(kept);
+        WriteSaveText(content);
+        // The same damaged file at five starts in a row.
+        for (int start = 0; start < 5; ++start) {
+            Runtime::Reset();
+            int loads = 0;
+            GameSaveHelper::OnSaveFileLoaded.Clear();
+            GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+            GameSaveHelper* save = CreateSaveComponent();
+            EXPECT_EQ(loads, 1);
+            EXPECT_EQ(save->_SavedData._CompleteLevels.size(), 100u);
+            EXPECT_FALSE(GameSaveHelper::savingOff());
+        }
+        const std::vector<fs::path> kept = KeptAsideIn(folder_);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(AtomicFile::Read(kept.front()).value_or("<missing>"), content);
+        EXPECT_EQ(ReadSaveText(), content) << "nothing saved yet, so the file is as it was";
+    }
+}
+
+TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtWithinRangeWithOneLogLine) {
+    struct Case {
+        const char* name;
+        std::string json;
+        std::function<void(const SavedData&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"negative current level", R"({"_CurrentLevel":-5})",
+         [](const SavedData& r) { EXPECT_EQ(r._CurrentLevel, 1); }},
+        {"negative frontier and counters",
+         R"({"_CurrentLevel":1,"_LevelsCompleted":-3,"_LevelPassedSinceLastPopup":-1,)"
+         R"("_SelectedPrefab":-2,"newLevelUnlocked":-9})",
+         [](const SavedData& r) {
+             EXPECT_EQ(r._LevelsCompleted, 0);
+             EXPECT_EQ(r._LevelPassedSinceLastPopup, 0);
+             EXPECT_EQ(r._SelectedPrefab, 0);
+             EXPECT_EQ(r.newLevelUnlocked, -1);
+         }},
+        {"stars and unlock states",
+         R"({"_CurrentLevel":1,"_CompleteLevels":[{"_StarsAcquired":-5,"_UnlockState":99},)"
+         R"({"_StarsAcquired":7,"_UnlockState":-1},{"_StarsAcquired":3,"_UnlockState":2}]})",
+         [](const SavedData& r) {
+             ASSERT_EQ(r._CompleteLevels.size(), 3u);
+             EXPECT_EQ(r._CompleteLevels[0]._StarsAcquired, 0);
+             EXPECT_EQ(r._CompleteLevels[0]._UnlockState, SavedData::LevelState::Unlocked);
+             EXPECT_EQ(r._CompleteLevels[1]._StarsAcquired, 3);
+             EXPECT_EQ(r._CompleteLevels[1]._UnlockState, SavedData::LevelState::Unlocked);
+             EXPECT_EQ(r._CompleteLevels[2]._UnlockState, SavedData::LevelState::Completed);
+         }},
+        {"level lists", R"({"_CurrentLevel":1,"_BonusLevelCompleted":[0,4,-3,8],)"
+                        R"("_SpecialLevelsUnlocked":[-1]})",
+         [](const SavedData& r) {
+             EXPECT_EQ(r._BonusLevelCompleted, (std::vector<int>{4, 8}));
+             EXPECT_TRUE(r._SpecialLevelsUnlocked.empty());
+         }},
+        {"identifiers beyond ASCII", R"({"_CurrentLevel":1,"_CompleteLevels":[{"_ContentID":"caf\u00e9"}]})",
+         [](const SavedData& r) { EXPECT_EQ(r._CompleteLevels.at(0)._ContentID, "caf?"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        WriteEncryptedJson(c.json);
+        errors_->Clear();
+        GameSaveHelper* save = CreateSaveComponent();
+        c.check(save->_SavedData);
+        EXPECT_EQ(errors_->warnings().size(), 1u);
+        EXPECT_TRUE(errors_->errors().empty());
+        EXPECT_TRUE(KeptAsideIn(folder_).empty());
+    }
+}
+
+TEST_F(SaveFileTest, LargestValuesStayWithoutOverflowAndNeedNoCorrection) {
+    Runtime::Reset();
+    WriteEncryptedJson(R"({"_CurrentLevel":2147483647,"_LevelsCompleted":2147483647,)"
+                       R"("_LevelPassedSinceLastPopup":2147483647})");
+    errors_->Clear();
+    GameSaveHelper* save = CreateSaveComponent();
+    EXPECT_EQ(save->_SavedData._CurrentLevel, 2147483647);
+    EXPECT_TRUE(errors_->warnings().empty());
+    struct Step {
+        int value;
+        int next;
+    };
+    for (const Step& step : {Step{0, 1}, Step{-1, 0}, Step{2147483646, 2147483647},
+                             Step{2147483647, 2147483647}}) {
+        SCOPED_TRACE(step.value);
+        EXPECT_EQ(SavedData::Incremented(step.value), step.next);
+    }
+}
+
+// A record holding as much as a record read from a file may.
+SavedData RecordAtTheLimits() {
+    SavedData record;
+    const std::string id(SavedData::kLongestContentId, 'i');
+    record._CompleteLevels.assign(SavedData::kLevelEntries, SavedData::LevelDetails{});
+    for (SavedData::LevelDetails& level : record._CompleteLevels) {
+        level._ContentID = id;
+        level._StarsAcquired = 3;
+        level._UnlockState = SavedData::LevelState::Completed;
+    }
+    for (std::size_t i = 0; i < SavedData::kMostListedLevels; ++i) {
+        record._BonusLevelCompleted.push_back(2147483647);
+        record._SpecialLevelsUnlocked.push_back(2147483647);
+    }
+    record._FillItemsUnlocked.assign(SavedData::kMostItems, SavedData::FillItem(id, false));
+    record._ColorItemsUnlocked.assign(SavedData::kMostItems, SavedData::ColorItem(id, false));
+    record._CurrentLevel = record._LevelsCompleted = 2147483647;
+    return record;
+}
+
+TEST_F(SaveFileTest, WhateverIsReadCanBeWrittenAndReadBack) {
+    GameSaveHelper* save = CreateSaveComponent();
+    const SavedData limits = RecordAtTheLimits();
+    SavedData beyond = limits;
+    beyond._BonusLevelCompleted.resize(SavedData::kMostListedLevels + 5, 9);
+    beyond._FillItemsUnlocked.resize(SavedData::kMostItems + 5);
+    beyond._ColorItemsUnlocked.front()._ContentID += "longer";
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const std::vector<Case> cases = {
+        {"at the limits", JsonUtility::ToJson(limits)},
+        // A million level entries, most of them as the shortest text that
+        // holds one.
+        {"beyond them", [&] {
+             std::string json = JsonUtility::ToJson(beyond);
+             std::string more;
+             for (int i = SavedData::kLevelEntries; i < 1000000; ++i) more += ",{}";
+             json.insert(json.find(']', json.find("\"_CompleteLevels\":[")), more);
+             return json;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteEncryptedJson(c.json);
+        ASSERT_LE(fs::file_size(saveFile()), SaveText::kLargestFile);
+        ASSERT_TRUE(save->RetrieveData());
+        EXPECT_EQ(save->_SavedData, limits);
+        ASSERT_TRUE(save->SaveData());
+        EXPECT_LE(fs::file_size(saveFile()), SaveText::kLargestFile);
+        save->_SavedData = SavedData{};
+        ASSERT_TRUE(save->RetrieveData());
+        EXPECT_EQ(save->_SavedData, limits);
+    }
+}
+
+TEST_F(SaveFileTest, ARecordTooLargeToReadBackIsNotWritten) {
+    GameSaveHelper* save = CreateSaveComponent();
+    const std::string before = ReadSaveText();
+    save->_SavedData._CompleteLevels.resize(40000);
+    errors_->Clear();
+    EXPECT_FALSE(save->SaveData());
+    EXPECT_EQ(ReadSaveText(), before);
+    ASSERT_EQ(errors_->errors().size(), 1u);
+    EXPECT_NE(errors_->errors()[0].find("more than a save file may hold"), std::string::npos);
+    EXPECT_FALSE(Application::unsavedDataReason().empty());
 }
 
 TEST_F(SaveFileTest, InterruptedSaveLeavesThePreviousFileIntact) {
