@@ -505,6 +505,81 @@ TEST_F(SaveFileTest, ARecordTooLargeToReadBackIsNotWritten) {
     EXPECT_FALSE(Application::unsavedDataReason().empty());
 }
 
+TEST_F(SaveFileTest, MissingOrDamagedCipherSettingsAreAnInstallErrorThatLeavesTheSaveAlone) {
+    GameSaveHelper* first = CreateSaveComponent();
+    first->_SavedData._LevelsCompleted = 6;
+    ASSERT_TRUE(first->SaveData());
+    const std::string progress = ReadSaveText();
+    struct Case {
+        const char* name;
+        std::optional<std::string> settings;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt, "are missing"},
+        {"not JSON", "{key: 1}", "are damaged"},
+        {"nested too deep", std::string(100000, '[') + std::string(100000, ']'), "are damaged"},
+        {"short key", R"({"key":"short","iv":"pPwWqdLyv5ojbG6D"})", "32-character key"},
+        {"vector beyond ASCII", R"({"key":"ESBoO2m4S5hb3TjR5nSGD5TR7U92ePTC","iv":"pPwWqdLyv5ojbGé"})",
+         "32-character key"},
+    };
+    const fs::path assets = folder_ / "assets";
+    ApplicationOptions options;
+    options.dataDir = folder_.string();
+    options.assetsDir = assets.string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(assets);
+        fs::create_directories(assets / "resources");
+        if (c.settings) {
+            std::ofstream(assets / "resources" / "SaveCipher.json") << *c.settings;
+        }
+        Runtime::Reset();
+        ASSERT_TRUE(Application::Initialize(options));
+        EncryptorClass::_Key.clear();
+        EncryptorClass::_IV.clear();
+        errors_->Clear();
+
+        // What the program checks before it touches the data folder.
+        EXPECT_FALSE(EncryptorClass::LoadSettings());
+        ASSERT_EQ(errors_->errors().size(), 1u);
+        EXPECT_NE(errors_->errors()[0].find(c.says), std::string::npos) << errors_->errors()[0];
+        EXPECT_NE(errors_->errors()[0].find("install"), std::string::npos);
+
+        // And what the game does if it gets that far all the same.
+        int loads = 0;
+        GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+        GameSaveHelper* save = CreateSaveComponent();
+        ExpectFirstRunWithSavingOff(*save, loads);
+        EXPECT_NE(GameSaveHelper::savingOffNotice().find("install"), std::string::npos);
+        EXPECT_EQ(ReadSaveText(), progress);
+        EXPECT_TRUE(KeptAsideIn(folder_).empty());
+    }
+    EncryptorClass::_Key.clear();
+    EncryptorClass::_IV.clear();
+}
+
+TEST_F(SaveFileTest, ASaveMadeWithOtherValidSettingsIsKeptAsideAndThenReplaced) {
+    GameSaveHelper* first = CreateSaveComponent();
+    first->_SavedData._LevelsCompleted = 6;
+    ASSERT_TRUE(first->SaveData());
+    const std::string progress = ReadSaveText();
+    const std::string key = EncryptorClass::_Key;
+    EncryptorClass::_Key = "another key of thirty-two chars!";
+    Runtime::Reset();
+    int loads = 0;
+    GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+    GameSaveHelper* save = CreateSaveComponent();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(save->_SavedData._LevelsCompleted, 0);
+    EXPECT_FALSE(GameSaveHelper::savingOff());
+    ASSERT_EQ(KeptAsideIn(folder_).size(), 1u);
+    EXPECT_EQ(AtomicFile::Read(KeptAsideIn(folder_).front()).value_or(""), progress);
+    EXPECT_TRUE(save->SaveData());
+    EXPECT_NE(ReadSaveText(), progress);
+    EncryptorClass::_Key = key;
+}
+
 TEST_F(SaveFileTest, InterruptedSaveLeavesThePreviousFileIntact) {
     GameSaveHelper* save = CreateSaveComponent();
     const std::string before = ReadSaveText();
