@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content/demo/demo_runner.h"
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/app/window_runner.h"
@@ -127,7 +127,7 @@ std::optional<int> RunWindowed(const CommandLine& options) {
         std::fputs("marblecast: no window could be opened; running headless\n", stderr);
         return std::nullopt;
     }
-    HeadlessLevelRun::Begin(0);
+    LevelFlowDriver::Begin(0);
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
@@ -154,7 +154,7 @@ int RunGameScreenshot(const CommandLine& options) {
         StopApplication();
         return EXIT_FAILURE;
     }
-    HeadlessLevelRun::Begin(0);
+    LevelFlowDriver::Begin(0);
     PlayerLoop::RunFrames(options.frames);
     const bool written = RenderPipeline::SaveScreenshot(options.screenshot);
     if (written) std::printf("marblecast: wrote %s\n", options.screenshot.c_str());
@@ -166,7 +166,7 @@ int RunGameScreenshot(const CommandLine& options) {
 
 int RunHeadless(const CommandLine& options) {
     if (!StartApplication(options, true)) return EXIT_FAILURE;
-    const LevelRunResult run = HeadlessLevelRun::Run({options.completeLevels, options.frames});
+    const LevelRunResult run = LevelFlowDriver::Run({options.completeLevels, options.frames});
     const HeadlessRunSummary& summary = run.frames;
     if (options.completeLevels > 0) {
         std::printf("completed %d levels; now at level %d\n", run.levelsCompleted,

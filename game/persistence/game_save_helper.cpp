@@ -32,11 +32,7 @@ bool GameSaveHelper::savingOff() { return !SavingOffState().empty(); }
 const std::string& GameSaveHelper::savingOffNotice() { return SavingOffState(); }
 
 void GameSaveHelper::Awake() {
-    if (!Instance) {
-        Instance = this;
-    } else if (Instance.get() != this) {
-        Destroy(gameObject());
-    }
+    if (!PublishInstance()) Destroy(gameObject());
     Setup();
     Application::SetTargetFrameRate(60);
     DontDestroyOnLoad(gameObject());

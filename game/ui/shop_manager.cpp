@@ -2,9 +2,7 @@
 
 #include "game/persistence/game_save_helper.h"
 
-void ShopManager::Awake() {
-    if (!Instance) Instance = this;
-}
+void ShopManager::Awake() { PublishInstance(); }
 
 void ShopManager::OnEnable() { GameSaveHelper::OnSaveFileLoaded.Add(this, &ShopManager::UpdateUI); }
 

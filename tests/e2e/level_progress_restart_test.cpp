@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/saved_data.h"
 #include "tests/game/saved_file.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -42,7 +42,7 @@ protected:
         ApplicationOptions application;
         application.dataDir = folder_.string();
         EXPECT_TRUE(Application::Initialize(application));
-        const LevelRunResult result = HeadlessLevelRun::Run(options);
+        const LevelRunResult result = LevelFlowDriver::Run(options);
         Application::Shutdown();
         Runtime::Reset();
         return result;
@@ -51,7 +51,7 @@ protected:
     std::optional<SavedData> SavedFile() const { return ReadSavedFile(folder_); }
 
     fs::path folder_;
-    std::shared_ptr<ErrorLog> errors_ = std::make_shared<ErrorLog>();
+    std::shared_ptr<LogCapture> errors_ = std::make_shared<LogCapture>(LogType::Error);
 };
 
 TEST_F(LevelProgressRestartTest, ProgressSurvivesARestart) {

@@ -58,7 +58,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveAWriteAndAReloadWithTheirTypes) {
     EXPECT_EQ(PlayerPrefs::GetInt("Whole", -7), -7);
     EXPECT_EQ(PlayerPrefs::GetFloat("Money", -7.0f), -7.0f);
     EXPECT_EQ(PlayerPrefs::GetString("Money", "none"), "none");
-    EXPECT_EQ(log().lines.size(), 0u);
+    EXPECT_EQ(log().lines().size(), 0u);
 }
 
 TEST_F(PlayerPrefsTest, KeysCanChangeTypeAndBeDeleted) {
@@ -123,7 +123,7 @@ TEST_F(PlayerPrefsTest, ATemporaryFileLeftByACrashDoesNotDisturbLoading) {
 
     ASSERT_TRUE(PlayerPrefs::Open(file()));
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
-    EXPECT_EQ(log().lines.size(), 0u);
+    EXPECT_EQ(log().lines().size(), 0u);
     PlayerPrefs::SetInt("Money", 41);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Open(file());
@@ -175,11 +175,11 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsKeptAsideWithOneLogLineAndDefaultsAreUsed)
     for (const std::string& contents : damaged) {
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder());
-        log().lines.clear();
+        log().Clear();
         WriteFile(file(), contents);
 
         EXPECT_FALSE(PlayerPrefs::Open(file())) << contents;
-        EXPECT_EQ(log().lines.size(), 1u) << contents;
+        EXPECT_EQ(log().lines().size(), 1u) << contents;
         EXPECT_TRUE(log().Contains("prefs.json")) << contents;
         EXPECT_FALSE(PlayerPrefs::HasKey("Money")) << contents;
         EXPECT_EQ(PlayerPrefs::GetInt("Money", 77), 77) << contents;
@@ -217,12 +217,12 @@ TEST_F(PlayerPrefsTest, DeepNestingAndOversizedFilesAreDamagedManyKeysAreNot) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder());
-        log().lines.clear();
+        log().Clear();
         WriteFile(file(), c.contents);
 
         EXPECT_EQ(PlayerPrefs::Open(file()), c.readable);
         EXPECT_EQ(PlayerPrefs::GetInt("Money"), c.readable ? 7 : 0);
-        EXPECT_EQ(log().lines.size(), c.readable ? 0u : 1u);
+        EXPECT_EQ(log().lines().size(), c.readable ? 0u : 1u);
         EXPECT_EQ(KeptAside().size(), c.readable ? 0u : 1u);
     }
 }
@@ -242,7 +242,7 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder());
-        log().lines.clear();
+        log().Clear();
         c.make(file());
         const auto typeBefore = std::filesystem::symlink_status(file()).type();
 
@@ -254,7 +254,7 @@ TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         PlayerLoop::RunFrames(2);
         EXPECT_FALSE(PlayerPrefs::Save());
         EXPECT_EQ(PlayerPrefs::GetInt("Money"), 3);
-        EXPECT_EQ(log().lines.size(), 1u) << "said once";
+        EXPECT_EQ(log().lines().size(), 1u) << "said once";
         EXPECT_EQ(std::filesystem::symlink_status(file()).type(), typeBefore);
         EXPECT_TRUE(KeptAside().empty());
     }

@@ -24,6 +24,7 @@
 #include "game/persistence/game_save_helper.h"
 #include "game/persistence/save_text.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/test_folder.h"
 
@@ -43,33 +44,6 @@ constexpr const char* kDefaultRecordJson =
     R"("_RatePopupState":1,"_LevelPassedSinceLastPopup":1,"_CompleteLevels":[],)"
     R"("_FillItemsUnlocked":[],"_ColorItemsUnlocked":[]})";
 
-// The warning and error lines, which is what a damaged file may cause.
-class SaveLog : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        if (type == LogType::Warning) warnings_.emplace_back(message);
-        if (type == LogType::Error || type == LogType::Exception) errors_.emplace_back(message);
-    }
-    const std::vector<std::string>& errors() const { return errors_; }
-    const std::vector<std::string>& warnings() const { return warnings_; }
-    bool Contains(std::string_view text) const {
-        for (const auto* lines : {&errors_, &warnings_}) {
-            for (const std::string& line : *lines) {
-                if (line.find(text) != std::string::npos) return true;
-            }
-        }
-        return false;
-    }
-    void Clear() {
-        errors_.clear();
-        warnings_.clear();
-    }
-
-private:
-    std::vector<std::string> errors_;
-    std::vector<std::string> warnings_;
-};
-
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +54,8 @@ protected:
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        errors_ = std::make_shared<SaveLog>();
+        // Warnings too: values brought within range are one.
+        errors_ = std::make_shared<LogCapture>(LogType::Warning);
         Debug::SetLogHandler(errors_);
     }
 
@@ -116,7 +91,7 @@ protected:
     }
 
     fs::path folder_;
-    std::shared_ptr<SaveLog> errors_;
+    std::shared_ptr<LogCapture> errors_;
 };
 
 TEST_F(SaveFileTest, FirstRunWritesTheDefaultRecordAndHoldsHundredLevelsInMemory) {
@@ -411,7 +386,7 @@ TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtWithinRangeWithOneLogLine) {
         errors_->Clear();
         GameSaveHelper* save = CreateSaveComponent();
         c.check(save->_SavedData);
-        EXPECT_EQ(errors_->warnings().size(), 1u);
+        EXPECT_EQ(errors_->Count(LogType::Warning), 1);
         EXPECT_TRUE(errors_->errors().empty());
         EXPECT_TRUE(KeptAsideIn(folder_).empty());
     }
@@ -424,7 +399,7 @@ TEST_F(SaveFileTest, LargestValuesStayWithoutOverflowAndNeedNoCorrection) {
     errors_->Clear();
     GameSaveHelper* save = CreateSaveComponent();
     EXPECT_EQ(save->_SavedData._CurrentLevel, 2147483647);
-    EXPECT_TRUE(errors_->warnings().empty());
+    EXPECT_EQ(errors_->Count(LogType::Warning), 0);
     struct Step {
         int value;
         int next;

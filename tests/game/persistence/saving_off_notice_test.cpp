@@ -14,7 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/persistence/game_save_helper.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         Runtime::Reset();
         folder_ = FreshTestFolder("saving-off");
-        Debug::SetLogHandler(std::make_shared<ErrorLog>());
+        LogCapture::Install(LogType::Error);
     }
 
     void TearDown() override {

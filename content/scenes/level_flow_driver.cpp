@@ -1,4 +1,4 @@
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
@@ -28,18 +28,18 @@ int SavedCurrentLevel() {
 
 }  // namespace
 
-HeadlessLevelRun* HeadlessLevelRun::Begin(int completeLevels) {
+LevelFlowDriver* LevelFlowDriver::Begin(int completeLevels) {
     RegisterScenes();
-    GameObject* driverObject = GameObject::Create("HeadlessLevelRun");
+    GameObject* driverObject = GameObject::Create("LevelFlowDriver");
     DontDestroyOnLoad(driverObject);
-    auto* driver = driverObject->AddComponent<HeadlessLevelRun>();
+    auto* driver = driverObject->AddComponent<LevelFlowDriver>();
     driver->levelsToComplete = completeLevels;
     SceneManager::LoadScene(kLoadingSceneName);
     return driver;
 }
 
-LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
-    const Ref<HeadlessLevelRun> driver(Begin(options.completeLevels));
+LevelRunResult LevelFlowDriver::Run(const LevelRunOptions& options) {
+    const Ref<LevelFlowDriver> driver(Begin(options.completeLevels));
 
     const bool completing = options.completeLevels > 0;
     const int frames = completing ? kFramesPerLevel * (options.completeLevels + 1) : options.frames;
@@ -56,7 +56,7 @@ LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
     return result;
 }
 
-void HeadlessLevelRun::Update() {
+void LevelFlowDriver::Update() {
     const Scene& scene = SceneManager::GetActiveScene();
     if (scene.name() != kGameSceneName) return;
     if (startedScene_ != scene.handle()) {
@@ -73,7 +73,7 @@ void HeadlessLevelRun::Update() {
     GameManager::Instance->GameCompleted(true);
 }
 
-bool HeadlessLevelRun::StartSavedLevel() {
+bool LevelFlowDriver::StartSavedLevel() {
     LevelManager* catalogue = LevelManager::Instance.get();
     GameManager* controller = GameManager::Instance.get();
     if (catalogue == nullptr || !catalogue->started() || controller == nullptr ||
