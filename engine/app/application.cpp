@@ -150,8 +150,8 @@ bool LockDataFolder(ApplicationState& state, const std::filesystem::path& folder
         Debug::LogError(reason == EWOULDBLOCK
                             ? "Application: another Marblecast is running on the data folder " +
                                   folder.string() + "; only one may use it at a time"
-                            : "Application: cannot lock the data folder " + folder.string() +
-                                  ": " + std::strerror(reason));
+                            : "Application: cannot lock the data folder " + folder.string() + ": " +
+                                  std::strerror(reason));
         return false;
     }
     state.lockDescriptor = descriptor;

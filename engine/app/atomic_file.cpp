@@ -117,13 +117,14 @@ AtomicFile::ReadResult ReadOpened(int descriptor, const std::filesystem::path& f
     for (;;) {
         const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Failed(AtomicFile::ReadStatus::Unreadable, Describe("cannot read", file));
+        if (got < 0)
+            return Failed(AtomicFile::ReadStatus::Unreadable, Describe("cannot read", file));
         if (got == 0) break;
         // A file that grows while it is read is held to the same limit.
         if (result.contents.size() + static_cast<std::size_t>(got) > largest) {
-            return Failed(AtomicFile::ReadStatus::TooLarge,
-                          file.string() + " grew beyond the " + std::to_string(largest) +
-                              " bytes accepted");
+            return Failed(
+                AtomicFile::ReadStatus::TooLarge,
+                file.string() + " grew beyond the " + std::to_string(largest) + " bytes accepted");
         }
         result.contents.append(chunk, static_cast<std::size_t>(got));
     }
@@ -164,7 +165,8 @@ struct AsideCopy {
     }
 };
 
-std::optional<AsideCopy> ParseAsideName(const std::filesystem::path& path, std::string_view prefix) {
+std::optional<AsideCopy> ParseAsideName(const std::filesystem::path& path,
+                                        std::string_view prefix) {
     const std::string name = path.filename().string();
     if (!name.starts_with(prefix)) return std::nullopt;
     std::string_view stamp = std::string_view(name).substr(prefix.size());
@@ -201,7 +203,8 @@ std::vector<AsideCopy> KeptCopies(const std::filesystem::path& file) {
 
 std::filesystem::path NewAsidePath(const std::filesystem::path& file) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::string stamp = std::string(kAsideTag) +
+    const std::string stamp =
+        std::string(kAsideTag) +
         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
     std::filesystem::path aside = file;
     aside += stamp;

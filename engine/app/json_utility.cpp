@@ -276,8 +276,8 @@ std::size_t JsonReader::size() const {
 bool JsonReader::EnterMember(std::size_t index) {
     const Json& node = state_->current();
     if (!node.is_object() || index >= node.size()) return false;
-    const auto& member = *(node.get_ref<const Json::object_t&>().begin() +
-                           static_cast<std::ptrdiff_t>(index));
+    const auto& member =
+        *(node.get_ref<const Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(index));
     state_->path.push_back(&member.second);
     state_->pathNames.push_back(member.first);
     return true;

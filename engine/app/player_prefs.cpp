@@ -155,8 +155,8 @@ void KeepAside(PrefsState& state, const std::string& reason) {
     const AtomicFile::AsideResult aside =
         AtomicFile::KeepAside(state.file, AtomicFile::AsideMode::Move);
     if (aside.path.empty()) {
-        BlockWrites(state, "is damaged (" + reason + ") and could not be kept aside (" +
-                               aside.error + ")");
+        BlockWrites(
+            state, "is damaged (" + reason + ") and could not be kept aside (" + aside.error + ")");
         return;
     }
     Debug::LogWarning("PlayerPrefs: " + state.file.string() + " is damaged (" + reason + "); " +

@@ -119,7 +119,8 @@ std::string SettingsProblem() {
     std::string error;
     const std::optional<std::string> text = Resources::LoadText(kSettingsResource, &error);
     if (!text) return "cannot be read (" + error + ")";
-    const std::optional<CipherSettings> settings = JsonUtility::FromJson<CipherSettings>(*text, &error);
+    const std::optional<CipherSettings> settings =
+        JsonUtility::FromJson<CipherSettings>(*text, &error);
     if (!settings) return "are damaged (" + error + ")";
     if (settings->key.size() != kKeyLength || settings->iv.size() != kIvLength ||
         !IsAscii(settings->key) || !IsAscii(settings->iv)) {

@@ -143,8 +143,8 @@ bool GameSaveHelper::KeepAside(const std::string& reason) {
     const AtomicFile::AsideResult aside =
         AtomicFile::KeepAside(_FilePath, AtomicFile::AsideMode::Copy);
     if (aside.path.empty()) {
-        TurnSavingOff("the save file is unreadable (" + reason + ") and could not be copied aside (" +
-                          aside.error + ")",
+        TurnSavingOff("the save file is unreadable (" + reason +
+                          ") and could not be copied aside (" + aside.error + ")",
                       "Progress is not saved: the save file is damaged");
         return false;
     }
@@ -158,8 +158,8 @@ bool GameSaveHelper::KeepAside(const std::string& reason) {
 void GameSaveHelper::TurnSavingOff(const std::string& reason, const std::string& notice) {
     if (savingOff()) return;
     SavingOffState() = notice;
-    const std::string line = "Saving is off for this run: " + reason + "; " + _FilePath +
-                             " is left as it is";
+    const std::string line =
+        "Saving is off for this run: " + reason + "; " + _FilePath + " is left as it is";
     Debug::LogError(line);
     Application::ReportUnsavedData(line);
 }

@@ -41,8 +41,8 @@ public:
         Note(field);
     }
     void LevelNumbers(const char* field, std::vector<int>& levels) {
-        const auto notLevel = std::remove_if(levels.begin(), levels.end(),
-                                             [](int level) { return level < 1; });
+        const auto notLevel =
+            std::remove_if(levels.begin(), levels.end(), [](int level) { return level < 1; });
         if (notLevel != levels.end()) Note(field);
         levels.erase(notLevel, levels.end());
         Cut(field, levels, SavedData::kMostListedLevels);
@@ -95,9 +95,11 @@ std::string SavedData::KeepWithinLimits() {
         fix.Cut("_ContentID", level._ContentID, kLongestContentId);
     }
     fix.Cut("_FillItemsUnlocked", _FillItemsUnlocked, kMostItems);
-    for (FillItem& item : _FillItemsUnlocked) fix.Cut("_ContentID", item._ContentID, kLongestContentId);
+    for (FillItem& item : _FillItemsUnlocked)
+        fix.Cut("_ContentID", item._ContentID, kLongestContentId);
     fix.Cut("_ColorItemsUnlocked", _ColorItemsUnlocked, kMostItems);
-    for (ColorItem& item : _ColorItemsUnlocked) fix.Cut("_ContentID", item._ContentID, kLongestContentId);
+    for (ColorItem& item : _ColorItemsUnlocked)
+        fix.Cut("_ContentID", item._ContentID, kLongestContentId);
     return fix.Joined();
 }
 

@@ -32,11 +32,10 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 }
 
 // A broken promise ends the run at once, so the fuzzer keeps the input.
-#define FUZZ_CHECK(condition)                                                    \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, \
-                         #condition);                                            \
-            std::abort();                                                        \
-        }                                                                        \
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                      \
+        }                                                                                      \
     } while (false)

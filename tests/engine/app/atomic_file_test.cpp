@@ -122,8 +122,9 @@ TEST_F(AtomicFileTest, WritesNeverShareATemporaryFileAndAFailedOneLeavesNone) {
 
 TEST_F(AtomicFileTest, StartUpRemovesOnlyOurOwnStaleTemporaries) {
     const std::vector<std::string> ours = {"PlayerData.save.tmp-4242-0", "prefs.json.tmp-1-17"};
-    const std::vector<std::string> others = {"PlayerData.save", "notes.tmp", "prefs.json.tmp-x-1",
-                                             "prefs.json.tmp-12-", ".tmp-1-2", "a.tmp-1"};
+    const std::vector<std::string> others = {"PlayerData.save",    "notes.tmp",
+                                             "prefs.json.tmp-x-1", "prefs.json.tmp-12-",
+                                             ".tmp-1-2",           "a.tmp-1"};
     for (const std::string& name : ours) WriteFile(folder() / name, "half");
     for (const std::string& name : others) WriteFile(folder() / name, "keep");
     // A folder with our name is not a file we wrote.

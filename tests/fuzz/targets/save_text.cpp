@@ -1,8 +1,8 @@
 // The save file's reader on whole files: Base64, the cipher and the record.
 // Whatever it accepts must be within the record's limits, written back and
 // read again unchanged.
-#include "game/persistence/encryptor_class.h"
 #include "game/persistence/save_text.h"
+#include "game/persistence/encryptor_class.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/targets/save_fuzz_settings.h"
 

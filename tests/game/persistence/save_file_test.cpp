@@ -15,8 +15,8 @@
 #include "engine/app/json_utility.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log_handler.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "game/persistence/data_strings.h"
@@ -25,8 +25,8 @@
 #include "game/persistence/save_text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/unprivileged.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/unprivileged.h"
 
 using namespace engine;
 
@@ -370,13 +370,15 @@ TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtWithinRangeWithOneLogLine) {
              EXPECT_EQ(r._CompleteLevels[1]._UnlockState, SavedData::LevelState::Unlocked);
              EXPECT_EQ(r._CompleteLevels[2]._UnlockState, SavedData::LevelState::Completed);
          }},
-        {"level lists", R"({"_CurrentLevel":1,"_BonusLevelCompleted":[0,4,-3,8],)"
-                        R"("_SpecialLevelsUnlocked":[-1]})",
+        {"level lists",
+         R"({"_CurrentLevel":1,"_BonusLevelCompleted":[0,4,-3,8],)"
+         R"("_SpecialLevelsUnlocked":[-1]})",
          [](const SavedData& r) {
              EXPECT_EQ(r._BonusLevelCompleted, (std::vector<int>{4, 8}));
              EXPECT_TRUE(r._SpecialLevelsUnlocked.empty());
          }},
-        {"identifiers beyond ASCII", R"({"_CurrentLevel":1,"_CompleteLevels":[{"_ContentID":"caf\u00e9"}]})",
+        {"identifiers beyond ASCII",
+         R"({"_CurrentLevel":1,"_CompleteLevels":[{"_ContentID":"caf\u00e9"}]})",
          [](const SavedData& r) { EXPECT_EQ(r._CompleteLevels.at(0)._ContentID, "caf?"); }},
     };
     for (const Case& c : cases) {
@@ -404,8 +406,8 @@ TEST_F(SaveFileTest, LargestValuesStayWithoutOverflowAndNeedNoCorrection) {
         int value;
         int next;
     };
-    for (const Step& step : {Step{0, 1}, Step{-1, 0}, Step{2147483646, 2147483647},
-                             Step{2147483647, 2147483647}}) {
+    for (const Step& step :
+         {Step{0, 1}, Step{-1, 0}, Step{2147483646, 2147483647}, Step{2147483647, 2147483647}}) {
         SCOPED_TRACE(step.value);
         EXPECT_EQ(SavedData::Incremented(step.value), step.next);
     }
@@ -446,7 +448,8 @@ TEST_F(SaveFileTest, WhateverIsReadCanBeWrittenAndReadBack) {
         {"at the limits", JsonUtility::ToJson(limits)},
         // A million level entries, most of them as the shortest text that
         // holds one.
-        {"beyond them", [&] {
+        {"beyond them",
+         [&] {
              std::string json = JsonUtility::ToJson(beyond);
              std::string more;
              for (int i = SavedData::kLevelEntries; i < 1000000; ++i) more += ",{}";
@@ -495,7 +498,8 @@ TEST_F(SaveFileTest, MissingOrDamagedCipherSettingsAreAnInstallErrorThatLeavesTh
         {"not JSON", "{key: 1}", "are damaged"},
         {"nested too deep", std::string(100000, '[') + std::string(100000, ']'), "are damaged"},
         {"short key", R"({"key":"short","iv":"pPwWqdLyv5ojbG6D"})", "32-character key"},
-        {"vector beyond ASCII", R"({"key":"ESBoO2m4S5hb3TjR5nSGD5TR7U92ePTC","iv":"pPwWqdLyv5ojbGé"})",
+        {"vector beyond ASCII",
+         R"({"key":"ESBoO2m4S5hb3TjR5nSGD5TR7U92ePTC","iv":"pPwWqdLyv5ojbGé"})",
          "32-character key"},
     };
     const fs::path assets = folder_ / "assets";
@@ -640,8 +644,14 @@ TEST(SaveCipher, EachNonAsciiCharacterIsStoredAsOneQuestionMark) {
     const std::vector<Case> cases = {
         {"two bytes", "caf\xc3\xa9", "caf?"},
         {"three bytes", "\xe2\x82\xac 5", "? 5"},
-        {"four bytes", "a\xf0\x9f\x98\x80" "b", "a?b"},
-        {"stray continuation bytes", "a\x80\x80" "b", "a??b"},
+        {"four bytes",
+         "a\xf0\x9f\x98\x80"
+         "b",
+         "a?b"},
+        {"stray continuation bytes",
+         "a\x80\x80"
+         "b",
+         "a??b"},
         {"lead byte cut short", "a\xe2\x82", "a??"},
         {"lead byte before ASCII", "\xc3(", "?("},
         {"bytes that start nothing", "\xff\xc0\xf5", "???"},
