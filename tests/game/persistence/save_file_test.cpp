@@ -199,6 +199,10 @@ TEST_F(SaveFileTest, DamagedFilesLeaveTheLiveRecordAloneAndAreKeptAside) {
         {"JSON but no record", EncryptorClass::Encrypt("[1,2,3]").value()},
         {"wrong field type", EncryptorClass::Encrypt(R"({"_CurrentLevel":"three"})").value()},
         {"empty", ""},
+        {"nested a hundred thousand deep",
+         EncryptorClass::Encrypt(R"({"_CurrentLevel":)" + std::string(100000, '[') +
+                                 std::string(100000, ']') + "}")
+             .value()},
         {"truncated", valid.substr(0, valid.size() / 2)},
         {"huge", std::string(6u << 20, 'A')},
     };
