@@ -165,6 +165,8 @@ void GameSaveHelper::TurnSavingOff(const std::string& reason, const std::string&
 }
 
 void GameSaveHelper::DeleteData() {
+    // A file the run could not read is not the run's to delete either.
+    if (savingOff()) return;
     std::error_code ignored;
     std::filesystem::remove(_FilePath, ignored);
 }

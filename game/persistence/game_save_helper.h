@@ -47,6 +47,8 @@ public:
     // cipher setting, turn saving off for the run, so the file is never
     // written over.
     bool RetrieveData();
+    // Deletes the save file; the live record is not touched. Nothing while
+    // saving is off.
     void DeleteData();
     void GetExtraStars(int stars);
     void OnVideoWatchedForExtraStars();

@@ -255,6 +255,7 @@ void ExpectFirstRunWithSavingOff(GameSaveHelper& save, int loads) {
     EXPECT_FALSE(Application::unsavedDataReason().empty());
     save._SavedData._LevelsCompleted = 4;
     EXPECT_FALSE(save.SaveData());
+    save.DeleteData();
 }
 
 TEST_F(SaveFileTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
