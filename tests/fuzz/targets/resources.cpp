@@ -54,6 +54,17 @@ struct ProbeRecord {
     }
 };
 
+// The cipher settings' own fields, read the way any resource record is.
+struct CipherFields {
+    std::string key;
+    std::string iv;
+    template <class V>
+    void Fields(V& v) {
+        v("key", key);
+        v("iv", iv);
+    }
+};
+
 const std::filesystem::path& AssetsFolder() {
     static const std::filesystem::path folder = [] {
         std::string pattern =
@@ -82,12 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    const std::optional<ProbeRecord> record = Resources::Load<ProbeRecord>("SaveCipher");
+    Resources::Load<ProbeRecord>("SaveCipher");
     EncryptorClass::_Key.clear();
     EncryptorClass::_IV.clear();
     const bool loaded = EncryptorClass::LoadSettings();
-    // Settings are taken only when both have the lengths the cipher needs.
+    // Settings are taken only when both have the lengths the cipher needs,
+    // and they are what the text holds (other fields may be of any shape).
     FUZZ_CHECK(loaded == EncryptorClass::hasSettings());
-    if (loaded) FUZZ_CHECK(record && record->key == EncryptorClass::_Key);
+    if (loaded) {
+        const std::optional<CipherFields> fields = Resources::Load<CipherFields>("SaveCipher");
+        FUZZ_CHECK(fields && fields->key == EncryptorClass::_Key &&
+                   fields->iv == EncryptorClass::_IV);
+    }
     return 0;
 }
