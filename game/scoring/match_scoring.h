@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+using namespace engine;
+
+class AreaInfo;
+struct SavedData;
+
+// The rules that turn a finished level into its score: the share of the
+// capacity filled with balls of the right colour, its face, its stars and
+// the best stars kept per level.
+class MatchScoring {
+public:
+    static constexpr float kThreeStarRatio = 0.85f;
+    static constexpr float kTwoStarRatio = 0.6f;
+    static constexpr int kMinimumStars = 1;
+
+    struct Match {
+        int correctBalls = 0;
+        int capacity = 0;
+        float ratio = 0.0f;
+    };
+
+    // Correct balls over capacity, clamped to 0..1; 0 without capacity.
+    // Areas that are gone count nothing.
+    static Match Score(const std::vector<Ref<AreaInfo>>& areas);
+    // 2 for the happiest face, 1 for the middle one, 0 for the lowest band.
+    static int FaceIndex(float ratio);
+    static int Stars(float ratio);
+    // The percentage with one decimal and a "%", the same on every device.
+    static std::string PercentageText(float percent);
+    // Raises the stored stars of `level` (1-based) to `stars`; true when the
+    // record changed and wants saving. A lower or equal result, or a level
+    // without a record, leaves it as it is.
+    static bool KeepBestStars(SavedData& record, int level, int stars);
+};
