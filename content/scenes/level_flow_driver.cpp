@@ -10,14 +10,16 @@
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/ui/ui_manager.h"
 
 using namespace engine;
 
 namespace {
 
-// Far more than a level needs from one loading scene to the next, so that a
-// run which stops progressing ends instead of running on.
-constexpr int kFramesPerLevel = 120;
+// Far more than a level needs from one loading scene to the next (its result
+// and the product's flight take about 5 s), so that a run which stops
+// progressing ends instead of running on.
+constexpr int kFramesPerLevel = 600;
 // The level controller shows its controls right after the level starts.
 constexpr float kShowControlsDelay = 0.0f;
 
@@ -64,14 +66,28 @@ void LevelFlowDriver::Update() {
         if (StartSavedLevel()) startedScene_ = scene.handle();
         return;
     }
+    if (completedScene_ == scene.handle()) {
+        PressContinueOnceTheStarsAreShown();
+        return;
+    }
     if (levelsCompleted == levelsToComplete) {
         if (levelsToComplete > 0) Application::Quit();
         return;
     }
-    if (completedScene_ == scene.handle() || !GameManager::Instance) return;
+    if (!GameManager::Instance) return;
     completedScene_ = scene.handle();
     ++levelsCompleted;
     GameManager::Instance->GameCompleted(true);
+}
+
+void LevelFlowDriver::PressContinueOnceTheStarsAreShown() {
+    GameManager* controller = GameManager::Instance.get();
+    if (continuedScene_ == completedScene_ || controller == nullptr || !controller->_UIManager ||
+        !controller->_UIManager->starsGiven()) {
+        return;
+    }
+    continuedScene_ = completedScene_;
+    controller->ShowProductInShop();
 }
 
 bool LevelFlowDriver::StartSavedLevel() {

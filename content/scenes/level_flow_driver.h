@@ -27,8 +27,9 @@ struct LevelRunResult {
 // loading scene, then the game scene, where it starts the saved current level
 // as a level button on the map does. Asked to finish levels
 // (--complete-levels), it completes each one through the level controller,
-// which moves the saved progress on and goes through the loading scene to the
-// next one. It lives across scene loads, as the player does.
+// waits for the result's stars, presses Continue, and the product's flight
+// moves the saved progress on and goes through the loading scene to the next
+// one. It lives across scene loads, as the player does.
 class LevelFlowDriver : public MonoBehaviour {
 public:
     // Registers the scenes, puts the player in place and loads the loading
@@ -47,9 +48,13 @@ public:
 
 private:
     bool StartSavedLevel();
+    // The result screen's Continue, as a player presses it once the stars
+    // are up.
+    void PressContinueOnceTheStarsAreShown();
 
     // Handle of the game scene whose level was started, and of the one whose
     // level was completed.
     int startedScene_ = 0;
     int completedScene_ = 0;
+    int continuedScene_ = 0;
 };

@@ -250,12 +250,6 @@ void GameManager::GameCompleted(bool completed) {
     SetActiveIfAlive(_Target, false);
 }
 
-Routine GameManager::ShowMatch() {
-    AdvanceLevel();
-    GoToNextLevel();
-    co_return;
-}
-
 void GameManager::AdvanceLevel() {
     SavedData* record = SavedProgress("Advancing the level");
     if (record == nullptr) return;

@@ -181,9 +181,19 @@ public:
     void OnFingerTouched(Vector3 pos);
     void OnStopAreaTap(Vector3 pos);
 
-    // Small form of the result comparison of the finish sequence: it moves
-    // on to the next level at once; the full finish sequence replaces it.
+    // ---- The finish sequence (game_manager_finish.cpp) ----
+    // The Finish button: balls and tools away, the painted piece lifted out,
+    // flipped, shrunk and shown, then the level is completed.
+    Routine ShowFinishAnimation();
+    // The result: percentage and face, applause, then the stars.
     Routine ShowMatch();
+    void ShowCustomDesign();
+    // The result screen's Continue: the product flies onto the gallery wall
+    // and the next level loads.
+    void ShowProductInShop();
+    Routine ProductInShopAnim();
+    static void DisableAllChilds(Transform* parent);
+    // ---- end of the finish sequence ----
 
 private:
     // Names of the stages of a level.

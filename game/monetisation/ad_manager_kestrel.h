@@ -1,16 +1,42 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
 
 using namespace engine;
 
-// Small form of the game-side ad placement: the interstitial request; the
-// full placement, which forwards to the ad orchestrator, replaces it.
+struct AdError;
+struct AdInfo;
+struct AdReward;
+
+// Small form of the game-side ad placement: the interstitial request and a
+// rewarded video asked of the ad mediation directly; the full placement,
+// which forwards to the ad orchestrator, replaces it.
 class ADManagerKestrel : public MonoBehaviour, public SceneSingleton<ADManagerKestrel> {
 public:
+    std::string _RewardedAdUnit = "RewardedAd";
+
     void Awake() override { PublishInstance(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
     void ShowInterstitial() {}
+    // Shows a rewarded video when one is ready: `complete` runs once it has
+    // paid, `fail` when there is none to show or it could not be shown (a
+    // new one is then asked for, for the next try). False when it failed
+    // at once.
+    bool ShowRewardedAd(std::function<void()> complete, std::function<void()> fail);
+
+private:
+    void OnRewardReceived(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
+    void OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error,
+                                 const AdInfo& info);
+    void OnRewardedHidden(const std::string& adUnitId, const AdInfo& info);
+
+    std::function<void()> rewardedComplete;
+    std::function<void()> rewardedFail;
 };

@@ -1,11 +1,194 @@
 #include "game/ui/ui_manager.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
 #include "engine/app/player_prefs.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/null_safe.h"
+#include "engine/core/transform.h"
 #include "engine/math/vector3.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/feedback/sound_manager.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_manager.h"
+#include "game/monetisation/ad_manager_kestrel.h"
 #include "game/persistence/data_strings.h"
+#include "game/persistence/game_save_helper.h"
+#include "game/scoring/match_scoring.h"
+#include "services/tween/tweens.h"
 
 using namespace engine;
 
+namespace {
+
+constexpr float kResultRevealSeconds = 1.0f;
+constexpr float kStarSeconds = 0.3f;
+constexpr float kMoneyStepSeconds = 0.1f;
+constexpr int kMoneySteps = 10;
+
+void LightHaptic() {
+    if (SoundManager::Instance) SoundManager::Instance->PlayVibration(HapticType::LightImpact);
+}
+
+}  // namespace
+
+void UIManager::OnLevelStarted() {
+    const GameManager* controller = GameManager::Instance.get();
+    const bool paying =
+        controller != nullptr && (controller->isBonusLevel || controller->isSpecialLevel);
+    if (_CoinsTxt) {
+        if (Transform* counter = _CoinsTxt->transform()->parent()) {
+            counter->gameObject()->SetActive(paying);
+        }
+    }
+    ShowCoins(PlayerPrefs::GetInt(DataStrings::_Money));
+}
+
+void UIManager::OnLevelReset() { ResetResult(); }
+
 void UIManager::AnimateCoinInGP(Vector3 /*position*/) {
-    PlayerPrefs::SetInt(DataStrings::_Money, PlayerPrefs::GetInt(DataStrings::_Money) + 1);
+    // The counter rises as the coin sets off, hidden or not, and the coin is
+    // stored at once so quitting mid-flight loses nothing.
+    const int coins = ShownCoins() + 1;
+    ShowCoins(coins);
+    PlayerPrefs::SetInt(DataStrings::_Money, coins);
+    LightHaptic();
+}
+
+// ---- Result panel, coin counter and level skip ----
+
+void UIManager::ShowMatch(const std::vector<Ref<AreaInfo>>& areas) {
+    const MatchScoring::Match match = MatchScoring::Score(areas);
+    _BallsThrownThisLevel = match.correctBalls;
+    _TotalBallsToThrow = match.capacity;
+    _CompletionPercentage = match.ratio;
+    starsGiven_ = false;
+    if (_MatchFillImg) _MatchFillImg->fillAmount = 0.0f;
+    if (_MatchFillPercentage) _MatchFillPercentage->text.clear();
+    SetActiveIfAlive(_MatchingPanel, true);
+    const int face = MatchScoring::FaceIndex(match.ratio);
+    if (_EmojiImg && static_cast<std::size_t>(face) < _EmojiFaces.size()) {
+        _EmojiImg->sprite = _EmojiFaces[static_cast<std::size_t>(face)];
+    }
+    if (_MatchFillIndicator) {
+        Tweens::AnchorPosX(_MatchFillIndicator.get(), _IndicatorRange.LerpUnclamped(match.ratio),
+                           kResultRevealSeconds);
+    }
+    if (_MatchFillImg) Tweens::FillAmount(_MatchFillImg.get(), match.ratio, kResultRevealSeconds);
+    Tweens::Float(percent, match.ratio * 100.0f, kResultRevealSeconds, [this](float value) {
+        percent = value;
+        UpdatePercentageText();
+    }).SetTarget(this);
+}
+
+Routine UIManager::GiveStars() {
+    SetActiveIfAlive(_StarSystem, true);
+    const int stars = MatchScoring::Stars(_CompletionPercentage);
+    GameSaveHelper* save = GameSaveHelper::Instance.get();
+    const LevelManager* catalogue = LevelManager::Instance.get();
+    if (save != nullptr && catalogue != nullptr &&
+        MatchScoring::KeepBestStars(save->_SavedData, catalogue->_CurrentLevel, stars)) {
+        save->SaveData();
+    }
+    const int shown = std::min(stars, static_cast<int>(_Stars.size()));
+    for (int i = 0; i < shown; ++i) {
+        const Ref<Transform>& star = _Stars[static_cast<std::size_t>(i)];
+        if (star) {
+            star->gameObject()->SetActive(true);
+            Tweens::Scale(star.get(), Vector3::one(), kStarSeconds).SetEase(Ease::OutCubic);
+            PlayStarSound();
+        }
+        co_await WaitForSeconds{kStarSeconds};
+    }
+    starsGiven_ = true;
+}
+
+void UIManager::UpdatePercentageText() {
+    if (_MatchFillPercentage) _MatchFillPercentage->text = MatchScoring::PercentageText(percent);
+}
+
+Routine UIManager::AnimateMoneyIncrease(int extraMoney) {
+    int current = ShownCoins();
+    int step = extraMoney / kMoneySteps;
+    if (step == 0) {
+        ShowCoins(current + extraMoney);
+        co_return;
+    }
+    step = std::max(step, 1);
+    int remaining = extraMoney;
+    while (true) {
+        ShowCoins(current);
+        if (remaining <= 0) break;
+        LightHaptic();
+        const int add = std::min(step, remaining);
+        current += add;
+        remaining -= add;
+        co_await WaitForSeconds{kMoneyStepSeconds};
+    }
+}
+
+void UIManager::UpdateCoins(int money) {
+    ShowCoins(money);
+    PlayerPrefs::SetInt(DataStrings::_Money, money);
+}
+
+void UIManager::SkipLevel() {
+    const Ref<UIManager> self(this);
+    auto fail = [self] {
+        if (self) self->OnRewardedAdFailToLoad();
+    };
+    ADManagerKestrel* ads = ADManagerKestrel::Instance.get();
+    if (ads == nullptr) {
+        fail();
+        return;
+    }
+    ads->ShowRewardedAd(
+        [] {
+            if (GameManager::Instance) GameManager::Instance->SkipLevel();
+        },
+        fail);
+}
+
+void UIManager::OnRewardedAdFailToLoad() {
+    if (_AdFailShowIE) StopCoroutine(_AdFailShowIE);
+    _AdFailShowIE = StartCoroutine(AdFailShow());
+}
+
+Routine UIManager::AdFailShow() {
+    for (const Ref<GameObject>& item : _AdFailToShowPanel) SetActiveIfAlive(item, true);
+    co_await WaitForSeconds{_AdFailPanelTime};
+    for (const Ref<GameObject>& item : _AdFailToShowPanel) SetActiveIfAlive(item, false);
+    _AdFailShowIE = {};
+}
+
+int UIManager::ShownCoins() const {
+    if (!_CoinsTxt) return 0;
+    const std::string& text = _CoinsTxt->text;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+void UIManager::ShowCoins(int coins) const {
+    if (_CoinsTxt) _CoinsTxt->text = std::to_string(coins);
+}
+
+void UIManager::ResetResult() {
+    percent = 0.0f;
+    starsGiven_ = false;
+    SetActiveIfAlive(_MatchingPanel, false);
+    if (_MatchFillImg) _MatchFillImg->fillAmount = 0.0f;
+    if (_MatchFillPercentage) _MatchFillPercentage->text = "0%";
+}
+
+void UIManager::PlayStarSound() const {
+    const SoundManager* sound = SoundManager::Instance.get();
+    if (sound == nullptr || sound->_SFXVolume != 1 || !sound->_AudioEffectsSource) return;
+    sound->_AudioEffectsSource->PlayOneShot(sound->_CoinCollect);
 }

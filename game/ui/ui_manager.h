@@ -1,11 +1,20 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/balls/min_max_float.h"
 
 namespace engine {
 class GameObject;
+class Image;
 class RectTransform;
+class Sprite;
+class Text;
+class Transform;
 struct Vector3;
 }  // namespace engine
 
@@ -13,9 +22,9 @@ using namespace engine;
 
 class AreaInfo;
 
-// Small form of the heads-up display: the items the level controller shows
-// and hides, the calls it makes and the coins picked up in play; the full
-// display replaces it.
+// The heads-up display of a level: the items the level controller shows and
+// hides, the coin counter, the result panel with its percentage, face and
+// stars, and the level skip paid for with a rewarded video.
 class UIManager : public MonoBehaviour {
 public:
     Ref<GameObject> _UndoBtn;
@@ -25,11 +34,57 @@ public:
     Ref<RectTransform> _TargetImg;
     Ref<RectTransform> _CoinsImg;
 
-    void OnLevelStarted() {}
-    void OnLevelReset() {}
+    void OnLevelStarted();
+    void OnLevelReset();
     void ShowCustomDesign() {}
     // A ball picked up a coin at `position`: one coin is credited.
     void AnimateCoinInGP(Vector3 position);
     // An area took its first ball; nothing shown changes.
     void SelectArea(AreaInfo* /*area*/) {}
+
+    // ---- Result panel, coin counter and level skip ----
+    Ref<GameObject> _MatchingPanel;
+    Ref<Image> _MatchFillImg;
+    Ref<RectTransform> _MatchFillIndicator;
+    MinMaxFloat _IndicatorRange;
+    Ref<Text> _MatchFillPercentage;
+    Ref<Image> _EmojiImg;
+    std::vector<std::shared_ptr<Sprite>> _EmojiFaces;
+    Ref<GameObject> _StarSystem;
+    std::vector<Ref<Transform>> _Stars;
+    Ref<Text> _CoinsTxt;
+    std::vector<Ref<GameObject>> _AdFailToShowPanel;
+    float _AdFailPanelTime = 3.0f;
+
+    int _BallsThrownThisLevel = 0;
+    int _TotalBallsToThrow = 0;
+    float _CompletionPercentage = 0.0f;
+    // The percentage the result text shows while it counts up.
+    float percent = 0.0f;
+
+    // Scores the areas and opens the result panel: the face at once, the
+    // bar, its marker and the percentage over one second.
+    void ShowMatch(const std::vector<Ref<AreaInfo>>& areas);
+    // Stores the best stars, then shows the earned stars 0.3 s apart.
+    Routine GiveStars();
+    bool starsGiven() const { return starsGiven_; }
+    void UpdatePercentageText();
+    // Counts the coin counter up by `extraMoney` in about ten steps, 0.1 s
+    // apart; the stored coins are not touched.
+    Routine AnimateMoneyIncrease(int extraMoney);
+    void UpdateCoins(int money);
+    // Bound to the Skip button: a rewarded video pays for skipping the level.
+    void SkipLevel();
+    void OnRewardedAdFailToLoad();
+
+private:
+    int ShownCoins() const;
+    void ShowCoins(int coins) const;
+    void ResetResult();
+    void PlayStarSound() const;
+    Routine AdFailShow();
+
+    Coroutine _AdFailShowIE;
+    bool starsGiven_ = false;
+    // ---- end of the result panel, coin counter and level skip ----
 };

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/render/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -350,13 +351,26 @@ TEST_F(GameManagerTest, CompletingALevelReportsItAndGoesToTheNextOne) {
     EXPECT_EQ(record()._CurrentLevel, 3);
     EXPECT_FALSE(SceneManager::loadPending());
 
+    Time::SetDeterministic(true, 1.0f / 60.0f);
     controller_->GameCompleted(true);
     // The completion carries the progress frontier, not the replayed level.
     EXPECT_EQ(Progressions().back().status, ProgressionStatus::Complete);
     EXPECT_EQ(Progressions().back().progression, "7");
-    EXPECT_EQ(record()._CurrentLevel, 4);
     EXPECT_FALSE(controller_->_Target->gameObject()->activeSelf());
-    PlayerLoop::RunFrame();
+    // The result screen waits for its Continue; only the product's flight
+    // moves the progress on.
+    for (int frame = 0; frame < 180 && !controller_->_UIManager->starsGiven(); ++frame) {
+        PlayerLoop::RunFrame();
+    }
+    ASSERT_TRUE(controller_->_UIManager->starsGiven());
+    EXPECT_EQ(record()._CurrentLevel, 3);
+    EXPECT_FALSE(SceneManager::loadPending());
+    controller_->ShowProductInShop();
+    for (int frame = 0; frame < 120 && SceneManager::GetActiveScene().name() != "Loading";
+         ++frame) {
+        PlayerLoop::RunFrame();
+    }
+    EXPECT_EQ(record()._CurrentLevel, 4);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Loading");
 }
 

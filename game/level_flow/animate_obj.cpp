@@ -1,0 +1,31 @@
+#include "game/level_flow/animate_obj.h"
+
+#include "engine/core/transform.h"
+#include "services/tween/tweens.h"
+
+using namespace engine;
+
+void AnimateObj::Start() {
+    if (_AnimateAtStart) AnimateObject();
+}
+
+void AnimateObj::AnimateObject() {
+    if (path.IsActive()) path.Kill();
+    Sequence sequence = Sequence::Create();
+    auto append = [&](const Vector3& to) {
+        Tween move;
+        if (_MoveSpace == ::Space::Local) {
+            move = Tweens::LocalMove(transform(), to, _TimeTakenPerStep);
+        } else if (_MoveSpace == ::Space::World) {
+            move = Tweens::Move(transform(), to, _TimeTakenPerStep);
+        } else {
+            return;
+        }
+        sequence.Append(move.SetEase(Ease::InOutSine));
+    };
+    const int n = static_cast<int>(_Positions.size());
+    for (int i = 1; i < n; ++i) append(_Positions[static_cast<std::size_t>(i)]);
+    for (int i = n - 2; i >= 0; --i) append(_Positions[static_cast<std::size_t>(i)]);
+    sequence.SetLoops(-1);
+    path = sequence;
+}

@@ -1,0 +1,196 @@
+// The end of a level: the piece presented, the result, and the product's
+// flight onto the gallery wall.
+#include <memory>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/null_safe.h"
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "game/balls/ball_helper.h"
+#include "game/feedback/sound_manager.h"
+#include "game/level_flow/animation_values_script.h"
+#include "game/level_flow/camera_controller.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/tools/cleaner_controller.h"
+#include "game/tools/deformer_controller.h"
+#include "game/ui/ui_manager.h"
+#include "services/paint/paintable_texture.h"
+#include "services/tween/tweens.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kLiftedHeight = 5.5f;
+constexpr float kLiftSeconds = 0.3f;
+constexpr float kHalfFlipSeconds = 0.25f;
+constexpr float kCameraSeconds = 0.25f;
+constexpr float kShrinkSeconds = 0.3f;
+constexpr float kShrinkFactor = 0.6f;
+constexpr float kApplauseVolume = 0.5f;
+const Vector3 kMagnetUnderProduct(0.0f, -0.3f, 0.0f);
+
+// Half a turn about the piece's own x axis, added to where it is.
+void HalfFlip(Transform* piece, float seconds) {
+    const Quaternion start = piece->localRotation();
+    Tweens::Float(0.0f, 180.0f, seconds, [piece, start](float degrees) {
+        piece->SetLocalRotation(start * Quaternion::AngleAxis(degrees, Vector3::right()));
+    }).SetTarget(piece);
+}
+
+}  // namespace
+
+Routine GameManager::ShowFinishAnimation() {
+    if (_PoolParent) {
+        for (BallHelper* ball : _PoolParent->GetComponentsInChildren<BallHelper>()) {
+            ball->gameObject()->SetActive(false);
+        }
+    }
+    RequestInterstitialIfDue();
+    SetActiveIfAlive(_BallsParent, false);
+    Transform* filled = _CurrentLevelInfo ? _CurrentLevelInfo->_FilledPiece.get() : nullptr;
+    if (filled != nullptr) {
+        for (int i = 0; i < filled->childCount(); ++i) {
+            if (auto* paint = filled->GetChild(i)->gameObject()->GetComponent<PaintableTexture>()) {
+                paint->Save();
+            }
+        }
+    }
+    if (_UseLiquid) {
+        co_await WaitForSeconds{1.75f};
+        GameCompleted(true);
+        co_return;
+    }
+    for (const Ref<Transform>& ball : _MeltedBalls) {
+        if (ball) ball->gameObject()->SetActive(false);
+    }
+    co_await WaitForSeconds{0.15f};
+
+    GameObject* carved = _CurrentLevelInfo ? _CurrentLevelInfo->_CarvedPiece.get() : nullptr;
+    if (carved != nullptr) {
+        Transform* piece = carved->transform();
+        const Vector3 at = piece->position();
+        const float drop = carvedPieceDefY - at.y;
+        piece->SetPosition(Vector3(at.x, carvedPieceDefY, at.z));
+        if (filled != nullptr) filled->SetPosition(filled->position() + Vector3(0.0f, drop, 0.0f));
+    }
+    if (_Deformer) _Deformer->gameObject()->SetActive(false);
+    if (_CleanerController) _CleanerController->gameObject()->SetActive(false);
+    CameraController* camera = CameraController::Instance.get();
+    if (camera != nullptr) camera->AnimateForMold();
+    co_await WaitForSeconds{0.15f};
+
+    if (filled != nullptr) Tweens::MoveY(filled, kLiftedHeight, kLiftSeconds);
+    co_await WaitForSeconds{kLiftSeconds};
+    if (filled != nullptr) HalfFlip(filled, kHalfFlipSeconds);
+    co_await WaitForSeconds{kHalfFlipSeconds};
+    if (filled != nullptr) HalfFlip(filled, kHalfFlipSeconds);
+    co_await WaitForSeconds{0.3f};
+    if (camera != nullptr) {
+        Tweens::Rotate(camera->transform(), camera->_RotForFinalPieceTransform, kCameraSeconds);
+        Tweens::Move(camera->transform(), camera->_PosForFinalPieceTransform, kCameraSeconds);
+    }
+    co_await WaitForSeconds{0.3f};
+    if (carved != nullptr) carved->SetActive(false);
+    co_await WaitForSeconds{0.25f};
+    if (filled != nullptr) {
+        Tweens::Scale(filled, filled->localScale() * kShrinkFactor, kShrinkSeconds);
+    }
+    SetActiveIfAlive(_LevelFinishParticles, true);
+    co_await WaitForSeconds{0.75f};
+    GameCompleted(true);
+}
+
+Routine GameManager::ShowMatch() {
+    if (_UIManager) _UIManager->ShowMatch(_Areas);
+    co_await WaitForSeconds{0.75f};
+    const SoundManager* sound = SoundManager::Instance.get();
+    if (sound != nullptr && sound->_SFXVolume == 1 && sound->_AudioEffectsSource) {
+        sound->_AudioEffectsSource->volume = kApplauseVolume;
+        sound->_AudioEffectsSource->PlayOneShot(sound->_Applause);
+    }
+    SetActiveIfAlive(_MatchingParticles, true);
+    co_await WaitForSeconds{0.3f};
+    if (_UIManager) co_await _UIManager->StartCoroutine(_UIManager->GiveStars());
+}
+
+void GameManager::ShowCustomDesign() {
+    if (_UIManager) _UIManager->ShowCustomDesign();
+}
+
+void GameManager::ShowProductInShop() {
+    RequestInterstitialIfDue();
+    if (_UIManager) DisableAllChilds(_UIManager->transform());
+    StopAllCoroutines();
+    StartCoroutine(ProductInShopAnim());
+    SetActiveIfAlive(_MatchingParticles, false);
+}
+
+Routine GameManager::ProductInShopAnim() {
+    if (_CurrentLevelInfo) {
+        if (auto* animator = _CurrentLevelInfo->gameObject()->GetComponent<Animator>()) {
+            animator->SetEnabled(false);
+        }
+    }
+    Transform* product = _CurrentLevelInfo ? _CurrentLevelInfo->_FilledPiece.get() : nullptr;
+    const AnimationValuesScript* values = _AnimValues.get();
+    const float attachTime = values != nullptr ? values->_StartAttachTime : 0.0f;
+    const float magnetTime = values != nullptr ? values->_MagnetAttachTime : 0.0f;
+    auto magnetPose = [product, values, attachTime] {
+        if (product == nullptr || values == nullptr) return;
+        if (!AnimationValuesScript::IsZero(values->_ProdcutPosOnAttachingMagnet)) {
+            Tweens::Move(product, values->_ProdcutPosOnAttachingMagnet, attachTime);
+        }
+        if (!AnimationValuesScript::IsZero(values->_ProdcutRotOnAttachingMagnet)) {
+            Tweens::Rotate(product, values->_ProdcutRotOnAttachingMagnet, attachTime);
+        }
+    };
+    magnetPose();
+    co_await WaitForSeconds{attachTime};
+
+    if (_MagnetPrefab && product != nullptr) {
+        GameObject* copy = Object::Instantiate(
+            _MagnetPrefab->gameObject(), _MagnetPrefab->position(), _MagnetPrefab->rotation());
+        copy->SetActive(true);
+        magnet = copy->transform();
+        magnet->SetParent(product);
+        if (values != nullptr && !AnimationValuesScript::IsZero(values->_MagnetAttachPos)) {
+            Tweens::LocalMove(magnet.get(), kMagnetUnderProduct, magnetTime);
+        }
+        if (values != nullptr && !AnimationValuesScript::IsZero(values->_MagnetAttachRot)) {
+            Tweens::Rotate(magnet.get(), values->_MagnetAttachRot, magnetTime);
+        }
+    }
+    co_await WaitForSeconds{magnetTime};
+    magnetPose();
+    co_await WaitForSeconds{attachTime};
+
+    CameraController* camera = CameraController::Instance.get();
+    const float flightTime = camera != nullptr ? camera->_FinalAnimTime : 0.0f;
+    if (product != nullptr && _CurrentArtRef) {
+        Tweens::Move(product, _CurrentArtRef->position(), flightTime);
+        Tweens::Rotate(product, _CurrentArtRef->eulerAngles(), flightTime);
+        Tweens::Scale(product, _CurrentArtRef->localScale(), flightTime);
+    }
+    if (camera != nullptr) {
+        camera->ChangeProjection(true);
+        camera->FinalAnim();
+        const float x = _CurrentArtRef ? _CurrentArtRef->position().x : camera->_FinalPos.x;
+        camera->FinalFridgeShow(Vector3(x, camera->_FinalPos.y, camera->_FinalPos.z));
+    }
+    co_await WaitForSeconds{0.9f * flightTime};
+    SetActiveIfAlive(_ShopParticles, false);
+    co_await WaitForSeconds{0.5f};
+    AdvanceLevel();
+    GoToNextLevel();
+}
+
+void GameManager::DisableAllChilds(Transform* parent) {
+    if (parent == nullptr) return;
+    for (int i = 0; i < parent->childCount(); ++i)
+        parent->GetChild(i)->gameObject()->SetActive(false);
+}
