@@ -77,6 +77,7 @@ void WireScreens(GameManager& controller, const Screens& screens) {
     controller._DragTutorialPanel = screens.dragHint;
     controller._HappyEmojiMat = screens.result.happyEmoji;
     controller._SadEmojiMat = screens.result.sadEmoji;
+    ResultBuilder::Wire(screens.result, *screens.hud.manager, controller);
 }
 
 // The controls bound in the scene to the operations nothing in code calls.

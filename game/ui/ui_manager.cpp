@@ -183,6 +183,12 @@ void UIManager::ResetResult() {
     percent = 0.0f;
     starsGiven_ = false;
     SetActiveIfAlive(_MatchingPanel, false);
+    // A replay in the same scene earns its stars again from none.
+    for (const Ref<Transform>& star : _Stars) {
+        if (!star) continue;
+        star->SetLocalScale(Vector3::zero());
+        star->gameObject()->SetActive(false);
+    }
     if (_MatchFillImg) _MatchFillImg->fillAmount = 0.0f;
     if (_MatchFillPercentage) _MatchFillPercentage->text = "0%";
 }

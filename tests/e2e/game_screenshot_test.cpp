@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,11 +26,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/balls/area_info.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/scoring/match_scoring.h"
 #include "game/ui/colour_marks.h"
+#include "game/ui/ui_manager.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -199,6 +204,60 @@ TEST_F(GameScreenshotTest, TheSettingsCardHoldsItsRowsApart) {
         controls.push_back(r);
     }
     EXPECT_NE(card->Find("ColourMarksSwitch"), nullptr);
+}
+
+// Fills every area of the played level to `ratio` of its capacity with balls
+// of its own colour, as far as the result screen can tell.
+void FillAreasTo(float ratio) {
+    for (const Ref<AreaInfo>& area : GameManager::Instance->_Areas) {
+        const int correct =
+            static_cast<int>(static_cast<float>(area->_BallCapacity) * ratio + 0.5f);
+        for (int i = 0; i < correct; ++i) {
+            area->_CorrectBallsInArea.push_back(GameObject::Create("Ball")->transform());
+        }
+    }
+}
+
+bool StarGold(Rgb c) { return c.r > 230 && c.g > 170 && c.g < 215 && c.b < 110; }
+
+// The result screen of a level scored at 70 %: the card with two gold stars
+// out of three, the middle face and the percentage, over the level.
+TEST_F(GameScreenshotTest, TheResultCardShowsTheEarnedStarsAndThePercentage) {
+    LevelFlowDriver::Begin(0, 2);
+    PlayerLoop::RunFrames(60);
+    GameManager* controller = GameManager::Instance.get();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_FALSE(controller->_Areas.empty());
+    FillAreasTo(0.7f);
+    controller->StartCoroutine(controller->ShowMatch());
+    // The second star is still popping, its sparkles flying.
+    PlayerLoop::RunFrames(static_cast<int>((0.75f + 0.3f + 0.3f + 0.15f) * 60.0f));
+    Shoot("result_popping");
+    UIManager* display = controller->_UIManager.get();
+    for (int frame = 0; frame < 240 && !display->starsGiven(); ++frame) PlayerLoop::RunFrame();
+    PlayerLoop::RunFrames(40);
+    const Picture picture = Shoot("result");
+    ASSERT_TRUE(picture.loaded());
+
+    EXPECT_EQ(display->_MatchFillPercentage->text,
+              MatchScoring::PercentageText(display->_CompletionPercentage * 100.0f));
+    EXPECT_EQ(MatchScoring::Stars(display->_CompletionPercentage), 2);
+    // Each star's centre, as the canvas placed it: the first two gold, the
+    // third an empty slot.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("star " + std::to_string(i + 1));
+        const auto* slot = static_cast<const RectTransform*>(display->_Stars[i]->parent());
+        const std::array<Vector3, 4> corners = slot->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        const int x = static_cast<int>(centre.x);
+        const int y = picture.height() - static_cast<int>(centre.y);
+        const int gold = picture.Count(x - 25, y - 25, x + 25, y + 25, StarGold);
+        if (i < 2) {
+            EXPECT_GT(gold, 1500);
+        } else {
+            EXPECT_EQ(gold, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -1,14 +1,234 @@
 #include "content/scenes/screens/result_builder.h"
 
+#include <string>
+
+#include "content/authoring/scene_builder.h"
+#include "content/prefabs/face_sprites.h"
 #include "content/scenes/screens/screen_style.h"
+#include "engine/core/game_object.h"
 #include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_factory.h"
+#include "engine/ui/text.h"
+#include "game/level_flow/game_manager.h"
+#include "game/ui/star_burst.h"
+#include "game/ui/ui_manager.h"
 
 using namespace engine;
 
+namespace {
+
+const Vector2 kCentre(0.5f, 0.5f);
+const Vector2 kTop(0.5f, 1.0f);
+const Vector2 kBottom(0.5f, 0.0f);
+// The card: 900 x 1160 of the 1080 x 1920 canvas, a little above the middle,
+// so 90 units of cream show on either side and the Continue pill sits where
+// a thumb reaches.
+const Vector2 kCardSize(900.0f, 1160.0f);
+const Vector2 kCardPosition(0.0f, 40.0f);
+constexpr int kCardCorner = 56;
+const Color kVeil(0.263f, 0.196f, 0.373f, 0.45f);
+const Color kShadow(0.263f, 0.196f, 0.373f, 0.18f);
+// Gold stars over pale lilac slots; the darker gold is each star's rim.
+const Color kStarGold(1.0f, 0.788f, 0.235f, 1.0f);
+const Color kStarRim(0.922f, 0.576f, 0.122f, 1.0f);
+const Color kStarSlot(0.902f, 0.875f, 0.941f, 1.0f);
+const Color kFaceYellow(0.969f, 0.820f, 0.231f, 1.0f);
+const Color kTrack(0.929f, 0.906f, 0.961f, 1.0f);
+// The middle star is larger and raised, as the row's crown.
+constexpr float kStarRowY = -330.0f;
+constexpr float kSideStarX = 245.0f;
+constexpr float kSideStarSize = 190.0f;
+constexpr float kMiddleStarSize = 240.0f;
+constexpr float kMiddleStarLift = 40.0f;
+constexpr int kSparkles = 8;
+// The bar: 640 units inside the card's 900, the marker travelling its length.
+constexpr float kBarWidth = 640.0f;
+constexpr float kBarHeight = 40.0f;
+constexpr float kBarY = -790.0f;
+const Vector2 kContinueSize(560.0f, 150.0f);
+
+std::shared_ptr<Font> BoldFont() {
+    static const std::shared_ptr<Font> bold = [] {
+        std::string path = Font::ResolveDefaultFontPath();
+        const std::string regular = "DejaVuSans.ttf";
+        const std::size_t at = path.rfind(regular);
+        if (at != std::string::npos) path.replace(at, regular.size(), "DejaVuSans-Bold.ttf");
+        std::shared_ptr<Font> font = Font::Load(path);
+        return font ? font : Font::Default();
+    }();
+    return bold;
+}
+
+Text* Label(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
+            Vector2 position, Vector2 size, int fontSize, Color color, bool bold) {
+    Text* label = ScreenStyle::AddLabel(parent, name, text, anchor, position, size, fontSize);
+    label->color = color;
+    if (bold) label->font = BoldFont();
+    return label;
+}
+
+Image* Picture(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
+               Vector2 size, Color color, std::shared_ptr<Sprite> sprite) {
+    Image* image =
+        SceneBuilder::AddImage(SceneBuilder::Element(name, parent, anchor, position, size), color);
+    image->sprite = std::move(sprite);
+    image->raycastTarget = false;
+    return image;
+}
+
+Image* Rounded(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
+               Vector2 size, Color color, int corner) {
+    Image* image =
+        Picture(parent, name, anchor, position, size, color, SpriteFactory::RoundedRect(corner));
+    image->type = Image::Type::Sliced;
+    return image;
+}
+
+// One awarded star: its rim, the gold face, a highlight and the sparkles that
+// burst when it is shown. Hidden and at scale 0 until awarded.
+Transform* AwardedStar(Transform* slot, float size) {
+    RectTransform* star =
+        SceneBuilder::Element("Star", slot, kCentre, Vector2(0.0f, 0.0f), Vector2(size, size));
+    Transform* burst = SceneBuilder::Stretched("Burst", star);
+    for (int i = 0; i < kSparkles; ++i) {
+        const float sparkle = i % 2 == 0 ? 44.0f : 30.0f;
+        Picture(burst, "Sparkle", kCentre, Vector2(0.0f, 0.0f), Vector2(sparkle, sparkle),
+                i % 2 == 0 ? kStarGold : ScreenStyle::kAccent, SpriteFactory::Star(64, 4, 0.4f));
+    }
+    burst->gameObject()->AddComponent<StarBurst>()->_Radius = size * 0.8f;
+    Picture(star, "Rim", kCentre, Vector2(0.0f, -6.0f), Vector2(size, size), kStarRim,
+            SpriteFactory::Star(256));
+    Picture(star, "Gold", kCentre, Vector2(0.0f, 2.0f), Vector2(size * 0.9f, size * 0.9f),
+            kStarGold, SpriteFactory::Star(256));
+    Picture(star, "Shine", kCentre, Vector2(-size * 0.12f, size * 0.1f),
+            Vector2(size * 0.16f, size * 0.16f), Color(1.0f, 1.0f, 1.0f, 0.7f),
+            SpriteFactory::Circle(64));
+    star->SetLocalScale(Vector3::zero());
+    star->gameObject()->SetActive(false);
+    return star;
+}
+
+}  // namespace
+
 ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
-    ScreenStyle::EmptyPanel("ResultPanel", canvas);
     Parts result;
     result.happyEmoji = Material::Create(Color::yellow(), ShaderKind::Unlit);
     result.sadEmoji = Material::Create(Color(0.4f, 0.5f, 0.9f, 1.0f), ShaderKind::Unlit);
+    RectTransform* panel = SceneBuilder::Stretched("ResultPanel", canvas);
+    // The veil takes the touches meant for the level behind it.
+    SceneBuilder::AddImage(panel, kVeil);
+    result.panel = ScreenStyle::Hidden(panel->gameObject());
+    Rounded(panel, "CardShadow", kCentre, kCardPosition + Vector2(0.0f, -16.0f), kCardSize, kShadow,
+            kCardCorner);
+    Transform* card =
+        Rounded(panel, "Card", kCentre, kCardPosition, kCardSize, Color::white(), kCardCorner)
+            ->transform();
+    Label(card, "Title", "Level Complete!", kTop, Vector2(0.0f, -110.0f), Vector2(800.0f, 110.0f),
+          80, ScreenStyle::kInk, true);
+    BuildStars(card, result);
+    BuildScore(card, result);
+    BuildMatchBar(card, result);
+    BuildContinue(card, result);
+    BuildAdFailNotice(canvas, result);
     return result;
+}
+
+void ResultBuilder::BuildStars(Transform* card, Parts& result) {
+    RectTransform* row = SceneBuilder::Element("StarSystem", card, kTop, Vector2(0.0f, kStarRowY),
+                                               Vector2(800.0f, 300.0f));
+    struct Slot {
+        float x;
+        float y;
+        float size;
+    };
+    const Slot slots[] = {{-kSideStarX, -10.0f, kSideStarSize},
+                          {0.0f, kMiddleStarLift, kMiddleStarSize},
+                          {kSideStarX, -10.0f, kSideStarSize}};
+    for (const Slot& slot : slots) {
+        Transform* place =
+            Picture(row, "StarSlot", kCentre, Vector2(slot.x, slot.y),
+                    Vector2(slot.size, slot.size), kStarSlot, SpriteFactory::Star(256))
+                ->transform();
+        result.stars.push_back(AwardedStar(place, slot.size));
+    }
+    result.starSystem = row->gameObject();
+}
+
+void ResultBuilder::BuildScore(Transform* card, Parts& result) {
+    RectTransform* score =
+        SceneBuilder::Element("Score", card, kTop, Vector2(0.0f, -600.0f), Vector2(760.0f, 200.0f));
+    result.face = Picture(score, "EmojiImg", Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
+                          Vector2(190.0f, 190.0f), kFaceYellow, nullptr);
+    result.percentage =
+        Label(score, "MatchFillPercentage", "0%", Vector2(1.0f, 0.5f), Vector2(-260.0f, 20.0f),
+              Vector2(500.0f, 130.0f), 112, ScreenStyle::kInk, true);
+    Text* caption =
+        Label(score, "MatchCaption", "colour match", Vector2(1.0f, 0.5f), Vector2(-260.0f, -70.0f),
+              Vector2(500.0f, 60.0f), 40, ScreenStyle::kInk, false);
+    caption->color.a = 0.65f;
+}
+
+void ResultBuilder::BuildMatchBar(Transform* card, Parts& result) {
+    const float half = kBarWidth * 0.5f;
+    Transform* track = Rounded(card, "MatchTrack", kTop, Vector2(0.0f, kBarY),
+                               Vector2(kBarWidth, kBarHeight), kTrack, 20)
+                           ->transform();
+    Picture(track, "MatchStart", Vector2(0.0f, 0.5f), Vector2(kBarHeight * 0.5f, 0.0f),
+            Vector2(kBarHeight, kBarHeight), ScreenStyle::kAccent, SpriteFactory::Circle(64));
+    Image* fill =
+        Picture(track, "MatchFillImg", kCentre, Vector2(0.0f, 0.0f),
+                Vector2(kBarWidth - kBarHeight, kBarHeight), ScreenStyle::kAccent, nullptr);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0.0f;
+    result.matchFill = fill;
+    // The marker: a white knob ringed in violet, riding the end of the fill.
+    RectTransform* marker =
+        SceneBuilder::Element("MatchFillIndicator", track, kCentre,
+                              Vector2(-half + kBarHeight * 0.5f, 0.0f), Vector2(76.0f, 76.0f));
+    SceneBuilder::AddImage(marker, ScreenStyle::kAccent)->sprite = SpriteFactory::Circle(128);
+    Picture(marker, "Knob", kCentre, Vector2(0.0f, 0.0f), Vector2(48.0f, 48.0f), Color::white(),
+            SpriteFactory::Circle(128));
+    result.matchIndicator = marker;
+    result.indicatorMin = -half + kBarHeight * 0.5f;
+    result.indicatorMax = half - kBarHeight * 0.5f;
+}
+
+void ResultBuilder::BuildContinue(Transform* card, Parts& result) {
+    const Vector2 position(0.0f, 150.0f);
+    Rounded(card, "ContinueShadow", kBottom, position + Vector2(0.0f, -10.0f), kContinueSize,
+            Color(0.478f, 0.290f, 0.710f, 1.0f), 75);
+    RectTransform* pill =
+        SceneBuilder::Element("ContinueBtn", card, kBottom, position, kContinueSize);
+    Button* button = SceneBuilder::AddButton(pill, "", ScreenStyle::kAccent);
+    button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(75);
+    Label(pill, "Label", "Continue", kCentre, Vector2(0.0f, 0.0f), kContinueSize, 60,
+          Color::white(), true);
+    result.continueBtn = button;
+}
+
+void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {
+    Image* notice = Rounded(canvas, "AdFailToShowPanel", kBottom, Vector2(0.0f, 420.0f),
+                            Vector2(860.0f, 130.0f), ScreenStyle::kWarning, 48);
+    Label(notice->transform(), "Label", "No video right now. Try again soon!", kCentre,
+          Vector2(0.0f, 0.0f), Vector2(800.0f, 110.0f), 44, Color::white(), true);
+    result.adFailNotice = ScreenStyle::Hidden(notice->gameObject());
+}
+
+void ResultBuilder::Wire(const Parts& result, UIManager& display, GameManager& controller) {
+    display._MatchingPanel = result.panel;
+    display._MatchFillImg = result.matchFill;
+    display._MatchFillIndicator = result.matchIndicator;
+    display._IndicatorRange = MinMaxFloat(result.indicatorMin, result.indicatorMax);
+    display._MatchFillPercentage = result.percentage;
+    display._EmojiImg = result.face;
+    display._EmojiFaces = FaceSprites::Faces();
+    display._StarSystem = result.starSystem;
+    display._Stars.assign(result.stars.begin(), result.stars.end());
+    display._AdFailToShowPanel = {result.adFailNotice};
+    result.continueBtn->onClick.AddPersistentCall(&controller, &GameManager::ShowProductInShop);
 }

@@ -1,22 +1,53 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace engine {
+class Button;
+class GameObject;
+class Image;
 class Material;
+class RectTransform;
+class Text;
 class Transform;
 }  // namespace engine
 
 using namespace engine;
 
-// The result screen: so far the materials of its happy and sad faces and an
-// empty panel that the match ratio and the stars will fill.
+class GameManager;
+class UIManager;
+
+// The result screen: a white card over a soft veil with the level's stars,
+// its face and match percentage, the match bar with its marker and the
+// Continue pill; beside it the short notice that no video could be shown.
 class ResultBuilder {
 public:
     struct Parts {
         std::shared_ptr<Material> happyEmoji;
         std::shared_ptr<Material> sadEmoji;
+        GameObject* panel = nullptr;
+        Image* matchFill = nullptr;
+        RectTransform* matchIndicator = nullptr;
+        float indicatorMin = 0.0f;
+        float indicatorMax = 0.0f;
+        Text* percentage = nullptr;
+        Image* face = nullptr;
+        GameObject* starSystem = nullptr;
+        std::vector<Transform*> stars;
+        Button* continueBtn = nullptr;
+        GameObject* adFailNotice = nullptr;
     };
 
     static Parts Build(Transform* canvas);
+    // Hands the panel to the display and binds Continue to the product's
+    // flight onto the gallery wall.
+    static void Wire(const Parts& result, UIManager& display, GameManager& controller);
+
+private:
+    static void BuildStars(Transform* card, Parts& result);
+    static void BuildScore(Transform* card, Parts& result);
+    static void BuildMatchBar(Transform* card, Parts& result);
+    static void BuildContinue(Transform* card, Parts& result);
+    static void BuildAdFailNotice(Transform* canvas, Parts& result);
 };
