@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/player_prefs.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_factory.h"
+#include "engine/ui/text.h"
+#include "game/feedback/sound_manager.h"
+#include "game/persistence/data_strings.h"
+#include "game/ui/ui_manager.h"
+#include "tests/game/level_flow/level_flow_test_support.h"
+
+using namespace engine;
+
+namespace level_flow_test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The level controller with the display of a real level: its result panel,
+// three hidden stars, three faces and a coin counter, in 1/60 s frames.
+class ResultPanelTest : public LevelFlowTest {
+protected:
+    void SetUp() override {
+        LevelFlowTest::SetUp();
+        Time::SetDeterministic(true, kFrame);
+        catalogue_ = MakeCatalogue(5);
+        controller_ = MakeController();
+        display_ = controller_->_UIManager.get();
+        Transform* hud = display_->transform();
+        display_->_MatchingPanel = GameObject::Create("MatchingPanel", hud);
+        display_->_MatchingPanel->SetActive(false);
+        display_->_StarSystem = GameObject::Create("StarSystem", hud);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* star = GameObject::Create("Star", display_->_StarSystem->transform());
+            star->transform()->SetLocalScale(Vector3::zero());
+            star->SetActive(false);
+            display_->_Stars.push_back(star->transform());
+        }
+        display_->_EmojiImg =
+            GameObject::Create<RectTransform>("Emoji", hud)->AddComponent<Image>();
+        display_->_EmojiFaces = {SpriteFactory::Circle(16), SpriteFactory::Circle(32),
+                                 SpriteFactory::Circle(64)};
+        display_->_MatchFillPercentage =
+            GameObject::Create<RectTransform>("Percentage", hud)->AddComponent<Text>();
+        GameObject* counter = GameObject::Create<RectTransform>("CoinsPanel", hud);
+        display_->_CoinsTxt = GameObject::Create<RectTransform>("CoinsTxt", counter->transform())
+                                  ->AddComponent<Text>();
+        PlayerLoop::RunFrame();
+    }
+
+    // Areas of the played level with `correct` balls of their own colour out
+    // of `capacity` each.
+    void ScoreAreas(const std::vector<std::pair<int, int>>& fills) {
+        controller_->_Areas.clear();
+        for (const auto& [correct, capacity] : fills) {
+            auto* area = GameObject::Create("Area")->AddComponent<AreaInfo>();
+            area->_BallCapacity = capacity;
+            for (int i = 0; i < correct; ++i) {
+                area->_CorrectBallsInArea.push_back(GameObject::Create("Ball")->transform());
+            }
+            controller_->_Areas.push_back(area);
+        }
+    }
+
+    void RunSeconds(float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) PlayerLoop::RunFrame();
+    }
+
+    int ShownStars() const {
+        int shown = 0;
+        for (const Ref<Transform>& star : display_->_Stars)
+            shown += star->gameObject()->activeSelf();
+        return shown;
+    }
+
+    LevelManager* catalogue_ = nullptr;
+    GameManager* controller_ = nullptr;
+    UIManager* display_ = nullptr;
+};
+
+TEST_F(ResultPanelTest, TheRatioShowsItsFacePercentageAndStarsOneAfterAnother) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> fills;
+        int face;
+        const char* shown;
+        int stars;
+    };
+    const std::vector<Case> cases = {
+        {"every ball in a wrong colour", {{0, 10}, {0, 10}}, 0, "0.0%", 1},
+        {"exactly two stars", {{6, 10}}, 1, "60.0%", 2},
+        {"exactly three stars", {{17, 20}}, 2, "85.0%", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        display_->OnLevelReset();
+        ScoreAreas(c.fills);
+        display_->ShowMatch(controller_->_Areas);
+        EXPECT_TRUE(display_->_MatchingPanel->activeSelf());
+        EXPECT_EQ(display_->_EmojiImg->sprite, display_->_EmojiFaces[c.face]);
+        // The percentage counts up over one second.
+        RunSeconds(0.5f);
+        const float final = display_->_CompletionPercentage * 100.0f;
+        if (final > 0.0f) {
+            EXPECT_GT(display_->percent, 0.0f);
+            EXPECT_LT(display_->percent, final);
+        }
+        RunSeconds(0.55f);
+        EXPECT_EQ(display_->_MatchFillPercentage->text, c.shown);
+
+        std::vector<float> shownAt;
+        display_->StartCoroutine(display_->GiveStars());
+        for (int frame = 0; frame < 120 && !display_->starsGiven(); ++frame) {
+            while (static_cast<int>(shownAt.size()) < ShownStars()) shownAt.push_back(Time::time());
+            PlayerLoop::RunFrame();
+        }
+        ASSERT_TRUE(display_->starsGiven());
+        EXPECT_EQ(ShownStars(), c.stars);
+        ASSERT_EQ(static_cast<int>(shownAt.size()), c.stars);
+        for (std::size_t i = 1; i < shownAt.size(); ++i) {
+            EXPECT_NEAR(shownAt[i] - shownAt[i - 1], 0.3f, 1.5f * kFrame);
+        }
+        RunSeconds(0.3f);
+        for (int i = 0; i < c.stars; ++i) {
+            EXPECT_EQ(display_->_Stars[i]->localScale(), Vector3::one());
+        }
+    }
+}
+
+TEST_F(ResultPanelTest, TheBestStarsAreSavedOnlyWhenTheyRise) {
+    struct Case {
+        const char* name;
+        int stored;
+        std::pair<int, int> fill;
+        bool saved;
+        int kept;
+    };
+    const Case cases[] = {
+        {"a 3-star level replayed for 2", 3, {7, 10}, false, 3},
+        {"a better result", 1, {9, 10}, true, 3},
+        {"the same result", 2, {6, 10}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalogue_->_CurrentLevel = 2;
+        record()._CompleteLevels.resize(5);
+        record()._CompleteLevels[1]._StarsAcquired = c.stored;
+        fs::remove(folder_ / "PlayerData.save");
+        ScoreAreas({c.fill});
+        display_->ShowMatch(controller_->_Areas);
+        display_->StartCoroutine(display_->GiveStars());
+        EXPECT_EQ(record()._CompleteLevels[1]._StarsAcquired, c.kept);
+        EXPECT_EQ(fs::exists(folder_ / "PlayerData.save"), c.saved);
+        if (c.saved) {
+            ASSERT_TRUE(SavedFile().has_value());
+            EXPECT_EQ(SavedFile()->_CompleteLevels[1]._StarsAcquired, c.kept);
+        }
+        RunSeconds(1.5f);
+    }
+}
+
+TEST_F(ResultPanelTest, TwoAdFailuresKeepTheNoticeUntilThreeSecondsAfterTheSecond) {
+    GameObject* notice = GameObject::Create("AdFailToShowPanel");
+    notice->SetActive(false);
+    display_->_AdFailToShowPanel = {notice};
+    // No video is ever ready: the ad mediation has not even started.
+    display_->SkipLevel();
+    EXPECT_TRUE(notice->activeSelf());
+    RunSeconds(2.0f);
+    display_->SkipLevel();
+    RunSeconds(2.9f);
+    EXPECT_TRUE(notice->activeSelf()) << "the first failure's timer is gone";
+    RunSeconds(0.2f);
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_EQ(record()._CurrentLevel, 1) << "a skip that was not paid for skips nothing";
+}
+
+TEST_F(ResultPanelTest, TheCoinCounterCountsWhileItIsHiddenOnOrdinaryLevels) {
+    struct Case {
+        const char* name;
+        bool bonus;
+        bool special;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"ordinary level", false, false, false},
+        {"bonus level", true, false, true},
+        {"special level", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt(DataStrings::_Money, 40);
+        controller_->isBonusLevel = c.bonus;
+        controller_->isSpecialLevel = c.special;
+        display_->OnLevelStarted();
+        const GameObject* counter = display_->_CoinsTxt->transform()->parent()->gameObject();
+        EXPECT_EQ(counter->activeSelf(), c.shown);
+        EXPECT_EQ(display_->_CoinsTxt->text, "40");
+        display_->AnimateCoinInGP(Vector3::zero());
+        display_->AnimateCoinInGP(Vector3::zero());
+        EXPECT_EQ(display_->_CoinsTxt->text, "42");
+        EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_Money), 42);
+    }
+}
+
+TEST_F(ResultPanelTest, MoneyCountsUpInTenthsOfTheAmount) {
+    struct Case {
+        const char* name;
+        std::string start;
+        int extra;
+        std::vector<int> steps;
+    };
+    const std::vector<Case> cases = {
+        {"25 coins", "100", 25, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}},
+        {"fewer than ten at once", "7", 9, {9}},
+        {"a counter that is not a number", "lots", 10, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt(DataStrings::_Money, 5);
+        display_->_CoinsTxt->text = c.start;
+        std::vector<int> seen{std::atoi(c.start.c_str())};
+        display_->StartCoroutine(display_->AnimateMoneyIncrease(c.extra));
+        for (int frame = 0; frame < 200; ++frame) {
+            const int shown = std::atoi(display_->_CoinsTxt->text.c_str());
+            if (shown != seen.back()) seen.push_back(shown);
+            PlayerLoop::RunFrame();
+        }
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < seen.size(); ++i) steps.push_back(seen[i] - seen[i - 1]);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_Money), 5) << "only the screen counts";
+    }
+}
+
+TEST_F(ResultPanelTest, TheApplausePlaysOnlyWithSoundEffectsOn) {
+    auto* sound = GameObject::Create("Sound")->AddComponent<SoundManager>();
+    sound->_AudioEffectsSource = GameObject::Create("Effects")->AddComponent<AudioSource>();
+    sound->_Applause = AudioClip::Create("applause", std::vector<float>(44100, 0.1f), 1, 44100);
+    GameObject* particles = GameObject::Create("MatchingParticles");
+    particles->SetActive(false);
+    controller_->_MatchingParticles = particles;
+    PlayerLoop::RunFrame();
+    for (const bool effects : {false, true}) {
+        SCOPED_TRACE(effects ? "effects on" : "effects off");
+        sound->_SFXVolume = effects ? 1 : 0;
+        sound->_AudioEffectsSource->volume = 1.0f;
+        particles->SetActive(false);
+        ScoreAreas({{5, 10}});
+        controller_->StartCoroutine(controller_->ShowMatch());
+        RunSeconds(0.8f);
+        EXPECT_EQ(sound->_AudioEffectsSource->isPlaying(), effects);
+        EXPECT_FLOAT_EQ(sound->_AudioEffectsSource->volume, effects ? 0.5f : 1.0f);
+        EXPECT_TRUE(particles->activeSelf());
+        RunSeconds(1.0f);
+        EXPECT_TRUE(display_->starsGiven());
+        sound->_AudioEffectsSource->Stop();
+    }
+}
+
+}  // namespace
+}  // namespace level_flow_test
