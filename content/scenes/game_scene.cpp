@@ -35,6 +35,7 @@
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
+#include "game/ui/ui_manager.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -87,6 +88,7 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
     hud.customDesignBtn->onClick.AddPersistentCall(controller,
                                                    &GameManager::OpenLevelForCustomDesign);
     hud.resetBtn->onClick.AddPersistentCall(controller, &GameManager::ResetGame);
+    hud.skipBtn->onClick.AddPersistentCall(hud.manager, &UIManager::SkipLevel);
     hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
         events, &EventManager::MoveToSecondStep);
 }

@@ -169,8 +169,12 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
                                                 Vector2(50.0f, 0.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(coin, Color(1.0f, 0.84f, 0.0f, 1.0f))->sprite =
         SpriteFactory::GetIcon(SpriteFactory::Icon::Coin);
+    Text* coins = ScreenStyle::AddLabel(coinsPanel, "CoinsTxt", "0", Vector2(1.0f, 0.5f),
+                                        Vector2(-100.0f, 0.0f), Vector2(180.0f, 80.0f), 48);
+    coins->color = Color::white();
     coinsPanel->gameObject()->SetActive(false);
     hud.manager->_CoinsImg = coin;
+    hud.manager->_CoinsTxt = coins;
     hud.themedColors = hudObject->AddComponent<UIColorWithLevel>();
 }
 
@@ -187,10 +191,14 @@ void HudBuilder::BuildSideButtons(Transform* canvas, Parts& hud) {
                                                  Vector2(-160.0f, -500.0f), size);
     hud.resetBtn = ScreenStyle::AddButton(canvas, "ResetBtn", "Reset", corner,
                                           Vector2(-160.0f, -620.0f), size);
+    // Skipping costs a video, so it sits last, apart from the free controls.
+    hud.skipBtn =
+        ScreenStyle::AddButton(canvas, "SkipBtn", "Skip", corner, Vector2(-160.0f, -760.0f), size);
     // Calm blue for going back, violet for the free mode, coral for what
     // throws progress away.
     Tint(hud.retryBtn, ScreenStyle::kSecondary);
     Tint(hud.restartBtn, ScreenStyle::kSecondary);
     Tint(hud.customDesignBtn, ScreenStyle::kAccent);
     Tint(hud.resetBtn, ScreenStyle::kWarning);
+    Tint(hud.skipBtn, ScreenStyle::kSecondary);
 }

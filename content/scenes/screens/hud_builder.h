@@ -41,6 +41,7 @@ public:
         Button* resetBtn = nullptr;
         Button* customDesignBtn = nullptr;
         Button* restartBtn = nullptr;
+        Button* skipBtn = nullptr;
         UIColorWithLevel* themedColors = nullptr;
         ProductLevelPerLevel* productText = nullptr;
     };

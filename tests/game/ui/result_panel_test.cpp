@@ -9,6 +9,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
@@ -16,8 +18,10 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/feedback/sound_manager.h"
+#include "game/monetisation/ad_manager_kestrel.h"
 #include "game/persistence/data_strings.h"
 #include "game/ui/ui_manager.h"
+#include "services/ads/ad_mediation.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
@@ -268,6 +272,29 @@ TEST_F(ResultPanelTest, TheApplausePlaysOnlyWithSoundEffectsOn) {
         EXPECT_TRUE(display_->starsGiven());
         sound->_AudioEffectsSource->Stop();
     }
+}
+
+TEST_F(ResultPanelTest, AWatchedVideoSkipsTheLevel) {
+    SceneManager::RegisterScene("Loading", [](Scene&) {});
+    GameObject* notice = GameObject::Create("AdFailToShowPanel");
+    notice->SetActive(false);
+    display_->_AdFailToShowPanel = {notice};
+    GameObject::Create("ADManager")->AddComponent<ADManagerKestrel>();
+    AdMediation::SetSdkKey("key");
+    AdMediation::Initialize();
+    RunSeconds(0.6f);
+    // The first press finds no video yet and asks for one.
+    display_->SkipLevel();
+    EXPECT_TRUE(notice->activeSelf());
+    RunSeconds(1.1f);
+    display_->SkipLevel();
+    RunSeconds(0.1f);
+    ASSERT_TRUE(AdMediation::shownAd().has_value());
+    EXPECT_EQ(record()._CurrentLevel, 1) << "nothing is paid before the end";
+    RunSeconds(15.1f);
+    AdMediation::CloseShownAd();
+    RunSeconds(0.1f);
+    EXPECT_EQ(record()._CurrentLevel, 2);
 }
 
 }  // namespace
