@@ -87,6 +87,11 @@ LevelFinishBuilder::Parts LevelFinishBuilder::Build(SceneBuilder& scene,
     finish.board = BuildBoard(scene, pieces);
     finish.gallery = BuildGallery(scene, levels, finish.board->transform()->Find("ArtStart"));
     finish.animationValues = scene.Root("AnimValues")->AddComponent<AnimationValuesScript>();
+    // The product holds still where it was presented while the magnet
+    // slides under it; both moves are short, so the flight follows at once.
+    finish.animationValues->_StartAttachTime = 0.3f;
+    finish.animationValues->_MagnetAttachTime = 0.4f;
+    finish.animationValues->_MagnetAttachPos = Vector3(0.0f, 1.0f, 0.0f);
     return finish;
 }
 
