@@ -25,6 +25,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
@@ -258,6 +259,15 @@ TEST_F(GameScreenshotTest, TheResultCardShowsTheEarnedStarsAndThePercentage) {
             EXPECT_EQ(gold, 0);
         }
     }
+
+    // Played again and filled: three stars and the happiest face.
+    display->OnLevelReset();
+    FillAreasTo(1.0f);
+    controller->StartCoroutine(controller->ShowMatch());
+    for (int frame = 0; frame < 240 && !display->starsGiven(); ++frame) PlayerLoop::RunFrame();
+    PlayerLoop::RunFrames(40);
+    ASSERT_TRUE(Shoot("result_three_stars").loaded());
+    EXPECT_EQ(display->_EmojiImg->sprite, display->_EmojiFaces[2]);
 }
 
 }  // namespace

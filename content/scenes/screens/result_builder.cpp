@@ -95,7 +95,7 @@ Transform* AwardedStar(Transform* slot, float size) {
         SceneBuilder::Element("Star", slot, kCentre, Vector2(0.0f, 0.0f), Vector2(size, size));
     Transform* burst = SceneBuilder::Stretched("Burst", star);
     for (int i = 0; i < kSparkles; ++i) {
-        const float sparkle = i % 2 == 0 ? 44.0f : 30.0f;
+        const float sparkle = i % 2 == 0 ? 56.0f : 40.0f;
         Picture(burst, "Sparkle", kCentre, Vector2(0.0f, 0.0f), Vector2(sparkle, sparkle),
                 i % 2 == 0 ? kStarGold : ScreenStyle::kAccent, SpriteFactory::Star(64, 4, 0.4f));
     }
