@@ -124,7 +124,15 @@ void GameManager::ShowCustomDesign() {
 
 void GameManager::ShowProductInShop() {
     RequestInterstitialIfDue();
-    if (_UIManager) DisableAllChilds(_UIManager->transform());
+    if (_UIManager) {
+        // Continue pressed before the stars came keeps the level's result
+        // all the same.
+        if (!_UIManager->starsGiven()) _UIManager->StoreBestStars();
+        DisableAllChilds(_UIManager->transform());
+        // The result card lies over the whole screen beside the display's
+        // own items; the flight must be seen.
+        SetActiveIfAlive(_UIManager->_MatchingPanel, false);
+    }
     StopAllCoroutines();
     StartCoroutine(ProductInShopAnim());
     SetActiveIfAlive(_MatchingParticles, false);

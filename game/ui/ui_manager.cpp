@@ -88,13 +88,7 @@ void UIManager::ShowMatch(const std::vector<Ref<AreaInfo>>& areas) {
 
 Routine UIManager::GiveStars() {
     SetActiveIfAlive(_StarSystem, true);
-    const int stars = MatchScoring::Stars(_CompletionPercentage);
-    GameSaveHelper* save = GameSaveHelper::Instance.get();
-    const LevelManager* catalogue = LevelManager::Instance.get();
-    if (save != nullptr && catalogue != nullptr &&
-        MatchScoring::KeepBestStars(save->_SavedData, catalogue->_CurrentLevel, stars)) {
-        save->SaveData();
-    }
+    const int stars = StoreBestStars();
     const int shown = std::min(stars, static_cast<int>(_Stars.size()));
     for (int i = 0; i < shown; ++i) {
         const Ref<Transform>& star = _Stars[static_cast<std::size_t>(i)];
@@ -106,6 +100,17 @@ Routine UIManager::GiveStars() {
         co_await WaitForSeconds{kStarSeconds};
     }
     starsGiven_ = true;
+}
+
+int UIManager::StoreBestStars() const {
+    const int stars = MatchScoring::Stars(_CompletionPercentage);
+    GameSaveHelper* save = GameSaveHelper::Instance.get();
+    const LevelManager* catalogue = LevelManager::Instance.get();
+    if (save != nullptr && catalogue != nullptr &&
+        MatchScoring::KeepBestStars(save->_SavedData, catalogue->_CurrentLevel, stars)) {
+        save->SaveData();
+    }
+    return stars;
 }
 
 void UIManager::UpdatePercentageText() {

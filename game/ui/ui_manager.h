@@ -67,6 +67,9 @@ public:
     void ShowMatch(const std::vector<Ref<AreaInfo>>& areas);
     // Stores the best stars, then shows the earned stars 0.3 s apart.
     Routine GiveStars();
+    // Raises the level's saved stars to what the shown ratio earns, saving
+    // at once when they rose; the stars earned.
+    int StoreBestStars() const;
     bool starsGiven() const { return starsGiven_; }
     void UpdatePercentageText();
     // Counts the coin counter up by `extraMoney` in about ten steps, 0.1 s

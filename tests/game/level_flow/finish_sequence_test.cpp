@@ -105,8 +105,11 @@ TEST_F(FinishSequenceTest, TheProductFliesOntoItsGalleryPlaceAndTheNextLevelLoad
     camera->_FinalPos = Vector3(0.0f, -2.0f, -10.0f);
     PlayerLoop::RunFrame();
     GameObject* hudItem = GameObject::Create("Item", controller_->_UIManager->transform());
+    GameObject* panel = GameObject::Create("MatchingPanel");
+    controller_->_UIManager->_MatchingPanel = panel;
     controller_->ShowProductInShop();
     EXPECT_FALSE(hudItem->activeSelf()) << "the display leaves the screen at once";
+    EXPECT_FALSE(panel->activeSelf());
     RunSeconds(1.5f + 0.9f);
     EXPECT_EQ(record()._CurrentLevel, 1) << "still in flight";
     RunSeconds(0.2f);
@@ -143,6 +146,21 @@ TEST_F(FinishSequenceTest, TheFinishedPieceIsLiftedTurnedShrunkAndScored) {
     EXPECT_FALSE(panel->activeSelf());
     RunSeconds(0.4f);
     EXPECT_TRUE(panel->activeSelf()) << "the level is completed and scored";
+}
+
+TEST_F(FinishSequenceTest, ContinuePressedBeforeTheStarsKeepsTheResult) {
+    for (const Ref<AreaInfo>& area : controller_->_Areas) {
+        for (int i = 0; i < area->_BallCapacity; ++i) {
+            area->_CorrectBallsInArea.push_back(GameObject::Create("Ball")->transform());
+        }
+    }
+    record()._CompleteLevels.resize(5);
+    controller_->GameCompleted(true);
+    RunSeconds(0.2f);
+    controller_->ShowProductInShop();
+    EXPECT_EQ(record()._CompleteLevels[0]._StarsAcquired, 3);
+    ASSERT_TRUE(SavedFile().has_value());
+    EXPECT_EQ(SavedFile()->_CompleteLevels[0]._StarsAcquired, 3);
 }
 
 TEST(AnimateObjTest, RunsAlongThePathAndBackForever) {
