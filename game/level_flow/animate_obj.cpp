@@ -11,16 +11,13 @@ void AnimateObj::Start() {
 
 void AnimateObj::AnimateObject() {
     if (path.IsActive()) path.Kill();
+    // Moving in the object's own axes has no path to follow.
+    if (_MoveSpace == ::Space::Self || _Positions.size() < 2) return;
     Sequence sequence = Sequence::Create();
     auto append = [&](const Vector3& to) {
-        Tween move;
-        if (_MoveSpace == ::Space::Local) {
-            move = Tweens::LocalMove(transform(), to, _TimeTakenPerStep);
-        } else if (_MoveSpace == ::Space::World) {
-            move = Tweens::Move(transform(), to, _TimeTakenPerStep);
-        } else {
-            return;
-        }
+        Tween move = _MoveSpace == ::Space::Local
+                         ? Tweens::LocalMove(transform(), to, _TimeTakenPerStep)
+                         : Tweens::Move(transform(), to, _TimeTakenPerStep);
         sequence.Append(move.SetEase(Ease::InOutSine));
     };
     const int n = static_cast<int>(_Positions.size());

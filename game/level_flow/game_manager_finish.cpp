@@ -34,12 +34,14 @@ constexpr float kShrinkFactor = 0.6f;
 constexpr float kApplauseVolume = 0.5f;
 const Vector3 kMagnetUnderProduct(0.0f, -0.3f, 0.0f);
 
-// Half a turn about the piece's own x axis, added to where it is.
-void HalfFlip(Transform* piece, float seconds) {
-    const Quaternion start = piece->localRotation();
+// Half a turn about the piece's own x axis from `start`. The second half
+// starts from where the first one ends, not from where the piece is when it
+// starts, which may still lack the first half's last step.
+Quaternion HalfFlip(Transform* piece, Quaternion start, float seconds) {
     Tweens::Float(0.0f, 180.0f, seconds, [piece, start](float degrees) {
         piece->SetLocalRotation(start * Quaternion::AngleAxis(degrees, Vector3::right()));
     }).SetTarget(piece);
+    return start * Quaternion::AngleAxis(180.0f, Vector3::right());
 }
 
 }  // namespace
@@ -86,9 +88,10 @@ Routine GameManager::ShowFinishAnimation() {
 
     if (filled != nullptr) Tweens::MoveY(filled, kLiftedHeight, kLiftSeconds);
     co_await WaitForSeconds{kLiftSeconds};
-    if (filled != nullptr) HalfFlip(filled, kHalfFlipSeconds);
+    Quaternion turned = filled != nullptr ? filled->localRotation() : Quaternion::identity();
+    if (filled != nullptr) turned = HalfFlip(filled, turned, kHalfFlipSeconds);
     co_await WaitForSeconds{kHalfFlipSeconds};
-    if (filled != nullptr) HalfFlip(filled, kHalfFlipSeconds);
+    if (filled != nullptr) HalfFlip(filled, turned, kHalfFlipSeconds);
     co_await WaitForSeconds{0.3f};
     if (camera != nullptr) {
         Tweens::Rotate(camera->transform(), camera->_RotForFinalPieceTransform, kCameraSeconds);

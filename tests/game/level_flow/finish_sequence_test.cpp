@@ -137,7 +137,10 @@ TEST_F(FinishSequenceTest, TheFinishedPieceIsLiftedTurnedShrunkAndScored) {
     EXPECT_FLOAT_EQ(carved->transform()->position().y, 0.0f);
     RunSeconds(0.4f);
     EXPECT_NEAR(product_->position().y, 5.5f, 1e-3f);
-    RunSeconds(0.9f);
+    // Just after the first half turn: upside down.
+    RunSeconds(0.1f);
+    EXPECT_LT(std::abs(Quaternion::Dot(product_->rotation(), rotation)), 0.25f);
+    RunSeconds(0.8f);
     // Two half turns: the piece faces the way it started.
     EXPECT_NEAR(std::abs(Quaternion::Dot(product_->rotation(), rotation)), 1.0f, 1e-3f);
     EXPECT_FALSE(carved->activeSelf());
