@@ -14,6 +14,7 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/level_flow/game_manager.h"
+#include "game/ui/scale_in_on_show.h"
 #include "game/ui/star_burst.h"
 #include "game/ui/ui_manager.h"
 
@@ -122,10 +123,13 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     // The veil takes the touches meant for the level behind it.
     SceneBuilder::AddImage(panel, kVeil);
     result.panel = ScreenStyle::Hidden(panel->gameObject());
-    Rounded(panel, "CardShadow", kCentre, kCardPosition + Vector2(0.0f, -16.0f), kCardSize, kShadow,
-            kCardCorner);
+    // The card and its shadow arrive together.
+    RectTransform* group =
+        SceneBuilder::Element("CardGroup", panel, kCentre, kCardPosition, kCardSize);
+    group->gameObject()->AddComponent<ScaleInOnShow>();
+    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), kCardSize, kShadow, kCardCorner);
     Transform* card =
-        Rounded(panel, "Card", kCentre, kCardPosition, kCardSize, Color::white(), kCardCorner)
+        Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), kCardSize, Color::white(), kCardCorner)
             ->transform();
     Label(card, "Title", "Level Complete!", kTop, Vector2(0.0f, -110.0f), Vector2(800.0f, 110.0f),
           80, ScreenStyle::kInk, true);

@@ -1,0 +1,12 @@
+#include "game/ui/scale_in_on_show.h"
+
+#include "engine/core/transform.h"
+#include "services/tween/tweens.h"
+
+using namespace engine;
+
+void ScaleInOnShow::OnEnable() {
+    Tweens::Kill(transform());
+    transform()->SetLocalScale(Vector3::one() * _FromScale);
+    Tweens::Scale(transform(), 1.0f, _Time).SetEase(Ease::OutBack);
+}
