@@ -5,6 +5,7 @@
 #include "content/authoring/scene_builder.h"
 #include "content/levels/placeholder_levels.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/drop_cup.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -26,11 +27,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/level_flow/event_manager.h"
 #include "game/level_flow/game_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/screen_manager.h"
 #include "services/pool/spawn_pool.h"
@@ -102,6 +105,8 @@ void GameScene::Build() {
     const LevelFinishBuilder::Parts finish =
         LevelFinishBuilder::Build(scene, PlaceholderLevels::kLevelCount);
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
+    DropCup::AddFillItems(*tools.cupController, fillItems);
+    tools.cupController->_BallPercent = screens.hud.cupPercent;
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();

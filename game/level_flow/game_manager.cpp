@@ -47,6 +47,7 @@
 #include "game/tools/suction_controller.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/user_appreciation.h"
@@ -206,6 +207,7 @@ void GameManager::PopulateLevelDetails() {
             _Areas.emplace_back(area);
         }
     }
+    if (ScreenManager::Instance) ScreenManager::Instance->FitToAreas(_Areas);
     UpdateGallery(*record);
 }
 
