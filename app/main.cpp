@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay/autoplay_run.h"
 #include "content/demo/demo_runner.h"
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
@@ -46,6 +48,8 @@ struct CommandLine {
     bool demoScene = false;
     // Draw offscreen after --frames frames, write this PNG and exit.
     std::string screenshot;
+    // The scripted player plays this many levels, then the program exits.
+    int autoplay = 0;
 };
 
 // CLI11's own range check reports its limits as doubles; this one says what
@@ -82,6 +86,10 @@ void DescribeOptions(CLI::App& cli, CommandLine& options) {
         ->check(kCountAtLeastOne);
     cli.add_flag("--demo-scene", options.demoScene,
                  "Show the rendering showcase (a lit mould, 2,000 balls, particles, a panel)");
+    cli.add_option("--autoplay", options.autoplay,
+                   "The scripted player plays N levels (headless, or in the window to watch) "
+                   "and prints one line per level")
+        ->check(kCountAtLeastOne);
     cli.add_option("--screenshot", options.screenshot,
                    "Draw one frame offscreen (after --frames frames of the game), write it as "
                    "PNG to FILE and exit");
@@ -127,7 +135,11 @@ std::optional<int> RunWindowed(const CommandLine& options) {
         std::fputs("marblecast: no window could be opened; running headless\n", stderr);
         return std::nullopt;
     }
-    LevelFlowDriver::Begin(0);
+    if (options.autoplay > 0) {
+        AutoplayRun::Begin({options.autoplay, options.seed});
+    } else {
+        LevelFlowDriver::Begin(0);
+    }
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
@@ -164,7 +176,22 @@ int RunGameScreenshot(const CommandLine& options) {
     return written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// The scripted player's levels headless, in deterministic time; fails when
+// a level stopped before its deform button.
+int RunAutoplayHeadless(const CommandLine& options) {
+    if (!StartApplication(options, true)) return EXIT_FAILURE;
+    const Ref<AutoplayRun> run(AutoplayRun::Begin({options.autoplay, options.seed}));
+    const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
+    const bool finished = run && run->finished();
+    if (!finished) std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
+                summary.simulatedSeconds, summary.wallMilliseconds, options.seed);
+    StopApplication();
+    return finished ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 int RunHeadless(const CommandLine& options) {
+    if (options.autoplay > 0) return RunAutoplayHeadless(options);
     if (!StartApplication(options, true)) return EXIT_FAILURE;
     const LevelRunResult run = LevelFlowDriver::Run({options.completeLevels, options.frames});
     const HeadlessRunSummary& summary = run.frames;

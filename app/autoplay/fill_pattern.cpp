@@ -1,0 +1,75 @@
+#include "app/autoplay/fill_pattern.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+struct Span {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+
+// The rectangle's extent inside the inset; a thin one keeps its middle.
+Span Inside(float min, float max) {
+    if (max - min > 2.0f * FillPattern::kInset) {
+        return {min + FillPattern::kInset, max - FillPattern::kInset};
+    }
+    const float middle = 0.5f * (min + max);
+    return {middle, middle};
+}
+
+float Uniform(std::mt19937& random, float min, float max) {
+    return std::uniform_real_distribution<float>(min, max)(random);
+}
+
+// Rows along x (or z when `alongZ`) over one rectangle, back and forth.
+std::vector<Vector2> Rows(const SeenArea::Patch& patch, bool alongZ, bool reverse,
+                          std::mt19937& random) {
+    const Span x = Inside(patch.min.x, patch.max.x);
+    const Span z = Inside(patch.min.y, patch.max.y);
+    const Span across = alongZ ? x : z;
+    const Span along = alongZ ? z : x;
+    const int rows =
+        std::max(1, static_cast<int>(std::ceil((across.max - across.min) / FillPattern::kRowSpacing)));
+    const float step = rows > 1 ? (across.max - across.min) / static_cast<float>(rows - 1) : 0.0f;
+    const float shift = rows > 1 ? Uniform(random, -0.25f, 0.25f) * step : 0.0f;
+    std::vector<Vector2> points;
+    for (int row = 0; row < rows; ++row) {
+        const int index = reverse ? rows - 1 - row : row;
+        const float at = std::clamp(
+            across.min + step * static_cast<float>(index) + shift, across.min, across.max);
+        const bool forward = row % 2 == 0;
+        const float start = forward ? along.min : along.max;
+        const float end = forward ? along.max : along.min;
+        points.push_back(alongZ ? Vector2(at, start) : Vector2(start, at));
+        points.push_back(alongZ ? Vector2(at, end) : Vector2(end, at));
+    }
+    return points;
+}
+
+Vector2 Centre(const SeenArea::Patch& patch) { return (patch.min + patch.max) * 0.5f; }
+
+}  // namespace
+
+std::vector<Vector2> FillPattern::Pass(const SeenArea& area, int pass, Vector2 from,
+                                       std::mt19937& random) {
+    std::vector<SeenArea::Patch> left = area.patches;
+    std::vector<Vector2> path;
+    Vector2 at = from;
+    while (!left.empty()) {
+        // The nearest rectangle next, so the cup does not cross the region
+        // back and forth pouring on the way.
+        const auto next = std::min_element(left.begin(), left.end(), [at](const auto& a, const auto& b) {
+            return (Centre(a) - at).sqrMagnitude() < (Centre(b) - at).sqrMagnitude();
+        });
+        const bool reverse = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        const std::vector<Vector2> rows = Rows(*next, pass % 2 == 1, reverse, random);
+        path.insert(path.end(), rows.begin(), rows.end());
+        if (!rows.empty()) at = rows.back();
+        left.erase(next);
+    }
+    return path;
+}
