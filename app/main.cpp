@@ -1,9 +1,9 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -180,8 +180,19 @@ int RunGameScreenshot(const CommandLine& options) {
 // a level stopped before its deform button.
 int RunAutoplayHeadless(const CommandLine& options) {
     if (!StartApplication(options, true)) return EXIT_FAILURE;
-    const Ref<AutoplayRun> run(AutoplayRun::Begin({options.autoplay, options.seed}));
+    // Pictures are drawn only when asked for.
+    std::unique_ptr<Window> offscreen;
+    if (!options.screenshot.empty()) {
+        offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    }
+    AutoplayRun::Options autoplay{options.autoplay, options.seed};
+    autoplay.screenshotPath = options.screenshot;
+    const Ref<AutoplayRun> run(AutoplayRun::Begin(autoplay));
     const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
+    if (offscreen) {
+        WindowRunner::Close();
+        offscreen.reset();
+    }
     const bool finished = run && run->finished();
     if (!finished) std::fputs("marblecast: the scripted player did not finish\n", stderr);
     std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
@@ -220,8 +231,8 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : kBadOptionsExitCode;
     }
     if (options.demoScene) return RunDemoScene(options);
-    if (!options.screenshot.empty()) return RunGameScreenshot(options);
-    if (!options.headless && options.completeLevels == 0) {
+    if (!options.screenshot.empty() && options.autoplay == 0) return RunGameScreenshot(options);
+    if (!options.headless && options.completeLevels == 0 && options.screenshot.empty()) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
     }
     return RunHeadless(options);

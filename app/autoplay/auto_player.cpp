@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/autoplay/colour_matcher.h"
 #include "app/autoplay/fill_pattern.h"
@@ -75,7 +74,8 @@ std::optional<Vector2> AutoPlayer::FreeSpotNear(Vector2 point) const {
     for (int ring = 0; ring <= kSearchRings; ++ring) {
         const int around = ring == 0 ? 1 : 8;
         for (int i = 0; i < around; ++i) {
-            const float angle = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(around);
+            const float angle =
+                2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(around);
             const Vector2 spot =
                 OnScreen(point + Vector2(std::cos(angle), std::sin(angle)) * (kSearchStep * ring));
             if (!ScreenReader::OnInterface(spot)) return spot;
@@ -119,16 +119,12 @@ Routine AutoPlayer::Play() {
         total += area.size;
     }
     const std::vector<int> match = ColourMatcher::Match(tints, colours);
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        const Color c = colours[match[i]];
-        std::fprintf(stderr, "DBG area %zu tint %.3f %.3f %.3f -> %.3f %.3f %.3f size %.2f patches %zu\n", i, areas[i].tint.r, areas[i].tint.g, areas[i].tint.b, c.r, c.g, c.b, areas[i].size, areas[i].patches.size());
-    }
-    for (const Color& c : colours) std::fprintf(stderr, "DBG slot %.3f %.3f %.3f\n", c.r, c.g, c.b);
     for (int round = 0; round < kRounds && !DeformShown(); ++round) {
         for (int index : OrderOf(areas)) {
             if (DeformShown()) break;
             const SeenArea& area = areas[static_cast<std::size_t>(index)];
-            co_await ChooseColour(colours[static_cast<std::size_t>(match[static_cast<std::size_t>(index)])]);
+            co_await ChooseColour(
+                colours[static_cast<std::size_t>(match[static_cast<std::size_t>(index)])]);
             shareToPour = round == 0 && total > 0.0f ? 100.0f * area.size / total : -1.0f;
             co_await Pour(area);
         }
@@ -243,8 +239,10 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
                     lastFill = fill;
                     lastRise = now;
                 }
-                const float perRise = rises > 1 ? (lastRise - firstRise) / static_cast<float>(rises - 1) : 0.0f;
-                const bool stalled = now - lastRise > std::max(kStallSeconds, kStallRises * perRise);
+                const float perRise =
+                    rises > 1 ? (lastRise - firstRise) / static_cast<float>(rises - 1) : 0.0f;
+                const bool stalled =
+                    now - lastRise > std::max(kStallSeconds, kStallRises * perRise);
                 const bool poured = shareToPour >= 0.0f && fill - fillAtStart >= shareToPour;
                 if (stalled || poured) {
                     co_await Lift();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/autoplay/auto_player.h"
 #include "content/scenes/level_flow_driver.h"
@@ -13,6 +14,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input_injector.h"
+#include "engine/render/render_pipeline.h"
 #include "game/balls/area_info.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
@@ -40,6 +42,12 @@ void Figures(const GameManager& controller, AutoplayLevel& level) {
     if (capacity <= 0) return;
     level.fillPercent = static_cast<int>(std::min(balls, capacity) * 100 / capacity);
     level.correctPercent = static_cast<int>(std::min(correct, capacity) * 100 / capacity);
+}
+
+constexpr int kHalf = 50;
+
+void Capture(const std::string& path) {
+    if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
 }
 
 }  // namespace
@@ -84,11 +92,23 @@ void AutoplayRun::Update() {
         return;
     }
     if (!player) return;
+    CaptureHalfFilled(*controller);
     if (controller->_DeformBtn && controller->_DeformBtn->activeSelf()) {
         EndLevel(true);
     } else if (Time::frameCount() - startFrame > options.maxFramesPerLevel) {
         EndLevel(false);
     }
+}
+
+void AutoplayRun::CaptureHalfFilled(const GameManager& controller) {
+    if (options.screenshotPath.empty() || halfCaptured) return;
+    AutoplayLevel figures;
+    Figures(controller, figures);
+    if (figures.fillPercent < kHalf) return;
+    halfCaptured = true;
+    std::filesystem::path half(options.screenshotPath);
+    half.replace_filename(half.stem().string() + "-half" + half.extension().string());
+    Capture(half.string());
 }
 
 void AutoplayRun::StartPlayer() {
@@ -113,6 +133,9 @@ void AutoplayRun::EndLevel(bool reachedDeform) {
     Figures(*controller, level);
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());
+    if (static_cast<int>(levels.size()) >= options.levels && !options.screenshotPath.empty()) {
+        Capture(options.screenshotPath);
+    }
     Destroy(player->gameObject());
     InputInjector::Clear();
     if (static_cast<int>(levels.size()) >= options.levels) {

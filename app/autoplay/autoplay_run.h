@@ -11,6 +11,7 @@
 using namespace engine;
 
 class AutoPlayer;
+class GameManager;
 
 // The figures of one level played by the scripted player, taken when the
 // deform button showed.
@@ -40,6 +41,10 @@ public:
         int maxFramesPerLevel = 60 * 60 * 5;
         // Print one line per level as it ends.
         bool print = true;
+        // With a picture being drawn (offscreen or in a window): the first
+        // level is captured half filled ("<stem>-half.png") and the last at
+        // its deform button (this path).
+        std::string screenshotPath;
     };
 
     // Registers the scenes, starts the level-flow driver and the run; the
@@ -58,6 +63,7 @@ public:
 private:
     void StartPlayer();
     void EndLevel(bool reachedDeform);
+    void CaptureHalfFilled(const GameManager& controller);
 
     std::mt19937 random;
     Ref<AutoPlayer> player;
@@ -66,4 +72,5 @@ private:
     double startSimulated = 0.0;
     double startWall = 0.0;
     int currentLevel = 0;
+    bool halfCaptured = false;
 };

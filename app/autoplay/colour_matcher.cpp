@@ -92,7 +92,8 @@ std::vector<int> ColourMatcher::Match(const std::vector<Color>& tints,
     // Two first guesses: each tint's own chroma, and every colour of the
     // wheel in use (unused slots may be blank). The better fit wins.
     std::vector<Vector3> byChroma;
-    for (const Vector3& t : tone) byChroma.push_back(wheel[static_cast<std::size_t>(ByChroma(t, wheel))]);
+    for (const Vector3& t : tone)
+        byChroma.push_back(wheel[static_cast<std::size_t>(ByChroma(t, wheel))]);
     float chromaMisfit = 0.0f, everyMisfit = 0.0f;
     std::vector<int> first = Refine(tone, wheel, Mean(byChroma), chromaMisfit);
     std::vector<int> second = Refine(tone, wheel, Mean(wheel), everyMisfit);

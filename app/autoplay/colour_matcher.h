@@ -15,5 +15,6 @@ class ColourMatcher {
 public:
     // For every tint, the index of its colour among `colours`; -1 when there
     // are no colours.
-    static std::vector<int> Match(const std::vector<Color>& tints, const std::vector<Color>& colours);
+    static std::vector<int> Match(const std::vector<Color>& tints,
+                                  const std::vector<Color>& colours);
 };

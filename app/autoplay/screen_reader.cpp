@@ -76,8 +76,7 @@ std::vector<FloorFace> UpwardFaces(const GameObject* mould) {
 
 bool Inside(const SeenArea& area, Vector3 point) {
     return std::any_of(area.patches.begin(), area.patches.end(), [&](const SeenArea::Patch& p) {
-        return point.x >= p.min.x && point.x <= p.max.x && point.z >= p.min.y &&
-               point.z <= p.max.y;
+        return point.x >= p.min.x && point.x <= p.max.x && point.z >= p.min.y && point.z <= p.max.y;
     });
 }
 
@@ -101,11 +100,14 @@ std::optional<Color> FloorTint(const SeenArea& area, const std::vector<FloorFace
 // A level whose mould carries no paint shows each region in a part of its
 // own colour, named after the region.
 std::optional<Color> PartColour(const LevelDetailScript& level, const AreaInfo& area) {
-    for (const MeshRenderer* part : level.gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
-        if (part->gameObject() == area.gameObject() || part->gameObject()->name != area.gameObject()->name) {
+    for (const MeshRenderer* part :
+         level.gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+        if (part->gameObject() == area.gameObject() ||
+            part->gameObject()->name != area.gameObject()->name) {
             continue;
         }
-        if (const std::shared_ptr<Material> material = part->sharedMaterial()) return material->color;
+        if (const std::shared_ptr<Material> material = part->sharedMaterial())
+            return material->color;
     }
     return std::nullopt;
 }
@@ -135,7 +137,8 @@ std::vector<SeenArea> ScreenReader::Areas() {
         float lowest = 1e9f;
         for (const Collider* trigger : info->gameObject()->GetComponents<Collider>()) {
             const Bounds box = trigger->bounds();
-            area.patches.push_back({Vector2(box.min().x, box.min().z), Vector2(box.max().x, box.max().z)});
+            area.patches.push_back(
+                {Vector2(box.min().x, box.min().z), Vector2(box.max().x, box.max().z)});
             const float size = (box.max().x - box.min().x) * (box.max().z - box.min().z);
             area.size += size;
             weighted = weighted + Vector2(box.center.x, box.center.z) * size;

@@ -66,6 +66,8 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.hud = HudBuilder::Build(canvas);
     Transform* levelControls = screens.hud.levelCanvas->transform();
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
+    // The deform button comes when the filling is done, over the wheel.
+    screens.hud.deformBtn->transform()->SetAsLastSibling();
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
     screens.settings = SettingsBuilder::Build(canvas);
