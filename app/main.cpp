@@ -136,7 +136,10 @@ std::optional<int> RunWindowed(const CommandLine& options) {
         return std::nullopt;
     }
     if (options.autoplay > 0) {
-        AutoplayRun::Begin({options.autoplay, options.seed});
+        AutoplayRun::Options autoplay;
+        autoplay.levels = options.autoplay;
+        autoplay.seed = options.seed;
+        AutoplayRun::Begin(autoplay);
     } else {
         LevelFlowDriver::Begin(0);
     }
@@ -185,7 +188,9 @@ int RunAutoplayHeadless(const CommandLine& options) {
     if (!options.screenshot.empty()) {
         offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
     }
-    AutoplayRun::Options autoplay{options.autoplay, options.seed};
+    AutoplayRun::Options autoplay;
+    autoplay.levels = options.autoplay;
+    autoplay.seed = options.seed;
     autoplay.screenshotPath = options.screenshot;
     const Ref<AutoplayRun> run(AutoplayRun::Begin(autoplay));
     const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
