@@ -29,15 +29,22 @@ double WallMilliseconds() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The level controller's own figures: filled and correct balls over the
-// capacity, in whole percent.
+bool InPlay(const Ref<Transform>& ball) { return ball && ball->gameObject()->activeInHierarchy(); }
+
+// Filled and correct balls over the capacity, in whole percent, as the
+// level controller counts them but of the balls still on the piece: an
+// area's lists keep a ball that left until its next count.
 void Figures(const GameManager& controller, AutoplayLevel& level) {
     long capacity = 0, balls = 0, correct = 0;
     for (const Ref<AreaInfo>& area : controller._Areas) {
         if (!area) continue;
         capacity += area->_BallCapacity;
-        balls += static_cast<long>(area->_BallsInArea.size());
-        correct += static_cast<long>(area->_CorrectBallsInArea.size());
+        const auto& right = area->_CorrectBallsInArea;
+        for (const Ref<Transform>& ball : area->_BallsInArea) {
+            if (!InPlay(ball)) continue;
+            ++balls;
+            if (std::find(right.begin(), right.end(), ball) != right.end()) ++correct;
+        }
     }
     if (capacity <= 0) return;
     level.fillPercent = static_cast<int>(std::min(balls, capacity) * 100 / capacity);
@@ -45,6 +52,9 @@ void Figures(const GameManager& controller, AutoplayLevel& level) {
 }
 
 constexpr int kHalf = 50;
+// The figures are taken this long after the deform button showed, once the
+// balls still falling when the player stopped have landed.
+constexpr double kSettleSeconds = 0.5;
 
 void Capture(const std::string& path) {
     if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
@@ -53,7 +63,7 @@ void Capture(const std::string& path) {
 }  // namespace
 
 AutoplayRun* AutoplayRun::Begin(const Options& options) {
-    LevelFlowDriver::Begin(0);
+    LevelFlowDriver::Begin(0, options.startLevel);
     GameObject* object = GameObject::Create("AutoplayRun");
     DontDestroyOnLoad(object);
     auto* run = object->AddComponent<AutoplayRun>();
@@ -93,7 +103,9 @@ void AutoplayRun::Update() {
     }
     if (!player) return;
     CaptureHalfFilled(*controller);
-    if (controller->_DeformBtn && controller->_DeformBtn->activeSelf()) {
+    const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
+    if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
+    if (deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
         EndLevel(true);
     } else if (Time::frameCount() - startFrame > options.maxFramesPerLevel) {
         EndLevel(false);
@@ -116,6 +128,7 @@ void AutoplayRun::StartPlayer() {
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
     startFrame = Time::frameCount();
+    deformShownAt = -1.0;
     startSimulated = Time::timeAsDouble();
     startWall = WallMilliseconds();
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
@@ -131,6 +144,7 @@ void AutoplayRun::EndLevel(bool reachedDeform) {
     level.wallMilliseconds = WallMilliseconds() - startWall;
     level.reachedDeform = reachedDeform;
     Figures(*controller, level);
+
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());
     if (static_cast<int>(levels.size()) >= options.levels && !options.screenshotPath.empty()) {

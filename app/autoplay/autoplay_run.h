@@ -13,8 +13,8 @@ using namespace engine;
 class AutoPlayer;
 class GameManager;
 
-// The figures of one level played by the scripted player, taken when the
-// deform button showed.
+// The figures of one level played by the scripted player, taken once the
+// deform button has shown and the balls in flight have landed.
 struct AutoplayLevel {
     int level = 0;
     int fillPercent = 0;
@@ -37,6 +37,8 @@ public:
     struct Options {
         int levels = 1;
         std::uint32_t seed = 1;
+        // The level to start at; 0 starts the saved one.
+        int startLevel = 0;
         // A level that has not reached the deform button by then is given up.
         int maxFramesPerLevel = 60 * 60 * 5;
         // Print one line per level as it ends.
@@ -73,4 +75,5 @@ private:
     double startWall = 0.0;
     int currentLevel = 0;
     bool halfCaptured = false;
+    double deformShownAt = -1.0;
 };

@@ -69,14 +69,16 @@ std::vector<Vector2> Rows(const SeenArea::Patch& patch, bool alongZ, bool revers
     const Span z = Inside(patch.min.y, patch.max.y);
     const Span across = alongZ ? x : z;
     const Span along = alongZ ? z : x;
-    const int rows = std::max(
-        1, static_cast<int>(std::ceil((across.max - across.min) / FillPattern::kRowSpacing)));
-    const float step = rows > 1 ? (across.max - across.min) / static_cast<float>(rows - 1) : 0.0f;
-    const float shift = rows > 1 ? Uniform(random, -0.25f, 0.25f) * step : 0.0f;
+    // Rows through the middles of equal bands, so a narrow strip is poured
+    // along its middle, as far from both walls as it goes.
+    const float width = across.max - across.min;
+    const int rows = std::max(1, static_cast<int>(std::lround(width / FillPattern::kRowSpacing)));
+    const float band = width / static_cast<float>(rows);
+    const float shift = Uniform(random, -0.25f, 0.25f) * band;
     std::vector<Vector2> points;
     for (int row = 0; row < rows; ++row) {
         const int index = reverse ? rows - 1 - row : row;
-        const float at = std::clamp(across.min + step * static_cast<float>(index) + shift,
+        const float at = std::clamp(across.min + band * (static_cast<float>(index) + 0.5f) + shift,
                                     across.min, across.max);
         const bool forward = row % 2 == 0;
         const float start = forward ? along.min : along.max;

@@ -66,8 +66,12 @@ std::vector<FloorFace> UpwardFaces(const GameObject* mould) {
         const Vector3 pa = toWorld.MultiplyPoint3x4(mesh.vertices[a]);
         const Vector3 pb = toWorld.MultiplyPoint3x4(mesh.vertices[b]);
         const Vector3 pc = toWorld.MultiplyPoint3x4(mesh.vertices[c]);
-        const Vector3 normal = Vector3::Cross(pb - pa, pc - pa).normalized();
-        if (std::abs(normal.y) < kUpward) continue;
+        // The faces' own normals tell up from down whatever their winding.
+        const Vector3 normal =
+            mesh.normals.size() == mesh.vertices.size()
+                ? toWorld.MultiplyVector(mesh.normals[a] + mesh.normals[b] + mesh.normals[c]).normalized()
+                : Vector3::Cross(pb - pa, pc - pa).normalized();
+        if (normal.y < kUpward) continue;
         const Color colour = (mesh.colors[a] + mesh.colors[b] + mesh.colors[c]) * (1.0f / 3.0f);
         faces.push_back({(pa + pb + pc) * (1.0f / 3.0f), colour});
     }

@@ -19,22 +19,22 @@ using namespace engine;
 namespace {
 
 constexpr int kRimSegments = 24;
-constexpr float kFloorThickness = 0.03f;
-constexpr float kWallThickness = 0.025f;
+constexpr float kFloorThickness = 0.015f;
+constexpr float kWallThickness = 0.012f;
 // Glazed white, a little glossy.
 const Color kCupColor{0.94f, 0.94f, 0.96f, 1.0f};
 constexpr float kCupSmoothness = 0.6f;
 // Rim leaning towards the camera (which looks along +z) while pouring.
 const Vector3 kDroppingAngle{-62.0f, 0.0f, 0.0f};
+// Balls in the cup are drawn a little smaller than on the piece, so that
+// seven of them fit across its floor.
+constexpr float kCupBallScale = 0.55f;
+
 // Balls in the cup: a ring of six round one in the middle, two layers.
 constexpr int kRingBalls = 6;
-constexpr float kRingRadius = 0.11f;
-constexpr float kLayerHeight = 0.09f;
-constexpr float kFirstLayer = kFloorThickness + BallTemplate::kRadius;
-// Balls in the cup are drawn a little larger than on the piece, so they
-// read from afar.
-constexpr float kCupBallScale = 1.3f;
-
+constexpr float kRingRadius = 0.058f;
+constexpr float kLayerHeight = 0.05f;
+constexpr float kFirstLayer = kFloorThickness + BallTemplate::kRadius * kCupBallScale;
 std::vector<Vector2> RimOutline() {
     std::vector<Vector2> outline;
     for (int i = 0; i < kRimSegments; ++i) {

@@ -33,9 +33,11 @@ public:
     };
 
     // How high above the landing height the cup's base floats.
-    static constexpr float kCupHeight = 1.1f;
-    static constexpr float kCupRadius = 0.2f;
-    static constexpr float kWallHeight = 0.3f;
+    // Low over the piece and about two cells across, so that it reads as the
+    // tool in the player's hand and never hides much of the mould.
+    static constexpr float kCupHeight = 0.45f;
+    static constexpr float kCupRadius = 0.11f;
+    static constexpr float kWallHeight = 0.16f;
 
     static Parts Build(GameObject* cup);
     // One group of balls in the cup per fill item, in the item's shape; the

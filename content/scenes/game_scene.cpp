@@ -1,10 +1,11 @@
 #include "content/scenes/game_scene.h"
 
 #include <utility>
+#include <vector>
 
 #include "content/authoring/scene_builder.h"
-#include "content/levels/placeholder_levels.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/colour_mark_sprites.h"
 #include "content/prefabs/drop_cup.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
@@ -35,6 +36,7 @@
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
 #include "services/pool/spawn_pool.h"
 
@@ -43,7 +45,10 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBallPool = "BallPool";
-constexpr float kThrowRandomRange = 0.15f;
+// Where a fired ball appears round the throw point: from a cup this low a
+// ball lands within about half of it, so it stays clear of the walls of a
+// one-cell region (25 cm, walls 4 cm) poured in its middle.
+constexpr float kThrowRandomRange = 0.06f;
 
 // What the screens built before the level controller hand over to it.
 struct Screens {
@@ -93,19 +98,27 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
         events, &EventManager::MoveToSecondStep);
 }
 
+void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {
+    auto* marks = scene.Root("ColourMarks")->AddComponent<ColourMarks>();
+    marks->_Marks = ColourMarkSprites::Palette();
+    marks->_WheelSlots = ColorWheelBuilder::WheelOf(screens.colorWheel);
+    SettingsBuilder::WireColourMarks(screens.settings, *marks);
+}
+
 }  // namespace
 
 void GameScene::Build() {
     BallTemplate::SetUpLayers();
     SceneBuilder scene;
-    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition);
+    const std::vector<LevelBlueprint> levels = CatalogueBuilder::LoadLevels();
+    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition,
+                            LevelFinishBuilder::HalfHeight(static_cast<int>(levels.size())));
     Transform* canvas = BuildCanvas(scene);
     const Screens screens = BuildScreens(scene, canvas);
     const ToolsBuilder::Parts tools = ToolsBuilder::Build(scene);
     Transform* magnet = ToolsBuilder::BuildMagnet(scene);
     const EffectsBuilder::Parts effects = EffectsBuilder::Build(scene);
-    const LevelFinishBuilder::Parts finish =
-        LevelFinishBuilder::Build(scene, PlaceholderLevels::kLevelCount);
+    const LevelFinishBuilder::Parts finish = LevelFinishBuilder::Build(scene, levels);
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
     DropCup::AddFillItems(*tools.cupController, fillItems);
     tools.cupController->_BallPercent = screens.hud.cupPercent;
@@ -113,11 +126,12 @@ void GameScene::Build() {
     scene.Root("TouchManager")->AddComponent<TouchManager>();
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
+    BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
-    CatalogueBuilder::Build(scene, screens.hud.themedColors, screens.hud.productText);
+    CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
     PraiseBuilder::Build(scene, kBallPool);
     GameObject* pool = scene.Root("PoolParent");
