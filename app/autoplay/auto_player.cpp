@@ -15,9 +15,9 @@ using namespace engine;
 
 namespace {
 
-// Rounds over all regions: the first fills each by its share of the piece,
-// later ones top up whatever still takes balls.
-constexpr int kRounds = 3;
+// Rounds over all regions: each pours a region until it takes no more, the
+// later ones top up what settled; the deform button ends them.
+constexpr int kRounds = 6;
 constexpr int kMaxPasses = 8;
 // The finger moves at most this far a frame (pixels), as a quick hand does.
 constexpr float kMaxFingerStep = 30.0f;
@@ -27,13 +27,19 @@ constexpr float kArrived = 0.01f;
 constexpr float kLegTimeout = 3.0f;
 // The cup tilts in 2 s; a hold that takes this long went wrong.
 constexpr float kReadyTimeout = 4.0f;
-// Pouring on with the shown fill standing still this long means the region
-// takes no more; three times the usual wait for a percent, if that is longer.
-constexpr float kStallSeconds = 1.5f;
-constexpr float kStallRises = 3.0f;
+// Pouring on while the balls in the region stand at one number this long
+// means it takes no more: some five balls, where it takes two a fifth of a
+// second while it has room.
+constexpr float kFullAfter = 0.5f;
+// The player glances at the region this often (frames), not every frame.
+constexpr int kGlanceFrames = 6;
 // Angles (degrees) under which the slot is already under the pin.
 constexpr float kUnderPin = 5.0f;
 constexpr int kSwipeFrames = 12;
+// The way between two points is looked along this often (world units).
+constexpr float kWayProbe = 0.03f;
+// Regions within this floor size (m²) of each other are taken as equal.
+constexpr float kSameSize = 0.01f;
 constexpr int kColourAttempts = 4;
 // Frames for a choice or a lift to show on the screen.
 constexpr int kSettleFrames = 3;
@@ -55,6 +61,21 @@ Vector2 OnScreen(Vector2 p) {
 }
 
 Vector2 Xz(Vector3 p) { return Vector2(p.x, p.z); }
+
+// Whether the straight way from `a` to `b` stays over the region.
+bool Within(const SeenArea& area, Vector2 a, Vector2 b) {
+    const auto inside = [&](Vector2 p) {
+        return std::any_of(area.patches.begin(), area.patches.end(), [p](const SeenArea::Patch& r) {
+            return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+        });
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil((b - a).magnitude() / kWayProbe)));
+    for (int i = 0; i <= steps; ++i) {
+        if (!inside(Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps))))
+            return false;
+    }
+    return true;
+}
 
 Routine InputDone() {
     co_await WaitUntil{[] { return InputInjector::idle(); }};
@@ -84,15 +105,20 @@ std::optional<Vector2> AutoPlayer::FreeSpotNear(Vector2 point) const {
     return std::nullopt;
 }
 
-// Top to bottom, left to right, as the eye reads the piece.
+// Largest first, then top to bottom and left to right as the eye reads the
+// piece: the small regions come last, when a ball that strays into the
+// large ones around them finds them mostly full.
 std::vector<int> AutoPlayer::OrderOf(const std::vector<SeenArea>& areas) const {
     std::vector<int> order(areas.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Vector2 pa = areas[static_cast<std::size_t>(a)].screenCentre;
-        const Vector2 pb = areas[static_cast<std::size_t>(b)].screenCentre;
-        if (std::abs(pa.y - pb.y) > 1.0f) return pa.y > pb.y;
-        return pa.x < pb.x;
+        const SeenArea& first = areas[static_cast<std::size_t>(a)];
+        const SeenArea& second = areas[static_cast<std::size_t>(b)];
+        if (std::abs(first.size - second.size) > kSameSize) return first.size > second.size;
+        if (std::abs(first.screenCentre.y - second.screenCentre.y) > 1.0f) {
+            return first.screenCentre.y > second.screenCentre.y;
+        }
+        return first.screenCentre.x < second.screenCentre.x;
     });
     return order;
 }
@@ -113,11 +139,7 @@ Routine AutoPlayer::Play() {
         if (!known) colours.push_back(slot.colour);
     }
     std::vector<Color> tints;
-    float total = 0.0f;
-    for (const SeenArea& area : areas) {
-        tints.push_back(area.tint);
-        total += area.size;
-    }
+    for (const SeenArea& area : areas) tints.push_back(area.tint);
     const std::vector<int> match = ColourMatcher::Match(tints, colours);
     for (int round = 0; round < kRounds && !DeformShown(); ++round) {
         for (int index : OrderOf(areas)) {
@@ -125,7 +147,6 @@ Routine AutoPlayer::Play() {
             const SeenArea& area = areas[static_cast<std::size_t>(index)];
             co_await ChooseColour(
                 colours[static_cast<std::size_t>(match[static_cast<std::size_t>(index)])]);
-            shareToPour = round == 0 && total > 0.0f ? 100.0f * area.size / total : -1.0f;
             co_await Pour(area);
         }
     }
@@ -210,17 +231,26 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
         co_await Lift();
         co_return;
     }
-    const int fillAtStart = ScreenReader::FillShown().value_or(0);
-    int lastFill = fillAtStart;
+    // The region is full when the balls lying in it stop growing in number
+    // while the cup pours over it: a full region hands further balls back.
+    int lying = ScreenReader::BallsIn(area);
     float lastRise = Time::time();
-    float firstRise = -1.0f;
-    int rises = 0;
+    int frame = 0;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         const std::optional<SeenCup> at = ScreenReader::Cup();
         if (!at) break;
         if (pass > 0) path = FillPattern::Pass(area, pass, Xz(at->world), *random);
         Vector2 aim = Xz(at->world);
         for (const Vector2 point : path) {
+            // From one rectangle of the region to another across a different
+            // region: the cup is carried there unloaded.
+            if (!Within(area, Xz(ScreenReader::Cup()->world), point)) {
+                co_await Lift();
+                co_await HoldUntilReady(point, ready);
+                if (!ready) co_return;
+                aim = point;
+                lastRise = Time::time();
+            }
             const float leg = Time::time();
             while ((Xz(ScreenReader::Cup()->world) - point).magnitude() > kArrived &&
                    Time::time() - leg < kLegTimeout) {
@@ -231,20 +261,13 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
                     co_await Lift();
                     co_return;
                 }
-                const int fill = ScreenReader::FillShown().value_or(lastFill);
-                const float now = Time::time();
-                if (fill > lastFill) {
-                    if (firstRise < 0.0f) firstRise = now;
-                    rises += fill - lastFill;
-                    lastFill = fill;
-                    lastRise = now;
+                if (++frame % kGlanceFrames != 0) continue;
+                const int now = ScreenReader::BallsIn(area);
+                if (now > lying) {
+                    lying = now;
+                    lastRise = Time::time();
                 }
-                const float perRise =
-                    rises > 1 ? (lastRise - firstRise) / static_cast<float>(rises - 1) : 0.0f;
-                const bool stalled =
-                    now - lastRise > std::max(kStallSeconds, kStallRises * perRise);
-                const bool poured = shareToPour >= 0.0f && fill - fillAtStart >= shareToPour;
-                if (stalled || poured) {
+                if (Time::time() - lastRise > kFullAfter) {
                     co_await Lift();
                     co_return;
                 }

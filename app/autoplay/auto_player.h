@@ -53,8 +53,5 @@ private:
     std::vector<int> OrderOf(const std::vector<SeenArea>& areas) const;
 
     Vector2 finger;
-    // In the first round a region gets about its share of the piece (in
-    // percent of the fill); later rounds pour until it takes no more (-1).
-    float shareToPour = -1.0f;
     bool fingerDown = false;
 };

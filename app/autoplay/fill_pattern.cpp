@@ -108,8 +108,17 @@ std::vector<Vector2> FillPattern::Pass(const SeenArea& area, int pass, Vector2 f
             std::min_element(left.begin(), left.end(), [at](const auto& a, const auto& b) {
                 return (Centre(a) - at).sqrMagnitude() < (Centre(b) - at).sqrMagnitude();
             });
-        const bool reverse = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-        const std::vector<Vector2> rows = Rows(*next, pass % 2 == 1, reverse, random);
+        // Begun from the end nearer the cup, so the cup need not cross the
+        // rectangle unpoured; the row offset is the stream's.
+        const std::mt19937 before = random;
+        std::vector<Vector2> rows = Rows(*next, pass % 2 == 1, false, random);
+        std::mt19937 again = before;
+        std::vector<Vector2> reversed = Rows(*next, pass % 2 == 1, true, again);
+        if (!reversed.empty() && !rows.empty() &&
+            (reversed.front() - at).sqrMagnitude() < (rows.front() - at).sqrMagnitude()) {
+            rows = std::move(reversed);
+            random = again;
+        }
         path.insert(path.end(), rows.begin(), rows.end());
         if (!rows.empty()) at = rows.back();
         left.erase(next);

@@ -17,8 +17,11 @@ class FillPattern {
 public:
     // Distance between rows (world units): about two balls.
     static constexpr float kRowSpacing = 0.1f;
-    // Kept this far inside a rectangle's edges, where a wall may stand.
-    static constexpr float kInset = 0.08f;
+    // Kept this far inside a rectangle's edges, where a wall may stand: half
+    // a wall (2 cm), a ball (5 cm) and the spread of the landings (3.5 cm),
+    // so no ball lands against a wall and reaches over it into the next
+    // region's count.
+    static constexpr float kInset = 0.11f;
 
     // World (x, z) points of one pass over `area`, from `from`.
     static std::vector<Vector2> Pass(const SeenArea& area, int pass, Vector2 from,

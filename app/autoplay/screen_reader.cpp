@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
+#include "game/balls/ball_helper.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/tools/target_controller.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr float kUpward = 0.9f;
 // Floor faces of one region lie at one height; wall tops stand higher.
 constexpr float kFloorTolerance = 0.01f;
+// A ball within this of a region's floor lies in it; higher up it falls.
+constexpr float kLyingHeight = 0.2f;
 
 struct FloorFace {
     Vector3 centre;
@@ -69,7 +72,8 @@ std::vector<FloorFace> UpwardFaces(const GameObject* mould) {
         // The faces' own normals tell up from down whatever their winding.
         const Vector3 normal =
             mesh.normals.size() == mesh.vertices.size()
-                ? toWorld.MultiplyVector(mesh.normals[a] + mesh.normals[b] + mesh.normals[c]).normalized()
+                ? toWorld.MultiplyVector(mesh.normals[a] + mesh.normals[b] + mesh.normals[c])
+                      .normalized()
                 : Vector3::Cross(pb - pa, pc - pa).normalized();
         if (normal.y < kUpward) continue;
         const Color colour = (mesh.colors[a] + mesh.colors[b] + mesh.colors[c]) * (1.0f / 3.0f);
@@ -223,6 +227,18 @@ std::optional<int> ScreenReader::FillShown() {
     const auto [end, failure] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
     if (failure != std::errc() || end == shown.data()) return std::nullopt;
     return value;
+}
+
+int ScreenReader::BallsIn(const SeenArea& area) {
+    int count = 0;
+    for (const GameObject* ball : GameObject::FindGameObjectsWithTag("Ball")) {
+        // The ball itself, not its detection collider.
+        if (ball->GetComponent<BallHelper>() == nullptr) continue;
+        const Vector3 at = ball->transform()->position();
+        if (at.y > area.floorY + kLyingHeight || at.y < area.floorY - kLyingHeight) continue;
+        if (Inside(area, at)) ++count;
+    }
+    return count;
 }
 
 bool ScreenReader::FireRingShown() { return Shown("FireTimer") != nullptr; }

@@ -68,6 +68,8 @@ public:
     static bool OnInterface(Vector2 point);
     // The cup's fill label ("57%"), or nothing while it is hidden.
     static std::optional<int> FillShown();
+    // The balls lying in the region (those on its floor, not those falling).
+    static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.
     static bool FireRingShown();
     static Vector2 ToScreen(Vector3 world);

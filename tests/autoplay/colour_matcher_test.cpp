@@ -42,7 +42,7 @@ TEST(ColourMatcherTest, EachRegionFindsTheWheelColourItIsTintedWith) {
           Tinted(cream, kGreen, 0.16f)},
          {kRed, kGreen, kBlue, kBlank},
          {2, 0, 2, 1}},
-        {"a tinted mint floor", 
+        {"a tinted mint floor",
          {Tinted(mint, kYellow, 0.16f), Tinted(mint, kBlue, 0.16f), Tinted(mint, kRed, 0.16f)},
          {kBlue, kRed, kYellow},
          {2, 0, 1}},
