@@ -15,9 +15,9 @@ class AreaInfo;
 // tool, cleaning tool, suction) may be dragged.
 class ScreenManager : public MonoBehaviour, public SceneSingleton<ScreenManager> {
 public:
-    // Beyond the outermost area: the cup's balls land a little short of
-    // it and drift, so it may reach past the rim by about a ball's spread.
-    static constexpr float kMargin = 0.15f;
+    // Beyond the outermost area by a ball's radius: the cup reaches the
+    // rim, and balls poured there still land on the piece.
+    static constexpr float kMargin = 0.05f;
 
     MinMaxFloat _XConstraint{-1.0f, 1.0f};
     MinMaxFloat _ZConstraint{-1.0f, 1.0f};
