@@ -35,9 +35,11 @@ constexpr std::size_t kWindow = 60;
 int BallsOnThePiece() {
     const GameManager* controller = GameManager::Instance.get();
     if (controller == nullptr) return 0;
-    return static_cast<int>(std::count_if(
-        controller->_BallHelperList.begin(), controller->_BallHelperList.end(),
-        [](const Ref<BallHelper>& ball) { return ball && ball->gameObject()->activeInHierarchy(); }));
+    return static_cast<int>(
+        std::count_if(controller->_BallHelperList.begin(), controller->_BallHelperList.end(),
+                      [](const Ref<BallHelper>& ball) {
+                          return ball && ball->gameObject()->activeInHierarchy();
+                      }));
 }
 
 void BM_AutoplayFillOfTheLargestLevel(benchmark::State& state) {
