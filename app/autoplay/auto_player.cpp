@@ -62,6 +62,13 @@ Vector2 OnScreen(Vector2 p) {
 
 Vector2 Xz(Vector3 p) { return Vector2(p.x, p.z); }
 
+// Where the cup stands on the piece, if it is out.
+std::optional<Vector2> CupXz() {
+    const std::optional<SeenCup> cup = ScreenReader::Cup();
+    if (!cup) return std::nullopt;
+    return Xz(cup->world);
+}
+
 // Whether the straight way from `a` to `b` stays over the region.
 bool Within(const SeenArea& area, Vector2 a, Vector2 b) {
     const auto inside = [&](Vector2 p) {
@@ -244,7 +251,9 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
         for (const Vector2 point : path) {
             // From one rectangle of the region to another across a different
             // region: the cup is carried there unloaded.
-            if (!Within(area, Xz(ScreenReader::Cup()->world), point)) {
+            const std::optional<Vector2> from = CupXz();
+            if (!from) break;
+            if (!Within(area, *from, point)) {
                 co_await Lift();
                 co_await HoldUntilReady(point, ready);
                 if (!ready) co_return;
@@ -252,7 +261,7 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
                 lastRise = Time::time();
             }
             const float leg = Time::time();
-            while ((Xz(ScreenReader::Cup()->world) - point).magnitude() > kArrived &&
+            while ((CupXz().value_or(point) - point).magnitude() > kArrived &&
                    Time::time() - leg < kLegTimeout) {
                 aim = Vector2::MoveTowards(aim, point, kPourSpeed * Time::deltaTime());
                 DragCupTowards(aim);
