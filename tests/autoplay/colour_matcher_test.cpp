@@ -13,6 +13,7 @@ const Color kRed{0.91f, 0.27f, 0.24f, 1.0f};
 const Color kYellow{0.97f, 0.82f, 0.23f, 1.0f};
 const Color kBlue{0.23f, 0.48f, 0.88f, 1.0f};
 const Color kGreen{0.24f, 0.70f, 0.42f, 1.0f};
+const Color kOrange{0.95f, 0.60f, 0.12f, 1.0f};
 const Color kBlank = Color::white();
 
 // A mould floor tinted a little towards the region's colour.
@@ -46,6 +47,13 @@ TEST(ColourMatcherTest, EachRegionFindsTheWheelColourItIsTintedWith) {
          {Tinted(mint, kYellow, 0.16f), Tinted(mint, kBlue, 0.16f), Tinted(mint, kRed, 0.16f)},
          {kBlue, kRed, kYellow},
          {2, 0, 1}},
+        // Two near colours, one large region and five small ones, on a
+        // floor leaning green, with a blank slot nearer in chroma.
+        {"yellow and orange on mint",
+         {Tinted(mint, kYellow, 0.16f), Tinted(mint, kOrange, 0.16f), Tinted(mint, kOrange, 0.16f),
+          Tinted(mint, kOrange, 0.16f), Tinted(mint, kOrange, 0.16f), Tinted(mint, kOrange, 0.16f)},
+         {kYellow, kOrange, kBlank},
+         {0, 1, 1, 1, 1, 1}},
         {"one region: its chroma", {Tinted(kBlank, kBlue, 0.16f)}, {kRed, kBlue, kBlank}, {1}},
     };
     for (const Case& c : cases) {
