@@ -7,6 +7,8 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/time.h"
 #include "engine/input/input_injector.h"
+#include "engine/math/bounds.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
@@ -194,6 +196,46 @@ TEST_F(FillStageTest, ChoosingAColourPaintsTheStockAndTheCupAndFreezesBallsInPla
     }
     for (const Ref<BallHelper>& ball : controller_->_BallHelperList) {
         EXPECT_TRUE(ball->GetComponent<Rigidbody>()->isKinematic()) << "balls in play stay put";
+    }
+}
+
+TEST_F(FillStageTest, TheToolBoundsFitRoundTheLevelsAreasByABallsRadius) {
+    struct Case {
+        const char* name;
+        std::vector<Bounds> boxes;
+        MinMaxFloat x, z;
+    };
+    const float m = ScreenManager::kMargin;
+    const Case cases[] = {
+        {"one box",
+         {Bounds(Vector3(0.0f, 0.1f, 0.0f), Vector3(1.0f, 0.2f, 0.5f))},
+         MinMaxFloat(-0.5f - m, 0.5f + m),
+         MinMaxFloat(-0.25f - m, 0.25f + m)},
+        {"two boxes apart",
+         {Bounds(Vector3(-1.0f, 0.1f, 0.5f), Vector3(0.5f, 0.2f, 0.5f)),
+          Bounds(Vector3(0.75f, 0.1f, -0.25f), Vector3(0.5f, 0.2f, 0.5f))},
+         MinMaxFloat(-1.25f - m, 1.0f + m),
+         MinMaxFloat(-0.5f - m, 0.75f + m)},
+        {"no areas: the bounds stay", {}, MinMaxFloat(-1.0f, 1.0f), MinMaxFloat(-1.0f, 1.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen_->_XConstraint = MinMaxFloat(-1.0f, 1.0f);
+        screen_->_ZConstraint = MinMaxFloat(-1.0f, 1.0f);
+        std::vector<Ref<AreaInfo>> areas;
+        for (const Bounds& box : c.boxes) {
+            GameObject* area = GameObject::Create("Area");
+            auto* trigger = area->AddComponent<BoxCollider>();
+            trigger->SetIsTrigger(true);
+            trigger->SetCenter(box.center);
+            trigger->SetSize(box.size());
+            areas.emplace_back(area->AddComponent<AreaInfo>());
+        }
+        screen_->FitToAreas(areas);
+        EXPECT_NEAR(screen_->_XConstraint.min, c.x.min, 1e-5f);
+        EXPECT_NEAR(screen_->_XConstraint.max, c.x.max, 1e-5f);
+        EXPECT_NEAR(screen_->_ZConstraint.min, c.z.min, 1e-5f);
+        EXPECT_NEAR(screen_->_ZConstraint.max, c.z.max, 1e-5f);
     }
 }
 
