@@ -9,6 +9,7 @@
 #include "game/balls/min_max_float.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -33,6 +34,8 @@ public:
     Ref<GameObject> _FinishBtn;
     Ref<RectTransform> _TargetImg;
     Ref<RectTransform> _CoinsImg;
+    // Switches the display back to the colour choice.
+    Ref<Button> _ColorBtn;
 
     void OnLevelStarted();
     void OnLevelReset();
@@ -41,6 +44,8 @@ public:
     void AnimateCoinInGP(Vector3 position);
     // An area took its first ball; nothing shown changes.
     void SelectArea(AreaInfo* /*area*/) {}
+    // The fill bar; nothing is shown yet.
+    void UpdateBallFill(float /*fraction*/) {}
 
     // ---- Result panel, coin counter and level skip ----
     Ref<GameObject> _MatchingPanel;
