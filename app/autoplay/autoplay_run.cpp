@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/autoplay/auto_player.h"
+#include "app/autoplay/screen_reader.h"
 #include "content/scenes/level_flow_driver.h"
 #include "content/scenes/scene_names.h"
 #include "engine/app/application.h"
@@ -19,6 +20,7 @@
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/ui/ui_manager.h"
 
 using namespace engine;
 
@@ -55,6 +57,8 @@ constexpr int kHalf = 50;
 // The figures are taken this long after the deform button showed, once the
 // balls still falling when the player stopped have landed.
 constexpr double kSettleSeconds = 0.5;
+// The result screen's button to the next level.
+constexpr const char* kContinueLabel = "Continue";
 
 void Capture(const std::string& path) {
     if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
@@ -101,7 +105,10 @@ void AutoplayRun::Update() {
         StartPlayer();
         return;
     }
-    if (!player) return;
+    if (!player) {
+        PressContinueOnceTheStarsAreUp(*controller);
+        return;
+    }
     CaptureHalfFilled(*controller);
     const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
     if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
@@ -123,7 +130,16 @@ void AutoplayRun::CaptureHalfFilled(const GameManager& controller) {
     Capture(half.string());
 }
 
+void AutoplayRun::PressContinueOnceTheStarsAreUp(const GameManager& controller) {
+    if (continuePressed || !controller._UIManager || !controller._UIManager->starsGiven()) return;
+    const std::optional<Vector2> button = ScreenReader::Button(kContinueLabel);
+    if (!button) return;
+    continuePressed = true;
+    InputInjector::Tap(*button);
+}
+
 void AutoplayRun::StartPlayer() {
+    continuePressed = false;
     GameObject* object = GameObject::Create("AutoPlayer");
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;

@@ -66,6 +66,9 @@ private:
     void StartPlayer();
     void EndLevel(bool reachedDeform);
     void CaptureHalfFilled(const GameManager& controller);
+    // Between levels: once the result's stars are up, the finger taps
+    // Continue, and the product's flight leads to the next level.
+    void PressContinueOnceTheStarsAreUp(const GameManager& controller);
 
     std::mt19937 random;
     Ref<AutoPlayer> player;
@@ -76,4 +79,5 @@ private:
     int currentLevel = 0;
     bool halfCaptured = false;
     double deformShownAt = -1.0;
+    bool continuePressed = false;
 };
