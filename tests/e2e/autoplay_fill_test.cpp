@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/autoplay/autoplay_run.h"
 #include "engine/app/application.h"
@@ -10,6 +12,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "tests/game/saved_file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
@@ -27,6 +30,12 @@ protected:
 
     // One fresh run of the first level with the player's seed.
     AutoplayLevel PlayFirstLevel(std::uint32_t seed) {
+        const std::vector<AutoplayLevel> played = Play(1, seed);
+        return played.empty() ? AutoplayLevel{} : played.front();
+    }
+
+    // One fresh run of the first `levels` levels with the player's seed.
+    std::vector<AutoplayLevel> Play(int levels, std::uint32_t seed) {
         folder_ = FreshTestFolder("autoplay-fill");
         const auto errors = std::make_shared<LogCapture>(LogType::Error);
         Debug::SetLogHandler(errors);
@@ -37,14 +46,15 @@ protected:
         EXPECT_TRUE(Application::Initialize(application));
         Random::InitState(1);
         AutoplayRun::Options options;
-        options.levels = 1;
+        options.levels = levels;
         options.seed = seed;
         options.print = false;
         const Ref<AutoplayRun> run(AutoplayRun::Begin(options));
         HeadlessRunner::Run(std::numeric_limits<int>::max());
-        AutoplayLevel played;
+        std::vector<AutoplayLevel> played;
         EXPECT_TRUE(run && run->finished());
-        if (run && !run->levels.empty()) played = run->levels.front();
+        if (run) played = run->levels;
+        saved_ = ReadSavedFile(folder_);
         Application::Shutdown();
         Runtime::Reset();
         Debug::ResetLogHandler();
@@ -53,6 +63,7 @@ protected:
     }
 
     fs::path folder_;
+    std::optional<SavedData> saved_;
 };
 
 TEST_F(AutoplayFillTest, FillsLevelOneUntilTheDeformButtonAndRepeatsWithTheSameSeed) {
@@ -68,6 +79,19 @@ TEST_F(AutoplayFillTest, FillsLevelOneUntilTheDeformButtonAndRepeatsWithTheSameS
     EXPECT_EQ(again.correctPercent, first.correctPercent);
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_DOUBLE_EQ(again.simulatedSeconds, first.simulatedSeconds);
+}
+
+// Between levels the player reads the result, taps Continue and the next
+// level starts; the first level's stars are kept in the save.
+TEST_F(AutoplayFillTest, ContinuesFromTheResultScreenToTheNextLevel) {
+    const std::vector<AutoplayLevel> played = Play(2, 7);
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].level, 1);
+    EXPECT_EQ(played[1].level, 2);
+    EXPECT_TRUE(played[1].reachedDeform);
+    ASSERT_TRUE(saved_.has_value());
+    ASSERT_FALSE(saved_->_CompleteLevels.empty());
+    EXPECT_GE(saved_->_CompleteLevels[0]._StarsAcquired, 2);
 }
 
 }  // namespace
