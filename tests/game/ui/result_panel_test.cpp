@@ -22,6 +22,7 @@
 #include "game/persistence/data_strings.h"
 #include "game/ui/ui_manager.h"
 #include "services/ads/ad_mediation.h"
+#include "services/ads/ad_simulation.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
@@ -274,27 +275,53 @@ TEST_F(ResultPanelTest, TheApplausePlaysOnlyWithSoundEffectsOn) {
     }
 }
 
-TEST_F(ResultPanelTest, AWatchedVideoSkipsTheLevel) {
-    SceneManager::RegisterScene("Loading", [](Scene&) {});
-    GameObject* notice = GameObject::Create("AdFailToShowPanel");
-    notice->SetActive(false);
-    display_->_AdFailToShowPanel = {notice};
-    GameObject::Create("ADManager")->AddComponent<ADManagerKestrel>();
-    AdMediation::SetSdkKey("key");
-    AdMediation::Initialize();
-    RunSeconds(0.6f);
-    // The first press finds no video yet and asks for one.
-    display_->SkipLevel();
-    EXPECT_TRUE(notice->activeSelf());
-    RunSeconds(1.1f);
-    display_->SkipLevel();
-    RunSeconds(0.1f);
-    ASSERT_TRUE(AdMediation::shownAd().has_value());
-    EXPECT_EQ(record()._CurrentLevel, 1) << "nothing is paid before the end";
-    RunSeconds(15.1f);
-    AdMediation::CloseShownAd();
-    RunSeconds(0.1f);
-    EXPECT_EQ(record()._CurrentLevel, 2);
+TEST_F(ResultPanelTest, OnlyAVideoWatchedToTheEndSkipsTheLevel) {
+    struct Case {
+        const char* name;
+        float displayFailureRate;
+        RewardTiming timing;
+        float watchSeconds;
+        bool skipped;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"watched to the end", 0.0f, RewardTiming::BeforeHidden, 15.1f, true, false},
+        {"paid only once closed", 0.0f, RewardTiming::AfterHidden, 15.1f, true, false},
+        {"closed early", 0.0f, RewardTiming::BeforeHidden, 5.0f, false, false},
+        {"could not be shown", 1.0f, RewardTiming::BeforeHidden, 15.1f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A skipped level leaves the scene: every case starts from nothing.
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        SceneManager::RegisterScene("Loading", [](Scene&) {});
+        GameObject* notice = GameObject::Create("AdFailToShowPanel");
+        display_->_AdFailToShowPanel = {notice};
+        GameObject::Create("ADManager")->AddComponent<ADManagerKestrel>();
+        AdSimulation simulation;
+        simulation.displayFailureRate = c.displayFailureRate;
+        simulation.rewardTiming = c.timing;
+        AdMediation::SetSimulation(simulation);
+        AdMediation::SetSdkKey("key");
+        AdMediation::Initialize();
+        RunSeconds(0.6f);
+        // The first press finds no video yet and asks for one.
+        display_->SkipLevel();
+        EXPECT_TRUE(notice->activeSelf());
+        RunSeconds(3.1f);
+        EXPECT_FALSE(notice->activeSelf());
+        display_->SkipLevel();
+        RunSeconds(0.1f);
+        EXPECT_EQ(record()._CurrentLevel, 1) << "nothing is paid before the end";
+        EXPECT_EQ(notice->activeSelf(), c.notice);
+        RunSeconds(c.watchSeconds);
+        AdMediation::CloseShownAd();
+        RunSeconds(0.1f);
+        EXPECT_EQ(record()._CurrentLevel, c.skipped ? 2 : 1);
+    }
 }
 
 }  // namespace
