@@ -9,10 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
 #include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/balls/despawn_to_pool.h"
 #include "game/feedback/sound_manager.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_manager.h"
@@ -20,6 +23,8 @@
 #include "game/persistence/data_strings.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/scoring/match_scoring.h"
+#include "services/pool/pool_registry.h"
+#include "services/pool/spawn_pool.h"
 #include "services/tween/tweens.h"
 
 using namespace engine;
@@ -51,9 +56,10 @@ void UIManager::OnLevelStarted() {
 
 void UIManager::OnLevelReset() { ResetResult(); }
 
-void UIManager::AnimateCoinInGP(Vector3 /*position*/) {
+void UIManager::AnimateCoinInGP(Vector3 position) {
     // The counter rises as the coin sets off, hidden or not, and the coin is
     // stored at once so quitting mid-flight loses nothing.
+    FlyCoin(position);
     const int coins = ShownCoins() + 1;
     ShowCoins(coins);
     PlayerPrefs::SetInt(DataStrings::_Money, coins);
@@ -169,6 +175,27 @@ Routine UIManager::AdFailShow() {
     co_await WaitForSeconds{_AdFailPanelTime};
     for (const Ref<GameObject>& item : _AdFailToShowPanel) SetActiveIfAlive(item, false);
     _AdFailShowIE = {};
+}
+
+void UIManager::FlyCoin(Vector3 position) const {
+    SpawnPool* pool = PoolRegistry::Find(_UIPool);
+    const Camera* camera = Camera::main();
+    if (pool == nullptr || !_CoinAnimObj || !_CoinsImg || camera == nullptr) return;
+    Transform* coin = pool->Spawn(_CoinAnimObj.get());
+    if (coin == nullptr) return;
+    // The interface's world is the screen: the coin sets off where the
+    // picked-up coin is seen.
+    const Vector3 seen = camera->WorldToScreenPoint(position);
+    Tweens::Kill(coin);
+    coin->SetLocalRotation(Quaternion::identity());
+    coin->SetPosition(Vector3(seen.x, seen.y, 0.0f));
+    coin->gameObject()->SetActive(true);
+    Tweens::Move(coin, _CoinsImg->position(), _CoinAnimateTime);
+    auto* despawn = coin->gameObject()->GetComponent<DespawnToPool>();
+    if (despawn == nullptr) despawn = coin->gameObject()->AddComponent<DespawnToPool>();
+    despawn->_Time = 1.1f * _CoinAnimateTime;
+    despawn->_PoolName = _UIPool;
+    despawn->Initialize();
 }
 
 int UIManager::ShownCoins() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
@@ -58,6 +59,11 @@ public:
     Ref<GameObject> _StarSystem;
     std::vector<Ref<Transform>> _Stars;
     Ref<Text> _CoinsTxt;
+    // The coin that flies from a picked-up coin to the counter, the pool it
+    // comes from and its flight time.
+    Ref<GameObject> _CoinAnimObj;
+    std::string _UIPool;
+    float _CoinAnimateTime = 0.5f;
     std::vector<Ref<GameObject>> _AdFailToShowPanel;
     float _AdFailPanelTime = 3.0f;
 
@@ -86,6 +92,7 @@ public:
     void OnRewardedAdFailToLoad();
 
 private:
+    void FlyCoin(Vector3 position) const;
     int ShownCoins() const;
     void ShowCoins(int coins) const;
     void ResetResult();

@@ -17,6 +17,7 @@
 #include "game/ui/scale_in_on_show.h"
 #include "game/ui/star_burst.h"
 #include "game/ui/ui_manager.h"
+#include "services/pool/spawn_pool.h"
 
 using namespace engine;
 
@@ -51,6 +52,9 @@ constexpr float kBarWidth = 640.0f;
 constexpr float kBarHeight = 40.0f;
 constexpr float kBarY = -790.0f;
 const Vector2 kContinueSize(560.0f, 150.0f);
+constexpr const char* kUIPool = "UIPool";
+// The counter's own coin colour.
+const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
 
 std::shared_ptr<Font> BoldFont() {
     static const std::shared_ptr<Font> bold = [] {
@@ -138,6 +142,7 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     BuildMatchBar(card, result);
     BuildContinue(card, result);
     BuildAdFailNotice(canvas, result);
+    BuildFlyingCoin(canvas, result);
     return result;
 }
 
@@ -223,6 +228,14 @@ void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {
     result.adFailNotice = ScreenStyle::Hidden(notice->gameObject());
 }
 
+void ResultBuilder::BuildFlyingCoin(Transform* canvas, Parts& result) {
+    RectTransform* pool = SceneBuilder::Stretched(kUIPool, canvas);
+    pool->gameObject()->AddComponent<SpawnPool>()->poolName = kUIPool;
+    Image* coin = Picture(pool, "CoinAnimObj", kCentre, Vector2(0.0f, 0.0f), Vector2(80.0f, 80.0f),
+                          kCoinGold, SpriteFactory::GetIcon(SpriteFactory::Icon::Coin));
+    result.flyingCoin = ScreenStyle::Hidden(coin->gameObject());
+}
+
 void ResultBuilder::Wire(const Parts& result, UIManager& display, GameManager& controller) {
     display._MatchingPanel = result.panel;
     display._MatchFillImg = result.matchFill;
@@ -234,5 +247,7 @@ void ResultBuilder::Wire(const Parts& result, UIManager& display, GameManager& c
     display._StarSystem = result.starSystem;
     display._Stars.assign(result.stars.begin(), result.stars.end());
     display._AdFailToShowPanel = {result.adFailNotice};
+    display._CoinAnimObj = result.flyingCoin;
+    display._UIPool = kUIPool;
     result.continueBtn->onClick.AddPersistentCall(&controller, &GameManager::ShowProductInShop);
 }

@@ -20,7 +20,8 @@ class UIManager;
 
 // The result screen: a white card over a soft veil with the level's stars,
 // its face and match percentage, the match bar with its marker and the
-// Continue pill; beside it the short notice that no video could be shown.
+// Continue pill; beside it the short notice that no video could be shown and
+// the coin that flies to the counter when one is picked up.
 class ResultBuilder {
 public:
     struct Parts {
@@ -37,6 +38,7 @@ public:
         std::vector<Transform*> stars;
         Button* continueBtn = nullptr;
         GameObject* adFailNotice = nullptr;
+        GameObject* flyingCoin = nullptr;
     };
 
     static Parts Build(Transform* canvas);
@@ -50,4 +52,5 @@ private:
     static void BuildMatchBar(Transform* card, Parts& result);
     static void BuildContinue(Transform* card, Parts& result);
     static void BuildAdFailNotice(Transform* canvas, Parts& result);
+    static void BuildFlyingCoin(Transform* canvas, Parts& result);
 };

@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +24,7 @@
 #include "game/ui/ui_manager.h"
 #include "services/ads/ad_mediation.h"
 #include "services/ads/ad_simulation.h"
+#include "services/pool/spawn_pool.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
@@ -34,6 +36,17 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The level controller with the display of a real level: its result panel,
 // three hidden stars, three faces and a coin counter, in 1/60 s frames.
+// The coins a pool has out.
+std::vector<Transform*> FlyingCoins(const SpawnPool& pool) {
+    std::vector<Transform*> out;
+    const Transform* parked = pool.transform();
+    for (int i = 0; i < parked->childCount(); ++i) {
+        Transform* child = parked->GetChild(i);
+        if (pool.IsSpawned(child->gameObject())) out.push_back(child);
+    }
+    return out;
+}
+
 class ResultPanelTest : public LevelFlowTest {
 protected:
     void SetUp() override {
@@ -322,6 +335,36 @@ TEST_F(ResultPanelTest, OnlyAVideoWatchedToTheEndSkipsTheLevel) {
         RunSeconds(0.1f);
         EXPECT_EQ(record()._CurrentLevel, c.skipped ? 2 : 1);
     }
+}
+
+TEST_F(ResultPanelTest, APickedUpCoinFliesToTheCounterAndGoesBackToItsPool) {
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<Camera>();
+    cameraObject->transform()->SetPosition(Vector3(0.0f, 0.0f, -10.0f));
+    auto* pool = GameObject::Create<RectTransform>("UIPool")->AddComponent<SpawnPool>();
+    pool->poolName = "UIPool";
+    GameObject* coin = GameObject::Create<RectTransform>("CoinAnimObj");
+    coin->SetActive(false);
+    RectTransform* counter =
+        GameObject::Create<RectTransform>("CoinsImg")->transformAs<RectTransform>();
+    counter->SetPosition(Vector3(500.0f, 900.0f, 0.0f));
+    display_->_CoinsImg = counter;
+    display_->_CoinAnimObj = coin;
+    display_->_UIPool = "UIPool";
+    display_->_CoinAnimateTime = 0.5f;
+    PlayerLoop::RunFrame();
+
+    display_->AnimateCoinInGP(Vector3::zero());
+    const std::vector<Transform*> flying = FlyingCoins(*pool);
+    ASSERT_EQ(flying.size(), 1u);
+    const Vector3 seen = Camera::main()->WorldToScreenPoint(Vector3::zero());
+    EXPECT_NEAR(flying[0]->position().x, seen.x, 1e-3f) << "it sets off where the coin was seen";
+    RunSeconds(0.5f);
+    EXPECT_NEAR(flying[0]->position().x, 500.0f, 1e-2f);
+    EXPECT_NEAR(flying[0]->position().y, 900.0f, 1e-2f);
+    RunSeconds(0.1f);
+    EXPECT_TRUE(FlyingCoins(*pool).empty()) << "back in the pool after 1.1 times its flight";
 }
 
 }  // namespace
