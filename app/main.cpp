@@ -1,20 +1,18 @@
-#include <CLI/CLI.hpp>
-#include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "app/command_line.h"
 #include "content/demo/demo_runner.h"
 #include "content/scenes/headless_level_run.h"
 #include "engine/app/application.h"
-#include "engine/app/headless_runner.h"
 #include "engine/app/window_runner.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/default_log_handler.h"
-#include "engine/core/player_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
@@ -24,78 +22,26 @@ using namespace engine;
 
 namespace {
 
-constexpr int kHeadlessFrames = 120;
-// Headless runs repeat exactly unless a seed is asked for.
-constexpr std::uint32_t kHeadlessSeed = 1;
-// CLI11 reports bad options with codes of its own; ours is always 2.
-constexpr int kBadOptionsExitCode = 2;
-
-struct CommandLine {
-    bool headless = false;
-    int frames = kHeadlessFrames;
-    std::string dataDir;
-    std::string assetsDir;
-    std::uint32_t seed = kHeadlessSeed;
-    // Reserved for starting at a given level once the game exists.
-    int level = 0;
-    // Debug: finish this many levels one after the other, then exit.
-    int completeLevels = 0;
-    // Plain log lines on the terminal too, not only in the log file.
-    bool verbose = false;
-    // The rendering showcase instead of the game.
-    bool demoScene = false;
-    // Draw offscreen after --frames frames, write this PNG and exit.
-    std::string screenshot;
-};
-
-// CLI11's own range check reports its limits as doubles; this one says what
-// it wants.
-const CLI::Validator kCountAtLeastOne(
-    [](std::string& text) -> std::string {
-        int value = 0;
-        const char* end = text.data() + text.size();
-        const auto [stop, failure] = std::from_chars(text.data(), end, value);
-        if (failure == std::errc() && stop == end && value >= 1) return {};
-        return "expected a whole number of at least 1, got \"" + text + "\"";
-    },
-    "N>0");
-
-void DescribeOptions(CLI::App& cli, CommandLine& options) {
-    cli.set_version_flag("--version", Application::version());
-    cli.add_flag("--headless", options.headless,
-                 "Run without window or sound, in deterministic time");
-    cli.add_option("--frames", options.frames, "Frames to run headless")
-        ->check(kCountAtLeastOne)
-        ->capture_default_str();
-    cli.add_option("--data-dir", options.dataDir,
-                   "Folder for the save, preferences and log (default: "
-                   "$XDG_DATA_HOME/marblecast or ~/.local/share/marblecast)");
-    cli.add_option("--assets", options.assetsDir,
-                   "Assets folder (default: $MARBLECAST_ASSETS, else the built-in one)");
-    cli.add_option("--seed", options.seed, "Seed of the random stream (default: 1 headless)");
-    cli.add_option("--level", options.level, "Level to start at (reserved)")
-        ->check(kCountAtLeastOne);
-    cli.add_flag("--verbose", options.verbose,
-                 "Print every log line, not only warnings and errors (all go to the log file)");
-    cli.add_option("--complete-levels", options.completeLevels,
-                   "Debug: complete N levels through the level flow, then exit")
-        ->check(kCountAtLeastOne);
-    cli.add_flag("--demo-scene", options.demoScene,
-                 "Show the rendering showcase (a lit mould, 2,000 balls, particles, a panel)");
-    cli.add_option("--screenshot", options.screenshot,
-                   "Draw one frame offscreen (after --frames frames of the game), write it as "
-                   "PNG to FILE and exit");
+// One line per given option that the chosen mode does not use, so that
+// nobody waits for something that will not happen.
+void WarnIgnored(bool given, const char* option, const char* why) {
+    if (given) std::fprintf(stderr, "marblecast: warning: %s is ignored %s\n", option, why);
 }
 
-bool HasDisplay() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return true;
+void WarnIgnoredForMode(const GameOptions& options) {
+    WarnIgnored(options.levelGiven, "--level", "(starting at a chosen level is not supported yet)");
+    if (options.demoScene) {
+        WarnIgnored(options.completeLevelsGiven, "--complete-levels", "by --demo-scene");
+        WarnIgnored(options.framesGiven, "--frames", "by --demo-scene");
+    } else if (!options.screenshot.empty()) {
+        WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --screenshot");
+    } else if (options.completeLevelsGiven) {
+        WarnIgnored(options.framesGiven, "--frames",
+                    "with --complete-levels (it runs until the levels are done)");
     }
-    return false;
 }
 
-bool StartApplication(const CommandLine& options, bool headless) {
+bool StartApplication(const GameOptions& options, bool headless) {
     Runtime::Reset();
     ApplicationOptions application;
     application.headless = headless;
@@ -113,20 +59,30 @@ void StopApplication() {
     Runtime::Reset();
 }
 
+// The first line of each run in the log, with what a bug report needs.
+void LogStartUp(const std::string& mode, const std::string& renderer) {
+    Debug::Log("Marblecast " + Application::version() + " started (" + mode + "); data folder " +
+               Application::persistentDataPath() + "; assets folder " + Application::dataPath() +
+               "; renderer " + renderer + "; audio " + AudioSystem::backendName());
+}
+
+std::string RendererOf(const Window& window) {
+    return window.glRenderer() + " (" + window.videoDriver() + ")";
+}
+
 // The game in a window, in real time. Nothing when no window could be
-// opened, so that the caller can go on headless.
-std::optional<int> RunWindowed(const CommandLine& options) {
-    if (!HasDisplay()) {
-        std::fputs("marblecast: no display found; running headless\n", stderr);
-        return std::nullopt;
-    }
-    if (!StartApplication(options, false)) return EXIT_FAILURE;
-    std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{});
+// opened (after one line saying why), so that the caller can go on headless.
+std::optional<int> RunWindowed(const GameOptions& options) {
+    if (!StartApplication(options, false)) return CommandLine::kBadUsage;
+    std::string whyNot;
+    std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{}, &whyNot);
     if (!window) {
+        Debug::LogWarning("No window (" + whyNot + "); running headless");
         StopApplication();
-        std::fputs("marblecast: no window could be opened; running headless\n", stderr);
         return std::nullopt;
     }
+    WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
+    LogStartUp("window", RendererOf(*window));
     HeadlessLevelRun::Begin(0);
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
@@ -136,8 +92,9 @@ std::optional<int> RunWindowed(const CommandLine& options) {
     return EXIT_SUCCESS;
 }
 
-int RunDemoScene(const CommandLine& options) {
-    if (!StartApplication(options, !options.screenshot.empty())) return EXIT_FAILURE;
+int RunDemoScene(const GameOptions& options) {
+    if (!StartApplication(options, !options.screenshot.empty())) return CommandLine::kBadUsage;
+    LogStartUp("demo scene", "opened by the demo");
     DemoOptions demo;
     demo.screenshotPath = options.screenshot;
     const int result = RunDemo(demo);
@@ -147,15 +104,16 @@ int RunDemoScene(const CommandLine& options) {
 
 // One frame of the game, drawn offscreen after the given frames in
 // deterministic time, so that the picture is the same on every machine.
-int RunGameScreenshot(const CommandLine& options) {
-    if (!StartApplication(options, true)) return EXIT_FAILURE;
+int RunGameScreenshot(const GameOptions& options) {
+    if (!StartApplication(options, true)) return CommandLine::kBadUsage;
     std::unique_ptr<Window> window = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
     if (!window) {
         StopApplication();
         return EXIT_FAILURE;
     }
+    LogStartUp("screenshot", RendererOf(*window));
     HeadlessLevelRun::Begin(0);
-    PlayerLoop::RunFrames(options.frames);
+    WindowRunner::RunOffscreenFrames(options.frames);
     const bool written = RenderPipeline::SaveScreenshot(options.screenshot);
     if (written) std::printf("marblecast: wrote %s\n", options.screenshot.c_str());
     WindowRunner::Close();
@@ -164,11 +122,12 @@ int RunGameScreenshot(const CommandLine& options) {
     return written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-int RunHeadless(const CommandLine& options) {
-    if (!StartApplication(options, true)) return EXIT_FAILURE;
+int RunHeadless(const GameOptions& options) {
+    if (!StartApplication(options, true)) return CommandLine::kBadUsage;
+    LogStartUp("headless", "none");
     const LevelRunResult run = HeadlessLevelRun::Run({options.completeLevels, options.frames});
     const HeadlessRunSummary& summary = run.frames;
-    if (options.completeLevels > 0) {
+    if (options.completeLevelsGiven) {
         std::printf("completed %d levels; now at level %d\n", run.levelsCompleted,
                     run.currentLevel);
     } else {
@@ -183,18 +142,13 @@ int RunHeadless(const CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine options;
-    CLI::App cli{"Marblecast: pour coloured balls into a carved mould and match the picture."};
-    DescribeOptions(cli, options);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        const int code = cli.exit(error);
-        return code == 0 ? 0 : kBadOptionsExitCode;
-    }
+    const std::variant<GameOptions, int> parsed = CommandLine::Parse(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+    const GameOptions& options = std::get<GameOptions>(parsed);
+    WarnIgnoredForMode(options);
     if (options.demoScene) return RunDemoScene(options);
     if (!options.screenshot.empty()) return RunGameScreenshot(options);
-    if (!options.headless && options.completeLevels == 0) {
+    if (!options.headless && !options.completeLevelsGiven) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
     }
     return RunHeadless(options);

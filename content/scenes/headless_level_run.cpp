@@ -1,5 +1,8 @@
 #include "content/scenes/headless_level_run.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
 #include "engine/app/application.h"
@@ -42,13 +45,20 @@ LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
     const Ref<HeadlessLevelRun> driver(Begin(options.completeLevels));
 
     const bool completing = options.completeLevels > 0;
-    const int frames = completing ? kFramesPerLevel * (options.completeLevels + 1) : options.frames;
+    // In 64 bits and capped: a budget for millions of levels is past what an int holds.
+    const long long budget = kFramesPerLevel * (static_cast<long long>(options.completeLevels) + 1);
+    const int frames =
+        completing ? static_cast<int>(std::min<long long>(budget, std::numeric_limits<int>::max()))
+                   : options.frames;
     LevelRunResult result;
     result.frames = HeadlessRunner::Run(frames);
     if (!driver) return result;
     result.levelsCompleted = driver->levelsCompleted;
     result.currentLevel = SavedCurrentLevel();
-    result.finished = completing ? result.frames.quitRequested : driver->startedScene_ != 0;
+    // A run of frames has done its job once they ran (or the game quit),
+    // even when too few for the level to start; finishing levels is done
+    // only when the last one is.
+    result.finished = result.frames.quitRequested || (!completing && result.frames.frames == frames);
     if (!result.finished) {
         Debug::LogError("The headless run stopped after " + std::to_string(result.frames.frames) +
                         " frames without finishing what it was asked to do");

@@ -17,7 +17,8 @@ struct LevelRunResult {
     int levelsCompleted = 0;
     // The saved current level at the end of the run.
     int currentLevel = 0;
-    // Every level asked for was finished and its next level started.
+    // Every level asked for was finished and its next level started; for a
+    // run of frames, they all ran.
     bool finished = false;
 };
 

@@ -103,6 +103,18 @@ std::string Printable(std::string_view text) {
     return printable;
 }
 
+// What is wrong with the assets folder, empty when it can be used: it must
+// be a folder that can be listed and hold the built-in resources.
+std::string AssetsFolderProblem(const std::filesystem::path& folder) {
+    std::error_code failure;
+    if (!std::filesystem::exists(folder, failure)) return "there is no such folder";
+    if (!IsFolder(folder)) return "it is not a folder";
+    std::filesystem::directory_iterator listing(folder, failure);
+    if (failure) return "it cannot be read: " + failure.message();
+    if (!IsFolder(folder / "resources")) return "it has no resources folder";
+    return {};
+}
+
 bool CreateDataFolder(const std::filesystem::path& folder) {
     if (folder.empty()) {
         Debug::LogError("Application: no home folder to keep data in; pass --data-dir DIR");
@@ -128,12 +140,15 @@ bool Application::Initialize(const ApplicationOptions& options) {
     state.dataPath = ResolveDataPath(options.assetsDir).string();
     state.pathsResolved = true;
     ResetRunState();
+    // Checked first, so that a broken install leaves the data folder as it was.
+    if (const std::string problem = AssetsFolderProblem(state.dataPath); !problem.empty()) {
+        Debug::LogError("Application: the assets folder " + state.dataPath +
+                        " cannot be used (" + problem + "); pass --assets DIR");
+        return false;
+    }
     if (!CreateDataFolder(dataFolder)) return false;
     if (!Debug::defaultHandler().OpenLogFile(dataFolder / "marblecast.log")) {
         Debug::LogWarning("Application: cannot open the log file in " + dataFolder.string());
-    }
-    if (!IsFolder(state.dataPath)) {
-        Debug::LogWarning("Application: no assets folder at " + state.dataPath);
     }
     PlayerPrefs::Open(dataFolder / "prefs.json");
     return true;

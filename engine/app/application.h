@@ -24,9 +24,10 @@ struct ApplicationOptions {
 // and the link opener.
 class Application {
 public:
-    // Creates the data folder, opens the log file in it and loads the
-    // preferences. False (after one clear log line) when the data folder
-    // cannot be created.
+    // Checks the assets folder, creates the data folder, opens the log file
+    // in it and loads the preferences. False (after one clear log line) when
+    // the assets folder cannot be used (the data folder is then not touched)
+    // or the data folder cannot be created.
     static bool Initialize(const ApplicationOptions& options);
     // Runs the quit sequence if it has not run, and closes the log file.
     static void Shutdown();

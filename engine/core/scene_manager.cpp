@@ -148,6 +148,7 @@ void SceneManager::SwitchTo(const std::string& name) {
                    [&builder, &state] { builder(*state.active); });
     state.building = nullptr;
     state.active->loaded_ = true;
+    Debug::Log("Scene '" + name + "' loaded");
 }
 
 void SceneManager::Reset() {
