@@ -41,15 +41,17 @@ HeadlessLevelRun* HeadlessLevelRun::Begin(int completeLevels) {
     return driver;
 }
 
+int HeadlessLevelRun::FrameBudget(int completeLevels) {
+    // In 64 bits and capped: the budget for millions of levels is past what an int holds.
+    const long long budget = kFramesPerLevel * (static_cast<long long>(completeLevels) + 1);
+    return static_cast<int>(std::min<long long>(budget, std::numeric_limits<int>::max()));
+}
+
 LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
     const Ref<HeadlessLevelRun> driver(Begin(options.completeLevels));
 
     const bool completing = options.completeLevels > 0;
-    // In 64 bits and capped: a budget for millions of levels is past what an int holds.
-    const long long budget = kFramesPerLevel * (static_cast<long long>(options.completeLevels) + 1);
-    const int frames =
-        completing ? static_cast<int>(std::min<long long>(budget, std::numeric_limits<int>::max()))
-                   : options.frames;
+    const int frames = completing ? FrameBudget(options.completeLevels) : options.frames;
     LevelRunResult result;
     result.frames = HeadlessRunner::Run(frames);
     if (!driver) return result;

@@ -34,6 +34,8 @@ public:
     static HeadlessLevelRun* Begin(int completeLevels);
     // Begin, then the frames in deterministic time.
     static LevelRunResult Run(const LevelRunOptions& options);
+    // The frames a run that finishes levels may take before it gives up.
+    static int FrameBudget(int completeLevels);
 
     int levelsToComplete = 0;
     int levelsCompleted = 0;
