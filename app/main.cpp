@@ -31,6 +31,8 @@ void WarnIgnored(bool given, const char* option, const char* why) {
 void WarnIgnoredForMode(const GameOptions& options) {
     WarnIgnored(options.levelGiven, "--level", "(starting at a chosen level is not supported yet)");
     if (options.demoScene) {
+        WarnIgnored(options.headless && options.screenshot.empty(), "--headless",
+                    "by --demo-scene without --screenshot (the showcase opens a window)");
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "by --demo-scene");
         WarnIgnored(options.framesGiven, "--frames", "by --demo-scene");
     } else if (!options.screenshot.empty()) {
