@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "content/demo/demo_runner.h"
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/app/window_runner.h"
 #include "engine/audio/audio_system.h"
@@ -85,7 +85,7 @@ std::optional<int> RunWindowed(const GameOptions& options) {
     }
     WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
     LogStartUp("window", RendererOf(*window));
-    HeadlessLevelRun::Begin(0);
+    LevelFlowDriver::Begin(0);
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
@@ -114,7 +114,7 @@ int RunGameScreenshot(const GameOptions& options) {
         return EXIT_FAILURE;
     }
     LogStartUp("screenshot", RendererOf(*window));
-    HeadlessLevelRun::Begin(0);
+    LevelFlowDriver::Begin(0);
     WindowRunner::RunOffscreenFrames(options.frames);
     const bool written = RenderPipeline::SaveScreenshot(options.screenshot);
     if (written) std::printf("marblecast: wrote %s\n", options.screenshot.c_str());
@@ -127,7 +127,7 @@ int RunGameScreenshot(const GameOptions& options) {
 int RunHeadless(const GameOptions& options) {
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
     LogStartUp("headless", "none");
-    const LevelRunResult run = HeadlessLevelRun::Run({options.completeLevels, options.frames});
+    const LevelRunResult run = LevelFlowDriver::Run({options.completeLevels, options.frames});
     const HeadlessRunSummary& summary = run.frames;
     if (options.completeLevelsGiven) {
         std::printf("completed %d levels; now at level %d\n", run.levelsCompleted,

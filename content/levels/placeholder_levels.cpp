@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/scene_builder.h"
+#include "content/authoring/scene_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/math/mathf.h"

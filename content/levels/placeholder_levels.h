@@ -4,7 +4,7 @@
 
 namespace engine {
 class Transform;
-}
+}  // namespace engine
 
 using namespace engine;
 

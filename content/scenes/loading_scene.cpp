@@ -1,6 +1,6 @@
 #include "content/scenes/loading_scene.h"
 
-#include "content/scenes/scene_builder.h"
+#include "content/authoring/scene_builder.h"
 #include "content/scenes/scene_names.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"

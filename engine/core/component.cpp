@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 void Component::Awaken() {
-    if (awakened_ || destroyed_) return;
+    if (awakened_ || destroyed_ || SceneManager::DeferAwake(gameObject_)) return;
     awakened_ = true;
     OnEngineAwake();
 }

@@ -51,6 +51,9 @@ protected:
     virtual void OnEngineEnable() {}
     virtual void OnEngineDisable() {}
     virtual void OnEngineDestroy() {}
+    // The object stopped being active in the hierarchy; called after the
+    // disable hooks, for every component, live or not.
+    virtual void OnEngineDeactivate() {}
     // Whether the component wants to be live when its object is active.
     virtual bool wantsLive() const { return true; }
     // Re-evaluates liveness after a change that may affect it.

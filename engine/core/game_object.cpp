@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
@@ -89,6 +90,10 @@ GameObject* GameObject::CloneObject(const GameObject& source, Transform* parent,
         if (!clone) {
             Debug::LogError("A component of '" + source.name +
                             "' cannot be copied; it is left out");
+            // A template the game copies must be copyable whole: a copy
+            // without one of its parts is a programming error, stopped in
+            // checked builds; release builds go on with the log line.
+            assert(false && "a component that cannot be copied is left out of an Instantiate copy");
             continue;
         }
         mapping.emplace_back(&component, copy->Attach(std::move(clone), component.cloner_));
@@ -122,34 +127,58 @@ void GameObject::UpdateActiveInHierarchy() {
 
 void GameObject::PropagateActive(bool parentActive) {
     const bool active = parentActive && activeSelf_ && !suspended_;
+    Ref<GameObject> self(this);
     if (active != activeInHierarchy_) {
         activeInHierarchy_ = active;
-        Ref<GameObject> self(this);
-        // Components may add, remove or deactivate things from their
-        // callbacks, so walk by index and re-check after each call; a
-        // component destroyed meanwhile stays in the list until the walk ends.
-        ++walkingComponents_;
         if (active) {
-            for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_; ++i) {
-                components_[i]->Awaken();
-            }
-        }
-        for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_ == active;
-             ++i) {
-            components_[i]->RefreshLive();
+            WakeComponents();
+        } else {
+            SleepComponents();
         }
         if (!self) return;
-        if (--walkingComponents_ == 0) DropDestroyedComponents();
     }
     // Children follow even when this object did not change, in case one of
     // them was suspended or moved under it.
     const std::vector<Transform*> children = transform_->children();
-    Ref<GameObject> self(this);
     for (Transform* child : children) {
         if (!self) return;
         if (child->parent() != transform_) continue;
         child->gameObject()->PropagateActive(activeInHierarchy_);
     }
+}
+
+// Components may add, remove or deactivate things from their callbacks, so
+// the walks go by index and re-check after each call; a component destroyed
+// meanwhile stays in the list until the walk ends.
+template <class Walk>
+void GameObject::WalkComponents(Walk&& walk) {
+    Ref<GameObject> self(this);
+    ++walkingComponents_;
+    walk(self);
+    if (!self) return;
+    if (--walkingComponents_ == 0) DropDestroyedComponents();
+}
+
+void GameObject::WakeComponents() {
+    WalkComponents([this](const Ref<GameObject>& self) {
+        for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_; ++i) {
+            components_[i]->Awaken();
+        }
+        for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_; ++i) {
+            components_[i]->RefreshLive();
+        }
+    });
+}
+
+void GameObject::SleepComponents() {
+    WalkComponents([this](const Ref<GameObject>& self) {
+        for (std::size_t i = 0; i < components_.size() && self && !activeInHierarchy_; ++i) {
+            components_[i]->RefreshLive();
+        }
+        for (std::size_t i = 0; i < components_.size() && self && !activeInHierarchy_; ++i) {
+            components_[i]->OnEngineDeactivate();
+        }
+    });
 }
 
 void GameObject::Reparent(Transform* parent, bool worldPositionStays) {

@@ -87,6 +87,12 @@ private:
     void Reparent(Transform* parent, bool worldPositionStays);
     void UpdateActiveInHierarchy();
     void PropagateActive(bool parentActive);
+    // Awake (if not yet) and enable each component; disable each and tell
+    // it the object went inactive.
+    void WakeComponents();
+    void SleepComponents();
+    template <class Walk>
+    void WalkComponents(Walk&& walk);
     void MoveToScene(Scene* scene);
     int RootSiblingIndex() const;
     void SetRootSiblingIndex(int index);
@@ -113,6 +119,9 @@ private:
     // While an instantiated hierarchy is put together nothing wakes up.
     bool suspended_ = false;
     bool destroyPending_ = false;
+    // Built by a scene builder that is still running: its components wake
+    // once every object of the scene exists.
+    bool awakeDeferred_ = false;
     int walkingComponents_ = 0;
     std::size_t ownerIndex_ = 0;
 };

@@ -52,18 +52,25 @@ void MonoBehaviour::OnEngineEnable() {
 
 void MonoBehaviour::OnEngineDisable() {
     Debug::Guarded("OnDisable failed", this, [this] { OnDisable(); });
-    // Deactivating the object ends its routines and invocations; switching
-    // only the behaviour off does not.
-    if (!gameObject()->activeInHierarchy() || destroyPending()) {
-        RoutineScheduler::StopAll(this);
-        RoutineScheduler::CancelInvoke(this);
-    }
+    // A dying behaviour stops at once, before the OnDestroy of the others.
+    if (destroyPending()) StopRoutinesAndInvokes();
+}
+
+void MonoBehaviour::OnEngineDeactivate() {
+    // Deactivating the object ends its routines and invocations, also of a
+    // behaviour that was switched off before; switching only the behaviour
+    // off does not.
+    StopRoutinesAndInvokes();
+}
+
+void MonoBehaviour::StopRoutinesAndInvokes() {
+    RoutineScheduler::StopAll(this);
+    RoutineScheduler::CancelInvoke(this);
 }
 
 void MonoBehaviour::OnEngineDestroy() {
     Debug::Guarded("OnDestroy failed", this, [this] { OnDestroy(); });
-    RoutineScheduler::StopAll(this);
-    RoutineScheduler::CancelInvoke(this);
+    StopRoutinesAndInvokes();
 }
 
 }  // namespace engine

@@ -25,10 +25,11 @@ public:
     void StopCoroutine(Coroutine coroutine);
     void StopAllCoroutines();
 
-    // `name` identifies the invocation for CancelInvoke and IsInvoking.
-    void Invoke(std::function<void()> action, float delay, std::string name = {});
+    // Invocations go by name, as the game refers to them: `name` is what
+    // CancelInvoke and IsInvoking look for, so every invocation has one.
+    void Invoke(std::function<void()> action, float delay, std::string name);
     void InvokeRepeating(std::function<void()> action, float delay, float repeatRate,
-                         std::string name = {});
+                         std::string name);
     void CancelInvoke();
     void CancelInvoke(const std::string& name);
     bool IsInvoking(const std::string& name) const;
@@ -65,9 +66,11 @@ protected:
     void OnEngineEnable() override;
     void OnEngineDisable() override;
     void OnEngineDestroy() override;
+    void OnEngineDeactivate() override;
 
 private:
     friend class PlayerLoop;
+    void StopRoutinesAndInvokes();
     bool started_ = false;
 };
 

@@ -30,6 +30,8 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     if (free.empty()) {
         index = static_cast<std::uint32_t>(table.size());
         table.push_back({});
+        slotData_ = table.data();
+        slotCount_ = static_cast<std::uint32_t>(table.size());
     } else {
         index = free.back();
         free.pop_back();

@@ -18,9 +18,12 @@ public:
 
     static Handle Register(Object* object);
     static void Unregister(Handle handle);
+    // Inline, as every Ref dereference comes here: a bounds check, two loads
+    // and a compare. A slot in the table has been registered at least once,
+    // so its generation is never 0 and the empty handle reads null too.
     static Object* Resolve(Handle handle) {
-        if (handle.generation == 0 || handle.slot >= slots().size()) return nullptr;
-        const Slot& slot = slots()[handle.slot];
+        if (handle.slot >= slotCount_) return nullptr;
+        const Slot& slot = slotData_[handle.slot];
         return slot.generation == handle.generation ? slot.object : nullptr;
     }
     static std::size_t liveCount();
@@ -31,6 +34,11 @@ private:
         std::uint32_t generation = 0;
     };
     static std::vector<Slot>& slots();
+    // The table as Resolve reads it, kept in step with slots() by Register.
+    // Plain constants before start-up, so objects made while statics are
+    // initialised resolve correctly whatever the order.
+    static inline const Slot* slotData_ = nullptr;
+    static inline std::uint32_t slotCount_ = 0;
 };
 
 }  // namespace engine

@@ -96,10 +96,15 @@ void PlayerLoop::RemoveHook(Phase phase, const std::string& name) {
 }
 
 void PlayerLoop::RunFrame() {
-    const std::size_t existing = State().behaviours.size();
+    const std::size_t before = State().behaviours.size();
     Time::BeginFrame();
     RunHooks(Phase::Input);
-    RunFixedSteps(existing);
+    // A new object starts before its first FixedUpdate and its first
+    // physics message; one made by those (a ball spawned in a trigger)
+    // starts before its first Update, in this frame.
+    RunStarts(before);
+    RunFixedSteps(before);
+    const std::size_t existing = State().behaviours.size();
     RunStarts(existing);
     ForEachBehaviour(existing, "Update failed", [](MonoBehaviour& behaviour) {
         if (behaviour.started()) behaviour.Update();

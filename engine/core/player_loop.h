@@ -10,9 +10,10 @@ class MonoBehaviour;
 
 // One frame of the program, in this order:
 //   1. input sampled                          (Input hooks)
-//   2. fixed steps while time is owed: FixedUpdate, then the PhysicsStep hooks
-//      (the physics step and its trigger and collision messages)
-//   3. Start for behaviours that have not started, then Update
+//   2. Start for behaviours that have not started; then fixed steps while
+//      time is owed: FixedUpdate, then the PhysicsStep hooks (the physics
+//      step and its trigger and collision messages)
+//   3. Start for behaviours created during step 2, then Update
 //   4. frame routines waiting on time, frames or predicates; due invocations
 //   5. tweens                                 (Tweens hooks)
 //   6. LateUpdate
@@ -20,7 +21,8 @@ class MonoBehaviour;
 //   8. routines waiting for the end of the frame
 //   9. deferred destruction, then a pending scene load, then the EndOfFrame
 //      hooks (preference writes and other bookkeeping)
-// Behaviours created during a frame first run in the next one.
+// Behaviours created in a Start or a fixed step of the frame run from
+// step 3 on; those created later in a frame first run in the next one.
 class PlayerLoop {
 public:
     enum class Phase { Input, PhysicsStep, Tweens, Render, EndOfFrame };

@@ -1,12 +1,14 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
-#include <exception>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/debug.h"
+#include "engine/core/internal/routine_state.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 
@@ -53,6 +55,11 @@ RoutineState* Find(std::uint64_t id) {
     auto& byId = State().byId;
     auto it = byId.find(id);
     return it != byId.end() ? it->second : nullptr;
+}
+
+bool IsFinished(std::uint64_t id) {
+    RoutineState* routine = Find(id);
+    return routine == nullptr || routine->finished;
 }
 
 bool SameOwner(ObjectRegistry::Handle a, const Object* owner) {
@@ -267,13 +274,12 @@ void RunDueInvokes() {
     }
 }
 
-RoutineState& Create(ObjectRegistry::Handle owner, Routine::Handle handle, std::uint64_t nestedIn) {
+RoutineState& Create(ObjectRegistry::Handle owner, Routine::Handle handle) {
     auto& s = State();
     auto state = std::make_unique<RoutineState>();
     state->handle = handle;
     state->owner = owner;
     state->id = ++s.nextId;
-    state->nestedIn = nestedIn;
     state->setFrame = Time::frameCount();
     handle.promise().state = state.get();
     s.byId.emplace(state->id, state.get());
@@ -284,77 +290,20 @@ RoutineState& Create(ObjectRegistry::Handle owner, Routine::Handle handle, std::
 
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() {
-    const Object* owner = state != nullptr ? ObjectRegistry::Resolve(state->owner) : nullptr;
-    Debug::LogCurrentException("a frame routine failed", owner);
-    if (state != nullptr) Finish(*state);
-}
-
-Routine& Routine::operator=(Routine&& other) noexcept {
-    if (this != &other) {
-        if (handle_) handle_.destroy();
-        handle_ = std::exchange(other.handle_, {});
-    }
-    return *this;
-}
-
-Routine::~Routine() {
-    if (handle_) handle_.destroy();
-}
-
-bool Routine::await_suspend(Handle awaiting) {
-    return RoutineScheduler::StartNested(awaiting, std::move(*this));
-}
-
-bool Coroutine::await_suspend(Routine::Handle awaiting) const {
-    return RoutineScheduler::WaitForRoutine(awaiting, id);
-}
-
-void WaitForSeconds::await_suspend(Routine::Handle awaiting) const {
-    RoutineScheduler::SetWait(awaiting, RoutineWait::Seconds, Time::timeAsDouble() + seconds);
-}
-
-void WaitForSecondsRealtime::await_suspend(Routine::Handle awaiting) const {
-    RoutineScheduler::SetWait(awaiting, RoutineWait::Realtime,
-                              Time::realtimeSinceStartup() + seconds);
-}
-
-void NextFrame::await_suspend(Routine::Handle awaiting) const {
-    RoutineScheduler::SetWait(awaiting, RoutineWait::NextFrame);
-}
-
-void WaitForEndOfFrame::await_suspend(Routine::Handle awaiting) const {
-    RoutineScheduler::SetWait(awaiting, RoutineWait::EndOfFrame);
-}
-
-bool WaitUntil::await_suspend(Routine::Handle awaiting) const {
-    if (RoutineScheduler::IsStopped(awaiting)) return true;
-    if (predicate()) return false;
-    RoutineScheduler::SetWait(awaiting, RoutineWait::Until, 0.0, predicate);
-    return true;
-}
-
-bool WaitWhile::await_suspend(Routine::Handle awaiting) const {
-    if (RoutineScheduler::IsStopped(awaiting)) return true;
-    if (!predicate()) return false;
-    RoutineScheduler::SetWait(awaiting, RoutineWait::While, 0.0, predicate);
-    return true;
-}
-
 Coroutine RoutineScheduler::Start(Object* owner, Routine routine) {
     if (!routine.valid()) return {};
-    RoutineState& state = Create(HandleOf(owner), routine.Release(), 0);
+    RoutineState& state = Create(HandleOf(owner), routine.Release());
     const std::uint64_t id = state.id;
     Resume(state);
     FreeFinished();
     return Coroutine{id};
 }
 
-bool RoutineScheduler::StartNested(Routine::Handle awaiting, Routine nested) {
+bool routine_internal::StartNested(Routine::Handle awaiting, Routine nested) {
     RoutineState* parent = awaiting.promise().state;
     // A stopped routine starts nothing more; `nested` frees the frame.
     if (parent->finished || !nested.valid()) return parent->finished;
-    RoutineState& child = Create(parent->owner, nested.Release(), parent->id);
+    RoutineState& child = Create(parent->owner, nested.Release());
     const std::uint64_t childId = child.id;
     parent->wait = RoutineWait::Routine;
     parent->awaited = childId;
@@ -369,7 +318,13 @@ bool RoutineScheduler::StartNested(Routine::Handle awaiting, Routine nested) {
     return false;
 }
 
-void RoutineScheduler::SetWait(Routine::Handle awaiting, RoutineWait wait, double until,
+void routine_internal::Fail(RoutineState* state) {
+    const Object* owner = state != nullptr ? ObjectRegistry::Resolve(state->owner) : nullptr;
+    Debug::LogCurrentException("a frame routine failed", owner);
+    if (state != nullptr) Finish(*state);
+}
+
+void routine_internal::SetWait(Routine::Handle awaiting, RoutineWait wait, double until,
                                std::function<bool()> predicate, std::uint64_t awaited) {
     RoutineState* state = awaiting.promise().state;
     state->wait = wait;
@@ -379,17 +334,12 @@ void RoutineScheduler::SetWait(Routine::Handle awaiting, RoutineWait wait, doubl
     state->setFrame = Time::frameCount();
 }
 
-bool RoutineScheduler::IsFinished(std::uint64_t id) {
-    RoutineState* routine = Find(id);
-    return routine == nullptr || routine->finished;
-}
-
-bool RoutineScheduler::IsStopped(Routine::Handle awaiting) {
+bool routine_internal::IsStopped(Routine::Handle awaiting) {
     const RoutineState* state = awaiting.promise().state;
     return state != nullptr && state->finished;
 }
 
-bool RoutineScheduler::WaitForRoutine(Routine::Handle awaiting, std::uint64_t awaited) {
+bool routine_internal::WaitForRoutine(Routine::Handle awaiting, std::uint64_t awaited) {
     RoutineState* self = awaiting.promise().state;
     if (self->finished) return true;
     RoutineState* target = Find(awaited);

@@ -72,7 +72,15 @@ void Runtime::DestroyNow(Object* object) {
         return;
     }
     auto* component = dynamic_cast<Component*>(object);
-    if (component == nullptr || component->destroyed_) return;
+    if (component == nullptr) {
+        // Meshes, materials and textures belong to whoever holds them and go
+        // with their last holder.
+        Debug::LogWarning("Destroy ignores '" + object->name +
+                              "': only game objects and components are destroyed",
+                          object);
+        return;
+    }
+    if (component->destroyed_) return;
     if (dynamic_cast<Transform*>(component) != nullptr) {
         Debug::LogError("Destroying the transform of an object is not allowed; destroy the object",
                         component);

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -24,6 +25,10 @@ struct SceneState {
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", 1);
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
     Scene* building = nullptr;
+    // Objects made by the running builder whose components wait for Awake,
+    // in the order they first asked.
+    bool deferringAwake = false;
+    std::vector<Ref<GameObject>> awaitingAwake;
     std::vector<PendingLoad> pending;
     int asyncFrames = 4;
     int nextHandle = 2;
@@ -144,17 +149,47 @@ void SceneManager::SwitchTo(const std::string& name) {
     // A copy, as a builder may register scenes itself; what it throws is
     // logged, leaving the scene as far as it got.
     const Builder builder = state.builders[name];
+    state.deferringAwake = true;
     Debug::Guarded("building scene '" + name + "' failed", nullptr,
                    [&builder, &state] { builder(*state.active); });
+    state.deferringAwake = false;
     state.building = nullptr;
     state.active->loaded_ = true;
+    WakeBuiltObjects();
+    // What Awake destroyed (a duplicate of a kept object, say) goes now,
+    // before the scene's first frame: it never starts and is never drawn.
+    Runtime::ProcessDueDestroys(Time::timeAsDouble());
     Debug::Log("Scene '" + name + "' loaded");
+}
+
+bool SceneManager::DeferAwake(GameObject* object) {
+    SceneState& state = State();
+    if (!state.deferringAwake) return false;
+    if (!object->awakeDeferred_) {
+        object->awakeDeferred_ = true;
+        state.awaitingAwake.emplace_back(object);
+    }
+    return true;
+}
+
+// Every object of the scene exists, with the fields its builder set, so Find
+// in Awake sees them all. Each object wakes as when it is activated.
+void SceneManager::WakeBuiltObjects() {
+    const std::vector<Ref<GameObject>> waiting = std::exchange(State().awaitingAwake, {});
+    for (const Ref<GameObject>& object : waiting) {
+        if (object) object->awakeDeferred_ = false;
+    }
+    for (const Ref<GameObject>& object : waiting) {
+        if (object && object->activeInHierarchy()) object->WakeComponents();
+    }
 }
 
 void SceneManager::Reset() {
     SceneState& state = State();
     state.pending.clear();
     state.building = nullptr;
+    state.deferringAwake = false;
+    state.awaitingAwake.clear();
     state.active = std::make_unique<Scene>("Untitled", 1);
     state.persistent = std::make_unique<Scene>("DontDestroyOnLoad", 0);
 }

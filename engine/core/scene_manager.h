@@ -42,7 +42,13 @@ public:
     static void Reset();
 
 private:
+    friend class Component;
+
     static void SwitchTo(const std::string& name);
+    // While a builder runs, the components of the objects it makes wait for
+    // their Awake until it returns: true when `object` waits.
+    static bool DeferAwake(GameObject* object);
+    static void WakeBuiltObjects();
 };
 
 }  // namespace engine

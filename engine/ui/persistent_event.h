@@ -27,8 +27,13 @@ public:
 
     PersistentEvent() = default;
     PersistentEvent(const PersistentEvent& other) : calls_(other.calls_) {}
+    // As a copy: the other's persistent calls and no runtime listeners,
+    // neither the other's nor the old ones. Tokens keep counting on, so an
+    // old token never removes a later listener.
     PersistentEvent& operator=(const PersistentEvent& other) {
+        if (this == &other) return *this;
         calls_ = other.calls_;
+        listeners_.clear();
         return *this;
     }
 

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
-#include "engine/render/sprite.h"
+
+namespace engine {
+struct Sprite;
+}  // namespace engine
 
 using namespace engine;
 

@@ -1,6 +1,7 @@
 #include "game/level_flow/camera_controller.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "game/level_flow/event_manager.h"
 #include "services/tween/tweens.h"
 
@@ -13,7 +14,7 @@ constexpr float kSecondStepMoveTime = 1.0f;
 }  // namespace
 
 void CameraController::Awake() {
-    if (!Instance) Instance = this;
+    PublishInstance();
     _Cam = Camera::main();
     // The camera on this object serves when the main one is not live yet.
     if (!_Cam) _Cam = GetComponent<Camera>();

@@ -2,18 +2,20 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/math/vector3.h"
-#include "engine/render/camera.h"
+
+namespace engine {
+class Camera;
+}  // namespace engine
 
 using namespace engine;
 
 // The main camera's moves between the poses of a level: the start, the
 // level-complete view, the mould, and the final gallery view. Positions are
 // world positions, rotations Euler angles in degrees; every move is a tween.
-class CameraController : public MonoBehaviour {
+class CameraController : public MonoBehaviour, public SceneSingleton<CameraController> {
 public:
-    static inline Ref<CameraController> Instance;
-
     float _StartAnimTime = 1.0f;
     Vector3 _StartAnimPos;
     Vector3 _StartAnimRot;

@@ -3,14 +3,14 @@
 #include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 
 using namespace engine;
 
 // Carries the scene-wide "second step" signal to the camera and the cannon,
 // which listen while they are enabled.
-class EventManager : public MonoBehaviour {
+class EventManager : public MonoBehaviour, public SceneSingleton<EventManager> {
 public:
-    static inline Ref<EventManager> Instance;
     static inline Event<> SecondStepStarted;
 
     void Awake() override;

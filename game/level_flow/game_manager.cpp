@@ -5,22 +5,44 @@
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/null_safe.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/balls/area_info.h"
+#include "game/balls/ball_helper.h"
+#include "game/level_flow/animation_values_script.h"
+#include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
+#include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/level_flow/saved_progress.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/saved_data.h"
+#include "game/tools/breaker_controller.h"
+#include "game/tools/cleaner_controller.h"
+#include "game/tools/deformer_controller.h"
+#include "game/tools/liquid_drop_controller.h"
+#include "game/tools/parabola_throw.h"
 #include "game/tools/suction_controller.h"
+#include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/tutorial_manager.h"
+#include "game/ui/ui_manager.h"
 #include "services/analytics/analytics.h"
 
 using namespace engine;
@@ -32,17 +54,13 @@ constexpr int kTargetFrameRate = 60;
 constexpr int kFirstShapeHintSlot = 2;
 constexpr int kLastShapeHintSlot = 3;
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Progression texts name the level; a stored 0 still means the first level.
 std::string LevelText(int level) { return std::to_string(level == 0 ? 1 : level); }
 
 }  // namespace
 
 void GameManager::Awake() {
-    if (!Instance) Instance = this;
+    PublishInstance();
     _IsFirstPass = false;
     _IsSecondPass = true;
     Application::SetTargetFrameRate(kTargetFrameRate);
@@ -72,8 +90,8 @@ void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
     isSpecialLevel = specialLevel;
     if (TutorialManager::Instance) TutorialManager::Instance->CheckForFillTutorial();
     if (_UIManager && record->_LevelsCompleted > 1) {
-        SetActive(_UIManager->_UndoBtn, true);
-        SetActive(_UIManager->_ShapesBtn, true);
+        SetActiveIfAlive(_UIManager->_UndoBtn, true);
+        SetActiveIfAlive(_UIManager->_ShapesBtn, true);
     }
     SendProgression(false, *record);
     _CreatingCustomDesign = record->_CreatingCustomDesign;
@@ -132,21 +150,21 @@ void GameManager::ShowPayingCoins(const SavedData& record) const {
                       std::find(paid.begin(), paid.end(), record._CurrentLevel) == paid.end();
     // Coins that no longer pay are hidden too, so a bonus level played again
     // never shows coins it will not give.
-    SetActive(_CurrentLevelInfo->_CurrencyCoins, pays);
+    SetActiveIfAlive(_CurrentLevelInfo->_CurrencyCoins, pays);
     if (!pays || !_UIManager || !_UIManager->_CoinsImg) return;
     if (Transform* holder = _UIManager->_CoinsImg->parent()) holder->gameObject()->SetActive(true);
 }
 
 void GameManager::SetUpCustomDesign() const {
     if (TutorialManager::Instance) TutorialManager::Instance->ShowZenModeTutorial();
-    SetActive(_CustomDesignItems, true);
-    if (_CurrentLevelInfo) SetActive(_CurrentLevelInfo->_CompleteProduct, false);
+    SetActiveIfAlive(_CustomDesignItems, true);
+    if (_CurrentLevelInfo) SetActiveIfAlive(_CurrentLevelInfo->_CompleteProduct, false);
 }
 
 void GameManager::SetUpLiquid() {
     if (_CurrentLevelInfo && _CurrentLevelInfo->_UseLiquid) _UseLiquid = true;
     if (!_UseLiquid) return;
-    if (_UIManager) SetActive(_UIManager->_FinishBtn, true);
+    if (_UIManager) SetActiveIfAlive(_UIManager->_FinishBtn, true);
     if (!_CurrentLevelInfo || !_CurrentLevelInfo->_CarvedPiece) return;
     if (auto* body = _CurrentLevelInfo->_CarvedPiece->GetComponent<Rigidbody>()) {
         body->SetIsKinematic(true);
@@ -169,7 +187,7 @@ void GameManager::PopulateLevelDetails() {
             _AreaMeshes.emplace_back(mesh);
         }
     }
-    SetActive(_LevelCanvas, false);
+    SetActiveIfAlive(_LevelCanvas, false);
     _Areas.clear();
     if (_CurrentLevelInfo) {
         for (AreaInfo* area :
@@ -205,12 +223,10 @@ void GameManager::ShowUI(float delay) {
 }
 
 void GameManager::ShowBtns() {
-    SetActive(_LevelCanvas, true);
+    SetActiveIfAlive(_LevelCanvas, true);
     if (_UIManager) {
         _UIManager->OnLevelStarted();
-        if (!_CreatingCustomDesign && _UIManager->_TargetImg) {
-            _UIManager->_TargetImg->gameObject()->SetActive(true);
-        }
+        if (!_CreatingCustomDesign) SetActiveIfAlive(_UIManager->_TargetImg, true);
     }
     if (TutorialManager::Instance) TutorialManager::Instance->StartColorTutorial();
 }
@@ -230,7 +246,7 @@ void GameManager::GameCompleted(bool completed) {
     } else {
         StartCoroutine(ShowMatch());
     }
-    if (_Target) _Target->gameObject()->SetActive(false);
+    SetActiveIfAlive(_Target, false);
 }
 
 Routine GameManager::ShowMatch() {
@@ -289,7 +305,7 @@ void GameManager::OpenLevelForCustomDesign() {
 }
 
 void GameManager::DisableRemoveAdsBtn() {
-    if (_UIManager) SetActive(_UIManager->_RemoveAdsBtn, false);
+    if (_UIManager) SetActiveIfAlive(_UIManager->_RemoveAdsBtn, false);
 }
 
 bool GameManager::RequestInterstitialIfDue() {
@@ -322,22 +338,20 @@ void GameManager::ResetVariables() {
         area->OnLevelReset();
         area->gameObject()->SetActive(true);
     }
-    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
-        if (mesh) mesh->SetEnabled(false);
-    }
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, false);
     for (const Ref<Transform>& splat : _MeltedBalls) {
         if (splat) Destroy(splat->gameObject());
     }
     _MeltedBalls.clear();
     ResetLevelPieces();
-    if (_Target) _Target->gameObject()->SetActive(false);
+    SetActiveIfAlive(_Target, false);
     if (_TargetController) _TargetController->OnLevelReset();
-    SetActive(_CompletedImage, true);
+    SetActiveIfAlive(_CompletedImage, true);
     if (_CurrentTask) _CurrentTask->text = "Melt";
     if (_NextTask) _NextTask->text = "Clean";
     _FilledAreas.clear();
-    SetActive(_InteractiveBtns, true);
-    SetActive(_ShapeAndColorSelector, true);
+    SetActiveIfAlive(_InteractiveBtns, true);
+    SetActiveIfAlive(_ShapeAndColorSelector, true);
     _IsAtBreakStage = false;
     _IsAtDeformStage = false;
     _IsAtCleaningStage = false;
@@ -350,9 +364,9 @@ void GameManager::ResetVariables() {
         _Suction->SetActive(false);
     }
     _Undoing = false;
-    SetActive(_LevelFinishParticles, false);
-    SetActive(_MatchingParticles, false);
-    SetActive(_ShopParticles, false);
+    SetActiveIfAlive(_LevelFinishParticles, false);
+    SetActiveIfAlive(_MatchingParticles, false);
+    SetActiveIfAlive(_ShopParticles, false);
     _IsFirstPass = false;
     _IsSecondPass = true;
     _SelectedAreaBallList.clear();
@@ -362,7 +376,7 @@ void GameManager::ResetVariables() {
     _LastFireProgress = 0.0f;
     if (_ProcessProgressTxt) _ProcessProgressTxt->text = "1/3";
     ResetTools();
-    SetActive(_BallsParent, true);
+    SetActiveIfAlive(_BallsParent, true);
 }
 
 void GameManager::ResetLevelPieces() const {

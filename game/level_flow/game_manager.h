@@ -4,44 +4,47 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
-#include "engine/render/animator.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/balls/area_info.h"
-#include "game/balls/ball_helper.h"
-#include "game/level_flow/animation_values_script.h"
-#include "game/level_flow/bonus_levels.h"
-#include "game/level_flow/level_detail_script.h"
-#include "game/tools/breaker_controller.h"
-#include "game/tools/cleaner_controller.h"
-#include "game/tools/deformer_controller.h"
-#include "game/tools/liquid_drop_controller.h"
-#include "game/tools/parabola_throw.h"
-#include "game/tools/target_controller.h"
-#include "game/ui/ui_manager.h"
+
+namespace engine {
+class Animator;
+class Button;
+class GameObject;
+class Image;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Text;
+class Transform;
+}  // namespace engine
 
 using namespace engine;
 
+class AnimationValuesScript;
+class AreaInfo;
+class BallHelper;
+class BonusLevels;
+class BreakerController;
+class CleanerController;
+class DeformerController;
+class LevelDetailScript;
+class LiquidDropController;
+class ParabolaThrow;
 struct SavedData;
+class TargetController;
+class UIManager;
 
 // The level controller: runs one level of the game scene from its start to
 // its result, then hands over to the next level through the loading scene.
 // It owns the level's run-time state, asks for interstitials at fixed
 // moments, reports level start and completion to analytics, asks for the
 // rating prompt and writes the outcome into the saved progress.
-class GameManager : public MonoBehaviour {
+class GameManager : public MonoBehaviour, public SceneSingleton<GameManager> {
 public:
-    static inline Ref<GameManager> Instance;
-
     // Modes and scene names.
     bool _CreatingCustomDesign = false;
     bool _UseLiquid = false;

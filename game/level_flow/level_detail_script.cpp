@@ -1,5 +1,8 @@
 #include "game/level_flow/level_detail_script.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
 void LevelDetailScript::Start() {
     if (_CarvedPiece) _CarvedStartPos = _CarvedPiece->transform()->position();
     if (_FilledPiece) _FilledStartPos = _FilledPiece->position();

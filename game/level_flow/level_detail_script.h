@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
-#include "engine/render/material.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Transform;
+}  // namespace engine
 
 using namespace engine;
 

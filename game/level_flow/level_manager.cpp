@@ -6,9 +6,15 @@
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/saved_progress.h"
 #include "game/persistence/data_strings.h"
+#include "game/persistence/saved_data.h"
+#include "game/ui/material_per_level.h"
+#include "game/ui/product_level_per_level.h"
+#include "game/ui/ui_color_with_level.h"
 
 using namespace engine;
 
@@ -19,7 +25,7 @@ int LevelManager::CatalogueSlot(int level, int maxLevel) {
 }
 
 void LevelManager::Awake() {
-    if (!Instance) Instance = this;
+    PublishInstance();
     _MaxLevel = static_cast<int>(_LevelParents.size());
 }
 

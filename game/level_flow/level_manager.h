@@ -4,21 +4,24 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
-#include "engine/core/transform.h"
-#include "game/level_flow/level_detail_script.h"
-#include "game/ui/material_per_level.h"
-#include "game/ui/product_level_per_level.h"
-#include "game/ui/ui_color_with_level.h"
+#include "engine/core/scene_singleton.h"
+
+namespace engine {
+class Transform;
+}  // namespace engine
 
 using namespace engine;
+
+class LevelDetailScript;
+class MaterialPerLevel;
+class ProductLevelPerLevel;
+class UIColorWithLevel;
 
 // The level catalogue: the level templates of the game scene in order. It
 // maps the unbounded level number onto a template, instantiates it and
 // starts the level controller on it.
-class LevelManager : public MonoBehaviour {
+class LevelManager : public MonoBehaviour, public SceneSingleton<LevelManager> {
 public:
-    static inline Ref<LevelManager> Instance;
-
     // Entry i is the template of slot i + 1.
     std::vector<Ref<Transform>> _LevelParents;
     int _MaxLevel = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/persistence/saved_data.h"
+struct SavedData;
 
 // The live progress record of the surviving save component, or null (with
 // one log line naming `reader`) when the scene has none; every step of the

@@ -5,6 +5,8 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/scene_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 using namespace engine;
 

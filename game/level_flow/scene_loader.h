@@ -4,12 +4,12 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
 
 namespace engine {
 class AsyncOperation;
-}
+class Image;
+class Text;
+}  // namespace engine
 
 using namespace engine;
 

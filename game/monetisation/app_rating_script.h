@@ -2,21 +2,18 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 
 using namespace engine;
 
 // Small form of the rating prompt: the level rule's thresholds and the show
 // call; the full rate prompt replaces it.
-class AppRatingScript : public MonoBehaviour {
+class AppRatingScript : public MonoBehaviour, public SceneSingleton<AppRatingScript> {
 public:
-    static inline Ref<AppRatingScript> Instance;
-
     int _FirstShowLevelRequirement = 3;
     int _SubsequentShowLevelRequirement = 2;
 
-    void Awake() override {
-        if (!Instance) Instance = this;
-    }
+    void Awake() override { PublishInstance(); }
 
     void ShowRatePopup() {}
 };

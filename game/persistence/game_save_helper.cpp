@@ -26,11 +26,7 @@ std::string& LastKeptAsideContent() {
 }  // namespace
 
 void GameSaveHelper::Awake() {
-    if (!Instance) {
-        Instance = this;
-    } else if (Instance.get() != this) {
-        Destroy(gameObject());
-    }
+    if (!PublishInstance()) Destroy(gameObject());
     Setup();
     Application::SetTargetFrameRate(60);
     DontDestroyOnLoad(gameObject());

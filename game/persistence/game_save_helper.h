@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 #include "game/persistence/saved_data.h"
 
 using namespace engine;
@@ -14,9 +15,8 @@ using namespace engine;
 // component lives for the whole run; every later one (one comes with each
 // load of the game scene) removes itself, but still loads the file and
 // announces it, which brings the new scene's components up to date.
-class GameSaveHelper : public MonoBehaviour {
+class GameSaveHelper : public MonoBehaviour, public SceneSingleton<GameSaveHelper> {
 public:
-    static inline Ref<GameSaveHelper> Instance;
     // Raised after every successful load.
     static inline Event<> OnSaveFileLoaded;
 

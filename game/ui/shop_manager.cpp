@@ -1,7 +1,5 @@
 #include "game/ui/shop_manager.h"
 
-void ShopManager::Awake() {
-    if (!Instance) Instance = this;
-}
+void ShopManager::Awake() { PublishInstance(); }
 
 void ShopManager::UpdateUI() {}

@@ -2,18 +2,15 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
 
 using namespace engine;
 
 // Small form of the tutorials: the three calls of a level start; the full
 // tutorials replace it.
-class TutorialManager : public MonoBehaviour {
+class TutorialManager : public MonoBehaviour, public SceneSingleton<TutorialManager> {
 public:
-    static inline Ref<TutorialManager> Instance;
-
-    void Awake() override {
-        if (!Instance) Instance = this;
-    }
+    void Awake() override { PublishInstance(); }
 
     void CheckForFillTutorial() {}
     void ShowZenModeTutorial() {}

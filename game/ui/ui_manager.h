@@ -1,9 +1,12 @@
 #pragma once
 
-#include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
-#include "engine/ui/rect_transform.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
 
 using namespace engine;
 

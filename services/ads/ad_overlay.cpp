@@ -11,17 +11,13 @@
 #include "engine/ui/text.h"
 #include "services/ads/ad_mediation.h"
 #include "services/simulation/overlay_canvas.h"
+#include "services/simulation/overlay_singleton.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kBannerHeight = 150.0f;
-
-Ref<AdOverlay>& Instance() {
-    static Ref<AdOverlay> instance;
-    return instance;
-}
 
 RectTransform* RectOf(GameObject* object) { return object->transformAs<RectTransform>(); }
 
@@ -32,16 +28,11 @@ std::string WholeSeconds(float seconds) {
 }  // namespace
 
 AdOverlay* AdOverlay::Ensure() {
-    if (!Instance()) {
-        AdOverlay* overlay = OverlayCanvas::Create("AdMediationOverlay", OverlayCanvas::Layer::Ads)
-                                 ->AddComponent<AdOverlay>();
-        overlay->Build();
-        Instance() = overlay;
-    }
-    return Instance().get();
+    return OverlaySingleton<AdOverlay>::Ensure("AdMediationOverlay", OverlayCanvas::Layer::Ads,
+                                               &AdOverlay::Build);
 }
 
-AdOverlay* AdOverlay::instance() { return Instance().get(); }
+AdOverlay* AdOverlay::instance() { return OverlaySingleton<AdOverlay>::Get(); }
 
 bool AdOverlay::fullscreenShown() const { return fullscreen_ && fullscreen_->activeSelf(); }
 

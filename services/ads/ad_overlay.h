@@ -5,19 +5,11 @@
 
 namespace engine {
 class Button;
-}
-namespace engine {
 class GameObject;
-}
-namespace engine {
 class Image;
-}
-namespace engine {
 class RectTransform;
-}
-namespace engine {
 class Text;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -11,13 +11,9 @@
 
 namespace engine {
 class Canvas;
-}
-namespace engine {
 class GameObject;
-}
-namespace engine {
 class RectTransform;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -4,10 +4,8 @@
 
 namespace engine {
 class Canvas;
-}
-namespace engine {
 class RectTransform;
-}
+}  // namespace engine
 
 using namespace engine;
 

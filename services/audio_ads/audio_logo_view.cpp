@@ -7,15 +7,11 @@
 #include "engine/ui/sprite_factory.h"
 #include "services/audio_ads/audio_ad_sdk.h"
 #include "services/simulation/overlay_canvas.h"
+#include "services/simulation/overlay_singleton.h"
 
 using namespace engine;
 
 namespace {
-
-Ref<AudioLogoView>& Instance() {
-    static Ref<AudioLogoView> instance;
-    return instance;
-}
 
 // The anchor as fractions of a rectangle, x from the left, y from the bottom.
 Vector2 FractionOf(AudioLogoAnchor anchor) {
@@ -34,16 +30,11 @@ Vector2 InwardOffset(Vector2 fraction, int x, int y) {
 }  // namespace
 
 AudioLogoView* AudioLogoView::Ensure() {
-    if (!Instance()) {
-        AudioLogoView* view = OverlayCanvas::Create("AudioAdLogo", OverlayCanvas::Layer::AudioLogo)
-                                  ->AddComponent<AudioLogoView>();
-        view->Build();
-        Instance() = view;
-    }
-    return Instance().get();
+    return OverlaySingleton<AudioLogoView>::Ensure("AudioAdLogo", OverlayCanvas::Layer::AudioLogo,
+                                                   &AudioLogoView::Build);
 }
 
-AudioLogoView* AudioLogoView::instance() { return Instance().get(); }
+AudioLogoView* AudioLogoView::instance() { return OverlaySingleton<AudioLogoView>::Get(); }
 
 bool AudioLogoView::shown() const { return logo_ && logo_->gameObject()->activeSelf(); }
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 class RectTransform;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 class Camera;
-}
+}  // namespace engine
 
 using namespace engine;
 

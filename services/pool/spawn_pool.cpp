@@ -210,7 +210,7 @@ bool SpawnPool::Despawn(GameObject* instance, float delay) {
                 Despawn(later.get());
             }
         },
-        delay);
+        delay, "Despawn");
     return true;
 }
 

@@ -8,15 +8,11 @@
 #include "engine/ui/text.h"
 #include "services/purchasing/purchasing.h"
 #include "services/simulation/overlay_canvas.h"
+#include "services/simulation/overlay_singleton.h"
 
 using namespace engine;
 
 namespace {
-
-Ref<PurchaseDialog>& Instance() {
-    static Ref<PurchaseDialog> instance;
-    return instance;
-}
 
 Button* AddLabelledButton(RectTransform* parent, const char* name, const char* label,
                           Vector2 position, Color color) {
@@ -35,17 +31,11 @@ Button* AddLabelledButton(RectTransform* parent, const char* name, const char* l
 }  // namespace
 
 PurchaseDialog* PurchaseDialog::Ensure() {
-    if (!Instance()) {
-        PurchaseDialog* dialog =
-            OverlayCanvas::Create("PurchaseDialog", OverlayCanvas::Layer::Purchase)
-                ->AddComponent<PurchaseDialog>();
-        dialog->Build();
-        Instance() = dialog;
-    }
-    return Instance().get();
+    return OverlaySingleton<PurchaseDialog>::Ensure(
+        "PurchaseDialog", OverlayCanvas::Layer::Purchase, &PurchaseDialog::Build);
 }
 
-PurchaseDialog* PurchaseDialog::instance() { return Instance().get(); }
+PurchaseDialog* PurchaseDialog::instance() { return OverlaySingleton<PurchaseDialog>::Get(); }
 
 bool PurchaseDialog::shown() const { return panel_ && panel_->activeSelf(); }
 

@@ -5,13 +5,9 @@
 
 namespace engine {
 class Button;
-}
-namespace engine {
 class GameObject;
-}
-namespace engine {
 class Text;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "services/simulation/overlay_canvas.h"
+#include "services/simulation/overlay_singleton.h"
 
 using namespace engine;
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr float kStarSize = 130.0f;
 constexpr float kStarGap = 20.0f;
-
-Ref<RatePromptView>& Instance() {
-    static Ref<RatePromptView> instance;
-    return instance;
-}
 
 void AddText(RectTransform* rect, int fontSize, const char* line) {
     OverlayCanvas::AddLabel(rect, fontSize, Color(0.15f, 0.16f, 0.2f, 1.0f))->text = line;
@@ -37,16 +33,11 @@ Button* AddIconButton(RectTransform* parent, const std::string& name,
 }  // namespace
 
 RatePromptView* RatePromptView::Ensure() {
-    if (!Instance()) {
-        RatePromptView* view = OverlayCanvas::Create("RatePrompt", OverlayCanvas::Layer::RatePrompt)
-                                   ->AddComponent<RatePromptView>();
-        view->Build();
-        Instance() = view;
-    }
-    return Instance().get();
+    return OverlaySingleton<RatePromptView>::Ensure("RatePrompt", OverlayCanvas::Layer::RatePrompt,
+                                                    &RatePromptView::Build);
 }
 
-RatePromptView* RatePromptView::instance() { return Instance().get(); }
+RatePromptView* RatePromptView::instance() { return OverlaySingleton<RatePromptView>::Get(); }
 
 bool RatePromptView::shown() const { return panel_ && panel_->activeSelf(); }
 

@@ -8,10 +8,8 @@
 
 namespace engine {
 class Button;
-}
-namespace engine {
 class GameObject;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -7,13 +7,9 @@
 
 namespace engine {
 class GameObject;
-}
-namespace engine {
 class RectTransform;
-}
-namespace engine {
 class Text;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 class Transform;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -122,7 +122,7 @@ void Tween::Kill(bool complete) {
         return;
     }
     if (complete) {
-        node_->Complete();
+        node_->KillCompleting();
     } else {
         node_->Kill();
     }

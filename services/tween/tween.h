@@ -9,7 +9,7 @@
 
 namespace engine {
 class Object;
-}
+}  // namespace engine
 
 using namespace engine;
 
@@ -64,7 +64,8 @@ public:
     void Pause();
     void Play();
     // Ends the tween; with `complete` it jumps to its end first (end values
-    // set exactly, OnComplete runs).
+    // set exactly, OnComplete runs). An endless tween has no end: it is only
+    // killed.
     void Kill(bool complete = false);
     void Complete();
 

@@ -132,6 +132,14 @@ void TweenNode::Complete() {
     Kill();
 }
 
+void TweenNode::KillCompleting() {
+    if (loops < 0) {
+        Kill();
+    } else {
+        Complete();
+    }
+}
+
 void TweenNode::Kill(bool quietly) {
     if (!active_) return;
     active_ = false;

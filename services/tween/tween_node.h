@@ -69,6 +69,9 @@ public:
     // is how sequences rewind their children between loops.
     void GoTo(double position, bool silent = false);
     void Complete();
+    // A kill "with completion": completes a tween that has an end; an endless
+    // one has none to jump to, so it is only killed (OnKill, no OnComplete).
+    void KillCompleting();
     // Stops for good; OnKill runs unless `quietly`, OnComplete does not.
     void Kill(bool quietly = false);
     // Drops every callback and captured function, so that a handle kept

@@ -80,7 +80,7 @@ int TweenRunner::KillMatching(Match&& match, bool complete) {
     for (const auto& node : tweens) {
         if (!Runs(*node) || !match(*node)) continue;
         if (complete) {
-            node->Complete();
+            node->KillCompleting();
         } else {
             node->Kill();
         }

@@ -8,7 +8,7 @@
 
 namespace engine {
 class Object;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -15,22 +15,12 @@
 
 namespace engine {
 class Graphic;
-}
-namespace engine {
 class Image;
-}
-namespace engine {
 class Material;
-}
-namespace engine {
 class Object;
-}
-namespace engine {
 class RectTransform;
-}
-namespace engine {
 class Transform;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/saved_data.h"
 #include "tests/game/saved_file.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ protected:
         ApplicationOptions application;
         application.dataDir = folder_.string();
         EXPECT_TRUE(Application::Initialize(application));
-        const LevelRunResult result = HeadlessLevelRun::Run(options);
+        const LevelRunResult result = LevelFlowDriver::Run(options);
         Application::Shutdown();
         Runtime::Reset();
         return result;
@@ -52,7 +52,7 @@ protected:
     std::optional<SavedData> SavedFile() const { return ReadSavedFile(folder_); }
 
     fs::path folder_;
-    std::shared_ptr<ErrorLog> errors_ = std::make_shared<ErrorLog>();
+    std::shared_ptr<LogCapture> errors_ = std::make_shared<LogCapture>(LogType::Error);
 };
 
 TEST_F(LevelProgressRestartTest, ProgressSurvivesARestart) {
@@ -94,12 +94,12 @@ TEST_F(LevelProgressRestartTest, ARunOfFramesTooShortToStartALevelStillFinishes)
     }
 }
 
-TEST(HeadlessLevelRunBudget, GrowsWithTheLevelsAndStopsAtTheLargestInt) {
+TEST(LevelFlowDriverBudget, GrowsWithTheLevelsAndStopsAtTheLargestInt) {
     constexpr int kLargest = std::numeric_limits<int>::max();
-    EXPECT_LT(HeadlessLevelRun::FrameBudget(1), HeadlessLevelRun::FrameBudget(2));
+    EXPECT_LT(LevelFlowDriver::FrameBudget(1), LevelFlowDriver::FrameBudget(2));
     // From here on the budget no longer fits an int.
-    EXPECT_EQ(HeadlessLevelRun::FrameBudget(17'895'697), kLargest);
-    EXPECT_EQ(HeadlessLevelRun::FrameBudget(kLargest), kLargest);
+    EXPECT_EQ(LevelFlowDriver::FrameBudget(17'895'697), kLargest);
+    EXPECT_EQ(LevelFlowDriver::FrameBudget(kLargest), kLargest);
 }
 
 }  // namespace

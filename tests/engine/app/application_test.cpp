@@ -84,7 +84,7 @@ TEST_F(ApplicationTest, StartingUpCreatesTheDataFolderOpensTheLogAndLoadsThePref
     Debug::defaultHandler().SetEchoPlainLines(true);
     EXPECT_NE(ReadFile(data / "marblecast.log").find("into the log file"), std::string::npos);
     EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
-    EXPECT_EQ(log().lines.size(), 0u);
+    EXPECT_EQ(log().lines().size(), 0u);
 }
 
 TEST_F(ApplicationTest, ADataFolderThatCannotBeCreatedFailsStartUpWithOneLine) {
@@ -92,8 +92,8 @@ TEST_F(ApplicationTest, ADataFolderThatCannotBeCreatedFailsStartUpWithOneLine) {
     ApplicationOptions options;
     options.dataDir = (folder() / "blocker" / "data").string();
     EXPECT_FALSE(Application::Initialize(options));
-    ASSERT_EQ(log().lines.size(), 1u);
-    EXPECT_EQ(log().lines[0].type, LogType::Error);
+    ASSERT_EQ(log().lines().size(), 1u);
+    EXPECT_EQ(log().lines()[0].type, LogType::Error);
     EXPECT_TRUE(log().Contains("blocker"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(ApplicationTest, OnlyHttpAndHttpsLinksOpenAndHeadlessRunsOnlyRecordThem) 
         {"https://example.com/" + std::string(3000, 'a'), false},
     };
     for (const Case& c : cases) {
-        log().lines.clear();
+        log().Clear();
         const std::size_t recorded = Application::openedUrls().size();
         EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
         if (c.opens) {
@@ -226,7 +226,7 @@ TEST_F(ApplicationTest, OnlyHttpAndHttpsLinksOpenAndHeadlessRunsOnlyRecordThem) 
             EXPECT_EQ(log().Count(LogType::Warning), 0) << c.url;
         } else {
             EXPECT_EQ(Application::openedUrls().size(), recorded) << c.url;
-            EXPECT_EQ(log().lines.size(), 1u) << c.url;
+            EXPECT_EQ(log().lines().size(), 1u) << c.url;
             EXPECT_EQ(log().Count(LogType::Warning), 1) << c.url;
         }
     }

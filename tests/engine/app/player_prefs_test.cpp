@@ -53,7 +53,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveAWriteAndAReloadWithTheirTypes) {
     EXPECT_EQ(PlayerPrefs::GetInt("Whole", -7), -7);
     EXPECT_EQ(PlayerPrefs::GetFloat("Money", -7.0f), -7.0f);
     EXPECT_EQ(PlayerPrefs::GetString("Money", "none"), "none");
-    EXPECT_EQ(log().lines.size(), 0u);
+    EXPECT_EQ(log().lines().size(), 0u);
 }
 
 TEST_F(PlayerPrefsTest, KeysCanChangeTypeAndBeDeleted) {
@@ -116,7 +116,7 @@ TEST_F(PlayerPrefsTest, ATemporaryFileLeftByACrashDoesNotDisturbLoading) {
 
     ASSERT_TRUE(PlayerPrefs::Open(file()));
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
-    EXPECT_EQ(log().lines.size(), 0u);
+    EXPECT_EQ(log().lines().size(), 0u);
     PlayerPrefs::SetInt("Money", 41);
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(file())));
@@ -167,11 +167,11 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsKeptAsideWithOneLogLineAndDefaultsAreUsed)
     for (const std::string& contents : damaged) {
         std::filesystem::remove_all(folder());
         std::filesystem::create_directories(folder());
-        log().lines.clear();
+        log().Clear();
         WriteFile(file(), contents);
 
         EXPECT_FALSE(PlayerPrefs::Open(file())) << contents;
-        EXPECT_EQ(log().lines.size(), 1u) << contents;
+        EXPECT_EQ(log().lines().size(), 1u) << contents;
         EXPECT_TRUE(log().Contains("prefs.json")) << contents;
         EXPECT_FALSE(PlayerPrefs::HasKey("Money")) << contents;
         EXPECT_EQ(PlayerPrefs::GetInt("Money", 77), 77) << contents;

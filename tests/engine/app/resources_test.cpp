@@ -62,16 +62,16 @@ TEST_F(ResourcesTest, TextResourcesAreFoundByNameAndNothingOutsideTheFolderIs) {
         {"", std::nullopt, LogType::Error},
     };
     for (const Case& c : cases) {
-        log().lines.clear();
+        log().Clear();
         EXPECT_EQ(Resources::LoadText(c.name), c.text) << c.name;
         EXPECT_EQ(Resources::Exists(c.name), c.text.has_value()) << c.name;
         if (c.logged) {
             // LoadText reports a missing resource, Exists only answers; a bad
             // name is reported by both.
-            ASSERT_EQ(log().lines.size(), c.logged == LogType::Error ? 2u : 1u) << c.name;
-            EXPECT_EQ(log().lines[0].type, *c.logged) << c.name;
+            ASSERT_EQ(log().lines().size(), c.logged == LogType::Error ? 2u : 1u) << c.name;
+            EXPECT_EQ(log().lines()[0].type, *c.logged) << c.name;
         } else {
-            EXPECT_EQ(log().lines.size(), 0u) << c.name;
+            EXPECT_EQ(log().lines().size(), 0u) << c.name;
         }
     }
 }
@@ -83,8 +83,8 @@ TEST_F(ResourcesTest, RecordsLoadByTypeAndADamagedOneGivesOneLine) {
     EXPECT_EQ(settings->sdkKey, "k");
 
     EXPECT_FALSE(Resources::Load<SdkSettings>("sdk/Broken").has_value());
-    ASSERT_EQ(log().lines.size(), 1u);
-    EXPECT_EQ(log().lines[0].type, LogType::Error);
+    ASSERT_EQ(log().lines().size(), 1u);
+    EXPECT_EQ(log().lines()[0].type, LogType::Error);
     EXPECT_TRUE(log().Contains("verboseLogging"));
 }
 

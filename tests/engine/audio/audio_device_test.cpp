@@ -21,12 +21,13 @@ protected:
 };
 
 TEST_F(AudioDevice, AMissingDeviceFallsBackToSilenceWithOneLine) {
-    LogCapture log;
+    LogCapture::Scope log;
     EXPECT_EQ(AudioSystem::Initialize(AudioBackendKind::Device, "no such sound device"),
               AudioBackendKind::Null);
     EXPECT_EQ(AudioSystem::backendName(), "null");
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("no such sound device"), std::string::npos) << log.lines()[0];
+    ASSERT_EQ(log->messages().size(), 1u);
+    EXPECT_NE(log->messages()[0].find("no such sound device"), std::string::npos)
+        << log->messages()[0];
 
     // The game goes on as with sound.
     auto* source = GameObject::Create("speaker")->AddComponent<AudioSource>();
@@ -39,9 +40,9 @@ TEST_F(AudioDevice, AMissingDeviceFallsBackToSilenceWithOneLine) {
 }
 
 TEST_F(AudioDevice, TheDefaultDeviceOpensOrFallsBackQuietly) {
-    LogCapture log;
+    LogCapture::Scope log;
     const AudioBackendKind kind = AudioSystem::Initialize(AudioBackendKind::Device);
-    EXPECT_EQ(log.lines().size(), kind == AudioBackendKind::Null ? 1u : 0u);
+    EXPECT_EQ(log->messages().size(), kind == AudioBackendKind::Null ? 1u : 0u);
     EXPECT_EQ(AudioSystem::backendKind(), kind);
 }
 

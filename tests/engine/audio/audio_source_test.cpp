@@ -162,11 +162,11 @@ TEST_F(AudioSourceOnNullBackend, SwitchingTheSourceOnAndOff) {
     EXPECT_FALSE(source_->isPlaying());
     EXPECT_EQ(AudioSystem::voiceCount(), 0);
 
-    LogCapture log;
+    LogCapture::Scope log;
     source_->Play();
     source_->PlayOneShot(shortClip_);
     EXPECT_FALSE(source_->isPlaying());
-    EXPECT_EQ(log.lines().size(), 2u) << "a disabled source says why it stays silent";
+    EXPECT_EQ(log->messages().size(), 2u) << "a disabled source says why it stays silent";
 
     object_->SetActive(true);
     source_->playOnAwake = false;
@@ -193,9 +193,9 @@ TEST_F(AudioSourceOnNullBackend, DestroyingOrCopyingASource) {
 }
 
 TEST_F(AudioSourceOnNullBackend, BadSettingsAreTamed) {
-    LogCapture log;
+    LogCapture::Scope log;
     source_->PlayOneShot(nullptr);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log->messages().size(), 1u);
     source_->clip = nullptr;
     source_->Play();
     EXPECT_FALSE(source_->isPlaying());
@@ -207,7 +207,7 @@ TEST_F(AudioSourceOnNullBackend, BadSettingsAreTamed) {
     PlayerLoop::RunFrames(29);
     EXPECT_TRUE(source_->isPlaying()) << "a pitch that is not a number plays at 1";
     source_->SetTime(9.0f);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log->messages().size(), 2u);
     source_->SetTime(0.1f);
     EXPECT_NEAR(source_->time(), 0.1f, 1e-6f);
 }

@@ -9,29 +9,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth_track.h"
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
-
-// Collects log lines so a test can count them.
-class CollectingLog : public LogHandler {
-public:
-    void LogFormat(LogType, const Object*, std::string_view message) override {
-        lines.emplace_back(message);
-    }
-    std::vector<std::string> lines;
-};
-
-// Installs a CollectingLog for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : log_(std::make_shared<CollectingLog>()) { Debug::SetLogHandler(log_); }
-    ~LogCapture() { Debug::ResetLogHandler(); }
-    const std::vector<std::string>& lines() const { return log_->lines; }
-
-private:
-    std::shared_ptr<CollectingLog> log_;
-};
 
 inline std::shared_ptr<AudioClip> SineClip(float seconds, float frequency = 440.0f,
                                            float amplitude = 0.5f) {

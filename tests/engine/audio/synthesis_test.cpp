@@ -34,11 +34,11 @@ TEST(AudioClipCreation, BadLayoutsGiveNullAndOneLine) {
         {"no samples", 0, 1, 44100},    {"half a stereo frame", 101, 2, 44100},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        LogCapture::Scope log;
         EXPECT_EQ(AudioClip::Create(c.name, std::vector<float>(c.samples), c.channels, c.frequency),
                   nullptr)
             << c.name;
-        EXPECT_EQ(log.lines().size(), 1u) << c.name;
+        EXPECT_EQ(log->messages().size(), 1u) << c.name;
     }
 }
 
@@ -183,9 +183,9 @@ TEST(MusicLoopGeneration, UnusableStylesGiveNullAndOneLine) {
     styles[2].beatsPerBar = 0;
     styles[3].passes = 0;
     for (const MusicLoopStyle& style : styles) {
-        LogCapture log;
+        LogCapture::Scope log;
         EXPECT_EQ(MusicLoop::Generate(style), nullptr);
-        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log->messages().size(), 1u);
     }
 }
 

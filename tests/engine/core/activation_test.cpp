@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
@@ -74,11 +77,62 @@ TEST_F(Activation, DeactivationStopsRoutinesAndInvokesAndDisablesOnce) {
     EXPECT_EQ(Count("12 sleeper OnEnable"), 0);
 }
 
+// A behaviour switched off keeps its routines and invocations until its
+// object goes inactive, from its own switch or an ancestor's: that ends
+// them, though it gets no second OnDisable, and they stay ended when
+// everything is back on.
+TEST_F(Activation, DeactivationEndsTheRoutinesAndInvokesOfDisabledBehavioursToo) {
+    struct Case {
+        const char* name;
+        bool viaParent;
+        std::vector<std::string> deactivation;
+    };
+    const std::vector<Case> cases = {
+        {"its own object", false, {}},
+        {"an ancestor", true, {"2 parent OnDisable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        Journal().clear();
+        Recorder* parent = MakeRecorder("parent");
+        Recorder* worker = MakeRecorder("worker", parent->transform());
+        int ticks = 0;
+        worker->StartCoroutine(Ticker(worker, &ticks));
+        worker->InvokeRepeating([worker] { worker->Note("invoke"); }, 0.0f, 0.02f, "often");
+        PlayerLoop::RunFrame();
+        worker->SetEnabled(false);
+        PlayerLoop::RunFrame();
+        GameObject* switched = c.viaParent ? parent->gameObject() : worker->gameObject();
+        switched->SetActive(false);
+        EXPECT_FALSE(worker->IsInvoking("often"));
+        PlayerLoop::RunFrames(2);
+        switched->SetActive(true);
+        worker->SetEnabled(true);
+        PlayerLoop::RunFrames(2);
+
+        std::vector<std::string> expected = {
+            "0 parent OnEnable",  "0 worker OnEnable", "1 worker tick",  "1 worker invoke",
+            "1 worker OnDisable", "2 worker tick",     "2 worker invoke"};
+        expected.insert(expected.end(), c.deactivation.begin(), c.deactivation.end());
+        if (c.viaParent) expected.push_back("4 parent OnEnable");
+        expected.push_back("4 worker OnEnable");
+        std::vector<std::string> seen;
+        std::copy_if(Journal().begin(), Journal().end(), std::back_inserter(seen),
+                     [](const std::string& line) {
+                         return line.ends_with("tick") || line.ends_with("invoke") ||
+                                line.ends_with("OnEnable") || line.ends_with("OnDisable");
+                     });
+        EXPECT_EQ(Joined(seen), Joined(expected));
+        EXPECT_EQ(ticks, 2);
+    }
+}
+
 TEST_F(Activation, DisablingABehaviourKeepsItsRoutinesAndInvokes) {
     Recorder* recorder = MakeRecorder("worker");
     int ticks = 0, invoked = 0;
     recorder->StartCoroutine(Ticker(recorder, &ticks));
-    recorder->Invoke([&] { ++invoked; }, 0.05f);
+    recorder->Invoke([&] { ++invoked; }, 0.05f, "Count");
     PlayerLoop::RunFrame();
     const std::size_t mark = Journal().size();
     recorder->SetEnabled(false);
@@ -105,8 +159,8 @@ TEST_F(Activation, ABehaviourDisabledBeforeItsFirstFrameStartsWhenEnabled) {
     recorder->SetEnabled(true);
     PlayerLoop::RunFrame();
     const std::vector<std::string> expected = {
-        "0 late Awake", "0 late OnEnable", "0 late OnDisable", "3 late OnEnable",
-        "4 late Start", "4 late Update",   "4 late LateUpdate"};
+        "0 late Awake", "0 late OnEnable",    "0 late OnDisable", "3 late OnEnable",
+        "4 late Start", "4 late FixedUpdate", "4 late Update",    "4 late LateUpdate"};
     EXPECT_EQ(Journal(), expected);
 }
 
@@ -121,9 +175,9 @@ TEST_F(Activation, InactiveObjectsSleepUntilFirstActivated) {
     EXPECT_TRUE(Journal().empty());
     parent->SetActive(true);
     PlayerLoop::RunFrame();
-    const std::vector<std::string> expected = {"2 inside Awake", "2 inside OnEnable",
-                                               "3 inside Start", "3 inside Update",
-                                               "3 inside LateUpdate"};
+    const std::vector<std::string> expected = {"2 inside Awake",  "2 inside OnEnable",
+                                               "3 inside Start",  "3 inside FixedUpdate",
+                                               "3 inside Update", "3 inside LateUpdate"};
     EXPECT_EQ(Journal(), expected);
 }
 

@@ -8,42 +8,14 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
-
-// Keeps every line logged during a test, so tests can check that bad input
-// gives exactly one clear line.
-class LogCapture : public LogHandler {
-public:
-    struct Line {
-        LogType type;
-        std::string message;
-    };
-
-    void LogFormat(LogType type, const Object* /*context*/, std::string_view message) override {
-        lines.push_back({type, std::string(message)});
-    }
-
-    int Count(LogType type) const {
-        int count = 0;
-        for (const Line& line : lines) count += line.type == type ? 1 : 0;
-        return count;
-    }
-    bool Contains(std::string_view text) const {
-        for (const Line& line : lines) {
-            if (line.message.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    std::vector<Line> lines;
-};
 
 // Every core test starts from an empty world in deterministic time, with the
 // log captured instead of printed.
@@ -53,8 +25,7 @@ protected:
         Time::SetDeterministic(true);
         Runtime::Reset();
         Random::InitState(1);
-        log_ = std::make_shared<LogCapture>();
-        Debug::SetLogHandler(log_);
+        log_ = LogCapture::Install();
     }
     void TearDown() override {
         Runtime::Reset();

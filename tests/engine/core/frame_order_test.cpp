@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/player_loop.h"
@@ -40,7 +42,7 @@ TEST_F(FrameOrder, OneTableOfEveryCallbackOverSevenFrames) {
     Recorder* a = MakeRecorder("A", nullptr, [&](Recorder& self, std::string_view callback) {
         if (callback == "Start") {
             self.StartCoroutine(Steps(&self));
-            self.Invoke([&self] { self.Note("invoke"); }, 0.03f);
+            self.Invoke([&self] { self.Note("invoke"); }, 0.03f, "Note");
             Object::Destroy(c->gameObject(), 0.05f);
         }
         if (callback == "Update" && Time::frameCount() == 2) b = MakeRecorder("B");
@@ -59,11 +61,12 @@ TEST_F(FrameOrder, OneTableOfEveryCallbackOverSevenFrames) {
         "2 hook input", "2 A FixedUpdate", "2 C FixedUpdate", "2 hook physics", "2 A Update",
         "2 B Awake", "2 B OnEnable", "2 C Update", "2 A routine next frame", "2 hook tweens",
         "2 A LateUpdate", "2 C LateUpdate", "2 hook render", "2 hook end",
-        // Frame 3: B starts; it is destroyed at the end of the frame it was told to.
-        "3 hook input", "3 A FixedUpdate", "3 C FixedUpdate", "3 hook physics", "3 B Start",
-        "3 A Update", "3 C Update", "3 B Update", "3 A invoke", "3 hook tweens", "3 A LateUpdate",
-        "3 C LateUpdate", "3 B LateUpdate", "3 hook render", "3 B OnDisable", "3 B OnDestroy",
-        "3 hook end",
+        // Frame 3: B starts before its first fixed step; it is destroyed at the
+        // end of the frame it was told to.
+        "3 hook input", "3 B Start", "3 A FixedUpdate", "3 C FixedUpdate", "3 B FixedUpdate",
+        "3 hook physics", "3 A Update", "3 C Update", "3 B Update", "3 A invoke", "3 hook tweens",
+        "3 A LateUpdate", "3 C LateUpdate", "3 B LateUpdate", "3 hook render", "3 B OnDisable",
+        "3 B OnDestroy", "3 hook end",
         // Frame 4: C's delayed destroy (0.05 s after frame 1) falls due.
         "4 hook input", "4 A FixedUpdate", "4 C FixedUpdate", "4 hook physics", "4 A Update",
         "4 C Update", "4 hook tweens", "4 A LateUpdate", "4 C LateUpdate", "4 hook render",
@@ -80,6 +83,42 @@ TEST_F(FrameOrder, OneTableOfEveryCallbackOverSevenFrames) {
     EXPECT_EQ(Joined(Journal()), Joined(expected));
     EXPECT_FALSE(b);
     EXPECT_TRUE(Ref<Recorder>(a));
+}
+
+// The physics side of a frame: a ball made inside a trigger (here in A's
+// Update) starts before its first FixedUpdate and before it hears the
+// enter; one that a trigger message spawns during a fixed step starts
+// before Update and updates in the same frame.
+TEST_F(FrameOrder, NewObjectsStartBeforeTheirFirstFixedStepAndPhysicsMessage) {
+    Journal().clear();
+    std::vector<Ref<Recorder>> entering;
+    SetHook(PlayerLoop::Phase::PhysicsStep, "order-triggers", [&entering] {
+        for (const Ref<Recorder>& ball : entering) {
+            if (ball) ball->Note("trigger enter");
+        }
+        entering.clear();
+        if (Time::frameCount() == 3) MakeRecorder("spawned");
+    });
+    MakeRecorder("A", nullptr, [&entering](Recorder&, std::string_view callback) {
+        if (callback == "Update" && Time::frameCount() == 1) {
+            entering.emplace_back(MakeRecorder("ball"));
+        }
+    });
+
+    PlayerLoop::RunFrames(3);
+
+    const std::vector<std::string> expected = {
+        "0 A Awake", "0 A OnEnable",
+        // Frame 1: no fixed step is owed yet; the ball wakes inside A's Update.
+        "1 A Start", "1 A Update", "1 ball Awake", "1 ball OnEnable", "1 A LateUpdate",
+        // Frame 2: the ball starts first, then steps, then hears the trigger.
+        "2 ball Start", "2 A FixedUpdate", "2 ball FixedUpdate", "2 ball trigger enter",
+        "2 A Update", "2 ball Update", "2 A LateUpdate", "2 ball LateUpdate",
+        // Frame 3: what the step spawned starts before Update and runs this frame.
+        "3 A FixedUpdate", "3 ball FixedUpdate", "3 spawned Awake", "3 spawned OnEnable",
+        "3 spawned Start", "3 A Update", "3 ball Update", "3 spawned Update", "3 A LateUpdate",
+        "3 ball LateUpdate", "3 spawned LateUpdate"};
+    EXPECT_EQ(Joined(Journal()), Joined(expected));
 }
 
 }  // namespace

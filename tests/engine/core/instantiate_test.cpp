@@ -136,20 +136,38 @@ public:
 
 TEST_F(Instantiating, ComponentOverloadReturnsTheMatchingComponent) {
     GameObject* original = GameObject::Create("original");
-    original->AddComponent<Unique>();
     original->AddComponent<Plain>()->value = 1;
     auto* second = original->AddComponent<Plain>();
     second->value = 2;
     auto* copy = Object::Instantiate(second);
-    EXPECT_EQ(log().Count(LogType::Error), 1);
+    EXPECT_EQ(log().Count(LogType::Error), 0);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->value, 2);
     EXPECT_NE(copy->gameObject(), original);
     EXPECT_EQ(copy->gameObject()->GetComponents<Plain>().size(), 2u);
-    EXPECT_EQ(copy->gameObject()->GetComponent<Unique>(), nullptr);
     EXPECT_EQ(Object::Instantiate(static_cast<Plain*>(nullptr)), nullptr);
     EXPECT_EQ(Object::Instantiate(static_cast<GameObject*>(nullptr)), nullptr);
-    EXPECT_EQ(log().Count(LogType::Error), 3);
+    EXPECT_EQ(log().Count(LogType::Error), 2);
+}
+
+// Copying a template with a part that cannot be copied stops a checked
+// build; a release build leaves the part out with one log line.
+TEST_F(Instantiating, AComponentThatCannotBeCopiedIsAProgrammingError) {
+    GameObject* original = GameObject::Create("original");
+    original->AddComponent<Unique>();
+    auto* plain = original->AddComponent<Plain>();
+    plain->value = 2;
+#ifdef NDEBUG
+    auto* copy = Object::Instantiate(plain);
+    EXPECT_EQ(log().Count(LogType::Error), 1);
+    EXPECT_TRUE(log().Contains("cannot be copied"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->value, 2);
+    EXPECT_EQ(copy->gameObject()->GetComponent<Unique>(), nullptr);
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Object::Instantiate(plain), "cannot be copied");
+#endif
 }
 
 TEST_F(Instantiating, InactivePartsOfTheTemplateStayAsleepInTheCopy) {
@@ -179,6 +197,8 @@ TEST_F(Instantiating, InactivePartsOfTheTemplateStayAsleepInTheCopy) {
     EXPECT_FALSE(original->activeSelf());
 }
 
+// A copy made in Update wakes at once and starts next frame, before its
+// first FixedUpdate.
 TEST_F(Instantiating, CopiesWakeAtOnceAndStartNextFrame) {
     Recorder* original = MakeRecorder("orig");
     PlayerLoop::RunFrame();
@@ -191,11 +211,13 @@ TEST_F(Instantiating, CopiesWakeAtOnceAndStartNextFrame) {
     });
     PlayerLoop::RunFrames(2);
     const std::vector<std::string> expected = {
-        "1 spawner Awake",   "1 spawner OnEnable",   "2 orig FixedUpdate", "2 spawner Start",
-        "2 orig Update",     "2 spawner Update",     "2 orig Awake",       "2 orig OnEnable",
-        "2 orig LateUpdate", "2 spawner LateUpdate", "3 orig FixedUpdate", "3 spawner FixedUpdate",
-        "3 copy Start",      "3 orig Update",        "3 spawner Update",   "3 copy Update",
-        "3 orig LateUpdate", "3 spawner LateUpdate", "3 copy LateUpdate"};
+        "1 spawner Awake",    "1 spawner OnEnable",    "2 spawner Start",
+        "2 orig FixedUpdate", "2 spawner FixedUpdate", "2 orig Update",
+        "2 spawner Update",   "2 orig Awake",          "2 orig OnEnable",
+        "2 orig LateUpdate",  "2 spawner LateUpdate",  "3 copy Start",
+        "3 orig FixedUpdate", "3 spawner FixedUpdate", "3 copy FixedUpdate",
+        "3 orig Update",      "3 spawner Update",      "3 copy Update",
+        "3 orig LateUpdate",  "3 spawner LateUpdate",  "3 copy LateUpdate"};
     EXPECT_EQ(Joined(Journal()), Joined(expected));
 }
 

@@ -49,7 +49,8 @@ private:
 };
 
 // Makes an object carrying one recorder; `react` takes effect after its
-// Awake and OnEnable, which run at creation.
+// Awake and OnEnable, which run at creation, except inside a scene builder,
+// where they wait until the builder returns.
 inline Recorder* MakeRecorder(const std::string& name, Transform* parent = nullptr,
                               std::function<void(Recorder&, std::string_view)> react = {}) {
     auto* recorder = GameObject::Create(name, parent)->AddComponent<Recorder>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -381,6 +382,21 @@ TEST_F(Routines, AWaiterOfAStoppedRoutineGoesOnInTheNextRoutinePass) {
     EXPECT_LT(update, after);
 }
 
+// Invocations go by name: there is no way to start one without a name,
+// which CancelInvoke(name) and IsInvoking(name) could never see.
+template <class B>
+concept InvokesWithoutAName = requires(B& behaviour, std::function<void()> action) {
+    behaviour.Invoke(action, 1.0f);
+};
+template <class B>
+concept RepeatsWithoutAName = requires(B& behaviour, std::function<void()> action) {
+    behaviour.InvokeRepeating(action, 1.0f, 1.0f);
+};
+static_assert(!InvokesWithoutAName<MonoBehaviour> && !RepeatsWithoutAName<MonoBehaviour>);
+static_assert(requires(MonoBehaviour & behaviour, std::function<void()> action) {
+    behaviour.Invoke(action, 1.0f, "named");
+});
+
 TEST_F(Routines, InvokeCancelAndRepeat) {
     Recorder* r = MakeRecorder("r");
     std::vector<int> onceFrames, repeatFrames, cancelledFrames;
@@ -407,8 +423,8 @@ TEST_F(Routines, InvokeCancelAndRepeat) {
 TEST_F(Routines, AFailingInvocationIsLoggedAndTheOthersRun) {
     Recorder* r = MakeRecorder("r");
     int ran = 0;
-    r->Invoke([] { throw std::runtime_error("bad invoke"); }, 0.0f);
-    r->Invoke([&] { ++ran; }, 0.0f);
+    r->Invoke([] { throw std::runtime_error("bad invoke"); }, 0.0f, "Fail");
+    r->Invoke([&] { ++ran; }, 0.0f, "Run");
     PlayerLoop::RunFrame();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(log().Count(LogType::Exception), 1);

@@ -43,12 +43,13 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndUnloadsTheOldScene) {
     Journal().clear();
     PlayerLoop::RunFrame();
     const std::vector<std::string> expected = {
-        "2 menu keeper Start",      "2 menu child Start",      "2 menu loose Start",
-        "2 menu keeper Update",     "2 menu child Update",     "2 menu loose Update",
-        "2 menu keeper LateUpdate", "2 menu child LateUpdate", "2 menu loose LateUpdate",
-        "2 menu keeper OnDisable",  "2 menu child OnDisable",  "2 menu keeper OnDestroy",
-        "2 menu child OnDestroy",   "2 menu loose OnDisable",  "2 menu loose OnDestroy",
-        "2 level object Awake",     "2 level object OnEnable", "2 hook end in level"};
+        "2 menu keeper Start",       "2 menu child Start",       "2 menu loose Start",
+        "2 menu keeper FixedUpdate", "2 menu child FixedUpdate", "2 menu loose FixedUpdate",
+        "2 menu keeper Update",      "2 menu child Update",      "2 menu loose Update",
+        "2 menu keeper LateUpdate",  "2 menu child LateUpdate",  "2 menu loose LateUpdate",
+        "2 menu keeper OnDisable",   "2 menu child OnDisable",   "2 menu keeper OnDestroy",
+        "2 menu child OnDestroy",    "2 menu loose OnDisable",   "2 menu loose OnDestroy",
+        "2 level object Awake",      "2 level object OnEnable",  "2 hook end in level"};
     EXPECT_EQ(Joined(Journal()), Joined(expected));
     EXPECT_EQ(GameObject::Find("menu keeper"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
@@ -80,7 +81,7 @@ TEST_F(Scenes, KeptObjectsSurviveLoadsWithTheirChildren) {
 TEST_F(Scenes, UnknownScenesAreRefusedWithOneLogLine) {
     EXPECT_FALSE(SceneManager::LoadScene("nowhere"));
     EXPECT_EQ(SceneManager::LoadSceneAsync("nowhere"), nullptr);
-    EXPECT_EQ(log().lines.size(), 2u);
+    EXPECT_EQ(log().lines().size(), 2u);
     EXPECT_EQ(log().Count(LogType::Error), 2);
     EXPECT_TRUE(log().Contains("nowhere"));
     EXPECT_FALSE(SceneManager::loadPending());
@@ -149,6 +150,72 @@ TEST_F(Scenes, ObjectsMadeDuringTheUnloadGoWithTheOldScene) {
     for (const auto& object : Runtime::objects()) {
         EXPECT_EQ(object->scene(), &SceneManager::GetActiveScene()) << object->name;
     }
+}
+
+// A scene's objects all exist, with the fields their builder set, before the
+// first Awake: Awake finds an object built after its own.
+TEST_F(Scenes, EveryObjectOfTheSceneExistsBeforeTheFirstAwake) {
+    std::string seen = "nothing";
+    SceneManager::RegisterScene("wired", [&seen](Scene&) {
+        MakeRecorder("finder", nullptr, [&seen](Recorder&, std::string_view callback) {
+            if (callback != "Awake") return;
+            GameObject* later = GameObject::Find("built later");
+            seen = later != nullptr ? later->tag : "not found";
+        });
+        Recorder* later = MakeRecorder("built later");
+        later->gameObject()->tag = "Goal";
+        GameObject::Create("holder")->SetActive(false);
+        MakeRecorder("asleep", GameObject::Find("built later")->transform())
+            ->gameObject()
+            ->SetActive(false);
+        EXPECT_TRUE(Journal().empty());
+    });
+    SceneManager::LoadScene("wired");
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(seen, "Goal");
+    const std::vector<std::string> expected = {"1 finder Awake", "1 finder OnEnable",
+                                               "1 built later Awake", "1 built later OnEnable"};
+    EXPECT_EQ(Joined(Journal()), Joined(expected));
+    // What the builder left inactive wakes when it is first activated.
+    GameObject::Find("built later")->transform()->GetChild(0)->gameObject()->SetActive(true);
+    EXPECT_EQ(Count("1 asleep Awake"), 1);
+}
+
+// A kept object's duplicate, made by the next load of its scene, destroys
+// itself in Awake: it goes before the scene's first frame, so it never
+// starts, updates or shows.
+TEST_F(Scenes, ADuplicateThatDestroysItselfInAwakeNeverStartsNorIsDrawn) {
+    Ref<Recorder> kept;
+    int loads = 0;
+    SceneManager::RegisterScene("with music", [&kept, &loads](Scene&) {
+        const std::string name = "music " + std::to_string(++loads);
+        MakeRecorder(name, nullptr, [&kept](Recorder& self, std::string_view callback) {
+            if (callback != "Awake") return;
+            if (kept) {
+                Object::Destroy(self.gameObject());
+                return;
+            }
+            kept = &self;
+            Object::DontDestroyOnLoad(self.gameObject());
+        });
+    });
+    SetHook(PlayerLoop::Phase::Render, "count-music", [] {
+        int count = 0;
+        for (const auto& object : Runtime::objects()) count += object->name.starts_with("music");
+        Note("render", std::to_string(count) + " music");
+    });
+    for (int frame = 1; frame <= 3; ++frame) {
+        if (frame < 3) SceneManager::LoadScene("with music");
+        PlayerLoop::RunFrame();
+    }
+    const std::vector<std::string> expected = {
+        "1 render 0 music",      "1 music 1 Awake",       "1 music 1 OnEnable",
+        "2 music 1 Start",       "2 music 1 FixedUpdate", "2 music 1 Update",
+        "2 music 1 LateUpdate",  "2 render 1 music",      "2 music 2 Awake",
+        "2 music 2 OnEnable",    "2 music 2 OnDisable",   "2 music 2 OnDestroy",
+        "3 music 1 FixedUpdate", "3 music 1 Update",      "3 music 1 LateUpdate",
+        "3 render 1 music"};
+    EXPECT_EQ(Joined(Journal()), Joined(expected));
 }
 
 }  // namespace

@@ -40,17 +40,17 @@ TEST_F(Timing, FixedStepsPerFrameFollowScaledTime) {
         const char* name;
         float frameStep;
         float timeScale;
-        std::vector<int> steps;  // per frame, from frame 2 (frame 1 only starts the counter)
+        std::vector<int> steps;  // per frame: the counter starts before frame 1's steps
     };
     const std::vector<Case> cases = {
         // Five 0.02 s steps fit in six 1/60 s frames.
-        {"1/60 s frames", 1.0f / 60.0f, 1.0f, {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
-        {"1/30 s frames", 1.0f / 30.0f, 1.0f, {2, 2, 1, 2, 2, 1, 2, 2}},
-        {"double speed", 1.0f / 60.0f, 2.0f, {2, 2, 1, 2, 2, 1, 2, 2}},
-        {"half speed", 1.0f / 60.0f, 0.5f, {0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1}},
-        {"stopped", 1.0f / 60.0f, 0.0f, {0, 0, 0, 0}},
+        {"1/60 s frames", 1.0f / 60.0f, 1.0f, {0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+        {"1/30 s frames", 1.0f / 30.0f, 1.0f, {1, 2, 2, 1, 2, 2, 1, 2, 2}},
+        {"double speed", 1.0f / 60.0f, 2.0f, {1, 2, 2, 1, 2, 2, 1, 2, 2}},
+        {"half speed", 1.0f / 60.0f, 0.5f, {0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1}},
+        {"stopped", 1.0f / 60.0f, 0.0f, {0, 0, 0, 0, 0}},
         // A long frame counts as a third of a second at most.
-        {"half-second frames", 0.5f, 1.0f, {17, 17, 16, 17}},
+        {"half-second frames", 0.5f, 1.0f, {16, 17, 17, 16, 17}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,8 +58,6 @@ TEST_F(Timing, FixedStepsPerFrameFollowScaledTime) {
         Runtime::Reset();
         Time::SetTimeScale(c.timeScale);
         auto* counter = GameObject::Create("counter")->AddComponent<StepCounter>();
-        PlayerLoop::RunFrame();
-        EXPECT_EQ(counter->steps, 0);  // not started before the first fixed step
         std::vector<int> steps;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const int before = counter->steps;
@@ -118,7 +116,7 @@ public:
     std::vector<std::string>* journal = nullptr;
     void Start() override {
         StartCoroutine(Wander());
-        Invoke([this] { Write("invoked"); }, Random::Range(0.0f, 0.5f));
+        Invoke([this] { Write("invoked"); }, Random::Range(0.0f, 0.5f), "Write");
     }
     void Update() override {
         transform()->Translate(Random::insideUnitSphere() * Time::deltaTime());

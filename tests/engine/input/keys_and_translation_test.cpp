@@ -13,18 +13,11 @@
 #include "engine/input/input.h"
 #include "engine/input/input_injector.h"
 #include "engine/input/sdl_input_translator.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
 namespace {
-
-class CountingLog : public LogHandler {
-public:
-    void LogFormat(LogType, const Object*, std::string_view message) override {
-        lines.emplace_back(message);
-    }
-    std::vector<std::string> lines;
-};
 
 class InputFixture : public ::testing::Test {
 protected:
@@ -32,12 +25,11 @@ protected:
         Input::Install();
         Runtime::Reset();
         SdlInputTranslator::Reset();
-        log_ = std::make_shared<CountingLog>();
-        Debug::SetLogHandler(log_);
+        log_ = LogCapture::Install();
     }
     void TearDown() override { Debug::ResetLogHandler(); }
 
-    std::shared_ptr<CountingLog> log_;
+    std::shared_ptr<LogCapture> log_;
 };
 
 struct KeyEdges {
@@ -120,7 +112,7 @@ TEST_F(KeysFixture, BadEventsAreIgnoredWithOneLineEach) {
     Input::QueueMouseMove({NAN, 1});
     Input::QueueMouseButton(0, true, {1, INFINITY});
     PlayerLoop::RunFrame();
-    EXPECT_EQ(log_->lines.size(), 5u);
+    EXPECT_EQ(log_->messages().size(), 5u);
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::anyKeyDown());
     EXPECT_TRUE(Vector2(Input::mousePosition()) == Vector2(0, 0));
@@ -183,7 +175,7 @@ TEST_F(Translation, MouseButtonsKeysAndFocus) {
     PlayerLoop::RunFrame();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Q));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
-    EXPECT_TRUE(log_->lines.empty()) << "dropped events are not errors";
+    EXPECT_TRUE(log_->empty()) << "dropped events are not errors";
 }
 
 TEST_F(Translation, SdlKeycodesMapToKeyCodes) {

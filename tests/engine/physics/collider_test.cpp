@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -99,25 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                  0.6f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct CapturedLog : LogHandler {
-    std::vector<std::string> errors;
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        if (type == LogType::Error) errors.emplace_back(message);
-    }
-};
-
 using Colliders = PhysicsTest;
 
 TEST_F(Colliders, AConcaveMeshOnADynamicBodyIsLoggedOnceAndStaysPut) {
-    auto log = std::make_shared<CapturedLog>();
-    Debug::SetLogHandler(log);
+    const auto log = LogCapture::Install(LogType::Error);
     GameObject* object = GameObject::Create("piece");
     object->transform()->SetPosition({0, 2, 0});
     object->AddComponent<MeshCollider>()->SetSharedMesh(CubeMesh());
     object->AddComponent<Rigidbody>();
     Steps(20);
     Debug::ResetLogHandler();
-    EXPECT_EQ(log->errors.size(), 1u);
+    EXPECT_EQ(log->errors().size(), 1u);
     EXPECT_FLOAT_EQ(object->transform()->position().y, 2.0f);
 }
 
@@ -245,8 +237,7 @@ TEST_F(Colliders, BoundsFollowTheTransformEvenWhenOff) {
 }
 
 TEST_F(Colliders, BadValuesAreRefusedWithALogLine) {
-    auto log = std::make_shared<CapturedLog>();
-    Debug::SetLogHandler(log);
+    const auto log = LogCapture::Install(LogType::Error);
     GameObject* object = GameObject::Create("object");
     auto* sphere = object->AddComponent<SphereCollider>();
     sphere->SetRadius(-1);
@@ -254,7 +245,7 @@ TEST_F(Colliders, BadValuesAreRefusedWithALogLine) {
     body->SetMass(0);
     object->AddComponent<CapsuleCollider>()->SetDirection(5);
     Debug::ResetLogHandler();
-    EXPECT_EQ(log->errors.size(), 3u);
+    EXPECT_EQ(log->errors().size(), 3u);
     EXPECT_EQ(sphere->radius(), 0.5f);
     EXPECT_EQ(body->mass(), 1.0f);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -124,6 +125,34 @@ TEST_F(MaterialTest, OnlyLiveRenderersAreListed) {
     EXPECT_TRUE(MeshRenderer::all().empty());
     a->SetEnabled(true);
     EXPECT_EQ(MeshRenderer::all(), std::vector<MeshRenderer*>{a});
+}
+
+// Meshes and materials are shared by their holders; Destroy leaves them
+// alone but says so, once per call, and the renderer keeps drawing with them.
+TEST_F(MaterialTest, DestroyOfAMeshOrMaterialIsIgnoredWithOneWarning) {
+    auto red = Material::Create(Color::red());
+    red->name = "red";
+    MeshRenderer* renderer = MakeRenderer(red);
+    Mesh* mesh = renderer->GetComponent<MeshFilter>()->mesh.get();
+    mesh->name = "sphere";
+    struct Case {
+        const char* name;
+        Object* asset;
+    };
+    for (const Case& c : {Case{"material", red.get()}, Case{"mesh", mesh}}) {
+        SCOPED_TRACE(c.name);
+        log_->Clear();
+        Object::Destroy(c.asset);
+        PlayerLoop::RunFrame();
+        Object::DestroyImmediate(c.asset);
+        ASSERT_EQ(log_->lines().size(), 2u);
+        EXPECT_EQ(log_->Count(LogType::Warning), 2);
+        EXPECT_NE(log_->lines()[0].message.find(std::string("'") + c.asset->name + "'"),
+                  std::string::npos);
+        EXPECT_TRUE(Ref<Object>(c.asset));
+    }
+    EXPECT_EQ(renderer->sharedMaterial(), red);
+    EXPECT_EQ(renderer->GetComponent<MeshFilter>()->mesh.get(), mesh);
 }
 
 }  // namespace

@@ -7,28 +7,14 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
-
-// Keeps every log line so tests can check that bad input was reported.
-class RenderLogCapture : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        lines.push_back({type, std::string(message)});
-    }
-    int Count(LogType type) const {
-        int count = 0;
-        for (const auto& line : lines) count += line.first == type ? 1 : 0;
-        return count;
-    }
-    std::vector<std::pair<LogType, std::string>> lines;
-};
 
 // A fresh runtime and a captured log for every test.
 class RenderTest : public ::testing::Test {
@@ -38,8 +24,7 @@ protected:
         RenderPipeline::Uninstall();
         RenderSettings::Reset();
         Screen::SetSize(540, 960);
-        log_ = std::make_shared<RenderLogCapture>();
-        Debug::SetLogHandler(log_);
+        log_ = LogCapture::Install();
     }
     void TearDown() override {
         Debug::ResetLogHandler();
@@ -49,7 +34,7 @@ protected:
     }
     int errors() const { return log_->Count(LogType::Error); }
 
-    std::shared_ptr<RenderLogCapture> log_;
+    std::shared_ptr<LogCapture> log_;
 };
 
 // One GL context for the whole test program (opening one per test is slow).

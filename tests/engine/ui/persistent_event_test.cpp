@@ -68,4 +68,45 @@ TEST_F(PersistentEventTest, CopiesKeepPersistentCallsButNotListeners) {
     EXPECT_EQ(receiver->pings, 2);
 }
 
+// Assigning gives the same event as copying does, whatever the event held
+// before: the source's persistent calls, no runtime listener of either.
+TEST_F(PersistentEventTest, CopyAssignmentAgreesWithTheCopyConstructor) {
+    Receiver* receiver = GameObject::Create("receiver")->AddComponent<Receiver>();
+    Receiver* other = GameObject::Create("other")->AddComponent<Receiver>();
+    PersistentEvent<> original;
+    original.AddPersistentCall(receiver, &Receiver::Ping);
+    int heard = 0;
+    original.AddListener([&] { ++heard; });
+    struct Case {
+        const char* name;
+        bool assigned;
+    };
+    for (const Case& c : {Case{"constructed", false}, Case{"assigned", true}}) {
+        SCOPED_TRACE(c.name);
+        PersistentEvent<> target;
+        target.AddPersistentCall(other, &Receiver::Ping);
+        int oldHeard = 0;
+        const auto oldToken = target.AddListener([&] { ++oldHeard; });
+        PersistentEvent<> constructed(original);
+        PersistentEvent<>& copy = c.assigned ? (target = original) : constructed;
+        EXPECT_EQ(copy.GetPersistentEventCount(), 1);
+        EXPECT_EQ(copy.GetPersistentTarget(0), receiver);
+        EXPECT_EQ(copy.listenerCount(), 0u);
+        const int pingsBefore = receiver->pings;
+        copy.Invoke();
+        EXPECT_EQ(receiver->pings, pingsBefore + 1);
+        EXPECT_EQ(other->pings, 0);
+        EXPECT_EQ(heard, 0);
+        EXPECT_EQ(oldHeard, 0);
+        if (!c.assigned) continue;
+        // A token the event gave out before the assignment names no later
+        // listener.
+        int newHeard = 0;
+        copy.AddListener([&] { ++newHeard; });
+        copy.RemoveListener(oldToken);
+        copy.Invoke();
+        EXPECT_EQ(newHeard, 1);
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/balls/area_info.h"
 #include "game/level_flow/game_manager.h"
@@ -21,7 +22,7 @@
 #include "game/persistence/game_save_helper.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/saved_file.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -63,7 +64,7 @@ protected:
         options.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
-        errors_ = std::make_shared<ErrorLog>();
+        errors_ = std::make_shared<LogCapture>(LogType::Error);
         Debug::SetLogHandler(errors_);
         save_ = GameObject::Create("GameSaveHelper")->AddComponent<GameSaveHelper>();
     }
@@ -104,7 +105,7 @@ protected:
     }
 
     fs::path folder_;
-    std::shared_ptr<ErrorLog> errors_;
+    std::shared_ptr<LogCapture> errors_;
     GameSaveHelper* save_ = nullptr;
 };
 

@@ -19,7 +19,7 @@
 #include "game/persistence/data_strings.h"
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
-#include "tests/support/error_log.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        errors_ = std::make_shared<ErrorLog>();
+        errors_ = std::make_shared<LogCapture>(LogType::Error);
         Debug::SetLogHandler(errors_);
     }
 
@@ -84,7 +84,7 @@ protected:
     }
 
     fs::path folder_;
-    std::shared_ptr<ErrorLog> errors_;
+    std::shared_ptr<LogCapture> errors_;
 };
 
 TEST_F(SaveFileTest, FirstRunWritesTheDefaultRecordAndHoldsHundredLevelsInMemory) {

@@ -6,7 +6,6 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
@@ -14,18 +13,11 @@
 #include "services/pool/pool_registry.h"
 #include "services/pool/poolable.h"
 #include "services/pool/spawn_pool.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
 namespace {
-
-class PoolLog : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        if (type != LogType::Log) lines.emplace_back(message);
-    }
-    std::vector<std::string> lines;
-};
 
 // Counts what a pooled ball hears: its own engine callbacks and the pool's.
 struct Ball : MonoBehaviour, Poolable {
@@ -64,7 +56,8 @@ protected:
         Runtime::Reset();
     }
 
-    std::shared_ptr<PoolLog> log = std::make_shared<PoolLog>();
+    // Warnings and errors only.
+    std::shared_ptr<LogCapture> log = std::make_shared<LogCapture>(LogType::Warning);
     SpawnPool* pool = nullptr;
     GameObject* prefab = nullptr;
 };
@@ -97,7 +90,7 @@ TEST_F(SpawnPoolTest, ADespawnedInstanceIsHandedOutAgain) {
     EXPECT_EQ(heard->spawns, 2);
     EXPECT_EQ(heard->despawns, 1);
     EXPECT_TRUE(heard->activeWhenSpawned);
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(SpawnPoolTest, EachTemplateHasItsOwnParkedCopies) {
@@ -116,8 +109,8 @@ TEST_F(SpawnPoolTest, DespawningTwiceIsHarmlessAndLoggedOnce) {
     Transform* ball = pool->Spawn(prefab);
     EXPECT_TRUE(pool->Despawn(ball));
     EXPECT_FALSE(pool->Despawn(ball));
-    ASSERT_EQ(log->lines.size(), 1u);
-    EXPECT_NE(log->lines[0].find("already despawned"), std::string::npos);
+    ASSERT_EQ(log->messages().size(), 1u);
+    EXPECT_NE(log->messages()[0].find("already despawned"), std::string::npos);
     EXPECT_EQ(ball->gameObject()->GetComponent<Ball>()->despawns, 1);
     // Parked once only: two spawns give two different objects.
     Transform* a = pool->Spawn(prefab);
@@ -134,7 +127,7 @@ TEST_F(SpawnPoolTest, ObjectsTheSpawnPoolDidNotHandOutAreRefused) {
     EXPECT_FALSE(pool->Despawn(theirs));
     EXPECT_FALSE(pool->Despawn(static_cast<GameObject*>(nullptr)));
     EXPECT_EQ(pool->Spawn(nullptr), nullptr);
-    EXPECT_EQ(log->lines.size(), 4u);
+    EXPECT_EQ(log->messages().size(), 4u);
     EXPECT_TRUE(stranger->activeSelf());
     EXPECT_TRUE(theirs->gameObject()->activeSelf());
 }
@@ -149,7 +142,7 @@ TEST_F(SpawnPoolTest, AnInstanceDestroyedWhileSpawnedIsForgotten) {
     Transform* next = pool->Spawn(prefab);
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->gameObject()->activeSelf());
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(SpawnPoolTest, ParkedInstancesDestroyedWithoutThePoolAreSkipped) {
@@ -214,7 +207,7 @@ TEST_F(SpawnPoolTest, DelayedDespawnSkipsAnInstanceHandedOutAgain) {
     EXPECT_EQ(pool->Spawn(prefab), ball);
     PlayerLoop::RunFrames(40);
     EXPECT_TRUE(pool->IsSpawned(ball->gameObject()));
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(SpawnPoolTest, DespawnAllAndPreload) {
@@ -250,7 +243,7 @@ TEST_F(SpawnPoolTest, ManyBallsComeAndGoWithoutGrowingThePool) {
     EXPECT_EQ(pool->spawnedCount(), 0);
     EXPECT_EQ(pool->parkedCount(), 180);
     EXPECT_EQ(pool->transform()->childCount(), 180);
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_TRUE(log->empty());
 }
 
 TEST_F(SpawnPoolTest, PoolsAreFoundByName) {
@@ -260,9 +253,9 @@ TEST_F(SpawnPoolTest, PoolsAreFoundByName) {
     EXPECT_EQ(PoolRegistry::Find("Effects"), effects);
     EXPECT_TRUE(PoolRegistry::Contains("Effects"));
     EXPECT_FALSE(PoolRegistry::Contains("Coins"));
-    EXPECT_TRUE(log->lines.empty());
+    EXPECT_TRUE(log->empty());
     EXPECT_EQ(PoolRegistry::Find("Coins"), nullptr);
-    EXPECT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->messages().size(), 1u);
     Object::Destroy(effects->gameObject());
     PlayerLoop::RunFrame();
     EXPECT_FALSE(PoolRegistry::Contains("Effects"));

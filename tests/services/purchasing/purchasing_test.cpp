@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "services/purchasing/platform_services.h"
 #include "services/purchasing/purchasing.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/player_actions.h"
 
 using namespace engine;
@@ -49,14 +50,6 @@ struct RecordingListener : StoreListener {
 };
 
 struct ListenerComponent : MonoBehaviour, RecordingListener {};
-
-struct CapturingLog : LogHandler {
-    std::string text;
-    void LogFormat(LogType, const Object*, std::string_view message) override {
-        text.append(message);
-        text += '\n';
-    }
-};
 
 StoreConfiguration Catalogue() {
     StoreConfiguration configuration;
@@ -270,12 +263,11 @@ TEST_F(PurchasingTest, ADestroyedListenerComponentIsNotCalled) {
     auto* component = object->AddComponent<ListenerComponent>();
     Purchasing::Initialize(component, Catalogue());
     Object::Destroy(object);
-    auto capture = std::make_shared<CapturingLog>();
-    Debug::SetLogHandler(capture);
+    const auto capture = LogCapture::Install();
     RunSeconds(1.0f);
     Debug::ResetLogHandler();
     EXPECT_TRUE(Purchasing::isInitialized()) << "the service goes on without its listener";
-    EXPECT_NE(capture->text.find("listener was destroyed"), std::string::npos) << capture->text;
+    EXPECT_NE(capture->text().find("listener was destroyed"), std::string::npos) << capture->text();
 }
 
 TEST(PlatformServices, StartsLaterWithItsEnvironment) {

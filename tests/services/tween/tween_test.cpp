@@ -210,6 +210,43 @@ TEST_F(TweenCore, EndlessLoopsNeverComplete) {
     EXPECT_FALSE(endless.IsActive());
 }
 
+// An endless tween has no end to jump to: every way of killing it "with
+// completion" only kills it, where it stands.
+TEST_F(TweenCore, KillingAnEndlessTweenWithCompletionDoesNotComplete) {
+    struct Case {
+        const char* name;
+        void (*kill)(Tween& tween, GameObject* target);
+    };
+    const Case cases[] = {
+        {"the handle", [](Tween& tween, GameObject*) { tween.Kill(true); }},
+        {"by target", [](Tween&, GameObject* target) { Tweens::Kill(target->transform(), true); }},
+        {"by id", [](Tween&, GameObject*) { Tweens::KillById("spin", true); }},
+        {"all", [](Tween&, GameObject*) { Tweens::KillAll(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        GameObject* wheel = GameObject::Create("wheel");
+        int completions = 0;
+        int kills = 0;
+        Tween endless = Tweens::MoveX(wheel->transform(), 1.0f, 1.0f)
+                            .SetEase(Ease::Linear)
+                            .SetLoops(-1, LoopType::Yoyo)
+                            .SetId("spin")
+                            .OnComplete([&] { ++completions; })
+                            .OnKill([&] { ++kills; });
+        Frames(30);
+        const float before = wheel->transform()->position().x;
+        c.kill(endless, wheel);
+        EXPECT_FALSE(endless.IsActive());
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(wheel->transform()->position().x, before);
+        Frames(30);
+        EXPECT_EQ(wheel->transform()->position().x, before);
+    }
+}
+
 TEST_F(TweenCore, KillByTargetWithAndWithoutCompleting) {
     struct Case {
         bool complete;

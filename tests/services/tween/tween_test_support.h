@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "engine/core/debug.h"
-#include "engine/core/log_handler.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
-
-// Keeps the warnings and errors written during a test.
-class TweenLog : public LogHandler {
-public:
-    void LogFormat(LogType type, const Object*, std::string_view message) override {
-        if (type != LogType::Log) lines.emplace_back(message);
-    }
-    std::vector<std::string> lines;
-};
 
 // A clean runtime in deterministic 1/60 s frames for every test.
 class TweenTest : public ::testing::Test {
@@ -38,8 +29,9 @@ protected:
     }
 
     static void Frames(int count) { PlayerLoop::RunFrames(count); }
-    const std::vector<std::string>& logLines() const { return log_->lines; }
+    // The warnings and errors written during the test.
+    std::vector<std::string> logLines() const { return log_->messages(); }
 
 private:
-    std::shared_ptr<TweenLog> log_ = std::make_shared<TweenLog>();
+    std::shared_ptr<LogCapture> log_ = std::make_shared<LogCapture>(LogType::Warning);
 };

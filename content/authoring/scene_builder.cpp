@@ -1,4 +1,4 @@
-#include "content/scenes/scene_builder.h"
+#include "content/authoring/scene_builder.h"
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

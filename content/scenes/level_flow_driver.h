@@ -22,16 +22,17 @@ struct LevelRunResult {
     bool finished = false;
 };
 
-// The headless game: the loading scene, then the game scene, where it starts
-// the saved current level as a level button on the map does. Asked to finish
-// levels, it completes each one through the level controller, which moves
-// the saved progress on and goes through the loading scene to the next one.
-// It lives across scene loads, as the player does.
-class HeadlessLevelRun : public MonoBehaviour {
+// Drives the level flow in place of a player, in a window or headless: the
+// loading scene, then the game scene, where it starts the saved current level
+// as a level button on the map does. Asked to finish levels
+// (--complete-levels), it completes each one through the level controller,
+// which moves the saved progress on and goes through the loading scene to the
+// next one. It lives across scene loads, as the player does.
+class LevelFlowDriver : public MonoBehaviour {
 public:
     // Registers the scenes, puts the player in place and loads the loading
     // scene; the frames are the caller's to run (a window or headless).
-    static HeadlessLevelRun* Begin(int completeLevels);
+    static LevelFlowDriver* Begin(int completeLevels);
     // Begin, then the frames in deterministic time.
     static LevelRunResult Run(const LevelRunOptions& options);
     // The frames a run that finishes levels may take before it gives up.

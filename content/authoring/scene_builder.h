@@ -10,19 +10,11 @@
 
 namespace engine {
 class Button;
-}
-namespace engine {
 class Image;
-}
-namespace engine {
 class Mesh;
-}
-namespace engine {
 class RectTransform;
-}
-namespace engine {
 class Text;
-}
+}  // namespace engine
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "content/scenes/headless_level_run.h"
+#include "content/scenes/level_flow_driver.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,24 +31,24 @@ int SavedCurrentLevel() {
 
 }  // namespace
 
-HeadlessLevelRun* HeadlessLevelRun::Begin(int completeLevels) {
+LevelFlowDriver* LevelFlowDriver::Begin(int completeLevels) {
     RegisterScenes();
-    GameObject* driverObject = GameObject::Create("HeadlessLevelRun");
+    GameObject* driverObject = GameObject::Create("LevelFlowDriver");
     DontDestroyOnLoad(driverObject);
-    auto* driver = driverObject->AddComponent<HeadlessLevelRun>();
+    auto* driver = driverObject->AddComponent<LevelFlowDriver>();
     driver->levelsToComplete = completeLevels;
     SceneManager::LoadScene(kLoadingSceneName);
     return driver;
 }
 
-int HeadlessLevelRun::FrameBudget(int completeLevels) {
+int LevelFlowDriver::FrameBudget(int completeLevels) {
     // In 64 bits and capped: the budget for millions of levels is past what an int holds.
     const long long budget = kFramesPerLevel * (static_cast<long long>(completeLevels) + 1);
     return static_cast<int>(std::min<long long>(budget, std::numeric_limits<int>::max()));
 }
 
-LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
-    const Ref<HeadlessLevelRun> driver(Begin(options.completeLevels));
+LevelRunResult LevelFlowDriver::Run(const LevelRunOptions& options) {
+    const Ref<LevelFlowDriver> driver(Begin(options.completeLevels));
 
     const bool completing = options.completeLevels > 0;
     const int frames = completing ? FrameBudget(options.completeLevels) : options.frames;
@@ -68,7 +68,7 @@ LevelRunResult HeadlessLevelRun::Run(const LevelRunOptions& options) {
     return result;
 }
 
-void HeadlessLevelRun::Update() {
+void LevelFlowDriver::Update() {
     const Scene& scene = SceneManager::GetActiveScene();
     if (scene.name() != kGameSceneName) return;
     if (startedScene_ != scene.handle()) {
@@ -85,7 +85,7 @@ void HeadlessLevelRun::Update() {
     GameManager::Instance->GameCompleted(true);
 }
 
-bool HeadlessLevelRun::StartSavedLevel() {
+bool LevelFlowDriver::StartSavedLevel() {
     LevelManager* catalogue = LevelManager::Instance.get();
     GameManager* controller = GameManager::Instance.get();
     if (catalogue == nullptr || !catalogue->started() || controller == nullptr ||

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/material.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+using namespace engine;
+
+// The colour wheel: the shape and colour selector of the fill stage, and the
+// colours it offers, from which the balls and the melted balls take their
+// materials.
+class ColorWheelBuilder {
+public:
+    // The selector panel, among the level controls.
+    static GameObject* Build(Transform* levelControls);
+    // One material per colour of the wheel, darkened by `shade` (1 keeps it).
+    static std::vector<std::shared_ptr<Material>> BallMaterials(float shade, ShaderKind shader);
+};

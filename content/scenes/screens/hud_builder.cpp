@@ -1,0 +1,173 @@
+#include "content/scenes/screens/hud_builder.h"
+
+#include "content/authoring/scene_builder.h"
+#include "content/scenes/screens/screen_style.h"
+#include "engine/core/game_object.h"
+#include "engine/render/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_factory.h"
+#include "engine/ui/text.h"
+#include "game/level_flow/game_manager.h"
+#include "game/ui/product_level_per_level.h"
+#include "game/ui/ui_color_with_level.h"
+#include "game/ui/ui_manager.h"
+
+using namespace engine;
+
+namespace {
+
+const Vector2 kTop(0.5f, 1.0f);
+const Vector2 kTitleSize(600.0f, 100.0f);
+// The stage labels sit in one row under the title, between the "No Ads"
+// button (x 30..290 of the 1080 canvas) and the right-hand column (x
+// 800..1040), at least 20 units from either: "Melt" at x 310..450, "1/3" at
+// 480..600, "Clean" at 630..770. Each is wider than its text ("Clean" at 44
+// px is about 125 units), so none is cut.
+constexpr float kStageRowY = -210.0f;
+constexpr float kStageLabelOffset = 160.0f;
+const Vector2 kStageLabelSize(140.0f, 80.0f);
+const Vector2 kProgressSize(120.0f, 80.0f);
+// The finished product of every placeholder level shows, through the main
+// camera at 540 x 960, within x 213..327 and y 650..727 pixels from the
+// lower left (measured over all 20 levels). A circle of 300 canvas units
+// (75 pixels) centred 540 units below the top (y 690 pixels) holds all of
+// it with 5 pixels to spare; its lower edge reaches just over the far tip of
+// the mould, which cannot be helped for a circle around so wide a picture.
+const Vector2 kTargetPosition(0.0f, -540.0f);
+const Vector2 kTargetSize(300.0f, 300.0f);
+
+}  // namespace
+
+HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
+    Parts hud;
+    BuildTopBar(canvas, hud);
+    BuildLevelControls(canvas, hud);
+    BuildDisplayItems(canvas, hud);
+    BuildSideButtons(canvas, hud);
+    return hud;
+}
+
+void HudBuilder::BuildTopBar(Transform* canvas, Parts& hud) {
+    hud.levelNumber = ScreenStyle::AddLabel(canvas, "LevelNumberText", "Level 1", kTop,
+                                            Vector2(0.0f, -120.0f), kTitleSize, 72);
+    hud.progress = ScreenStyle::AddLabel(canvas, "ProcessProgressTxt", "1/3", kTop,
+                                         Vector2(0.0f, kStageRowY), kProgressSize, 48);
+    hud.currentTask =
+        ScreenStyle::AddLabel(canvas, "CurrentTask", "Melt", kTop,
+                              Vector2(-kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
+    hud.nextTask =
+        ScreenStyle::AddLabel(canvas, "NextTask", "Clean", kTop,
+                              Vector2(kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
+    hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
+    RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, kTop,
+                                                     Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
+    SceneBuilder::AddImage(completed, Color::green())->sprite =
+        SpriteFactory::GetIcon(SpriteFactory::Icon::Check);
+    hud.completedImage = completed->gameObject();
+}
+
+void HudBuilder::Wire(const Parts& hud, GameManager& controller) {
+    controller._LevelCanvas = hud.levelCanvas;
+    controller._LevelNumberText = hud.levelNumber;
+    controller._ProcessProgressTxt = hud.progress;
+    controller._CurrentTask = hud.currentTask;
+    controller._NextTask = hud.nextTask;
+    controller._UIManager = hud.manager;
+    controller._FireTimerImg = hud.fireTimer;
+    controller._DeformBtn = hud.deformBtn;
+    controller._DeactivateUndoBtn = hud.deactivateUndoBtn;
+    controller._UndoBtnAnim = hud.undoAnim;
+    controller._ShapeBtnAnim = hud.shapeAnim;
+    controller._UndoBtnWarnObj = hud.undoWarn;
+    controller._InteractiveBtns = hud.interactiveBtns;
+    controller._CustomDesignItems = hud.customDesignItems;
+    controller._CompletedImage = hud.completedImage;
+}
+
+// The in-level controls, hidden while a level is set up; the colour wheel
+// and the drag hint join them.
+void HudBuilder::BuildLevelControls(Transform* canvas, Parts& hud) {
+    RectTransform* controls = SceneBuilder::Stretched("LevelCanvas", canvas);
+    hud.levelCanvas = controls->gameObject();
+    hud.interactiveBtns = SceneBuilder::Stretched("InteractiveBtns", controls)->gameObject();
+    hud.deformBtn =
+        ScreenStyle::Hidden(ScreenStyle::AddButton(controls, "DeformBtn", "Melt",
+                                                   Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
+                                ->gameObject());
+    hud.deactivateUndoBtn = ScreenStyle::AddButton(controls, "StopUndoBtn", "Done",
+                                                   Vector2(0.5f, 0.0f), Vector2(300.0f, 160.0f));
+    ScreenStyle::Hidden(hud.deactivateUndoBtn->gameObject());
+    RectTransform* timer = SceneBuilder::Element("FireTimer", controls, Vector2(0.5f, 0.5f),
+                                                 Vector2(0.0f, 0.0f), Vector2(160.0f, 160.0f));
+    hud.fireTimer = SceneBuilder::AddImage(timer, Color(1.0f, 1.0f, 1.0f, 0.9f));
+    hud.fireTimer->sprite = SpriteFactory::Ring();
+    hud.fireTimer->type = Image::Type::Filled;
+    hud.fireTimer->fillMethod = Image::FillMethod::Radial360;
+    hud.fireTimer->fillAmount = 0.0f;
+    ScreenStyle::Hidden(timer->gameObject());
+    hud.customDesignItems =
+        ScreenStyle::Hidden(SceneBuilder::Stretched("CustomDesignItems", controls)->gameObject());
+}
+
+// The display's own items, which the level controller shows and hides.
+void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
+    GameObject* hudObject = SceneBuilder::Stretched("HUD", canvas)->gameObject();
+    hud.manager = hudObject->AddComponent<UIManager>();
+    Transform* items = hudObject->transform();
+    Button* undo = ScreenStyle::AddButton(items, "UndoBtn", "Undo", Vector2(0.0f, 0.0f),
+                                          Vector2(160.0f, 160.0f));
+    hud.undoAnim = undo->gameObject()->AddComponent<Animator>();
+    hud.undoAnim->SetEnabled(false);
+    hud.undoWarn = ScreenStyle::Hidden(
+        SceneBuilder::Element("WarnMark", undo->transform(), Vector2(1.0f, 1.0f),
+                              Vector2(0.0f, 0.0f), Vector2(40.0f, 40.0f))
+            ->gameObject());
+    SceneBuilder::AddImage(hud.undoWarn->transformAs<RectTransform>(), Color::red());
+    hud.manager->_UndoBtn = ScreenStyle::Hidden(undo->gameObject());
+    Button* shapes = ScreenStyle::AddButton(items, "ShapesBtn", "Shapes", Vector2(1.0f, 0.0f),
+                                            Vector2(-160.0f, 160.0f));
+    hud.shapeAnim = shapes->gameObject()->AddComponent<Animator>();
+    hud.shapeAnim->SetEnabled(false);
+    hud.manager->_ShapesBtn = ScreenStyle::Hidden(shapes->gameObject());
+    hud.manager->_RemoveAdsBtn =
+        ScreenStyle::AddButton(items, "RemoveAdsBtn", "No Ads", Vector2(0.0f, 1.0f),
+                               Vector2(160.0f, -260.0f))
+            ->gameObject();
+    hud.manager->_FinishBtn =
+        ScreenStyle::Hidden(ScreenStyle::AddButton(items, "FinishBtn", "Finish",
+                                                   Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
+                                ->gameObject());
+    RectTransform* target =
+        SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
+    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.8f))->sprite = SpriteFactory::Circle();
+    target->gameObject()->SetActive(false);
+    hud.manager->_TargetImg = target;
+    RectTransform* coinsPanel =
+        SceneBuilder::Element("CoinsPanel", items, Vector2(1.0f, 1.0f), Vector2(-170.0f, -120.0f),
+                              Vector2(300.0f, 100.0f));
+    SceneBuilder::AddImage(coinsPanel, ScreenStyle::kPanel);
+    RectTransform* coin = SceneBuilder::Element("CoinsImg", coinsPanel, Vector2(0.0f, 0.5f),
+                                                Vector2(50.0f, 0.0f), Vector2(80.0f, 80.0f));
+    SceneBuilder::AddImage(coin, Color(1.0f, 0.84f, 0.0f, 1.0f))->sprite =
+        SpriteFactory::GetIcon(SpriteFactory::Icon::Coin);
+    coinsPanel->gameObject()->SetActive(false);
+    hud.manager->_CoinsImg = coin;
+    hud.themedColors = hudObject->AddComponent<UIColorWithLevel>();
+}
+
+// The right-hand column, bound in the scene to operations nothing in code
+// calls.
+void HudBuilder::BuildSideButtons(Transform* canvas, Parts& hud) {
+    const Vector2 corner(1.0f, 1.0f);
+    const Vector2 size(240.0f, 100.0f);
+    hud.retryBtn = ScreenStyle::AddButton(canvas, "RetryBtn", "Retry", corner,
+                                          Vector2(-160.0f, -260.0f), size);
+    hud.restartBtn = ScreenStyle::AddButton(canvas, "RestartBtn", "Restart", corner,
+                                            Vector2(-160.0f, -380.0f), size);
+    hud.customDesignBtn = ScreenStyle::AddButton(canvas, "CustomDesignBtn", "Free Play", corner,
+                                                 Vector2(-160.0f, -500.0f), size);
+    hud.resetBtn = ScreenStyle::AddButton(canvas, "ResetBtn", "Reset", corner,
+                                          Vector2(-160.0f, -620.0f), size);
+}

@@ -1,0 +1,30 @@
+#include "content/scenes/screens/screen_style.h"
+
+#include "content/authoring/scene_builder.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+
+using namespace engine;
+
+Button* ScreenStyle::AddButton(Transform* parent, const std::string& name, const std::string& label,
+                               Vector2 anchor, Vector2 position, Vector2 size) {
+    return SceneBuilder::AddButton(SceneBuilder::Element(name, parent, anchor, position, size),
+                                   label, kButton);
+}
+
+Text* ScreenStyle::AddLabel(Transform* parent, const std::string& name, const std::string& text,
+                            Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
+    return SceneBuilder::AddText(SceneBuilder::Element(name, parent, anchor, position, size), text,
+                                 fontSize);
+}
+
+GameObject* ScreenStyle::Hidden(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+
+RectTransform* ScreenStyle::EmptyPanel(const std::string& name, Transform* canvas) {
+    RectTransform* panel = SceneBuilder::Stretched(name, canvas);
+    Hidden(panel->gameObject());
+    return panel;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+
+using namespace engine;
+
+// What the screens of the game scene share: their colours and the few kinds
+// of element they are made of.
+class ScreenStyle {
+public:
+    static inline const Color kPanel{0.10f, 0.12f, 0.18f, 0.6f};
+    static inline const Color kButton{0.20f, 0.55f, 0.95f, 1.0f};
+    static constexpr Vector2 kButtonSize{260.0f, 120.0f};
+
+    // A rounded button with a label, anchored at `anchor` of its parent.
+    static Button* AddButton(Transform* parent, const std::string& name, const std::string& label,
+                             Vector2 anchor, Vector2 position, Vector2 size = kButtonSize);
+    static Text* AddLabel(Transform* parent, const std::string& name, const std::string& text,
+                          Vector2 anchor, Vector2 position, Vector2 size, int fontSize);
+    // The object, made inactive: shown later by the level flow.
+    static GameObject* Hidden(GameObject* object);
+    // A hidden panel over the whole canvas, for a screen whose content is
+    // still to come.
+    static RectTransform* EmptyPanel(const std::string& name, Transform* canvas);
+};

@@ -1,0 +1,13 @@
+#include "content/scenes/screens/shop_builder.h"
+
+#include "content/authoring/scene_builder.h"
+#include "content/scenes/screens/screen_style.h"
+#include "engine/core/game_object.h"
+#include "game/ui/shop_manager.h"
+
+using namespace engine;
+
+ShopManager* ShopBuilder::Build(SceneBuilder& scene, Transform* canvas) {
+    ScreenStyle::EmptyPanel("ShopPanel", canvas);
+    return scene.Root("ShopManager")->AddComponent<ShopManager>();
+}
