@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -18,29 +17,29 @@ namespace {
 const std::set<std::string> kValuedOptions = {"--frames", "--data-dir",        "--assets",
                                               "--seed",   "--level",           "--complete-levels",
                                               "--screenshot"};
-const std::set<std::string> kFlags = {"--headless", "--verbose", "--demo-scene", "--version",
-                                      "--help",     "-h"};
+// --help and --version are answered before anything else is looked at.
+const std::set<std::string> kFlags = {"--headless", "--verbose", "--demo-scene"};
 
 // A whole number from `lowest` to `highest`, in words a player can act on.
 CLI::Validator WholeNumber(long long lowest, long long highest) {
     return CLI::Validator(
         [lowest, highest](std::string& text) -> std::string {
+            const std::string tooLarge =
+                "\"" + text + "\" is too large (at most " + std::to_string(highest) + ")";
+            const std::string tooSmall =
+                "\"" + text + "\" is too small (at least " + std::to_string(lowest) + ")";
             long long value = 0;
             const char* end = text.data() + text.size();
             const auto [stop, failure] = std::from_chars(text.data(), end, value);
-            const bool negative = !text.empty() && text.front() == '-';
-            if (failure == std::errc::result_out_of_range || (failure == std::errc() && stop == end)) {
-                const bool tooLarge = failure == std::errc() ? value > highest : !negative;
-                const bool tooSmall = failure == std::errc() ? value < lowest : negative;
-                if (tooLarge) {
-                    return "\"" + text + "\" is too large (at most " + std::to_string(highest) + ")";
-                }
-                if (tooSmall) {
-                    return "\"" + text + "\" is too small (at least " + std::to_string(lowest) + ")";
-                }
-                return {};
+            if (failure == std::errc::result_out_of_range) {
+                return text.front() == '-' ? tooSmall : tooLarge;
             }
-            return "expected a whole number, got \"" + text + "\"";
+            if (failure != std::errc() || stop != end) {
+                return "expected a whole number, got \"" + text + "\"";
+            }
+            if (value > highest) return tooLarge;
+            if (value < lowest) return tooSmall;
+            return {};
         },
         std::to_string(lowest) + ".." + std::to_string(highest));
 }

@@ -62,8 +62,10 @@ LevelRunResult LevelFlowDriver::Run(const LevelRunOptions& options) {
     // only when the last one is.
     result.finished = result.frames.quitRequested || (!completing && result.frames.frames == frames);
     if (!result.finished) {
-        Debug::LogError("The headless run stopped after " + std::to_string(result.frames.frames) +
-                        " frames without finishing what it was asked to do");
+        Debug::LogError("The headless run completed " + std::to_string(result.levelsCompleted) +
+                        " of the " + std::to_string(options.completeLevels) +
+                        " levels asked for in " + std::to_string(result.frames.frames) +
+                        " frames and stopped: the level flow no longer moved on");
     }
     return result;
 }

@@ -119,12 +119,12 @@ TEST_F(ApplicationTest, AnUnusableAssetsFolderFailsStartUpBeforeTheDataFolderIsT
             std::printf("skipped the %s case: root reads every folder\n", c.what);
             continue;
         }
-        log().lines.clear();
+        log().Clear();
         ApplicationOptions options = OptionsInFolder();
         options.assetsDir = (folder() / c.assets).string();
         EXPECT_FALSE(Application::Initialize(options));
-        ASSERT_EQ(log().lines.size(), 1u);
-        EXPECT_EQ(log().lines[0].type, LogType::Error);
+        ASSERT_EQ(log().lines().size(), 1u);
+        EXPECT_EQ(log().lines()[0].type, LogType::Error);
         EXPECT_TRUE(log().Contains(options.assetsDir));
         EXPECT_FALSE(std::filesystem::exists(folder() / "data"));
     }
