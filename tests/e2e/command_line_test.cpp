@@ -152,19 +152,25 @@ TEST_F(CommandLineTest, TheLogHasAStartUpLineAndOneLinePerSceneAndLevelEachStamp
     const ProgramRun run = Run({"--complete-levels", "2", "--data-dir", "{data}"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(data() / "marblecast.log");
-    const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (info|warning|error) .*)");
+    // Only the head of each line goes to the pattern: lines can be long.
+    const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (info|warning|error) )");
+    const std::regex scene("Scene '\\w+' loaded"), level("Level \\d+ started");
     int startUps = 0, scenes = 0, levels = 0;
     for (std::string line; std::getline(in, line);) {
-        SCOPED_TRACE(line);
-        EXPECT_TRUE(std::regex_match(line, stamped));
+        SCOPED_TRACE(line.substr(0, 200));
+        std::smatch head;
+        const std::string start = line.substr(0, 40);
+        ASSERT_TRUE(std::regex_search(start, head, stamped));
+        EXPECT_EQ(head.position(0), 0);
+        const std::string message = line.substr(head.length(0));
         if (line.find(" started (headless); data folder " + data().string()) != std::string::npos) {
             ++startUps;
             EXPECT_NE(line.find("; assets folder "), std::string::npos);
             EXPECT_NE(line.find("; renderer "), std::string::npos);
             EXPECT_NE(line.find("; audio "), std::string::npos);
         }
-        if (std::regex_search(line, std::regex("Scene '\\w+' loaded$"))) ++scenes;
-        if (std::regex_search(line, std::regex("Level \\d+ started$"))) ++levels;
+        if (message.size() < 40 && std::regex_match(message, scene)) ++scenes;
+        if (message.size() < 40 && std::regex_match(message, level)) ++levels;
     }
     EXPECT_EQ(startUps, 1);
     // Loading, game, and the loading and game scenes of each next level.

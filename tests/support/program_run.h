@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,6 +57,10 @@ inline ProgramRun RunBuiltProgram(const std::vector<std::string>& arguments,
         variables.push_back(text);
     }
     for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+    // In the sanitizer build the drivers' allocations left at exit (X11,
+    // Mesa) would add lines and change the exit code; our own code's leaks
+    // are found by the tests that run it in process.
+    if (std::getenv("ASAN_OPTIONS") == nullptr) variables.push_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (std::string& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
