@@ -3,12 +3,14 @@
 // them) and times the fixed step: once through the engine, once through Bullet
 // used directly with the same bodies and settings. Prints milliseconds per
 // fixed step for the pour and for the settled level, and the engine/bare ratio.
+// A third column pours the game's own balls (the real ball template from a
+// spawn pool, counted by real fill areas) through the engine.
 //
-//   bench_physics_pile [--engine | --bare] [--repeat R] [ball counts...]
+//   bench_physics_pile [--engine | --bare | --game] [--repeat R] [ball counts...]
 //
 // Ball counts default to 500 1000 2000; each side runs R times (default 3)
-// and every step keeps its fastest time. --engine or --bare runs one side
-// only (for profiling).
+// and every step keeps its fastest time. --engine, --bare or --game runs one
+// side only (for profiling).
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "content/prefabs/ball_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/player_loop.h"
@@ -37,7 +40,12 @@
 #include "engine/physics/physics_tuning.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/balls/area_info.h"
+#include "game/balls/ball_helper.h"
+#include "services/pool/spawn_pool.h"
 
 using namespace engine;
 
@@ -384,6 +392,120 @@ private:
     Pourer* pourer_ = nullptr;
 };
 
+// ---------------------------------------------------------------- game balls
+
+// The game's own pieces on the same level: balls of the real template from a
+// spawn pool (root body, detection collider on its layer, the ball's
+// components), landed by BallHelper::Land, counted by real fill areas.
+struct TemplatePourer : MonoBehaviour {
+    struct Ball {
+        Ref<BallHelper> helper;
+        bool landed = false;
+    };
+    SpawnPool* pool = nullptr;
+    GameObject* ballTemplate = nullptr;
+    std::shared_ptr<Material> colour;
+    std::vector<Shot> shots;
+    std::vector<Ball> balls;
+
+    void Update() override {
+        for (int i = 0; i < 2 && balls.size() < shots.size(); ++i) Fire(shots[balls.size()]);
+        for (Ball& ball : balls) Advance(ball);
+    }
+
+private:
+    void Fire(const Shot& shot) {
+        Transform* ball = pool->Spawn(ballTemplate, shot.position, Quaternion::identity());
+        auto* helper = ball->gameObject()->GetComponent<BallHelper>();
+        helper->_MainMesh->SetSharedMaterial(colour);
+        balls.push_back({helper});
+    }
+
+    static void Advance(Ball& ball) {
+        if (ball.landed || !ball.helper) return;
+        Transform* transform = ball.helper->transform();
+        Vector3 position = transform->position();
+        position.y = std::max(kLandHeight, position.y - 9.81f * Time::deltaTime());
+        transform->SetPosition(position);
+        if (position.y > kLandHeight) return;
+        ball.helper->Land();
+        ball.landed = true;
+    }
+};
+
+class TemplatePile : public Pile {
+public:
+    explicit TemplatePile(int count) {
+        Runtime::Reset();
+        Time::SetDeterministic(true, kStep);
+        BallTemplate::SetUpLayers();
+        const Color red(0.9f, 0.2f, 0.2f, 1.0f);
+        BuildMould();
+        for (const Area& area : Areas()) {
+            GameObject* object = GameObject::Create("Area");
+            object->SetLayer(BallTemplate::kAreaLayer);
+            object->transform()->SetPosition(area.center);
+            auto* trigger = object->AddComponent<BoxCollider>();
+            trigger->SetSize(area.half * 2.0f);
+            trigger->SetIsTrigger(true);
+            auto* info = object->AddComponent<AreaInfo>();
+            info->_AreaColorCode = red;
+            // Room for every ball: a complete area would hand balls back.
+            info->_BallCapacity = count;
+            areas_.emplace_back(info);
+        }
+        GameObject* items = GameObject::Create("FillItems");
+        pourer_ = GameObject::Create("pourer")->AddComponent<TemplatePourer>();
+        pourer_->pool = GameObject::Create("BallPool")->AddComponent<SpawnPool>();
+        pourer_->ballTemplate = BallTemplate::BuildFillItems(items->transform()).front().get();
+        pourer_->colour = Material::Create(red, ShaderKind::Impostor);
+        pourer_->shots = Shots(count);
+    }
+    ~TemplatePile() override { Runtime::Reset(); }
+
+    bool Pouring() const override { return pourer_->balls.size() < pourer_->shots.size(); }
+    void Frame() override { PlayerLoop::RunFrame(); }
+    void FreezeCounted() override {
+        for (const Ref<AreaInfo>& area : areas_) {
+            for (const Ref<Transform>& ball : area->_BallsInArea) {
+                if (ball)
+                    ball->GetComponent<Rigidbody>()->SetConstraints(
+                        RigidbodyConstraints::FreezeAll);
+            }
+        }
+    }
+    int Counted() const override {
+        int counted = 0;
+        for (const Ref<AreaInfo>& area : areas_)
+            counted += static_cast<int>(area->_BallsInArea.size());
+        return counted;
+    }
+    int OutOfTheMould() const override {
+        int out = 0;
+        for (const TemplatePourer::Ball& ball : pourer_->balls) {
+            if (!ball.helper) {
+                ++out;
+                continue;
+            }
+            const Vector3 position = ball.helper->transform()->position();
+            if (!InsideOutline(position) || position.y < -0.01f) ++out;
+        }
+        return out;
+    }
+
+private:
+    static void BuildMould() {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = MouldTriangles();
+        mesh->triangles.resize(mesh->vertices.size());
+        std::iota(mesh->triangles.begin(), mesh->triangles.end(), 0);
+        GameObject::Create("mould")->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+    }
+
+    std::vector<Ref<AreaInfo>> areas_;
+    TemplatePourer* pourer_ = nullptr;
+};
+
 // ---------------------------------------------------------------- bare Bullet
 
 btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -608,22 +730,40 @@ void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& 
     if (bareSide) KeepFastest(bare, bareRun);
 }
 
+// The game's balls alone: the engine runs one world at a time.
+void RunGameBalls(int count, Result& game) {
+    TemplatePile pile(count);
+    std::vector<Pile*> piles = {&pile};
+    Result run;
+    std::vector<Result*> results = {&run};
+    TakeTurns(piles, results, true, 0);
+    Untimed(piles, kSettleFrames);
+    pile.FreezeCounted();
+    Untimed(piles, 2);
+    TakeTurns(piles, results, false, kSettledFrames);
+    run.counted = pile.Counted();
+    run.escaped = pile.OutOfTheMould();
+    KeepFastest(game, run);
+}
+
 // ---------------------------------------------------------------- report
 
-void Report(int count, const Result& engine, const Result& bare) {
+void Report(int count, const Result& engine, const Result& bare, const Result& game) {
     const std::size_t tail = engine.pourMs.size() * 9 / 10;
+    const std::size_t gameTail = game.pourMs.size() * 9 / 10;
     const double enginePour = Mean(engine.pourMs), barePour = Mean(bare.pourMs);
     const double engineTail = Mean(engine.pourMs, tail), bareTail = Mean(bare.pourMs, tail);
-    std::printf("%6d  pour (mean)       %8.3f  %8.3f  %6.2f\n", count, enginePour, barePour,
-                enginePour / barePour);
-    std::printf("%6d  pour (last tenth) %8.3f  %8.3f  %6.2f\n", count, engineTail, bareTail,
-                engineTail / bareTail);
+    std::printf("%6d  pour (mean)       %8.3f  %8.3f  %6.2f  %8.3f\n", count, enginePour, barePour,
+                enginePour / barePour, Mean(game.pourMs));
+    std::printf("%6d  pour (last tenth) %8.3f  %8.3f  %6.2f  %8.3f\n", count, engineTail, bareTail,
+                engineTail / bareTail, Mean(game.pourMs, gameTail));
     const double engineSettled = Mean(engine.settledMs), bareSettled = Mean(bare.settledMs);
-    std::printf("%6d  settled           %8.3f  %8.3f  %6.2f\n", count, engineSettled, bareSettled,
-                engineSettled / bareSettled);
+    std::printf("%6d  settled           %8.3f  %8.3f  %6.2f  %8.3f\n", count, engineSettled,
+                bareSettled, engineSettled / bareSettled, Mean(game.settledMs));
     std::printf("%6d  raycast           %8.3f\n", count, engine.raycastMs);
-    std::printf("%6d  counted %d / %d, out of the mould %d / %d (engine / bare)\n", count,
-                engine.counted, bare.counted, engine.escaped, bare.escaped);
+    std::printf("%6d  counted %d / %d / %d, out of the mould %d / %d / %d (engine / bare / game)\n",
+                count, engine.counted, bare.counted, game.counted, engine.escaped, bare.escaped,
+                game.escaped);
     std::fflush(stdout);
 }
 
@@ -631,28 +771,34 @@ void Report(int count, const Result& engine, const Result& bare) {
 
 int main(int argc, char** argv) {
     std::vector<int> counts;
-    bool engineSide = true, bareSide = true;
+    bool engineSide = true, bareSide = true, gameSide = true;
     int repeats = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--repeat" && i + 1 < argc) {
             repeats = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--engine") {
-            bareSide = false;
+            bareSide = gameSide = false;
         } else if (argument == "--bare") {
-            engineSide = false;
+            engineSide = gameSide = false;
+        } else if (argument == "--game") {
+            engineSide = bareSide = false;
         } else {
             counts.push_back(std::atoi(argv[i]));
         }
     }
     if (counts.empty()) counts = {500, 1000, 2000};
     std::printf("physics_pile: processor milliseconds per fixed step of %.2f s\n", kStep);
-    std::printf("%6s  %-17s %8s  %8s  %6s\n", "balls", "phase", "engine", "bare", "ratio");
+    std::printf("%6s  %-17s %8s  %8s  %6s  %8s\n", "balls", "phase", "engine", "bare", "ratio",
+                "game");
     for (int count : counts) {
         if (count <= 0) continue;
-        Result bare, engine;
-        for (int run = 0; run < repeats; ++run) RunOnce(count, engineSide, bareSide, engine, bare);
-        Report(count, engineSide ? engine : bare, bareSide ? bare : engine);
+        Result bare, engine, game;
+        for (int run = 0; run < repeats; ++run) {
+            if (engineSide || bareSide) RunOnce(count, engineSide, bareSide, engine, bare);
+            if (gameSide) RunGameBalls(count, game);
+        }
+        Report(count, engineSide ? engine : bare, bareSide ? bare : engine, game);
     }
     return 0;
 }

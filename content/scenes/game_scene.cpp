@@ -17,6 +17,7 @@
 #include "content/scenes/world/catalogue_builder.h"
 #include "content/scenes/world/effects_builder.h"
 #include "content/scenes/world/fill_items_builder.h"
+#include "content/scenes/world/sound_builder.h"
 #include "content/scenes/world/tools_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -29,6 +30,7 @@
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/screen_manager.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -44,6 +46,7 @@ struct Screens {
     GameObject* colorWheel = nullptr;
     GameObject* dragHint = nullptr;
     ResultBuilder::Parts result;
+    SettingsBuilder::Parts settings;
 };
 
 Transform* BuildCanvas(SceneBuilder& scene) {
@@ -60,7 +63,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
-    SettingsBuilder::Build(canvas);
+    screens.settings = SettingsBuilder::Build(canvas);
     return screens;
 }
 
@@ -98,6 +101,8 @@ void GameScene::Build() {
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
+    scene.Root("ScreenManager")->AddComponent<ScreenManager>();
+    SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);

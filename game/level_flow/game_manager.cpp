@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
+#include "game/balls/helper_script.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
@@ -405,4 +406,64 @@ void GameManager::ResetTools() const {
         _CleanerController->OnLevelReset();
         _CleanerController->gameObject()->SetActive(false);
     }
+}
+
+void GameManager::ReturnBall(Transform* ball) {
+    if (ball == nullptr) return;
+    if (_IsAtDeformStage || _IsAtCleaningStage) {
+        Debug::Log("Destroyed : " + ball->gameObject()->name, ball->gameObject());
+        Destroy(ball->gameObject());
+        return;
+    }
+    const bool inStock =
+        std::any_of(_SelectedAreaBallList.begin(), _SelectedAreaBallList.end(),
+                    [ball](const Ref<Transform>& stocked) { return stocked.get() == ball; });
+    if (inStock) return;
+    if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ReturnToPool();
+}
+
+void GameManager::UpdateBallPercentOnTarget(AreaInfo* area) {
+    if (area == nullptr) return;
+    long capacity = 0, balls = 0;
+    for (const Ref<AreaInfo>& each : _Areas) {
+        if (!each) continue;
+        capacity += each->_BallCapacity;
+        balls += static_cast<long>(each->_BallsInArea.size());
+    }
+    const long fill =
+        capacity > 0 ? std::clamp(std::min(balls, capacity) * 100 / capacity, 0L, 100L) : 0;
+    if (_MinPercentForDeformStage <= static_cast<float>(fill) / 100.0f && !_IsAtDeformStage &&
+        _DeformBtn && !_DeformBtn->activeSelf()) {
+        ShowDeformBtn();
+    }
+}
+
+void GameManager::OnAreaFilled(AreaInfo* area) {
+    if (_IsAtDeformStage || (_DeformBtn && _DeformBtn->activeSelf())) return;
+    if (std::find(_FilledAreas.begin(), _FilledAreas.end(), area) == _FilledAreas.end()) {
+        _FilledAreas.emplace_back(area);
+    }
+    if (_FilledAreas.size() == _Areas.size())
+        Invoke([this] { ShowDeformBtn(); }, 1.0f, "ShowDeformBtn");
+}
+
+void GameManager::ShowFeedbackParticle(bool correctPlace) {
+    // Particles here carry a colour rather than a material: the emoji
+    // material's colour tints them.
+    const std::shared_ptr<Material>& emoji = correctPlace ? _HappyEmojiMat : _SadEmojiMat;
+    if (_PSR && emoji) _PSR->startColor = emoji->color;
+}
+
+bool GameManager::IsLastArea(const AreaInfo* area) const {
+    return std::none_of(_Areas.begin(), _Areas.end(), [area](const Ref<AreaInfo>& other) {
+        return other && other.get() != area && !other->_AppreciationParticles.empty();
+    });
+}
+
+void GameManager::ShowDeformBtn() {
+    if (!_IsAtDeformStage) SetActiveIfAlive(_DeformBtn, true);
+}
+
+void GameManager::OnBallBlocked(GameObject* ball) {
+    if (ball != nullptr) Destroy(ball);
 }

@@ -160,6 +160,23 @@ public:
     // moments; true when an interstitial was asked for.
     bool RequestInterstitialIfDue();
 
+    // The colour wheel's choice. Small form: it records the fill colour; the
+    // full fill stage also builds the stock of balls in it.
+    void OnAreaTapped(Color col) { _CurrentColor = col; }
+
+    // What the areas and the balls report during the fill stage.
+    // Takes back a ball an area did not keep: destroyed in the melt and clean
+    // stages, returned to its pool otherwise unless it is still in the stock.
+    void ReturnBall(Transform* ball);
+    void UpdateBallPercentOnTarget(AreaInfo* area);
+    void OnAreaFilled(AreaInfo* area);
+    void ShowFeedbackParticle(bool correctPlace);
+    // True when no area other than `area` has celebrations pending.
+    bool IsLastArea(const AreaInfo* area) const;
+    void ShowDeformBtn();
+    // An obstacle swallowed the ball.
+    void OnBallBlocked(GameObject* ball);
+
     // Touch input of the fill stage.
     void OnFingerTouched(Vector3 pos);
     void OnStopAreaTap(Vector3 pos);

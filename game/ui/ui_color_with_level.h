@@ -1,12 +1,33 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
 
 using namespace engine;
 
-// Small form of the per-level theming of the level's interface colours: the catalogue's
-// call at each level start; the full theming component replaces it.
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+// Recolours a group of interface elements with the colour of the level
+// being played: one colour per catalogue level, in level order.
 class UIColorWithLevel : public MonoBehaviour {
 public:
-    void SetUI() {}
+    std::vector<Color> _Levelcolors;
+    std::vector<Ref<Image>> _Images;
+    std::vector<Ref<Text>> _Texts;
+    // Texts whose outline takes the colour (the toolkit's outline is a
+    // setting of the text).
+    std::vector<Ref<Text>> _Outlines;
+    bool _CheckColor = false;
+    int _SetDebugLevel = 1;
+
+    void Update() override;
+    // At every level start.
+    void SetUI();
+    void ChangeColor(int level);
 };

@@ -6,12 +6,16 @@
 namespace engine {
 class GameObject;
 class RectTransform;
+struct Vector3;
 }  // namespace engine
 
 using namespace engine;
 
+class AreaInfo;
+
 // Small form of the heads-up display: the items the level controller shows
-// and hides, and the calls it makes; the full display replaces it.
+// and hides, the calls it makes and the coins picked up in play; the full
+// display replaces it.
 class UIManager : public MonoBehaviour {
 public:
     Ref<GameObject> _UndoBtn;
@@ -24,4 +28,8 @@ public:
     void OnLevelStarted() {}
     void OnLevelReset() {}
     void ShowCustomDesign() {}
+    // A ball picked up a coin at `position`: one coin is credited.
+    void AnimateCoinInGP(Vector3 position);
+    // An area took its first ball; nothing shown changes.
+    void SelectArea(AreaInfo* /*area*/) {}
 };

@@ -21,6 +21,12 @@ class ScreenStyle {
 public:
     static inline const Color kPanel{0.10f, 0.12f, 0.18f, 0.6f};
     static inline const Color kButton{0.20f, 0.55f, 0.95f, 1.0f};
+    // Dark plum for text on light cards; violet for the main action, calm
+    // blue for secondary ones, coral for what cannot be undone.
+    static inline const Color kInk{0.263f, 0.196f, 0.373f, 1.0f};
+    static inline const Color kAccent{0.643f, 0.420f, 0.902f, 1.0f};
+    static inline const Color kSecondary{0.357f, 0.655f, 0.910f, 1.0f};
+    static inline const Color kWarning{0.941f, 0.478f, 0.353f, 1.0f};
     static constexpr Vector2 kButtonSize{260.0f, 120.0f};
 
     // A rounded button with a label, anchored at `anchor` of its parent.

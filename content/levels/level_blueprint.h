@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/levels/level_data.h"
+#include "engine/math/bounds.h"
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/render/mesh.h"
+
+using namespace engine;
+
+// Where one area's paint goes in the filled piece's texture: no two areas
+// share any of it.
+struct LevelUvRect {
+    Vector2 min;
+    Vector2 max;
+};
+
+// One area of a level: what its `AreaInfo` is configured with and the part
+// of the filled piece that shows it. Positions are in the level's own space.
+struct LevelAreaBlueprint {
+    // "Area_1", "Area_2", ...: the area's object and its filled mesh.
+    std::string name;
+    int paletteIndex = 0;
+    Color colour;
+    int capacity = 0;
+    int cellCount = 0;
+    // Box triggers that together cover the region's cells.
+    std::vector<Bounds> triggers;
+    std::shared_ptr<Mesh> filledMesh;
+    LevelUvRect uv;
+};
+
+// Everything a level template is made of, built from its file: plain data
+// and meshes, ready to be put into objects of a scene.
+struct LevelBlueprint {
+    LevelData data;
+    std::vector<LevelAreaBlueprint> areas;
+    // The mould: drawn and used as its static mesh collider.
+    std::shared_ptr<Mesh> carvedPiece;
+    // The picture in its colours (the target and the gallery piece).
+    std::shared_ptr<Mesh> completeProduct;
+    std::vector<Vector3> coins;
+    LevelCameraPose camera;
+    // The picture's extent in x and z; the level's origin is its centre.
+    Vector2 size;
+    // `LevelDetailScript` heights and the filled piece's start height.
+    float yPosForPaint = 0.0f;
+    float newYPos = 0.0f;
+    float filledStartY = 0.0f;
+    // The cup's target height: balls land and slide at it.
+    float landingHeight = 0.0f;
+
+    int TotalBalls() const {
+        int total = 0;
+        for (const LevelAreaBlueprint& area : areas) total += area.capacity;
+        return total;
+    }
+};

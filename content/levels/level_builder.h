@@ -1,0 +1,21 @@
+#pragma once
+
+#include "content/levels/level_blueprint.h"
+#include "content/levels/level_data.h"
+
+// Turns a checked level file into everything its level template is made
+// of: the areas with their capacities and triggers, the carved and filled
+// pieces, the product, the coins and a camera pose.
+class LevelBuilder {
+public:
+    // The game camera's vertical field of view and the portrait screen's
+    // width over height, which the default camera pose frames the mould for.
+    static constexpr float kCameraFieldOfView = 50.0f;
+    static constexpr float kPortraitAspect = 9.0f / 16.0f;
+    static constexpr float kCameraPitch = 55.0f;
+
+    static LevelBlueprint Build(const LevelData& level);
+    // Sees the whole picture in portrait, in the upper middle of the screen
+    // (the wheel and the cup's controls take the lower third).
+    static LevelCameraPose FramingPose(Vector2 size);
+};

@@ -1,0 +1,404 @@
+#include "content/levels/level_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "content/levels/ball_palette.h"
+#include "content/levels/level_regions.h"
+
+using namespace engine;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr float kMinCellSize = 0.1f;
+// Far beyond any level that fits a phone screen; keeps a damaged file from
+// asking for millions of cells.
+constexpr std::size_t kMaxPictureSide = 48;
+constexpr long long kMaxLevelNumber = 9999;
+constexpr float kMaxCellSize = 0.6f;
+const std::set<std::string> kFields = {"number",  "name",      "product", "flags", "palette",
+                                       "picture", "cell_size", "coins",   "theme", "camera"};
+const std::set<std::string> kFlags = {"bonus", "special", "custom_design", "liquid"};
+
+// Where things are in the text, so that a message can name the line: the
+// parsed value has no positions of its own.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+
+    int LineAt(std::size_t offset) const {
+        offset = std::min(offset, text_.size());
+        return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + offset, '\n'));
+    }
+    // Offset of `"key"` used as a key, searched from `from`; npos if absent.
+    std::size_t KeyOffset(const std::string& key, std::size_t from = 0) const {
+        const std::string quoted = "\"" + key + "\"";
+        for (std::size_t at = text_.find(quoted, from); at != std::string_view::npos;
+             at = text_.find(quoted, at + 1)) {
+            std::size_t next = at + quoted.size();
+            while (next < text_.size() && std::isspace(static_cast<unsigned char>(text_[next]))) {
+                ++next;
+            }
+            if (next < text_.size() && text_[next] == ':') return at;
+        }
+        return std::string_view::npos;
+    }
+    int KeyLine(const std::string& key, const std::string& parent = "") const {
+        std::size_t from = 0;
+        if (!parent.empty()) {
+            from = KeyOffset(parent);
+            if (from == std::string_view::npos) from = 0;
+        }
+        const std::size_t at = KeyOffset(key, from);
+        return at == std::string_view::npos ? 1 : LineAt(at);
+    }
+    // Line of the index-th element of the array under `key`.
+    int ElementLine(const std::string& key, std::size_t index) const {
+        const std::size_t keyAt = KeyOffset(key);
+        if (keyAt == std::string_view::npos) return 1;
+        std::size_t at = text_.find('[', keyAt);
+        if (at == std::string_view::npos) return LineAt(keyAt);
+        std::size_t element = 0;
+        int depth = 0;
+        bool startOfElement = true;
+        for (++at; at < text_.size(); ++at) {
+            const char c = text_[at];
+            if (std::isspace(static_cast<unsigned char>(c))) continue;
+            if (startOfElement && depth == 0) {
+                if (element == index) return LineAt(at);
+                startOfElement = false;
+            }
+            if (c == '"') {
+                at = ClosingQuote(at);
+                if (at == std::string_view::npos) break;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth-- == 0) {
+                break;
+            } else if (c == ',' && depth == 0) {
+                ++element;
+                startOfElement = true;
+            }
+        }
+        return LineAt(keyAt);
+    }
+
+private:
+    std::size_t ClosingQuote(std::size_t open) const {
+        for (std::size_t at = open + 1; at < text_.size(); ++at) {
+            if (text_[at] == '\\') {
+                ++at;
+            } else if (text_[at] == '"') {
+                return at;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    std::string_view text_;
+};
+
+// Collects the first fault; every check after it is skipped.
+class Checker {
+public:
+    Checker(const std::string& fileName, std::string_view text) : file_(fileName), lines_(text) {}
+
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    const TextLines& lines() const { return lines_; }
+
+    void Fail(int line, const std::string& reason) {
+        if (failed()) return;
+        error_ = file_ + ":" + std::to_string(line) + ": " + reason;
+    }
+    void FailAtKey(const std::string& key, const std::string& reason,
+                   const std::string& parent = "") {
+        Fail(lines_.KeyLine(key, parent), reason);
+    }
+
+private:
+    std::string file_;
+    TextLines lines_;
+    std::string error_;
+};
+
+std::string TypeName(const Json& value) {
+    if (value.is_number_integer()) return "a whole number";
+    if (value.is_number()) return "a number";
+    const std::string type = value.type_name();
+    return (type == "array" || type == "object" ? "an " : "a ") + type;
+}
+
+bool Expect(Checker& check, const Json& value, bool typeIsRight, const std::string& key,
+            const std::string& wanted, const std::string& parent = "") {
+    if (typeIsRight) return true;
+    const std::string field = parent.empty() ? key : parent + "." + key;
+    check.FailAtKey(key, "field '" + field + "' must be " + wanted + ", not " + TypeName(value),
+                    parent);
+    return false;
+}
+
+void ReadFlags(Checker& check, const Json& flags, LevelData& level) {
+    if (!Expect(check, flags, flags.is_object(), "flags", "an object")) return;
+    for (const auto& [key, value] : flags.items()) {
+        if (!kFlags.count(key)) {
+            check.FailAtKey(
+                key, "unknown flag '" + key + "' (bonus, special, custom_design, liquid)", "flags");
+            return;
+        }
+        if (!Expect(check, value, value.is_boolean(), key, "true or false", "flags")) return;
+        const bool on = value.get<bool>();
+        if (key == "bonus") level.bonus = on;
+        if (key == "special") level.special = on;
+        if (key == "custom_design") level.customDesign = on;
+        if (key == "liquid") level.liquid = on;
+    }
+}
+
+void ReadPalette(Checker& check, const Json& palette, LevelData& level) {
+    if (!Expect(check, palette, palette.is_object(), "palette", "an object")) return;
+    if (palette.empty()) {
+        check.FailAtKey("palette", "palette is empty");
+        return;
+    }
+    for (const auto& [key, value] : palette.items()) {
+        const int line = check.lines().KeyLine(key, "palette");
+        if (key.size() != 1 || key == "." || std::isspace(static_cast<unsigned char>(key[0]))) {
+            check.Fail(line, "palette key '" + key + "' must be one character other than '.'");
+            return;
+        }
+        if (!value.is_string()) {
+            check.Fail(line,
+                       "palette entry '" + key + "' must be a colour name, not " + TypeName(value));
+            return;
+        }
+        const std::string name = value.get<std::string>();
+        const std::optional<BallPalette::Entry> entry = BallPalette::Find(name);
+        if (!entry) {
+            check.Fail(line, "unknown colour '" + name + "' (" + BallPalette::Names() + ")");
+            return;
+        }
+        for (const LevelPaletteEntry& other : level.palette) {
+            if (other.colourName == name) {
+                check.Fail(line, "colour '" + name + "' is given twice in the palette");
+                return;
+            }
+        }
+        level.palette.push_back({key[0], name, entry->colour});
+    }
+}
+
+void ReadPicture(Checker& check, const Json& picture, LevelData& level) {
+    if (!Expect(check, picture, picture.is_array(), "picture", "an array of rows")) return;
+    if (picture.empty()) {
+        check.FailAtKey("picture", "empty picture: it needs at least one row");
+        return;
+    }
+    if (picture.size() > kMaxPictureSide) {
+        check.FailAtKey("picture", "picture has " + std::to_string(picture.size()) +
+                                       " rows, at most 48 are allowed");
+        return;
+    }
+    for (std::size_t row = 0; row < picture.size(); ++row) {
+        const int line = check.lines().ElementLine("picture", row);
+        const std::string where = "picture row " + std::to_string(row + 1) + ": ";
+        if (!picture[row].is_string()) {
+            check.Fail(line, where + "must be a text, not " + TypeName(picture[row]));
+            return;
+        }
+        const std::string text = picture[row].get<std::string>();
+        if (text.size() > kMaxPictureSide) {
+            check.Fail(line, where + "has " + std::to_string(text.size()) +
+                                 " cells, at most 48 are allowed");
+            return;
+        }
+        if (row > 0 && text.size() != level.picture.front().size()) {
+            check.Fail(line, where + "has " + std::to_string(text.size()) + " cells, row 1 has " +
+                                 std::to_string(level.picture.front().size()) + " (ragged rows)");
+            return;
+        }
+        for (std::size_t column = 0; column < text.size(); ++column) {
+            if (text[column] != '.' && level.PaletteIndexOf(text[column]) < 0) {
+                check.Fail(line, where + "unknown colour character '" +
+                                     std::string(1, text[column]) + "' at column " +
+                                     std::to_string(column + 1));
+                return;
+            }
+        }
+        level.picture.push_back(text);
+    }
+    const bool anyCell = std::any_of(level.picture.begin(), level.picture.end(), [](const auto& r) {
+        return r.find_first_not_of('.') != std::string::npos;
+    });
+    if (!anyCell) check.FailAtKey("picture", "empty picture: every cell is '.'");
+}
+
+void CheckPaletteUsed(Checker& check, const LevelData& level) {
+    for (const LevelPaletteEntry& entry : level.palette) {
+        const bool used =
+            std::any_of(level.picture.begin(), level.picture.end(),
+                        [&](const auto& r) { return r.find(entry.symbol) != std::string::npos; });
+        if (!used) {
+            check.Fail(check.lines().KeyLine(std::string(1, entry.symbol), "palette"),
+                       "palette colour '" + std::string(1, entry.symbol) + "' (" +
+                           entry.colourName + ") is not used in the picture");
+            return;
+        }
+    }
+}
+
+std::optional<Vector3> ReadVector(Checker& check, const Json& value, const std::string& key) {
+    const bool ok =
+        value.is_array() && value.size() == 3 &&
+        std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
+    if (!Expect(check, value, ok, key, "an array of three numbers", "camera")) return std::nullopt;
+    return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+void ReadCamera(Checker& check, const Json& camera, LevelData& level) {
+    if (!Expect(check, camera, camera.is_object(), "camera", "an object")) return;
+    for (const std::string key : {"position", "rotation"}) {
+        if (!camera.contains(key)) {
+            check.FailAtKey("camera", "field 'camera' needs '" + key + "'");
+            return;
+        }
+    }
+    const std::optional<Vector3> position = ReadVector(check, camera["position"], "position");
+    const std::optional<Vector3> rotation = ReadVector(check, camera["rotation"], "rotation");
+    if (position && rotation) level.camera = LevelCameraPose{*position, *rotation};
+}
+
+void ReadCoins(Checker& check, const Json& coins, LevelData& level) {
+    if (!Expect(check, coins, coins.is_array(), "coins", "an array of [column, row] pairs")) return;
+    for (const Json& coin : coins) {
+        const bool pair = coin.is_array() && coin.size() == 2 && coin[0].is_number_integer() &&
+                          coin[1].is_number_integer();
+        if (!pair) {
+            check.FailAtKey("coins", "each coin must be a [column, row] pair of whole numbers");
+            return;
+        }
+        // Written 1-based like the messages; kept 0-based. Anything out of
+        // the picture's range is off it.
+        const auto index = [](const Json& v) {
+            const long long n = v.get<long long>();
+            return n < 1 || n > static_cast<long long>(kMaxPictureSide) ? -1
+                                                                        : static_cast<int>(n) - 1;
+        };
+        const LevelCell cell{index(coin[0]), index(coin[1])};
+        if (level.CellAt(cell.column, cell.row) == '.') {
+            check.FailAtKey("coins", "coin at column " + coin[0].dump() + ", row " +
+                                         coin[1].dump() + " is not on a cell of the picture");
+            return;
+        }
+        level.coins.push_back(cell);
+    }
+}
+
+void ReadScalars(Checker& check, const Json& root, LevelData& level) {
+    const Json& number = root["number"];
+    if (!Expect(check, number, number.is_number_integer(), "number", "a whole number")) return;
+    const long long value = number.get<long long>();
+    level.numberLine = check.lines().KeyLine("number");
+    if (value < 1 || value > kMaxLevelNumber) {
+        check.FailAtKey("number", "field 'number' must be from 1 to 9999");
+        return;
+    }
+    level.number = static_cast<int>(value);
+    for (const std::string key : {"name", "product"}) {
+        const Json& value = root[key];
+        if (!Expect(check, value, value.is_string(), key, "a text")) return;
+        if (value.get<std::string>().empty()) check.FailAtKey(key, "field '" + key + "' is empty");
+    }
+    if (check.failed()) return;
+    level.name = root["name"].get<std::string>();
+    level.product = root["product"].get<std::string>();
+    if (root.contains("cell_size")) {
+        const Json& size = root["cell_size"];
+        if (!Expect(check, size, size.is_number(), "cell_size", "a number")) return;
+        level.cellSize = size.get<float>();
+        if (level.cellSize < kMinCellSize || level.cellSize > kMaxCellSize) {
+            check.FailAtKey("cell_size", "field 'cell_size' must be between 0.1 and 0.6 (metres)");
+        }
+    }
+    if (root.contains("theme")) {
+        const Json& theme = root["theme"];
+        if (!Expect(check, theme, theme.is_string(), "theme", "a text")) return;
+        level.theme = theme.get<std::string>();
+        if (!BallPalette::MouldPastel(level.theme)) {
+            check.FailAtKey("theme", "unknown theme '" + level.theme + "' (blue, pink, mint)");
+        }
+    }
+}
+
+void CheckRegionsHoldBalls(Checker& check, const LevelData& level) {
+    for (const LevelRegion& region : LevelRegions::Find(level)) {
+        if (region.capacity >= 1) continue;
+        const LevelCell first = region.cells.front();
+        check.Fail(check.lines().ElementLine("picture", static_cast<std::size_t>(first.row)),
+                   "picture row " + std::to_string(first.row + 1) + ": region of '" +
+                       std::string(1, level.palette[region.paletteIndex].symbol) + "' at column " +
+                       std::to_string(first.column + 1) + " is too small to hold a ball");
+        return;
+    }
+}
+
+void ReadLevel(Checker& check, const Json& root, LevelData& level) {
+    if (!root.is_object()) {
+        check.Fail(1, "a level file must hold one JSON object");
+        return;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (!kFields.count(key)) check.FailAtKey(key, "unknown field '" + key + "'");
+    }
+    for (const std::string key : {"number", "name", "product", "palette", "picture"}) {
+        if (!root.contains(key)) check.Fail(1, "missing field '" + key + "'");
+    }
+    if (check.failed()) return;
+    ReadScalars(check, root, level);
+    if (!check.failed() && root.contains("flags")) ReadFlags(check, root["flags"], level);
+    if (!check.failed()) ReadPalette(check, root["palette"], level);
+    if (!check.failed()) ReadPicture(check, root["picture"], level);
+    if (!check.failed()) CheckPaletteUsed(check, level);
+    if (!check.failed() && root.contains("coins")) ReadCoins(check, root["coins"], level);
+    if (!check.failed() && root.contains("camera")) ReadCamera(check, root["camera"], level);
+    if (!check.failed()) CheckRegionsHoldBalls(check, level);
+}
+
+// nlohmann's message after its "[json.exception...] parse error at line L,
+// column C: " prefix; the line is given separately.
+std::string ParseReason(const std::string& what) {
+    const std::size_t colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+LevelFile::Result LevelFile::Parse(std::string_view text, const std::string& fileName) {
+    Checker check(fileName, text);
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        const std::size_t byte = error.byte == 0 ? 0 : error.byte - 1;
+        check.Fail(check.lines().LineAt(byte), "bad JSON: " + ParseReason(error.what()));
+        return {std::nullopt, check.error()};
+    }
+    LevelData level;
+    level.fileName = fileName;
+    ReadLevel(check, root, level);
+    if (check.failed()) return {std::nullopt, check.error()};
+    return {std::move(level), ""};
+}
+
+LevelFile::Result LevelFile::Load(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, path.string() + ":1: cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path.string());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/levels/level_blueprint.h"
+#include "content/levels/level_regions.h"
+#include "engine/math/color.h"
+#include "engine/render/mesh.h"
+
+using namespace engine;
+
+// The meshes of a level, built from its picture cell by cell but with
+// coplanar faces merged (one quad per rectangle of a region, one wall per
+// straight run of boundary), so a large level stays cheap to draw.
+class LevelMeshes {
+public:
+    // Colours of the mould; the floor of each region takes a little of its
+    // area's colour so the regions read at a glance.
+    struct MouldLook {
+        Color floor;
+        Color wall;
+        float regionTint = 0.16f;
+    };
+
+    static MouldLook LookFor(const LevelData& level);
+
+    // The plate with bevelled walls along every region boundary and along the
+    // outline, standing on y = 0.
+    static std::shared_ptr<Mesh> CarvedPiece(const LevelData& level,
+                                             const std::vector<LevelRegion>& regions,
+                                             const MouldLook& look);
+    // One slab per region with uvs inside `uv` (white: the melt stage paints it).
+    static std::shared_ptr<Mesh> FilledArea(const LevelData& level,
+                                            const std::vector<LevelRegion>& regions,
+                                            std::size_t region, const LevelUvRect& uv);
+    // Disjoint uv rectangles, one per region, with the same scale for all.
+    static std::vector<LevelUvRect> UvLayout(const std::vector<LevelRegion>& regions);
+    // The picture as a flat tile in its colours.
+    static std::shared_ptr<Mesh> CompleteProduct(const LevelData& level,
+                                                 const std::vector<LevelRegion>& regions);
+};

@@ -1,0 +1,99 @@
+#include "content/prefabs/ball_template.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/color.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/balls/ball_controller.h"
+#include "game/balls/ball_helper.h"
+#include "services/pool/spawn_pool.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLayerCount = 32;
+// The splat starts as a disc the size of the ball's shadow and spreads to a
+// little over twice the ball's width as the ball sinks, so neighbouring
+// splats close up into one coat of colour.
+constexpr float kSplatRadius = BallTemplate::kRadius * 0.6f;
+constexpr float kSplatThickness = 0.004f;
+constexpr float kSplatFinalSpread = 3.6f;
+// Seconds under the melt tool for a ball to sink completely: a swipe over
+// a patch of balls melts it in about one pass.
+constexpr float kMeltTime = 0.6f;
+// The splat lies on the surface the ball rests on.
+constexpr float kSplatHeight = -BallTemplate::kRadius + kSplatThickness * 0.5f;
+
+GameObject* MeshChild(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                      std::shared_ptr<Material> material) {
+    GameObject* child = GameObject::Create(name, parent);
+    child->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    child->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return child;
+}
+
+void AddSplat(Transform* ball) {
+    GameObject* splat =
+        MeshChild("MeltChild", ball, Mesh::Cylinder(kSplatRadius, kSplatThickness, 16),
+                  Material::Create(Color::white(), ShaderKind::Lit));
+    splat->transform()->SetLocalPosition(Vector3(0.0f, kSplatHeight, 0.0f));
+    splat->SetActive(false);
+}
+
+void AddDetectionCollider(Transform* ball) {
+    GameObject* detection = GameObject::Create("AreaDetectionCollider", ball);
+    detection->tag = "Ball";
+    detection->SetLayer(BallTemplate::kDetectionLayer);
+    auto* trigger = detection->AddComponent<SphereCollider>();
+    trigger->SetRadius(BallTemplate::kRadius);
+    trigger->SetIsTrigger(true);
+}
+
+}  // namespace
+
+void BallTemplate::SetUpLayers() {
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        Physics::IgnoreLayerCollision(kDetectionLayer, layer, layer != kAreaLayer);
+    }
+}
+
+GameObject* BallTemplate::Build(const std::string& shape, std::shared_ptr<Mesh> mesh,
+                                Transform* parent) {
+    GameObject* ball = GameObject::Create("Ball_" + shape, parent);
+    ball->SetActive(false);
+    ball->tag = "Ball";
+    ball->SetLayer(kBallLayer);
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    ball->AddComponent<SphereCollider>()->SetRadius(kRadius);
+    AddSplat(ball->transform());
+    GameObject* main = MeshChild("MainMesh", ball->transform(), std::move(mesh),
+                                 Material::Create(Color::white(), ShaderKind::Impostor));
+    AddDetectionCollider(ball->transform());
+    auto* helper = ball->AddComponent<BallHelper>();
+    helper->_MainMesh = main->GetComponent<MeshRenderer>();
+    helper->_MeltTime = kMeltTime;
+    helper->_FinalChildScale = Vector3(kSplatFinalSpread, 1.0f, kSplatFinalSpread);
+    ball->AddComponent<BallController>();
+    return ball;
+}
+
+std::vector<Ref<GameObject>> BallTemplate::BuildFillItems(Transform* parent) {
+    return {Build("Sphere", Mesh::Sphere(kRadius, 12, 8), parent),
+            Build("Cube", Mesh::Box(Vector3(1.6f, 1.6f, 1.6f) * kRadius), parent),
+            Build("Pill", Mesh::Cylinder(kRadius, 2.0f * kRadius, 10), parent)};
+}
+
+void BallTemplate::Preload(SpawnPool& pool, const std::vector<Ref<GameObject>>& items, int count) {
+    for (const Ref<GameObject>& item : items) {
+        if (item) pool.Preload(item.get(), count);
+    }
+}

@@ -1,0 +1,243 @@
+#include "game/balls/area_info.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
+#include "game/balls/ball_helper.h"
+#include "game/balls/despawn_to_pool.h"
+#include "game/balls/helper_script.h"
+#include "game/feedback/sound_manager.h"
+#include "game/level_flow/game_manager.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/user_appreciation.h"
+#include "services/pool/pool_registry.h"
+#include "services/pool/spawn_pool.h"
+
+using namespace engine;
+
+namespace {
+
+// The level controller's default for an area that counts as filled.
+constexpr float kDefaultCompletionPercentage = 0.95f;
+
+bool Gone(const Ref<Transform>& ball) { return !ball || !ball->gameObject()->activeInHierarchy(); }
+
+void DropGone(std::vector<Ref<Transform>>& balls) { std::erase_if(balls, Gone); }
+
+bool Listed(const std::vector<Ref<Transform>>& balls, const Transform* ball) {
+    return std::any_of(balls.begin(), balls.end(),
+                       [ball](const Ref<Transform>& listed) { return listed.get() == ball; });
+}
+
+bool Remove(std::vector<Ref<Transform>>& balls, const Transform* ball) {
+    const auto found =
+        std::find_if(balls.begin(), balls.end(),
+                     [ball](const Ref<Transform>& listed) { return listed.get() == ball; });
+    if (found == balls.end()) return false;
+    balls.erase(found);
+    return true;
+}
+
+bool Frozen(const Rigidbody& body) {
+    return body.isKinematic() || body.constraints() == RigidbodyConstraints::FreezeAll;
+}
+
+GameManager* Controller() { return GameManager::Instance.get(); }
+
+}  // namespace
+
+void AreaInfo::Start() { Initialize(); }
+
+void AreaInfo::Initialize() {
+    _BallsInArea.clear();
+    _CorrectBallsInArea.clear();
+    _BallCount = 0;
+    _IsCompleted = false;
+    _AppreciationParticles.clear();
+    if (UserAppreciation::Instance) {
+        _AppreciationParticles = UserAppreciation::Instance->_AreaCompletionParticles;
+    }
+    std::stable_sort(_AppreciationParticles.begin(), _AppreciationParticles.end(),
+                     [](const AppreciationReq& a, const AppreciationReq& b) {
+                         return a._CompletePercentage < b._CompletePercentage;
+                     });
+}
+
+void AreaInfo::OnTriggerEnter(Collider* other) {
+    if (!other->CompareTag("Ball")) return;
+    DropGone(_BallsInArea);
+    // The ball's own collider, or its detection collider just below it.
+    Transform* ball = other->transform();
+    BallHelper* helper = other->gameObject()->GetComponent<BallHelper>();
+    if (helper == nullptr) {
+        helper = other->gameObject()->GetComponentInParent<BallHelper>(true);
+        if (helper == nullptr || ball->parent() == nullptr) return;
+        ball = ball->parent();
+    }
+    if (helper->_DroppedArea || Listed(_BallsInArea, ball)) return;
+    CountBall(ball, *helper, *other);
+}
+
+void AreaInfo::CountBall(Transform* ball, BallHelper& helper, Collider& entering) {
+    GameManager* controller = Controller();
+    if (_IsCompleted) {
+        if (static_cast<int>(_BallsInArea.size()) == _BallCapacity) {
+            if (controller != nullptr) {
+                controller->ReturnBall(ball);
+                controller->UpdateBallPercentOnTarget(this);
+            }
+            return;
+        }
+        _IsCompleted = false;
+    }
+    WakeUpFrozenBalls();
+    if (_BallsInArea.empty()) {
+        _BallColorInArea = helper.BallColor();
+        if (controller != nullptr && controller->_UIManager)
+            controller->_UIManager->SelectArea(this);
+    }
+    const bool correct = CheckColour(ball, helper);
+    if (controller != nullptr) controller->ShowFeedbackParticle(correct);
+    _BallCount = static_cast<int>(_BallsInArea.size()) + 1;
+    if (controller != nullptr &&
+        static_cast<float>(_BallCount) / static_cast<float>(_BallCapacity) >
+            CompletionPercentage()) {
+        controller->OnAreaFilled(this);
+    }
+    AcceptBall(ball, helper, entering);
+    ReleaseCompletionEffect();
+    if (controller != nullptr) controller->UpdateBallPercentOnTarget(this);
+}
+
+void AreaInfo::WakeUpFrozenBalls() {
+    _Frozen = false;
+    for (const Ref<Transform>& ball : _BallsInArea) {
+        const Rigidbody* body = ball ? ball->gameObject()->GetComponent<Rigidbody>() : nullptr;
+        if (body != nullptr && Frozen(*body)) {
+            _Frozen = true;
+            break;
+        }
+    }
+    if (_Frozen) DisableKinematics();
+}
+
+bool AreaInfo::CheckColour(Transform* ball, const BallHelper& helper) {
+    if (HelperScript::ColorMatchs(helper.BallColor(), _AreaColorCode)) {
+        _CorrectBallsInArea.emplace_back(ball);
+        return true;
+    }
+    ShowUndoWarning();
+    return false;
+}
+
+void AreaInfo::ShowUndoWarning() const {
+    const GameManager* controller = Controller();
+    if (controller == nullptr || controller->_UndoBtnHighlighted ||
+        controller->_CreatingCustomDesign) {
+        return;
+    }
+    if (controller->_UndoBtnAnim) controller->_UndoBtnAnim->SetEnabled(true);
+    if (controller->_UndoBtnWarnObj) controller->_UndoBtnWarnObj->SetActive(true);
+}
+
+// The ball that completes the area lands without sound or vibration, and
+// keeps the constraints it has.
+void AreaInfo::AcceptBall(Transform* ball, BallHelper& helper, Collider& entering) {
+    if (_BallCount < _BallCapacity) {
+        if (SoundManager::Instance) SoundManager::Instance->Vibrate(HapticType::HeavyImpact);
+        if (SoundManager::Instance) SoundManager::Instance->PlayBallSound();
+        _BallsInArea.emplace_back(ball);
+        helper.BallIsInArea(this);
+        Rigidbody* body = entering.gameObject()->GetComponent<Rigidbody>();
+        if (body != nullptr && body->constraints() != RigidbodyConstraints::FreezeAll) {
+            body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+        }
+        return;
+    }
+    _IsCompleted = true;
+    _BallsInArea.emplace_back(ball);
+    helper.BallIsInArea(this);
+}
+
+void AreaInfo::ReleaseCompletionEffect() {
+    GameManager* controller = Controller();
+    if (_AppreciationParticles.empty() || _BallCapacity <= 0 || controller == nullptr ||
+        controller->IsLastArea(this)) {
+        return;
+    }
+    const std::size_t filled =
+        controller->_CreatingCustomDesign ? _BallsInArea.size() : _CorrectBallsInArea.size();
+    const float fraction = static_cast<float>(filled) / static_cast<float>(_BallCapacity);
+    const AppreciationReq effect = _AppreciationParticles.front();
+    if (effect._CompletePercentage > fraction) return;
+    _AppreciationParticles.erase(_AppreciationParticles.begin());
+    SpawnPool* pool = PoolRegistry::Find(controller->_3DPool);
+    if (pool == nullptr || !effect._ParticlePrefab) return;
+    Transform* shown = pool->Spawn(effect._ParticlePrefab.get());
+    if (shown == nullptr) return;
+    const UserAppreciation* catalogue = UserAppreciation::Instance.get();
+    const float x = catalogue != nullptr ? catalogue->_XRange.random() : 0.0f;
+    const float z = catalogue != nullptr ? catalogue->_ZRange.random() : 0.0f;
+    shown->SetPosition(Vector3(x, effect._ParticlePrefab->transform()->position().y, z));
+    shown->gameObject()->SetActive(true);
+    if (auto* despawn = shown->gameObject()->GetComponent<DespawnToPool>()) despawn->Initialize();
+}
+
+float AreaInfo::CompletionPercentage() const {
+    const GameManager* controller = Controller();
+    return controller != nullptr ? controller->_CompletionPercentage : kDefaultCompletionPercentage;
+}
+
+void AreaInfo::DisableKinematics() {
+    for (const Ref<Transform>& ball : _BallsInArea) {
+        if (!ball) continue;
+        if (auto* body = ball->gameObject()->GetComponent<Rigidbody>()) body->SetIsKinematic(false);
+    }
+}
+
+void AreaInfo::DisableRigidbodies() {
+    for (const Ref<Transform>& ball : _BallsInArea) {
+        if (!ball) continue;
+        if (auto* body = ball->gameObject()->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+    }
+}
+
+bool AreaInfo::RemoveBall(Transform* ball) {
+    if (ball == nullptr) return false;
+    const bool counted = Remove(_BallsInArea, ball);
+    Remove(_CorrectBallsInArea, ball);
+    return counted;
+}
+
+void AreaInfo::RemoveDisabledBalls() {
+    DropGone(_BallsInArea);
+    _BallCount = static_cast<int>(_BallsInArea.size());
+}
+
+void AreaInfo::OnLevelReset() {
+    DropGone(_BallsInArea);
+    DropGone(_CorrectBallsInArea);
+    GameManager* controller = Controller();
+    if (controller != nullptr && (controller->_IsAtDeformStage || controller->_IsAtCleaningStage)) {
+        for (const Ref<Transform>& ball : _BallsInArea) {
+            if (ball) Destroy(ball->gameObject());
+        }
+        return;
+    }
+    // Each list is copied first: handing a ball back may change the lists.
+    for (const std::vector<Ref<Transform>>& list :
+         {std::vector<Ref<Transform>>(_BallsInArea),
+          std::vector<Ref<Transform>>(_CorrectBallsInArea)}) {
+        for (const Ref<Transform>& ball : list) {
+            if (Gone(ball) || controller == nullptr) continue;
+            controller->ReturnBall(ball.get());
+        }
+    }
+    _BallsInArea.clear();
+    _CorrectBallsInArea.clear();
+    _BallCount = 0;
+}

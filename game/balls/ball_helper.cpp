@@ -1,0 +1,252 @@
+#include "game/balls/ball_helper.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/balls/area_info.h"
+#include "game/balls/helper_script.h"
+#include "game/level_flow/game_manager.h"
+#include "game/tools/deformer_controller.h"
+#include "game/ui/ui_manager.h"
+#include "services/pool/pool_registry.h"
+#include "services/pool/spawn_pool.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kSplatName = "MeltChild";
+constexpr const char* kDetectionName = "AreaDetectionCollider";
+// The detection collider stays on this long after counting, so the area's
+// trigger has seen both colliders of the ball enter before it goes.
+constexpr float kDetectionOffDelay = 0.1f;
+// The fall path frees a landed ball this long after setting it down.
+constexpr float kReleaseDelay = 0.1f;
+// Sinking ends with the ball's centre this far under the surface.
+constexpr float kMeltFloor = -0.2f;
+// A ball this little above the melt floor is out of sight.
+constexpr float kSunkMargin = 0.03f;
+constexpr float kParkedHeight = -5.0f;
+constexpr float kLostHeight = -10.0f;
+// The share of sinking after which the ball's own mesh is hidden.
+constexpr float kHideMeshShare = 0.2f;
+
+Transform* ChildNamed(const Transform* parent, const char* name) {
+    for (Transform* child : parent->children()) {
+        if (child->gameObject()->name == name) return child;
+    }
+    return nullptr;
+}
+
+bool MeltToolDragging() {
+    const GameManager* controller = GameManager::Instance.get();
+    return controller != nullptr && controller->_Deformer && controller->_Deformer->_Dragging;
+}
+
+}  // namespace
+
+void BallHelper::Awake() {
+    startPos = Vector3::zero();
+    if (transform()->childCount() > 0) _ChildSplat = ChildNamed(transform(), kSplatName);
+    _DetectionCollider = ChildNamed(transform(), kDetectionName);
+    if (_ChildSplat) {
+        _StartingChildScale = _ChildSplat->localScale();
+        splatLocalPosition = _ChildSplat->localPosition();
+        splatLocalRotation = _ChildSplat->localRotation();
+    }
+}
+
+void BallHelper::OnEnable() {
+    if (_DetectionCollider) {
+        _DetectionCollider->SetLocalPosition(Vector3::zero());
+        _DetectionCollider->SetLocalRotation(Quaternion::identity());
+    }
+    _DroppedArea = nullptr;
+    despawned = false;
+}
+
+void BallHelper::OnDisable() { _DroppedArea = nullptr; }
+
+void BallHelper::BallIsInArea(AreaInfo* area) {
+    _DroppedArea = area;
+    _IsInArea = true;
+    StartCoroutine(DisableDetectionCollider());
+}
+
+Routine BallHelper::DisableDetectionCollider() {
+    co_await WaitForSeconds{kDetectionOffDelay};
+    if (!_DetectionCollider) co_return;
+    _DetectionCollider->SetLocalPosition(Vector3::zero());
+    _DetectionCollider->SetLocalRotation(Quaternion::identity());
+    _DetectionCollider->gameObject()->SetActive(false);
+}
+
+void BallHelper::EnableDetectionCollider() {
+    if (_DetectionCollider) _DetectionCollider->gameObject()->SetActive(true);
+}
+
+void BallHelper::Land() {
+    auto* body = GetComponent<Rigidbody>();
+    if (body == nullptr) return;
+    body->SetIsKinematic(false);
+    body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    StartCoroutine(ReleaseAfterLanding());
+}
+
+// Deactivating the ball ends the routine, so a ball handed back meanwhile
+// stays as it is.
+Routine BallHelper::ReleaseAfterLanding() {
+    co_await WaitForSeconds{kReleaseDelay};
+    if (_IsInArea) co_return;
+    if (auto* body = GetComponent<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::None);
+}
+
+void BallHelper::ReturnToPool() {
+    ResetValues();
+    if (despawned) return;
+    const GameManager* controller = GameManager::Instance.get();
+    SpawnPool* pool = controller != nullptr ? PoolRegistry::Find(controller->_3DPool) : nullptr;
+    // Balls placed in the scene rather than spawned stay parked where they are.
+    if (pool != nullptr && pool->IsSpawned(gameObject())) pool->Despawn(gameObject());
+    despawned = true;
+}
+
+void BallHelper::ResetValues() {
+    _IsInArea = false;
+    _DroppedArea = nullptr;
+    _DisableAfterLanding = false;
+    _SunkPercentage = 0.0f;
+    gameObject()->SetActive(false);
+    if (auto* body = GetComponent<Rigidbody>()) {
+        body->SetIsKinematic(true);
+        body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    }
+    if (!_DetectionCollider) _DetectionCollider = ChildNamed(transform(), kDetectionName);
+    EnableDetectionCollider();
+    if (_MainMesh) {
+        _MainMesh->gameObject()->SetActive(true);
+        _MainMesh->transform()->SetLocalPosition(Vector3::zero());
+    }
+    if (!_ChildSplat) _ChildSplat = ChildNamed(transform(), kSplatName);
+    RestoreSplat();
+}
+
+void BallHelper::RestoreSplat() {
+    if (!_ChildSplat) return;
+    _ChildSplat->SetParent(transform(), false);
+    _ChildSplat->SetAsFirstSibling();
+    _ChildSplat->SetLocalPosition(splatLocalPosition);
+    _ChildSplat->SetLocalRotation(splatLocalRotation);
+    _ChildSplat->SetLocalScale(_StartingChildScale);
+    _ChildSplat->gameObject()->SetActive(false);
+}
+
+Color BallHelper::BallColor() const {
+    if (!_MainMesh) return Color::white();
+    const std::shared_ptr<Material> material = _MainMesh->sharedMaterial();
+    return material ? material->color : Color::white();
+}
+
+void BallHelper::OnTriggerEnter(Collider* other) {
+    if (other->CompareTag("Deformer")) {
+        if (MeltToolDragging()) OnMeltToolEnter();
+    } else if (other->CompareTag("CurrencyCoin")) {
+        CollectCoin(other);
+    }
+}
+
+void BallHelper::OnTriggerExit(Collider* other) {
+    if (other->CompareTag("Deformer") && MeltToolDragging()) _Update = false;
+}
+
+void BallHelper::OnMeltToolEnter() {
+    _Update = true;
+    const Vector3 position = transform()->position();
+    if (startPos.sqrMagnitude() < 1e-10f) startPos = position;
+    newPos = position;
+    transform()->SetRotation(Quaternion::identity());
+    if (!_ChildSplat && transform()->childCount() > 0) {
+        // A ball built without a named splat melts into its first child,
+        // which is shown but never listed as a melted ball.
+        _ChildSplat = transform()->GetChild(0);
+        _ChildSplat->SetParent(nullptr, true);
+        _ChildSplat->gameObject()->SetActive(true);
+        startScale = _ChildSplat->localScale();
+        return;
+    }
+    if (_ChildSplat) ShowSplat();
+}
+
+void BallHelper::ShowSplat() {
+    _ChildSplat->SetParent(nullptr, true);
+    _ChildSplat->gameObject()->SetActive(true);
+    startScale = _ChildSplat->localScale();
+    GameManager* controller = GameManager::Instance.get();
+    if (controller == nullptr) return;
+    const std::shared_ptr<Material> melt =
+        HelperScript::FirstEqualMaterial(controller->_MeltColorMats, BallColor());
+    // Without a melt material of the ball's very colour the splat keeps the
+    // one it has and is not listed for painting.
+    if (!melt) return;
+    if (auto* renderer = _ChildSplat->gameObject()->GetComponent<MeshRenderer>()) {
+        renderer->SetSharedMaterial(melt);
+    }
+    if (_IsInArea) controller->_MeltedBalls.emplace_back(_ChildSplat.get());
+}
+
+void BallHelper::CollectCoin(Collider* coin) {
+    // A coin already taken this step (by this ball's other collider or by
+    // another ball) is not credited again.
+    if (!coin->isLive()) return;
+    Rigidbody* body = coin->attachedRigidbody();
+    GameObject* owner = body != nullptr ? body->gameObject() : coin->gameObject();
+    const Vector3 position = coin->transform()->position();
+    owner->SetActive(false);
+    Destroy(owner);
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller != nullptr && controller->_UIManager) {
+        controller->_UIManager->AnimateCoinInGP(position);
+    }
+}
+
+void BallHelper::HideMainMesh() {
+    if (!_MainMesh) return;
+    _MainMesh->gameObject()->SetActive(false);
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller != nullptr && controller->_Deformer) {
+        controller->_Deformer->RemoveBallFromList(_MainMesh->transform());
+    }
+}
+
+void BallHelper::Update() {
+    if (_Update) {
+        if (transform()->position().y - kMeltFloor < kSunkMargin) {
+            newPos.y = kParkedHeight;
+            transform()->SetPosition(newPos);
+            _Update = false;
+            _SunkPercentage = 1.0f;
+            HideMainMesh();
+            return;
+        }
+        timeUsed += _MeltTime > 0.0f ? Time::deltaTime() / _MeltTime : 1.0f;
+        newPos.y = startPos.y + (kMeltFloor - startPos.y) * Mathf::Clamp01(timeUsed);
+        _SunkPercentage = timeUsed;
+        transform()->SetPosition(newPos);
+        ScaleSplat();
+    }
+    if (transform()->position().y < kLostHeight) Destroy(gameObject());
+}
+
+void BallHelper::ScaleSplat() {
+    if (!_ChildSplat) return;
+    if (_SunkPercentage > kHideMeshShare) HideMainMesh();
+    const float share = Mathf::Clamp01(_SunkPercentage);
+    const Vector3 scale = _ChildSplat->localScale();
+    _ChildSplat->SetLocalScale(scale + (_FinalChildScale - scale) * share);
+}

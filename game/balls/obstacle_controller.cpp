@@ -1,0 +1,17 @@
+#include "game/balls/obstacle_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "game/balls/ball_helper.h"
+#include "game/level_flow/game_manager.h"
+
+using namespace engine;
+
+void ObstacleController::OnTriggerEnter(Collider* other) {
+    if (!other->CompareTag("Ball")) return;
+    // The detection collider stands for its ball.
+    const BallHelper* helper = other->gameObject()->GetComponentInParent<BallHelper>();
+    GameObject* ball = helper != nullptr ? helper->gameObject() : other->gameObject();
+    if (GameManager::Instance) GameManager::Instance->OnBallBlocked(ball);
+    ball->SetActive(false);
+}

@@ -1,0 +1,3 @@
+#include "game/feedback/util.h"
+
+void Util::Vibrate(HapticType type) { Haptics::Play(type); }

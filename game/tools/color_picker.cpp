@@ -1,0 +1,152 @@
+#include "game/tools/color_picker.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/material.h"
+#include "engine/ui/image.h"
+#include "game/balls/helper_script.h"
+#include "game/feedback/sound_manager.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/level_flow/saved_progress.h"
+#include "game/persistence/saved_data.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFullTurn = 360.0f;
+// Within this many degrees of a slot the wheel is left where it is.
+constexpr float kSnapTolerance = 1.0f;
+// Returning players have seen this many levels and the colour tutorial.
+constexpr int kLevelsBeforeAutoPick = 2;
+
+}  // namespace
+
+void ColorPicker::Awake() {
+    _MinSwipeForFullRot = static_cast<float>(Screen::width());
+    // The slots are the images below the picker other than its own, the
+    // wheel's and the pin's.
+    const Image* own = GetComponent<Image>();
+    const Image* wheel = _ColorWheel ? _ColorWheel->gameObject()->GetComponent<Image>() : nullptr;
+    for (Image* image : GetComponentsInChildren<Image>(true)) {
+        if (image == own || image == wheel || image == _TargetPin.get()) continue;
+        _Colors.emplace_back(image);
+    }
+}
+
+void ColorPicker::Start() { SetupColors(); }
+
+void ColorPicker::SetupColors() {
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller != nullptr && controller->_CurrentLevelInfo) {
+        const auto& materials = controller->_CurrentLevelInfo->_Mats;
+        for (std::size_t i = 0; i < materials.size() && i < _Colors.size(); ++i) {
+            if (materials[i] && _Colors[i]) _Colors[i]->color = materials[i]->color;
+        }
+    }
+    if (_Colors.empty() || !_Colors.front()) return;
+    if (_TargetPin) _TargetPin->color = _Colors.front()->color;
+    const SavedData* record = SavedProgress("The colour wheel");
+    if (record != nullptr && record->_ColorTutorialCompleted &&
+        record->_LevelsCompleted > kLevelsBeforeAutoPick && GameManager::Instance) {
+        GameManager::Instance->OnAreaTapped(_Colors.front()->color);
+    }
+}
+
+void ColorPicker::OnPointerDown(PointerEventData& /*eventData*/) { OnClickDown(); }
+void ColorPicker::OnDrag(PointerEventData& /*eventData*/) { OnClick(); }
+void ColorPicker::OnPointerUp(PointerEventData& /*eventData*/) { OnClickUp(); }
+
+void ColorPicker::OnClickDown() {
+    if (GameManager::Instance) GameManager::Instance->_IsInputOnAnObject = true;
+    _Dragging = true;
+    _StartPos = Input::mousePosition();
+    _StartZAngle = WheelAngle();
+}
+
+void ColorPicker::OnClick() {
+    if (!_Dragging) return;
+    ApplyAngle(AngleForPointer());
+    SetPinColor();
+}
+
+void ColorPicker::OnClickUp() {
+    if (GameManager::Instance) GameManager::Instance->_IsInputOnAnObject = false;
+    ApplyAngle(SnappedAngle(AngleForPointer()));
+    _Dragging = false;
+    PickColor();
+}
+
+float ColorPicker::SnappedAngle(float angle) {
+    if (angle < 0.0f) angle = std::fmod(angle, kFullTurn) + kFullTurn;
+    const float rest = std::fmod(angle, kSlotAngle);
+    if (rest > kSnapTolerance && rest < kSlotAngle / 2.0f) return angle - rest;
+    if (rest >= kSlotAngle / 2.0f && rest < kSlotAngle - kSnapTolerance) {
+        return angle + kSlotAngle - rest;
+    }
+    return angle;
+}
+
+// A swipe to the left turns the angle up.
+float ColorPicker::AngleForPointer() const {
+    if (_MinSwipeForFullRot <= 0.0f) return _StartZAngle;
+    const float swipe = _StartPos.x - Input::mousePosition().x;
+    return _StartZAngle + swipe * kFullTurn / _MinSwipeForFullRot;
+}
+
+void ColorPicker::ApplyAngle(float angle) {
+    if (!_ColorWheel) return;
+    newRot = _ColorWheel->localEulerAngles();
+    newRot.z = angle;
+    _ColorWheel->SetLocalEulerAngles(newRot);
+}
+
+float ColorPicker::WheelAngle() const {
+    if (!_ColorWheel) return 0.0f;
+    const float angle = std::fmod(_ColorWheel->localEulerAngles().z, kFullTurn);
+    return angle < 0.0f ? angle + kFullTurn : angle;
+}
+
+int ColorPicker::SlotAt(float angle) const {
+    const int index = static_cast<int>(std::nearbyint(angle / kSlotAngle));
+    return slotCount() > 0 ? index % slotCount() : index;
+}
+
+bool ColorPicker::SlotColor(Color& color) const {
+    const int slot = SlotAt(WheelAngle());
+    if (slot < 0 || slot >= slotCount() || !_Colors[static_cast<std::size_t>(slot)]) {
+        Debug::LogWarning("CANNOT SET PIN COLOR at : " + std::to_string(slot), this);
+        return false;
+    }
+    color = _Colors[static_cast<std::size_t>(slot)]->color;
+    return true;
+}
+
+void ColorPicker::SetPinColor() {
+    Color color;
+    if (!SlotColor(color) || HelperScript::ColorsEqual(color, _LastColor)) return;
+    if (_TargetPin) _TargetPin->color = color;
+    _LastColor = color;
+    if (SoundManager::Instance) SoundManager::Instance->Vibrate(HapticType::LightImpact);
+}
+
+void ColorPicker::PickColor() {
+    Color color;
+    if (!SlotColor(color)) return;
+    GameManager* controller = GameManager::Instance.get();
+    const bool undoing = controller != nullptr && controller->_Undoing;
+    if (HelperScript::ColorsEqual(color, _LastUsedColor) && !undoing) return;
+    if (controller != nullptr) {
+        controller->DisableRemoveAdsBtn();
+        controller->OnAreaTapped(color);
+    }
+    _LastUsedColor = color;
+    if (SoundManager::Instance) SoundManager::Instance->Vibrate(HapticType::LightImpact);
+}

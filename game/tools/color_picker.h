@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/color.h"
+#include "engine/math/vector3.h"
+#include "engine/ui/event_handlers.h"
+
+namespace engine {
+class Image;
+class Transform;
+}  // namespace engine
+
+using namespace engine;
+
+// The colour wheel: eight colour slots 45 degrees apart that the player turns
+// with a horizontal swipe. The pin above it takes the colour of the slot
+// under it while the wheel turns; on release the wheel snaps to the nearest
+// slot and that colour becomes the fill colour.
+//
+// Built as an interface object holding the turning wheel, whose images are
+// the slots in child order, and the pin. Presses, drags and releases on the
+// object reach OnClickDown, OnClick and OnClickUp through the event system.
+class ColorPicker : public MonoBehaviour,
+                    public IPointerDownHandler,
+                    public IDragHandler,
+                    public IPointerUpHandler {
+public:
+    static constexpr float kSlotAngle = 45.0f;
+
+    Ref<Transform> _ColorWheel;
+    Ref<Image> _TargetPin;
+    // A swipe this long (pixels) turns the wheel once round: the screen width.
+    float _MinSwipeForFullRot = 0.0f;
+
+    void Awake() override;
+    void Start() override;
+
+    void OnClickDown();
+    void OnClick();
+    void OnClickUp();
+    void SetPinColor();
+    void PickColor();
+    void SetupColors();
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+
+    // The wheel's angle in degrees, 0 up to 360.
+    float WheelAngle() const;
+    // The slot under the pin at `angle`: the nearest slot, halves to even.
+    int SlotAt(float angle) const;
+    // The nearest slot's angle, unless `angle` is within a degree of a slot
+    // already; negative angles are first brought into 0..360.
+    static float SnappedAngle(float angle);
+    int slotCount() const { return static_cast<int>(_Colors.size()); }
+
+private:
+    float AngleForPointer() const;
+    void ApplyAngle(float angle);
+    // The colour of the slot under the pin, or false (with a log line) when
+    // no slot image is there.
+    bool SlotColor(Color& color) const;
+
+    std::vector<Ref<Image>> _Colors;
+    Vector3 _StartPos;
+    float _StartZAngle = 0.0f;
+    bool _Dragging = false;
+    Vector3 newRot;
+    Color _LastColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Color _LastUsedColor{0.0f, 0.0f, 0.0f, 0.0f};
+};

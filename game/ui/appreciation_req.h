@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
+using namespace engine;
+
+// A celebration effect and the fill share (0..1) at which it is shown.
+struct AppreciationReq {
+    float _CompletePercentage = 0.0f;
+    Ref<GameObject> _ParticlePrefab;
+};

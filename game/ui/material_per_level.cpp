@@ -1,0 +1,30 @@
+#include "game/ui/material_per_level.h"
+
+#include "engine/app/application.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/level_flow/level_manager.h"
+#include "game/ui/level_theme.h"
+
+void MaterialPerLevel::Update() {
+    if (Application::isPlaying() || !_CheckForMat) return;
+    _CheckForMat = false;
+    ChangeMat(_SetDebugLevel - 1);
+}
+
+void MaterialPerLevel::SetUI() {
+    if (LevelManager::Instance && Application::isPlaying()) ChangeMat(LevelTheme::CurrentIndex());
+    _CheckForMat = false;
+}
+
+void MaterialPerLevel::ChangeMat(int level) {
+    const int maxLevel = LevelManager::Instance ? LevelManager::Instance->_MaxLevel
+                                                : static_cast<int>(_LevelMats.size());
+    level = LevelTheme::Wrap(level, maxLevel);
+    if (level < 0 || level >= static_cast<int>(_LevelMats.size()) || !_LevelMats[level]) return;
+    for (const Ref<MeshRenderer>& renderer : _MeshRends) {
+        // Each renderer gets its own copy, so a later tint of one piece
+        // leaves the level's material alone.
+        if (renderer) renderer->SetSharedMaterial(std::make_shared<Material>(*_LevelMats[level]));
+    }
+}

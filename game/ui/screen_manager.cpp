@@ -1,0 +1,3 @@
+#include "game/ui/screen_manager.h"
+
+void ScreenManager::Awake() { PublishInstance(); }

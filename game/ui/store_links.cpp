@@ -1,0 +1,9 @@
+#include "game/ui/store_links.h"
+
+#include "engine/app/resources.h"
+
+using namespace engine;
+
+StoreLinks StoreLinks::Load() {
+    return Resources::Load<StoreLinks>("BuildSettings").value_or(StoreLinks{});
+}

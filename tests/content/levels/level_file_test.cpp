@@ -1,0 +1,279 @@
+// Reading level files: a good file gives every field, and every kind of bad
+// file gives one line naming the file, the line and what is wrong.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "content/levels/level_check.h"
+#include "content/levels/level_file.h"
+#include "content/levels/level_folder.h"
+#include "content/levels/level_regions.h"
+#include "tests/support/test_folder.h"
+
+namespace {
+
+// Line numbers in the cases below refer to this text.
+const std::vector<std::string> kGoodLines = {
+    "{",                                                                   // 1
+    "  \"number\": 3,",                                                    // 2
+    "  \"name\": \"Test\",",                                               // 3
+    "  \"product\": \"Test Tile\",",                                       // 4
+    "  \"flags\": {\"bonus\": true, \"custom_design\": false},",           // 5
+    "  \"palette\": {\"r\": \"red\", \"b\": \"blue\"},",                   // 6
+    "  \"picture\": [",                                                    // 7
+    "    \"rrbb\",",                                                       // 8
+    "    \"rrbb\",",                                                       // 9
+    "    \"bbbb\"",                                                        // 10
+    "  ],",                                                                // 11
+    "  \"coins\": [[1, 1], [4, 3]],",                                      // 12
+    "  \"theme\": \"mint\",",                                              // 13
+    "  \"camera\": {\"position\": [0, 4, -3], \"rotation\": [55, 0, 0]}",  // 14
+    "}"};                                                                  // 15
+
+// The good text with some lines replaced (1-based line number to text).
+std::string Text(const std::map<int, std::string>& changes = {}) {
+    std::string text;
+    for (std::size_t i = 0; i < kGoodLines.size(); ++i) {
+        const auto change = changes.find(static_cast<int>(i) + 1);
+        text += (change != changes.end() ? change->second : kGoodLines[i]) + "\n";
+    }
+    return text;
+}
+
+TEST(LevelFile, AGoodFileGivesEveryField) {
+    const LevelFile::Result read = LevelFile::Parse(Text(), "03_test.json");
+    ASSERT_TRUE(read.level) << read.error;
+    const LevelData& level = *read.level;
+    EXPECT_EQ(level.number, 3);
+    EXPECT_EQ(level.name, "Test");
+    EXPECT_EQ(level.product, "Test Tile");
+    EXPECT_TRUE(level.bonus);
+    EXPECT_FALSE(level.special || level.customDesign || level.liquid);
+    ASSERT_EQ(level.palette.size(), 2u);
+    // In file order: the colour wheel shows them so.
+    EXPECT_EQ(level.palette[0].symbol, 'r');
+    EXPECT_EQ(level.palette[0].colourName, "red");
+    EXPECT_EQ(level.palette[1].colourName, "blue");
+    EXPECT_EQ(level.columns(), 4);
+    EXPECT_EQ(level.rows(), 3);
+    ASSERT_EQ(level.coins.size(), 2u);
+    EXPECT_EQ(level.coins[1].column, 3);
+    EXPECT_EQ(level.coins[1].row, 2);
+    EXPECT_EQ(level.theme, "mint");
+    ASSERT_TRUE(level.camera);
+    EXPECT_FLOAT_EQ(level.camera->position.z, -3.0f);
+    EXPECT_FLOAT_EQ(level.camera->rotation.x, 55.0f);
+}
+
+TEST(LevelFile, OptionalFieldsMayBeLeftOut) {
+    const LevelFile::Result read =
+        LevelFile::Parse(Text({{5, ""}, {12, ""}, {13, ""}, {11, "  ]"}, {14, ""}}), "a.json");
+    ASSERT_TRUE(read.level) << read.error;
+    EXPECT_FALSE(read.level->bonus);
+    EXPECT_TRUE(read.level->coins.empty());
+    EXPECT_EQ(read.level->theme, "blue");
+    EXPECT_FALSE(read.level->camera);
+    EXPECT_FLOAT_EQ(read.level->cellSize, 0.25f);
+}
+
+struct BadFile {
+    const char* name;
+    std::map<int, std::string> changes;
+    std::string message;
+};
+
+class BadLevelFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadLevelFiles, GiveOneLineWithFileLineAndReason) {
+    const BadFile& c = GetParam();
+    const LevelFile::Result read = LevelFile::Parse(Text(c.changes), "bad.json");
+    EXPECT_FALSE(read.level);
+    EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
+    // A bad JSON message ends with the JSON reader's own words.
+    EXPECT_EQ(read.error.substr(0, c.message.size()), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLevelFiles,
+    ::testing::Values(
+        BadFile{"BadJson", {{3, "  \"name\": ,"}}, "bad.json:3: bad JSON: syntax error"},
+        BadFile{"NotAnObject", {{1, "["}, {15, "]"}}, "bad.json:"},
+        BadFile{"MissingField", {{4, ""}}, "bad.json:1: missing field 'product'"},
+        BadFile{
+            "UnknownField", {{13, "  \"colours\": 2,"}}, "bad.json:13: unknown field 'colours'"},
+        BadFile{"NumberOfWrongType",
+                {{2, "  \"number\": \"three\","}},
+                "bad.json:2: field 'number' must be a whole number, not a string"},
+        BadFile{"NumberBelowOne",
+                {{2, "  \"number\": 0,"}},
+                "bad.json:2: field 'number' must be from 1 to 9999"},
+        BadFile{"NameOfWrongType",
+                {{3, "  \"name\": 7,"}},
+                "bad.json:3: field 'name' must be a text, not a whole number"},
+        BadFile{"FlagOfWrongType",
+                {{5, "  \"flags\": {\"bonus\": \"yes\"},"}},
+                "bad.json:5: field 'flags.bonus' must be true or false, not a string"},
+        BadFile{"UnknownFlag",
+                {{5, "  \"flags\": {\"secret\": true},"}},
+                "bad.json:5: unknown flag 'secret'"},
+        BadFile{"UnknownColourName",
+                {{6, "  \"palette\": {\"r\": \"crimson\", \"b\": \"blue\"},"}},
+                "bad.json:6: unknown colour 'crimson' (red, orange, yellow"},
+        BadFile{"PaletteKeyTooLong",
+                {{6, "  \"palette\": {\"rr\": \"red\", \"b\": \"blue\"},"}},
+                "bad.json:6: palette key 'rr' must be one character other than '.'"},
+        BadFile{"ColourTwice",
+                {{6, "  \"palette\": {\"r\": \"red\", \"b\": \"red\"},"}},
+                "bad.json:6: colour 'red' is given twice in the palette"},
+        BadFile{"PaletteColourUnused",
+                {{6, "  \"palette\": {\"r\": \"red\", \"b\": \"blue\", \"g\": \"green\"},"}},
+                "bad.json:6: palette colour 'g' (green) is not used in the picture"},
+        BadFile{"UnknownColourCharacter",
+                {{9, "    \"rrzb\","}},
+                "bad.json:9: picture row 2: unknown colour character 'z' at column 3"},
+        BadFile{"RaggedRows",
+                {{10, "    \"bbb\""}},
+                "bad.json:10: picture row 3: has 3 cells, row 1 has 4 (ragged rows)"},
+        BadFile{"RowOfWrongType",
+                {{9, "    42,"}},
+                "bad.json:9: picture row 2: must be a text, not a whole number"},
+        BadFile{"EmptyPicture",
+                {{8, ""}, {9, ""}, {10, ""}},
+                "bad.json:7: empty picture: it needs at least one row"},
+        BadFile{"PictureOfDotsOnly",
+                {{6, "  \"palette\": {},"},
+                 {8, "    \"....\","},
+                 {9, "    \"....\","},
+                 {10, "    \"....\""}},
+                "bad.json:6: palette is empty"},
+        BadFile{"RegionTooSmallForABall",
+                {{13, "  \"cell_size\": 0.12,"}, {8, "    \"rbbb\","}, {9, "    \"bbbb\","}},
+                "bad.json:8: picture row 1: region of 'r' at column 1 is too small to hold a ball"},
+        BadFile{"CellSizeOutOfRange",
+                {{13, "  \"cell_size\": 2,"}},
+                "bad.json:13: field 'cell_size' must be between 0.1 and 0.6 (metres)"},
+        BadFile{"CoinOffThePicture",
+                {{12, "  \"coins\": [[9, 1]],"}},
+                "bad.json:12: coin at column 9, row 1 is not on a cell of the picture"},
+        BadFile{"CoinFarOff",
+                {{12, "  \"coins\": [[-2147483648, 1]],"}},
+                "bad.json:12: coin at column -2147483648, row 1 is not on a cell of the picture"},
+        BadFile{"NumberTooLarge",
+                {{2, "  \"number\": 99999999999,"}},
+                "bad.json:2: field 'number' must be from 1 to 9999"},
+        BadFile{"RowTooLong",
+                {{8, "    \"" + std::string(49, 'r') + "\","}},
+                "bad.json:8: picture row 1: has 49 cells, at most 48 are allowed"},
+        BadFile{"CoinNotAPair",
+                {{12, "  \"coins\": [[1]],"}},
+                "bad.json:12: each coin must be a [column, row] pair of whole numbers"},
+        BadFile{
+            "UnknownTheme", {{13, "  \"theme\": \"gold\","}}, "bad.json:13: unknown theme 'gold'"},
+        BadFile{"CameraVectorOfWrongType",
+                {{14, "  \"camera\": {\"position\": [0, 4], \"rotation\": [55, 0, 0]}"}},
+                "bad.json:14: field 'camera.position' must be an array of three numbers, not an "
+                "array"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelFile, AllDotsIsAnEmptyPicture) {
+    const LevelFile::Result read = LevelFile::Parse(Text({{6, "  \"palette\": {\"r\": \"red\"},"},
+                                                          {8, "    \"....\","},
+                                                          {9, "    \"....\","},
+                                                          {10, "    \"....\""},
+                                                          {12, ""},
+                                                          {13, ""},
+                                                          {14, ""},
+                                                          {11, "  ]"}}),
+                                                    "dots.json");
+    // The unused palette colour is found after the picture: the picture is
+    // what is wrong.
+    EXPECT_EQ(read.error, "dots.json:7: empty picture: every cell is '.'");
+}
+
+class LevelFolderTest : public ::testing::Test {
+protected:
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name) << text;
+    }
+    std::filesystem::path folder_ = FreshTestFolder("levels");
+};
+
+TEST_F(LevelFolderTest, BadFilesAreLeftOutWithTheirLineAndTheOthersRead) {
+    Write("01_good.json", Text({{2, "  \"number\": 2,"}}));
+    Write("02_broken.json", "{\n  \"number\": 1,\n  oops\n}\n");
+    Write("03_same.json", Text({{2, "  \"number\": 2,"}, {3, "  \"name\": \"Again\","}}));
+    Write("04_first.json", Text({{2, "  \"number\": 1,"}}));
+    Write("notes.txt", "not a level");
+    const LevelFolder::Result result = LevelFolder::Load(folder_);
+    ASSERT_EQ(result.levels.size(), 2u);
+    // In the order of their numbers.
+    EXPECT_EQ(result.levels[0].number, 1);
+    EXPECT_EQ(result.levels[1].number, 2);
+    ASSERT_EQ(result.errors.size(), 2u);
+    EXPECT_EQ(result.errors[0].substr(0, (folder_ / "02_broken.json:3: bad JSON").string().size()),
+              (folder_ / "02_broken.json:3: bad JSON").string());
+    EXPECT_EQ(result.errors[1], (folder_ / "03_same.json").string() +
+                                    ":2: duplicate level number 2 (also in " +
+                                    (folder_ / "01_good.json").string() + ")");
+}
+
+TEST_F(LevelFolderTest, AMissingFolderIsOneError) {
+    const LevelFolder::Result result = LevelFolder::Load(folder_ / "nowhere");
+    EXPECT_TRUE(result.levels.empty());
+    ASSERT_EQ(result.errors.size(), 1u);
+}
+
+TEST_F(LevelFolderTest, TheCheckPrintsEachLevelAndFailsOnABadFile) {
+    Write("01_good.json", Text());
+    Write("02_bad.json", Text({{10, "    \"bbb\""}}));
+    std::ostringstream out, errors;
+    EXPECT_EQ(LevelCheck::Run({folder_ / "01_good.json"}, out, errors), 0);
+    // 2 x 2 red, then the blue L; the file's flags are named.
+    EXPECT_EQ(out.str(),
+              "level 3 \"Test\" (bonus): 2 areas, capacities 18 38, 56 balls, colours red blue\n");
+    EXPECT_EQ(errors.str(), "");
+
+    std::ostringstream out2, errors2;
+    EXPECT_EQ(LevelCheck::Run({folder_ / "01_good.json", folder_ / "02_bad.json"}, out2, errors2),
+              1);
+    EXPECT_EQ(errors2.str(), (folder_ / "02_bad.json").string() +
+                                 ":10: picture row 3: has 3 cells, row 1 has 4 (ragged rows)\n");
+}
+
+TEST_F(LevelFolderTest, NoValidLevelAtAllFailsTheCheckAndSaysSo) {
+    Write("01_bad.json", "{");
+    std::ostringstream out, errors;
+    EXPECT_EQ(LevelCheck::Run({folder_ / "01_bad.json"}, out, errors), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(errors.str().find("01_bad.json:1: bad JSON"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("\nno valid level file in the given files\n"), std::string::npos)
+        << errors.str();
+    const LevelFolder::Result none = LevelFolder::Load(FreshTestFolder("empty-levels"));
+    EXPECT_TRUE(none.levels.empty());
+    EXPECT_TRUE(none.errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The documentation's complete example is a good level file.
+TEST(LevelFile, TheDocumentedExampleReads) {
+    std::ifstream in(std::filesystem::path(MARBLECAST_SOURCE_DIR) / "docs/LEVELS.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const std::size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = doc.find("```", start + 8);
+    const LevelFile::Result read =
+        LevelFile::Parse(doc.substr(start + 8, end - start - 8), "LEVELS.md");
+    ASSERT_TRUE(read.level) << read.error;
+    EXPECT_TRUE(read.level->bonus);
+    EXPECT_EQ(LevelRegions::Find(*read.level).size(), 6u);
+}
+
+}  // namespace

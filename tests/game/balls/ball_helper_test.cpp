@@ -1,0 +1,228 @@
+#include <string>
+#include <vector>
+
+#include "engine/physics/sphere_collider.h"
+#include "game/persistence/data_strings.h"
+#include "tests/game/balls/balls_fixture.h"
+
+using namespace engine;
+
+namespace balls_test {
+namespace {
+
+constexpr Vector3 kSpot{0.0f, BallTemplate::kRadius, 0.0f};
+
+class BallHelperTest : public BallsTest {
+protected:
+    // A ball lying on the piece as the melt stage finds it: counted by an
+    // area or not.
+    BallHelper* LyingBall(bool counted, Vector3 position = kSpot) {
+        BallHelper* ball = SpawnBall(kRed, position);
+        if (counted) ball->BallIsInArea(area_);
+        Frames(1);
+        return ball;
+    }
+
+    void SetUp() override {
+        BallsTest::SetUp();
+        area_ = GameObject::Create("SomeArea")->AddComponent<AreaInfo>();
+    }
+
+    AreaInfo* area_ = nullptr;
+};
+
+TEST_F(BallHelperTest, OnlyACountedBallListsItsSplatWhenMelted) {
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "counted" : "never counted");
+        controller_->_MeltedBalls.clear();
+        MoveTool(kToolParking);
+        BallHelper* ball = LyingBall(counted);
+        Transform* splat = ball->_ChildSplat.get();
+        ASSERT_NE(splat, nullptr);
+        MoveTool(kSpot);
+        Frames(1);
+        EXPECT_TRUE(ball->_Update);
+        EXPECT_TRUE(splat->gameObject()->activeSelf());
+        EXPECT_EQ(splat->parent(), nullptr) << "the splat stays in the world";
+        EXPECT_EQ(splat->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial(),
+                  controller_->_MeltColorMats.front());
+        EXPECT_EQ(controller_->_MeltedBalls.size(), counted ? 1u : 0u);
+        ball->ReturnToPool();
+    }
+}
+
+TEST_F(BallHelperTest, EachNewPassOfTheToolListsTheSplatAgain) {
+    BallHelper* ball = LyingBall(true);
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        MoveTool(kSpot);
+        Frames(2);
+        MoveTool(kToolParking);
+        Frames(1);
+        EXPECT_EQ(controller_->_MeltedBalls.size(), static_cast<std::size_t>(pass));
+    }
+    EXPECT_EQ(controller_->_MeltedBalls[0].get(), ball->_ChildSplat.get());
+    EXPECT_EQ(controller_->_MeltedBalls[1].get(), ball->_ChildSplat.get());
+}
+
+TEST_F(BallHelperTest, ABallAlreadyOutOfSightVanishesWithoutSplatGrowth) {
+    const Vector3 low(0.0f, -0.18f, 0.0f);
+    BallHelper* ball = LyingBall(true, low);
+    const Vector3 scale = ball->_ChildSplat->localScale();
+    MoveTool(low);
+    Frames(1);
+    EXPECT_FALSE(ball->_Update);
+    EXPECT_FLOAT_EQ(ball->_SunkPercentage, 1.0f);
+    EXPECT_FLOAT_EQ(ball->transform()->position().y, -5.0f);
+    EXPECT_FALSE(ball->_MainMesh->gameObject()->activeSelf());
+    EXPECT_EQ(ball->_ChildSplat->localScale(), scale);
+    EXPECT_FLOAT_EQ(ball->timeUsed, 0.0f);
+}
+
+TEST_F(BallHelperTest, MovingOffPausesTheSinkingAndTouchingAgainResumesIt) {
+    BallHelper* ball = LyingBall(true);
+    MoveTool(kSpot);
+    Frames(4);
+    const float progress = ball->timeUsed;
+    const Vector3 start = ball->startPos;
+    EXPECT_GT(progress, 0.0f);
+    EXPECT_LT(ball->transform()->position().y, kSpot.y) << "sinking";
+
+    MoveTool(kToolParking);
+    Frames(1);
+    const float paused = ball->timeUsed;
+    const float height = ball->transform()->position().y;
+    Frames(5);
+    EXPECT_FALSE(ball->_Update);
+    EXPECT_FLOAT_EQ(ball->timeUsed, paused);
+    EXPECT_FLOAT_EQ(ball->transform()->position().y, height);
+
+    MoveTool(ball->transform()->position());
+    Frames(2);
+    EXPECT_TRUE(ball->_Update);
+    EXPECT_GT(ball->timeUsed, paused);
+    EXPECT_EQ(ball->startPos, start) << "the first contact's position is kept";
+    EXPECT_GE(paused, progress);
+}
+
+TEST_F(BallHelperTest, AToolThatIsNotDraggedMeltsNothing) {
+    controller_->_Deformer->_Dragging = false;
+    BallHelper* ball = LyingBall(true);
+    MoveTool(kSpot);
+    Frames(3);
+    EXPECT_FALSE(ball->_Update);
+    EXPECT_TRUE(controller_->_MeltedBalls.empty());
+}
+
+TEST_F(BallHelperTest, ASunkBallHidesItsMeshAndParksBelowThePiece) {
+    // A tool deep enough to stay on the ball all the way down.
+    controller_->_Deformer->GetComponent<SphereCollider>()->SetRadius(0.4f);
+    BallHelper* ball = LyingBall(true);
+    MoveTool(kSpot);
+    // Hidden past a fifth of the melt time.
+    const int fifth = static_cast<int>(ball->_MeltTime / 0.02f / 5.0f) + 2;
+    Frames(fifth);
+    EXPECT_FALSE(ball->_MainMesh->gameObject()->activeSelf());
+    Frames(100);
+    EXPECT_FALSE(ball->_Update);
+    EXPECT_FLOAT_EQ(ball->transform()->position().y, -5.0f);
+    EXPECT_FLOAT_EQ(ball->_SunkPercentage, 1.0f);
+}
+
+TEST_F(BallHelperTest, TheSplatScaleUsesTheSunkShareClampedToOne) {
+    struct Case {
+        float sunk;
+        float share;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{1.0f, 1.0f}, Case{1.6f, 1.0f}}) {
+        SCOPED_TRACE("sunk " + std::to_string(c.sunk));
+        BallHelper* ball = LyingBall(true);
+        const Vector3 from = ball->_ChildSplat->localScale();
+        const Vector3 to = ball->_FinalChildScale;
+        ball->_SunkPercentage = c.sunk;
+        ball->ScaleSplat();
+        const Vector3 scale = ball->_ChildSplat->localScale();
+        EXPECT_NEAR(scale.x, from.x + (to.x - from.x) * c.share, 1e-5f);
+        EXPECT_NEAR(scale.y, from.y + (to.y - from.y) * c.share, 1e-5f);
+        ball->ReturnToPool();
+    }
+}
+
+TEST_F(BallHelperTest, ReturningTwiceDespawnsOnce) {
+    BallHelper* ball = LyingBall(false);
+    ball->ReturnToPool();
+    ball->ReturnToPool();
+    EXPECT_TRUE(ball->despawned);
+    EXPECT_FALSE(pool_->IsSpawned(ball->gameObject()));
+    EXPECT_EQ(pool_->parkedCount(), 1);
+    EXPECT_TRUE(errors_->errors().empty()) << errors_->text();
+    BallHelper* again = SpawnBall(kRed, kSpot);
+    EXPECT_EQ(again, ball) << "the parked ball is handed out again";
+    EXPECT_FALSE(again->despawned);
+}
+
+TEST_F(BallHelperTest, AResetPutsAMeltedBallBackIntoItsStockState) {
+    BallHelper* ball = LyingBall(true);
+    Transform* splat = ball->_ChildSplat.get();
+    const Vector3 splatPlace = splat->localPosition();
+    const Vector3 splatScale = splat->localScale();
+    MoveTool(kSpot);
+    Frames(20);
+    ball->ResetValues();
+    EXPECT_FALSE(ball->gameObject()->activeSelf());
+    EXPECT_FALSE(ball->_IsInArea);
+    EXPECT_EQ(ball->_DroppedArea.get(), nullptr);
+    EXPECT_FLOAT_EQ(ball->_SunkPercentage, 0.0f);
+    auto* body = ball->GetComponent<Rigidbody>();
+    EXPECT_TRUE(body->isKinematic());
+    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionY);
+    EXPECT_TRUE(ball->_DetectionCollider->gameObject()->activeSelf());
+    EXPECT_TRUE(ball->_MainMesh->gameObject()->activeSelf());
+    EXPECT_EQ(splat->parent(), ball->transform());
+    EXPECT_EQ(ball->transform()->GetChild(0), splat);
+    EXPECT_FALSE(splat->gameObject()->activeSelf());
+    EXPECT_EQ(splat->localPosition(), splatPlace);
+    EXPECT_EQ(splat->localScale(), splatScale);
+}
+
+TEST_F(BallHelperTest, ALandedBallIsFreedUnlessAnAreaCountedIt) {
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted" : "not counted");
+        BallHelper* ball = SpawnBall(kRed, kSpot);
+        ball->Land();
+        auto* body = ball->GetComponent<Rigidbody>();
+        EXPECT_FALSE(body->isKinematic());
+        EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionY);
+        if (counted) ball->BallIsInArea(area_);
+        Frames(7);
+        EXPECT_EQ(body->constraints(),
+                  counted ? RigidbodyConstraints::FreezePositionY : RigidbodyConstraints::None);
+        ball->ReturnToPool();
+    }
+}
+
+TEST_F(BallHelperTest, ACoinIsCreditedOnceWhenTwoBallsTouchItTogether) {
+    GameObject* coin = GameObject::Create("Coin");
+    coin->tag = "CurrencyCoin";
+    coin->transform()->SetPosition(Vector3(1.0f, 0.05f, 1.0f));
+    auto* trigger = coin->AddComponent<SphereCollider>();
+    trigger->SetRadius(0.05f);
+    trigger->SetIsTrigger(true);
+    const Ref<GameObject> coinRef = coin;
+    // Both in the same step.
+    SpawnBall(kRed, Vector3(0.96f, 0.05f, 1.0f));
+    SpawnBall(kRed, Vector3(1.04f, 0.05f, 1.0f));
+    Frames(3);
+    EXPECT_FALSE(coinRef);
+    EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_Money), 1);
+}
+
+TEST_F(BallHelperTest, ABallFallingOffThePieceIsDestroyed) {
+    BallHelper* ball = SpawnBall(kRed, Vector3(0.0f, -11.0f, 0.0f));
+    const Ref<BallHelper> ref = ball;
+    Frames(2);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace balls_test
