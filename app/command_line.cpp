@@ -14,9 +14,8 @@ using namespace engine;
 
 namespace {
 
-const std::set<std::string> kValuedOptions = {"--frames", "--data-dir",        "--assets",
-                                              "--seed",   "--level",           "--complete-levels",
-                                              "--screenshot"};
+const std::set<std::string> kValuedOptions = {
+    "--frames", "--data-dir", "--assets", "--seed", "--level", "--complete-levels", "--screenshot"};
 // --help and --version are answered before anything else is looked at.
 const std::set<std::string> kFlags = {"--headless", "--verbose", "--demo-scene"};
 

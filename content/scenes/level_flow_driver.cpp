@@ -60,7 +60,8 @@ LevelRunResult LevelFlowDriver::Run(const LevelRunOptions& options) {
     // A run of frames has done its job once they ran (or the game quit),
     // even when too few for the level to start; finishing levels is done
     // only when the last one is.
-    result.finished = result.frames.quitRequested || (!completing && result.frames.frames == frames);
+    result.finished =
+        result.frames.quitRequested || (!completing && result.frames.frames == frames);
     if (!result.finished) {
         Debug::LogError("The headless run completed " + std::to_string(result.levelsCompleted) +
                         " of the " + std::to_string(options.completeLevels) +

@@ -142,8 +142,8 @@ bool Application::Initialize(const ApplicationOptions& options) {
     ResetRunState();
     // Checked first, so that a broken install leaves the data folder as it was.
     if (const std::string problem = AssetsFolderProblem(state.dataPath); !problem.empty()) {
-        Debug::LogError("Application: the assets folder " + state.dataPath +
-                        " cannot be used (" + problem + "); pass --assets DIR");
+        Debug::LogError("Application: the assets folder " + state.dataPath + " cannot be used (" +
+                        problem + "); pass --assets DIR");
         return false;
     }
     if (!CreateDataFolder(dataFolder)) return false;

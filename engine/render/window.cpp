@@ -32,7 +32,9 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-bool HasDisplay() { return !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty(); }
+bool HasDisplay() {
+    return !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+}
 
 // The drivers for the display the environment names. Left to itself, SDL
 // falls back to its offscreen driver when the display does not answer, and
@@ -129,9 +131,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscr
     const std::vector<std::string> drivers =
         offscreenDriver ? std::vector<std::string>{"offscreen"} : DisplayDrivers();
     if (const std::optional<std::string> failure = InitVideo(drivers)) {
-        whyNot = offscreenDriver ? "no video (offscreen driver): " + *failure
-                                 : "the display \"" + DisplayName() + "\" does not answer (" +
-                                       *failure + ")";
+        whyNot = offscreenDriver
+                     ? "no video (offscreen driver): " + *failure
+                     : "the display \"" + DisplayName() + "\" does not answer (" + *failure + ")";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
