@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/authoring/scene_builder.h"
+#include "content/levels/ball_palette.h"
+#include "content/prefabs/ball_template.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/math/mathf.h"
@@ -27,10 +29,10 @@ using Outline = std::vector<Vector2>;
 
 constexpr std::array<const char*, 10> kNames = {"Sunrise", "Leaf",  "Wave",  "Kite",    "Shell",
                                                 "Garden",  "Comet", "Tulip", "Harbour", "Mosaic"};
-constexpr std::array<Color, 6> kPalette = {
-    Color{0.93f, 0.26f, 0.21f, 1.0f}, Color{0.13f, 0.59f, 0.95f, 1.0f},
-    Color{1.00f, 0.76f, 0.03f, 1.0f}, Color{0.30f, 0.69f, 0.31f, 1.0f},
-    Color{0.61f, 0.15f, 0.69f, 1.0f}, Color{1.00f, 0.60f, 0.00f, 1.0f}};
+const std::array<Color, 6> kPalette = {
+    BallPalette::FromHex("#E8453C"), BallPalette::FromHex("#3A7BE0"),
+    BallPalette::FromHex("#F7D13B"), BallPalette::FromHex("#3DB36B"),
+    BallPalette::FromHex("#8E5BD8"), BallPalette::FromHex("#F39A1E")};
 const Color kPlateColor{0.85f, 0.82f, 0.78f, 1.0f};
 const Color kCoinColor{1.0f, 0.84f, 0.0f, 1.0f};
 
@@ -127,6 +129,7 @@ GameObject* BuildPlate(Transform* level, const Outline& outline) {
 
 void BuildArea(Transform* level, const Outline& region, int number, Color color) {
     GameObject* area = GameObject::Create("Area_" + std::to_string(number), level);
+    area->SetLayer(BallTemplate::kAreaLayer);
     auto* info = area->AddComponent<AreaInfo>();
     info->_AreaColorCode = color;
     info->_BallCapacity = std::max(1, static_cast<int>(Area(region) * kBallsPerSquareUnit));

@@ -4,6 +4,7 @@
 
 #include "content/authoring/scene_builder.h"
 #include "content/levels/placeholder_levels.h"
+#include "content/prefabs/ball_template.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -17,6 +18,7 @@
 #include "content/scenes/world/catalogue_builder.h"
 #include "content/scenes/world/effects_builder.h"
 #include "content/scenes/world/fill_items_builder.h"
+#include "content/scenes/world/praise_builder.h"
 #include "content/scenes/world/sound_builder.h"
 #include "content/scenes/world/tools_builder.h"
 #include "engine/core/game_object.h"
@@ -89,6 +91,7 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
 }  // namespace
 
 void GameScene::Build() {
+    BallTemplate::SetUpLayers();
     SceneBuilder scene;
     CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition);
     Transform* canvas = BuildCanvas(scene);
@@ -109,6 +112,7 @@ void GameScene::Build() {
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
     CatalogueBuilder::Build(scene, screens.hud.themedColors, screens.hud.productText);
 
+    PraiseBuilder::Build(scene, kBallPool);
     GameObject* pool = scene.Root("PoolParent");
     pool->AddComponent<SpawnPool>()->poolName = kBallPool;
     GameObject* balls = scene.Root("BallsParent");
@@ -120,7 +124,7 @@ void GameScene::Build() {
     controller->_NormalGravity = Vector3(0.0f, -9.81f, 0.0f);
     controller->_FillPrefabsUnlocked = std::move(fillItems);
     controller->_ColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Impostor);
-    controller->_MeltColorMats = ColorWheelBuilder::BallMaterials(0.8f, ShaderKind::Lit);
+    controller->_MeltColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Lit);
     LevelFinishBuilder::Wire(finish, *controller);
     controller->_BallsParent = balls;
     controller->_PoolParent = pool;

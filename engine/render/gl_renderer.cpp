@@ -608,6 +608,7 @@ GLuint GLRenderer::TextureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gpu.version = texture->version();
+        ++stats_.textureUploads;
     }
     gpu.lastUsed = frame_;
     return gpu.id;

@@ -14,6 +14,9 @@ struct RenderStats {
     int hiddenImpostors = 0;
     int particles = 0;
     int uiBatches = 0;
+    // Textures sent to the GPU this frame: new ones and ones whose pixels
+    // changed since their last upload (OpenGL backend only).
+    int textureUploads = 0;
 };
 
 }  // namespace engine

@@ -172,19 +172,7 @@ void AreaInfo::ReleaseCompletionEffect() {
     const std::size_t filled =
         controller->_CreatingCustomDesign ? _BallsInArea.size() : _CorrectBallsInArea.size();
     const float fraction = static_cast<float>(filled) / static_cast<float>(_BallCapacity);
-    const AppreciationReq effect = _AppreciationParticles.front();
-    if (effect._CompletePercentage > fraction) return;
-    _AppreciationParticles.erase(_AppreciationParticles.begin());
-    SpawnPool* pool = PoolRegistry::Find(controller->_3DPool);
-    if (pool == nullptr || !effect._ParticlePrefab) return;
-    Transform* shown = pool->Spawn(effect._ParticlePrefab.get());
-    if (shown == nullptr) return;
-    const UserAppreciation* catalogue = UserAppreciation::Instance.get();
-    const float x = catalogue != nullptr ? catalogue->_XRange.random() : 0.0f;
-    const float z = catalogue != nullptr ? catalogue->_ZRange.random() : 0.0f;
-    shown->SetPosition(Vector3(x, effect._ParticlePrefab->transform()->position().y, z));
-    shown->gameObject()->SetActive(true);
-    if (auto* despawn = shown->gameObject()->GetComponent<DespawnToPool>()) despawn->Initialize();
+    UserAppreciation::ShowPraise(_AppreciationParticles, fraction);
 }
 
 float AreaInfo::CompletionPercentage() const {

@@ -10,13 +10,28 @@
 
 using namespace engine;
 
-// Small form of the praise catalogue: the area-completion effects and where
-// on the piece effects are placed; the full catalogue replaces it.
+// The praise effects that reward progress during a level: one when pouring
+// is nearly done, a few per area as it fills with the right colour, and a
+// series each for the melt and the clean. Each threshold fires once.
 class UserAppreciation : public MonoBehaviour, public SceneSingleton<UserAppreciation> {
 public:
+    AppreciationReq _PouringComplete;
     std::vector<AppreciationReq> _AreaCompletionParticles;
+    std::vector<AppreciationReq> _MeltingParticles;
+    std::vector<AppreciationReq> _CleaningParticles;
+    // Where on the piece (world x and z) an effect appears.
     MinMaxFloat _XRange;
     MinMaxFloat _ZRange;
 
     void Awake() override { PublishInstance(); }
+
+    // The rule every watcher of progress applies: once `progress` (0..1)
+    // reaches the first entry's threshold, that entry's effect is shown from
+    // the effects pool over the piece and the entry leaves the list. Returns
+    // whether an entry was used up.
+    static bool ShowPraise(std::vector<AppreciationReq>& entries, float progress);
+    // Shows one entry's effect: a copy from the effects pool, placed at a
+    // random x and z of the catalogue's ranges at the template's own height,
+    // with its return-to-pool timer started.
+    static void ShowEffect(const AppreciationReq& entry);
 };

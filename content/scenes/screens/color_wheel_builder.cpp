@@ -1,7 +1,8 @@
 #include "content/scenes/screens/color_wheel_builder.h"
 
 #include "content/authoring/scene_builder.h"
-#include "content/scenes/screens/screen_style.h"
+#include "content/levels/ball_palette.h"
+#include "content/prefabs/color_wheel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 
@@ -9,25 +10,28 @@ using namespace engine;
 
 namespace {
 
-// The colours the colour wheel offers; balls take the material of the chosen one.
-const std::vector<Color> kBallColors = {{0.93f, 0.26f, 0.21f, 1.0f}, {0.13f, 0.59f, 0.95f, 1.0f},
-                                        {1.00f, 0.76f, 0.03f, 1.0f}, {0.30f, 0.69f, 0.31f, 1.0f},
-                                        {0.61f, 0.15f, 0.69f, 1.0f}, {1.00f, 0.60f, 0.00f, 1.0f}};
+// The selector fills the lower third, where the thumb rests; the wheel sits
+// in it with its pin on top.
+const Vector2 kSelectorPosition(0.0f, 330.0f);
+const Vector2 kSelectorSize(1080.0f, 600.0f);
+constexpr float kWheelDiameter = 520.0f;
+const Vector2 kWheelPosition(0.0f, -30.0f);
 
 }  // namespace
 
 GameObject* ColorWheelBuilder::Build(Transform* levelControls) {
     RectTransform* selector =
         SceneBuilder::Element("ShapeAndColorSelector", levelControls, Vector2(0.5f, 0.0f),
-                              Vector2(0.0f, 380.0f), Vector2(900.0f, 200.0f));
-    SceneBuilder::AddImage(selector, ScreenStyle::kPanel);
+                              kSelectorPosition, kSelectorSize);
+    ColorWheel::Build(selector, Vector2(0.5f, 0.5f), kWheelPosition, kWheelDiameter);
     return selector->gameObject();
 }
 
 std::vector<std::shared_ptr<Material>> ColorWheelBuilder::BallMaterials(float shade,
                                                                         ShaderKind shader) {
     std::vector<std::shared_ptr<Material>> materials;
-    for (const Color& color : kBallColors) {
+    for (const BallPalette::Entry& entry : BallPalette::Entries()) {
+        const Color& color = entry.colour;
         materials.push_back(Material::Create(
             Color(color.r * shade, color.g * shade, color.b * shade, 1.0f), shader));
     }

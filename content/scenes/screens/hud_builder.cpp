@@ -90,7 +90,9 @@ void HudBuilder::Wire(const Parts& hud, GameManager& controller) {
 // and the drag hint join them.
 void HudBuilder::BuildLevelControls(Transform* canvas, Parts& hud) {
     RectTransform* controls = SceneBuilder::Stretched("LevelCanvas", canvas);
-    hud.levelCanvas = controls->gameObject();
+    // Shown once a level has started, so what is on it (the colour wheel
+    // above all) wakes up with that level's colours.
+    hud.levelCanvas = ScreenStyle::Hidden(controls->gameObject());
     hud.interactiveBtns = SceneBuilder::Stretched("InteractiveBtns", controls)->gameObject();
     hud.deformBtn =
         ScreenStyle::Hidden(ScreenStyle::AddButton(controls, "DeformBtn", "Melt",

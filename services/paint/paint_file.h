@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/color32.h"
+
+using namespace engine;
+
+// Saved paint on disk: one PNG per save name in the "paint" folder of the
+// player's data folder, written atomically. Pixels are given and returned
+// bottom row first, as textures hold them.
+class PaintFile {
+public:
+    enum class Outcome { Loaded, Missing, Damaged };
+
+    // A plain file name: not empty, no path separators, no "..", no control
+    // characters, so a save name can never reach outside the folder.
+    static bool IsValidName(std::string_view saveName);
+    static std::filesystem::path Folder();
+    // Only for valid names.
+    static std::filesystem::path PathFor(std::string_view saveName);
+
+    // False, with one log line, when the file could not be written; an old
+    // file is then untouched.
+    static bool Write(const std::filesystem::path& file, int width, int height,
+                      const std::vector<Color32>& pixels);
+    // Loaded fills `pixels`. A file that is not a PNG of this size is
+    // damaged: it is renamed to "<file>.bad-<unix time>" with one log line,
+    // so the next save does not overwrite it.
+    static Outcome Read(const std::filesystem::path& file, int width, int height,
+                        std::vector<Color32>& pixels);
+};

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/math/bounds.h"
+#include "engine/math/color32.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/render/live_list.h"
+#include "services/paint/paint_brush.h"
+#include "services/paint/paint_point.h"
+
+namespace engine {
+class Mesh;
+class Texture2D;
+}  // namespace engine
+class PaintShape;
+using namespace engine;
+
+// The paint on one mesh: an RGBA texture of its own resolution, laid over the
+// mesh through its uvs as the main texture of the object's renderer. Paint
+// is edited on the CPU; the texture is marked changed (and so uploaded again
+// by the window's renderer) only when a spot changed a texel. Headless runs
+// hold exactly the same pixels.
+//
+// Kept paint and the preview are apart: a preview spot is shown on top of
+// the kept paint until the next spot or the next frame, and is never saved.
+//
+// Under a save name the kept paint is saved as a PNG in the player's data
+// folder and loaded back (see PaintFile).
+class PaintableTexture : public MonoBehaviour {
+public:
+    PaintableTexture() = default;
+    // A copy has the settings and the save name; it makes its own texture.
+    PaintableTexture(const PaintableTexture& other);
+
+    // Texels; read when the texture is first made (at the first paint,
+    // load or texture() call), so they may be set after the component is
+    // added.
+    int width = 512;
+    int height = 512;
+    // What an unpainted texel holds (white leaves the material's colour).
+    Color32 unpaintedColor{255, 255, 255, 255};
+
+    const std::string& saveName() const { return saveName_; }
+    // False, with a log line, for a name that is not a plain file name
+    // (path separators, ".."); the old name stays then.
+    bool SetSaveName(const std::string& name);
+    // Writes the kept paint; false (with one log line) without a usable save
+    // name or when the file cannot be written.
+    bool Save();
+    // True when saved paint was read. Otherwise the texture is unpainted: no
+    // file, or a damaged one (kept aside, with one log line).
+    bool Load();
+    // Back to unpainted.
+    void Clear();
+
+    // The texture the renderer shows (kept paint plus any preview); made on
+    // first use.
+    Texture2D* texture();
+    // The paint that is saved.
+    const std::vector<Color32>& keptPixels();
+    bool previewShowing() const { return previewShowing_; }
+    // World box of the mesh as placed now (empty without a mesh).
+    Bounds worldBounds();
+
+    // Paints one spot into every texel of this mesh the shape covers, on
+    // either side of triangle edges and uv seams, each texel once. True when
+    // some texel changed.
+    bool Paint(const PaintShape& shape, const PaintBrush& brush, const PaintPoint& point);
+
+    // The enabled paintable textures, in no particular order.
+    static const std::vector<PaintableTexture*>& all();
+
+    void OnEnable() override;
+    // The renderer shows this object's own paint from its first frame (a
+    // copy would otherwise show its original's until it is painted).
+    void Start() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    struct WorldTriangle {
+        Vector3 a, b, c;
+        Vector3 normal;
+        Vector3 min, max;
+        Vector2 uvA, uvB, uvC;
+    };
+
+    void EnsureTexture();
+    void ShowOnRenderer();
+    void RefreshTriangles();
+    void Rasterise(const WorldTriangle& triangle, const PaintShape& shape, float pressure);
+    void RefreshCoverage(const Mesh& mesh);
+    bool BlendStroke(const PaintBrush& brush, bool preview);
+    void ClearPreview();
+    // Puts the kept paint on the texture; true when a texel changed.
+    bool ShowKept();
+
+    std::string saveName_;
+    std::shared_ptr<Texture2D> texture_;
+    std::vector<Color32> kept_;
+    bool previewShowing_ = false;
+    int previewFrame_ = -1;
+
+    // The mesh's triangles in world space, rebuilt when the mesh or the
+    // object's placement changes.
+    std::vector<WorldTriangle> triangles_;
+    Bounds trianglesBounds_;
+    std::shared_ptr<Mesh> trianglesMesh_;
+    std::uint64_t trianglesVersion_ = 0;
+    Matrix4x4 trianglesPlacement_;
+    // 1 for texels inside some triangle's uv footprint; the others are
+    // gutter texels.
+    std::vector<std::uint8_t> covered_;
+
+    // One stroke's strength per texel (the strongest of the triangles that
+    // cover it) and the texels it touched.
+    std::vector<float> strokeStrength_;
+    std::vector<int> strokeTexels_;
+
+    std::size_t registryIndex_ = 0;
+    using Registry = LiveList<PaintableTexture, &PaintableTexture::registryIndex_>;
+};

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/paint/paint_file.h"
+#include "services/paint/paint_sphere.h"
+#include "tests/services/paint/paint_fixture.h"
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The files beside `file` whose names start with its own followed by ".bad-".
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = file.filename().string() + ".bad-";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+}
+
+class PaintSaving : public PaintTest {
+protected:
+    // A square with a few spots of different colours and softness.
+    PaintableTexture* PaintedSquare(const std::string& saveName) {
+        PaintableTexture* paintable = Paintable("square", Square());
+        EXPECT_TRUE(paintable->SetSaveName(saveName));
+        auto* painter = GameObject::Create("painter")->AddComponent<PaintSphere>();
+        painter->radius = 0.2f;
+        painter->hardness = 0.3f;
+        painter->color = {0.2f, 0.6f, 1.0f, 0.8f};
+        painter->PaintAt(PaintPointAt({0.3f, 0.0f, 0.3f}));
+        painter->color = Color::red();
+        painter->PaintAt(PaintPointAt({0.7f, 0.0f, 0.6f}));
+        return paintable;
+    }
+    static PaintPoint PaintPointAt(Vector3 position) {
+        PaintPoint point;
+        point.position = position;
+        return point;
+    }
+};
+
+TEST_F(PaintSaving, SavedPaintLoadsBackTexelForTexel) {
+    const std::vector<Color32> painted = PaintedSquare("Level1Area_1")->keptPixels();
+    ASSERT_NE(painted, Unpainted());
+    ASSERT_TRUE(PaintedSquare("Level1Area_1")->Save());
+    EXPECT_TRUE(std::filesystem::exists(PaintFile::PathFor("Level1Area_1")));
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::path(PaintFile::PathFor("Level1Area_1")).concat(".tmp")));
+
+    PaintableTexture* copy = Paintable("display copy", Square());
+    copy->SetSaveName("Level1Area_1");
+    const std::uint64_t before = copy->texture()->version();
+    EXPECT_TRUE(copy->Load());
+    EXPECT_EQ(copy->keptPixels(), painted);
+    EXPECT_EQ(copy->texture()->pixels(), painted);
+    EXPECT_NE(copy->texture()->version(), before);
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(PaintSaving, AMissingFileLoadsUnpaintedWithoutALogLine) {
+    PaintableTexture* paintable = PaintedSquare("NeverSaved");
+    EXPECT_FALSE(paintable->Load());
+    EXPECT_EQ(paintable->keptPixels(), Unpainted());
+    EXPECT_EQ(paintable->texture()->pixels(), Unpainted());
+
+    PaintableTexture* fresh = Paintable("fresh", Square());
+    fresh->SetSaveName("NeverSaved");
+    const std::uint64_t before = fresh->texture()->version();
+    EXPECT_FALSE(fresh->Load());
+    EXPECT_EQ(fresh->texture()->version(), before) << "nothing changed, nothing to upload";
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> contents;
+    };
+    const std::vector<Case> cases = {
+        {"not an image", [] { return std::string("this is no picture"); }},
+        {"empty", [] { return std::string(); }},
+        {"cut short",
+         [this] {
+             PaintedSquare("whole")->Save();
+             const std::string png = ReadBytes(PaintFile::PathFor("whole"));
+             return png.substr(0, png.size() / 2);
+         }},
+        {"another size",
+         [this] {
+             PaintableTexture* small = Paintable("small", Square());
+             small->width = small->height = kTexels / 2;
+             small->SetSaveName("small");
+             small->Save();
+             return ReadBytes(PaintFile::PathFor("small"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.contents();
+        const std::filesystem::path file = PaintFile::PathFor("Damaged");
+        WriteBytes(file, bytes);
+        log->lines.clear();
+
+        PaintableTexture* paintable = PaintedSquare("Damaged");
+        EXPECT_FALSE(paintable->Load());
+        EXPECT_EQ(paintable->keptPixels(), Unpainted());
+        ASSERT_EQ(log->lines.size(), 1u);
+        EXPECT_NE(log->lines[0].find("Damaged.png"), std::string::npos) << log->lines[0];
+
+        EXPECT_FALSE(std::filesystem::exists(file));
+        const std::vector<std::filesystem::path> aside = KeptAside(file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), bytes);
+        std::filesystem::remove(aside[0]);
+
+        // The level goes on: painting and saving work as before.
+        PaintedSquare("Damaged")->Save();
+        EXPECT_TRUE(paintable->Load());
+        std::filesystem::remove(file);
+        Runtime::Reset();
+    }
+}
+
+TEST_F(PaintSaving, ASaveNameCannotLeaveTheDataFolder) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"Level1Area_1", true}, {"piece 2", true},    {"", false},     {"..", false},
+        {"../prefs", false},    {"a/b", false},       {"a\\b", false}, {"/etc/x", false},
+        {"up..", false},        {"tab\tname", false},
+    };
+    PaintableTexture* paintable = PaintedSquare("kept");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.name + "\"");
+        log->lines.clear();
+        EXPECT_EQ(PaintFile::IsValidName(c.name), c.valid);
+        EXPECT_EQ(paintable->SetSaveName(c.name), c.valid);
+        EXPECT_EQ(log->lines.size(), c.valid ? 0u : 1u);
+        EXPECT_EQ(paintable->saveName(), c.valid ? c.name : paintable->saveName());
+        paintable->SetSaveName("kept");
+    }
+    // Only the data folder's own paint folder ever gets files.
+    EXPECT_TRUE(paintable->Save());
+    std::vector<std::string> written;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(Application::persistentDataPath())) {
+        if (entry.is_regular_file()) written.push_back(entry.path().filename().string());
+    }
+    EXPECT_NE(std::find(written.begin(), written.end(), "kept.png"), written.end());
+}
+
+TEST_F(PaintSaving, SavingWithoutASaveNameWritesNothing) {
+    PaintableTexture* paintable = Paintable("square", Square());
+    EXPECT_FALSE(paintable->Save());
+    EXPECT_EQ(log->lines.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(PaintFile::Folder()));
+}
+
+}  // namespace
