@@ -16,6 +16,8 @@ namespace {
 
 const std::set<std::string> kValuedOptions = {
     "--frames", "--data-dir", "--assets", "--seed", "--level", "--complete-levels", "--screenshot"};
+// Options followed by any number of values, none included.
+const std::set<std::string> kListOptions = {"--check-levels"};
 // --help and --version are answered before anything else is looked at.
 const std::set<std::string> kFlags = {"--headless", "--verbose", "--demo-scene"};
 
@@ -58,8 +60,15 @@ void DescribeOptions(CLI::App& cli, GameOptions& options) {
                    "Assets folder (default: $MARBLECAST_ASSETS, else the built-in one)");
     cli.add_option("--seed", options.seed, "Seed of the random stream (default: 1)")
         ->check(WholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
-    cli.add_option("--level", options.level, "Level to start at (not supported yet)")
+    cli.add_option("--level", options.level,
+                   "Start the run at level N (the saved progress changes only when a level "
+                   "is finished)")
         ->check(WholeNumber(1, kLargestInt));
+    cli.add_option("--check-levels", options.checkLevelFiles,
+                   "Check level files (the built-in ones when none is given): a line per "
+                   "level, exit 1 when any is bad")
+        ->expected(0, CLI::detail::expected_max_vector_size)
+        ->type_name("[FILE...]");
     cli.add_flag("--verbose", options.verbose,
                  "Print every log line, not only warnings and errors (all go to the log file)");
     cli.add_option("--complete-levels", options.completeLevels,
@@ -87,10 +96,15 @@ std::string CommonMistake(const std::vector<std::string>& arguments) {
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        if (kValuedOptions.count(name) == 0 && kFlags.count(name) == 0) {
+        if (kValuedOptions.count(name) == 0 && kFlags.count(name) == 0 &&
+            kListOptions.count(name) == 0) {
             return "unknown option " + Quoted(name) + " (see --help)";
         }
         if (!seen.insert(name).second) return name + " is given twice";
+        if (kListOptions.count(name) != 0) {
+            while (i + 1 < arguments.size() && arguments[i + 1].rfind('-', 0) != 0) ++i;
+            continue;
+        }
         if (kValuedOptions.count(name) == 0) continue;
         std::optional<std::string> value;
         if (equals != std::string::npos) {
@@ -140,5 +154,6 @@ std::variant<GameOptions, int> CommandLine::Parse(int argc, char** argv) {
     options.framesGiven = cli.count("--frames") > 0;
     options.levelGiven = cli.count("--level") > 0;
     options.completeLevelsGiven = cli.count("--complete-levels") > 0;
+    options.checkLevels = cli.count("--check-levels") > 0;
     return options;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 // What the player asked for on the command line.
 struct GameOptions {
@@ -15,8 +16,11 @@ struct GameOptions {
     std::string dataDir;
     std::string assetsDir;
     std::uint32_t seed = kHeadlessSeed;
-    // Reserved for starting at a given level once the game can.
+    // The level the run starts at (0: the saved one).
     int level = 0;
+    // Check level files (the built-in ones when none is given) and exit.
+    bool checkLevels = false;
+    std::vector<std::string> checkLevelFiles;
     // Debug: finish this many levels one after the other, then exit; 0 only
     // reports the saved level.
     int completeLevels = 0;

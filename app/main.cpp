@@ -1,12 +1,17 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/command_line.h"
 #include "content/demo/demo_runner.h"
+#include "content/levels/level_check.h"
+#include "content/levels/level_folder.h"
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/app/window_runner.h"
@@ -29,12 +34,19 @@ void WarnIgnored(bool given, const char* option, const char* why) {
 }
 
 void WarnIgnoredForMode(const GameOptions& options) {
-    WarnIgnored(options.levelGiven, "--level", "(starting at a chosen level is not supported yet)");
-    if (options.demoScene) {
+    if (options.checkLevels) {
+        const char* why = "by --check-levels";
+        WarnIgnored(options.framesGiven, "--frames", why);
+        WarnIgnored(options.levelGiven, "--level", why);
+        WarnIgnored(options.completeLevelsGiven, "--complete-levels", why);
+        WarnIgnored(!options.screenshot.empty(), "--screenshot", why);
+        WarnIgnored(options.demoScene, "--demo-scene", why);
+    } else if (options.demoScene) {
         WarnIgnored(options.headless && options.screenshot.empty(), "--headless",
                     "by --demo-scene without --screenshot (the showcase opens a window)");
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "by --demo-scene");
         WarnIgnored(options.framesGiven, "--frames", "by --demo-scene");
+        WarnIgnored(options.levelGiven, "--level", "by --demo-scene");
     } else if (!options.screenshot.empty()) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --screenshot");
     } else if (options.completeLevelsGiven) {
@@ -68,6 +80,16 @@ void LogStartUp(const std::string& mode, const std::string& renderer) {
                "; renderer " + renderer + "; audio " + AudioSystem::backendName());
 }
 
+// The game needs at least one good level; a catalogue without one is said
+// once, and the run ends with the status of bad input.
+std::optional<int> RefuseEmptyCatalogue() {
+    const std::filesystem::path folder = LevelFolder::BuiltIn();
+    if (!LevelFolder::Load(folder).levels.empty()) return std::nullopt;
+    std::fprintf(stderr, "marblecast: %s\n", LevelFolder::NoValidLevel(folder.string()).c_str());
+    StopApplication();
+    return CommandLine::kBadUsage;
+}
+
 std::string RendererOf(const Window& window) {
     return window.glRenderer() + " (" + window.videoDriver() + ")";
 }
@@ -76,6 +98,7 @@ std::string RendererOf(const Window& window) {
 // opened (after one line saying why), so that the caller can go on headless.
 std::optional<int> RunWindowed(const GameOptions& options) {
     if (!StartApplication(options, false)) return CommandLine::kBadUsage;
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     std::string whyNot;
     std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{}, &whyNot);
     if (!window) {
@@ -85,13 +108,25 @@ std::optional<int> RunWindowed(const GameOptions& options) {
     }
     WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
     LogStartUp("window", RendererOf(*window));
-    LevelFlowDriver::Begin(0);
+    LevelFlowDriver::Begin(0, options.level);
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
     window.reset();
     StopApplication();
     return EXIT_SUCCESS;
+}
+
+int RunCheckLevels(const GameOptions& options) {
+    if (!StartApplication(options, true)) return CommandLine::kBadUsage;
+    // The option given alone reads as one empty name.
+    std::vector<std::filesystem::path> files;
+    for (const std::string& file : options.checkLevelFiles) {
+        if (!file.empty()) files.emplace_back(file);
+    }
+    const int result = LevelCheck::Run(files, std::cout, std::cerr);
+    StopApplication();
+    return result;
 }
 
 int RunDemoScene(const GameOptions& options) {
@@ -108,13 +143,14 @@ int RunDemoScene(const GameOptions& options) {
 // deterministic time, so that the picture is the same on every machine.
 int RunGameScreenshot(const GameOptions& options) {
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     std::unique_ptr<Window> window = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
     if (!window) {
         StopApplication();
         return EXIT_FAILURE;
     }
     LogStartUp("screenshot", RendererOf(*window));
-    LevelFlowDriver::Begin(0);
+    LevelFlowDriver::Begin(0, options.level);
     WindowRunner::RunOffscreenFrames(options.frames);
     const bool written = RenderPipeline::SaveScreenshot(options.screenshot);
     if (written) std::printf("marblecast: wrote %s\n", options.screenshot.c_str());
@@ -126,8 +162,10 @@ int RunGameScreenshot(const GameOptions& options) {
 
 int RunHeadless(const GameOptions& options) {
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     LogStartUp("headless", "none");
-    const LevelRunResult run = LevelFlowDriver::Run({options.completeLevels, options.frames});
+    const LevelRunResult run =
+        LevelFlowDriver::Run({options.completeLevels, options.frames, options.level});
     const HeadlessRunSummary& summary = run.frames;
     if (options.completeLevelsGiven) {
         std::printf("completed %d levels; now at level %d\n", run.levelsCompleted,
@@ -148,6 +186,7 @@ int main(int argc, char** argv) {
     if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
     const GameOptions& options = std::get<GameOptions>(parsed);
     WarnIgnoredForMode(options);
+    if (options.checkLevels) return RunCheckLevels(options);
     if (options.demoScene) return RunDemoScene(options);
     if (!options.screenshot.empty()) return RunGameScreenshot(options);
     if (!options.headless && !options.completeLevelsGiven) {

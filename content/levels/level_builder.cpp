@@ -14,8 +14,10 @@ namespace {
 constexpr float kDegrees = 3.14159265f / 180.0f;
 // Share of the screen's height the mould may take, and how far above the
 // screen's middle its centre sits, as a share of the view's half-height.
-constexpr float kMouldScreenShare = 0.55f;
-constexpr float kMouldRaise = 0.2f;
+// The top bar and its side buttons take the top third of a portrait screen,
+// the wheel the lowest third: the mould keeps to the band between them.
+constexpr float kMouldScreenShare = 0.27f;
+constexpr float kMouldRaise = 0.0f;
 // Free space around the picture's sides.
 constexpr float kSideMargin = 1.12f;
 

@@ -104,14 +104,14 @@ std::string Printable(std::string_view text) {
 }
 
 // What is wrong with the assets folder, empty when it can be used: it must
-// be a folder that can be listed and hold the built-in resources.
+// be a folder that can be listed. (What it holds is checked by its readers:
+// the levels, the cipher settings.)
 std::string AssetsFolderProblem(const std::filesystem::path& folder) {
     std::error_code failure;
     if (!std::filesystem::exists(folder, failure)) return "there is no such folder";
     if (!IsFolder(folder)) return "it is not a folder";
     std::filesystem::directory_iterator listing(folder, failure);
     if (failure) return "it cannot be read: " + failure.message();
-    if (!IsFolder(folder / "resources")) return "it has no resources folder";
     return {};
 }
 

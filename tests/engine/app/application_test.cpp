@@ -99,7 +99,6 @@ TEST_F(ApplicationTest, ADataFolderThatCannotBeCreatedFailsStartUpWithOneLine) {
 
 TEST_F(ApplicationTest, AnUnusableAssetsFolderFailsStartUpBeforeTheDataFolderIsTouched) {
     WriteFile(folder() / "a-file", "not a folder");
-    WriteFile(folder() / "no-resources" / "readme.txt", "assets without their resources");
     WriteFile(folder() / "locked" / "resources" / "SaveCipher.json", "{}");
     std::filesystem::permissions(folder() / "locked", std::filesystem::perms::none);
     struct Case {
@@ -110,7 +109,6 @@ TEST_F(ApplicationTest, AnUnusableAssetsFolderFailsStartUpBeforeTheDataFolderIsT
     const std::vector<Case> cases = {
         {"missing", "missing", false},
         {"a file", "a-file", false},
-        {"without resources", "no-resources", false},
         {"unreadable", "locked", true},
     };
     for (const Case& c : cases) {
