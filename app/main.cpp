@@ -49,7 +49,7 @@ void WarnIgnoredForMode(const GameOptions& options) {
         WarnIgnored(options.levelGiven, "--level", "by --demo-scene");
     } else if (!options.screenshot.empty()) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --screenshot");
-    } else if (options.completeLevelsGiven) {
+    } else if (options.completeLevels > 0) {
         WarnIgnored(options.framesGiven, "--frames",
                     "with --complete-levels (it runs until the levels are done)");
     }
