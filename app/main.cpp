@@ -22,6 +22,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/render/render_pipeline.h"
+#include "game/persistence/encryptor_class.h"
 
 using namespace engine;
 
@@ -55,13 +56,31 @@ void WarnIgnoredForMode(const GameOptions& options) {
     }
 }
 
-bool StartApplication(const GameOptions& options, bool headless) {
+// What a run needs of the install, checked before the data folder is touched.
+enum class Needs { AssetsFolder, Game };
+
+// The game needs at least one good level, and the cipher settings without
+// which no save can be told good from damaged. One line when it lacks one.
+bool InstallHoldsTheGame() {
+    const std::filesystem::path folder = LevelFolder::BuiltIn();
+    if (LevelFolder::Load(folder).levels.empty()) {
+        std::fprintf(stderr, "marblecast: %s\n",
+                     LevelFolder::NoValidLevel(folder.string()).c_str());
+        return false;
+    }
+    return EncryptorClass::LoadSettings();
+}
+
+bool StartApplication(const GameOptions& options, bool headless, Needs needs = Needs::Game) {
     Runtime::Reset();
     ApplicationOptions application;
     application.headless = headless;
     application.dataDir = options.dataDir;
     application.assetsDir = options.assetsDir;
     Debug::defaultHandler().SetEchoPlainLines(options.verbose);
+    Application::UseFolders(application);
+    if (!Application::CheckAssetsFolder()) return false;
+    if (needs == Needs::Game && !InstallHoldsTheGame()) return false;
     if (!Application::Initialize(application)) return false;
     Random::InitState(options.seed);
     return true;
@@ -80,14 +99,12 @@ void LogStartUp(const std::string& mode, const std::string& renderer) {
                "; renderer " + renderer + "; audio " + AudioSystem::backendName());
 }
 
-// The game needs at least one good level; a catalogue without one is said
-// once, and the run ends with the status of bad input.
-std::optional<int> RefuseEmptyCatalogue() {
-    const std::filesystem::path folder = LevelFolder::BuiltIn();
-    if (!LevelFolder::Load(folder).levels.empty()) return std::nullopt;
-    std::fprintf(stderr, "marblecast: %s\n", LevelFolder::NoValidLevel(folder.string()).c_str());
-    StopApplication();
-    return CommandLine::kBadUsage;
+// A run without a window ends with a failure status when it did not do its
+// job or when progress it made was not saved, with one line saying why.
+int HeadlessExitStatus(bool done) {
+    const std::string& unsaved = Application::unsavedDataReason();
+    if (!unsaved.empty()) std::fprintf(stderr, "marblecast: not saved: %s\n", unsaved.c_str());
+    return done && unsaved.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 std::string RendererOf(const Window& window) {
@@ -98,7 +115,6 @@ std::string RendererOf(const Window& window) {
 // opened (after one line saying why), so that the caller can go on headless.
 std::optional<int> RunWindowed(const GameOptions& options) {
     if (!StartApplication(options, false)) return CommandLine::kBadUsage;
-    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     std::string whyNot;
     std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{}, &whyNot);
     if (!window) {
@@ -118,7 +134,7 @@ std::optional<int> RunWindowed(const GameOptions& options) {
 }
 
 int RunCheckLevels(const GameOptions& options) {
-    if (!StartApplication(options, true)) return CommandLine::kBadUsage;
+    if (!StartApplication(options, true, Needs::AssetsFolder)) return CommandLine::kBadUsage;
     // The option given alone reads as one empty name.
     std::vector<std::filesystem::path> files;
     for (const std::string& file : options.checkLevelFiles) {
@@ -130,7 +146,9 @@ int RunCheckLevels(const GameOptions& options) {
 }
 
 int RunDemoScene(const GameOptions& options) {
-    if (!StartApplication(options, !options.screenshot.empty())) return CommandLine::kBadUsage;
+    if (!StartApplication(options, !options.screenshot.empty(), Needs::AssetsFolder)) {
+        return CommandLine::kBadUsage;
+    }
     LogStartUp("demo scene", "opened by the demo");
     DemoOptions demo;
     demo.screenshotPath = options.screenshot;
@@ -143,7 +161,6 @@ int RunDemoScene(const GameOptions& options) {
 // deterministic time, so that the picture is the same on every machine.
 int RunGameScreenshot(const GameOptions& options) {
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
-    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     std::unique_ptr<Window> window = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
     if (!window) {
         StopApplication();
@@ -157,12 +174,11 @@ int RunGameScreenshot(const GameOptions& options) {
     WindowRunner::Close();
     window.reset();
     StopApplication();
-    return written ? EXIT_SUCCESS : EXIT_FAILURE;
+    return HeadlessExitStatus(written);
 }
 
 int RunHeadless(const GameOptions& options) {
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
-    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     LogStartUp("headless", "none");
     const LevelRunResult run =
         LevelFlowDriver::Run({options.completeLevels, options.frames, options.level});
@@ -176,7 +192,7 @@ int RunHeadless(const GameOptions& options) {
                     options.seed);
     }
     StopApplication();
-    return run.finished ? EXIT_SUCCESS : EXIT_FAILURE;
+    return HeadlessExitStatus(run.finished);
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ TEST_F(CommandLineTest, EachCommandLineGivesItsExitCodeAndOneLinePerMistake) {
 
 TEST_F(CommandLineTest, AFolderThatCannotBeUsedIsOneLineAndExitTwoWithTheDataUntouched) {
     std::ofstream(folder_ / "a-file") << "in the way";
+    // An install without its cipher settings.
+    fs::copy(MARBLECAST_SOURCE_DIR "/assets", folder_ / "no-cipher", fs::copy_options::recursive);
+    fs::remove(folder_ / "no-cipher" / "resources" / "SaveCipher.json");
     struct FolderCase {
         const char* what;
         std::vector<std::string> arguments;
@@ -170,6 +173,10 @@ TEST_F(CommandLineTest, AFolderThatCannotBeUsedIsOneLineAndExitTwoWithTheDataUnt
          {"--complete-levels", "1", "--assets", (folder_ / "a-file").string(), "--data-dir",
           data().string()},
          (folder_ / "a-file").string()},
+        {"no cipher settings",
+         {"--complete-levels", "1", "--assets", (folder_ / "no-cipher").string(), "--data-dir",
+          data().string()},
+         "the save cipher settings"},
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +186,18 @@ TEST_F(CommandLineTest, AFolderThatCannotBeUsedIsOneLineAndExitTwoWithTheDataUnt
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(data())) << "the data folder was touched";
     }
+}
+
+TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAndWhy) {
+    // A folder where the save should be: it can be neither read nor replaced.
+    fs::create_directories(data() / "PlayerData.save");
+    const ProgramRun run = Run({"--complete-levels", "2", "--data-dir", "{data}"});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.errLines().empty());
+    EXPECT_EQ(run.errLines().back().rfind("marblecast: not saved: ", 0), 0u) << run.err;
+    EXPECT_NE(run.errLines().back().find("PlayerData.save"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(data() / "PlayerData.save"));
 }
 
 TEST_F(CommandLineTest, TheScreenshotSaysItIgnoresLevelsToComplete) {
