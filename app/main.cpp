@@ -14,6 +14,7 @@
 #include "content/levels/level_folder.h"
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
+#include "engine/app/player_prefs.h"
 #include "engine/app/window_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
@@ -88,6 +89,9 @@ bool StartApplication(const GameOptions& options, bool headless, Needs needs = N
 
 void StopApplication() {
     Application::Shutdown();
+    // Written by the quit sequence; let go so that the reset below does not
+    // read the file again (and report its faults a second time).
+    PlayerPrefs::Close();
     // The scene's objects go before the program's static state does.
     Runtime::Reset();
 }
