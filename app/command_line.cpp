@@ -14,8 +14,9 @@ using namespace engine;
 
 namespace {
 
-const std::set<std::string> kValuedOptions = {
-    "--frames", "--data-dir", "--assets", "--seed", "--level", "--complete-levels", "--screenshot"};
+const std::set<std::string> kValuedOptions = {"--frames",     "--data-dir", "--assets",
+                                              "--seed",       "--level",    "--complete-levels",
+                                              "--screenshot", "--autoplay"};
 // Options followed by any number of values, none included.
 const std::set<std::string> kListOptions = {"--check-levels"};
 // --help and --version are answered before anything else is looked at.
@@ -77,6 +78,10 @@ void DescribeOptions(CLI::App& cli, GameOptions& options) {
         ->check(WholeNumber(0, kLargestInt));
     cli.add_flag("--demo-scene", options.demoScene,
                  "Show the rendering showcase (a lit mould, 2,000 balls, particles, a panel)");
+    cli.add_option("--autoplay", options.autoplay,
+                   "The scripted player plays N levels (headless, or in the window to watch) "
+                   "and prints one line per level")
+        ->check(WholeNumber(1, kLargestInt));
     cli.add_option("--screenshot", options.screenshot,
                    "Draw one frame offscreen (after --frames frames of the game), write it as "
                    "PNG to FILE and exit");

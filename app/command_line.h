@@ -30,6 +30,8 @@ struct GameOptions {
     bool demoScene = false;
     // Draw offscreen after --frames frames, write this PNG and exit.
     std::string screenshot;
+    // The scripted player plays this many levels, then the program exits.
+    int autoplay = 0;
 
     bool framesGiven = false;
     bool levelGiven = false;

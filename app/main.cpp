@@ -2,18 +2,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
 #include "content/demo/demo_runner.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_folder.h"
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
+#include "engine/app/headless_runner.h"
 #include "engine/app/player_prefs.h"
 #include "engine/app/window_runner.h"
 #include "engine/audio/audio_system.h"
@@ -49,6 +52,10 @@ void WarnIgnoredForMode(const GameOptions& options) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "by --demo-scene");
         WarnIgnored(options.framesGiven, "--frames", "by --demo-scene");
         WarnIgnored(options.levelGiven, "--level", "by --demo-scene");
+    } else if (options.autoplay > 0) {
+        WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --autoplay");
+        WarnIgnored(options.framesGiven, "--frames",
+                    "with --autoplay (it runs until the levels are played)");
     } else if (!options.screenshot.empty()) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --screenshot");
     } else if (options.completeLevels > 0) {
@@ -115,6 +122,15 @@ std::string RendererOf(const Window& window) {
     return window.glRenderer() + " (" + window.videoDriver() + ")";
 }
 
+AutoplayRun::Options AutoplayOptions(const GameOptions& options) {
+    AutoplayRun::Options autoplay;
+    autoplay.levels = options.autoplay;
+    autoplay.seed = options.seed;
+    autoplay.startLevel = options.level;
+    autoplay.screenshotPath = options.screenshot;
+    return autoplay;
+}
+
 // The game in a window, in real time. Nothing when no window could be
 // opened (after one line saying why), so that the caller can go on headless.
 std::optional<int> RunWindowed(const GameOptions& options) {
@@ -128,7 +144,11 @@ std::optional<int> RunWindowed(const GameOptions& options) {
     }
     WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
     LogStartUp("window", RendererOf(*window));
-    LevelFlowDriver::Begin(0, options.level);
+    if (options.autoplay > 0) {
+        AutoplayRun::Begin(AutoplayOptions(options));
+    } else {
+        LevelFlowDriver::Begin(0, options.level);
+    }
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
@@ -181,7 +201,32 @@ int RunGameScreenshot(const GameOptions& options) {
     return HeadlessExitStatus(written);
 }
 
+// The scripted player's levels headless, in deterministic time; fails when
+// a level stopped before its deform button.
+int RunAutoplayHeadless(const GameOptions& options) {
+    if (!StartApplication(options, true)) return CommandLine::kBadUsage;
+    LogStartUp("autoplay", options.screenshot.empty() ? "none" : "offscreen");
+    // Pictures are drawn only when asked for.
+    std::unique_ptr<Window> offscreen;
+    if (!options.screenshot.empty()) {
+        offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    }
+    const Ref<AutoplayRun> run(AutoplayRun::Begin(AutoplayOptions(options)));
+    const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
+    if (offscreen) {
+        WindowRunner::Close();
+        offscreen.reset();
+    }
+    const bool finished = run && run->finished();
+    if (!finished) std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
+                summary.simulatedSeconds, summary.wallMilliseconds, options.seed);
+    StopApplication();
+    return HeadlessExitStatus(finished);
+}
+
 int RunHeadless(const GameOptions& options) {
+    if (options.autoplay > 0) return RunAutoplayHeadless(options);
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
     LogStartUp("headless", "none");
     const LevelRunResult run =
@@ -208,8 +253,8 @@ int main(int argc, char** argv) {
     WarnIgnoredForMode(options);
     if (options.checkLevels) return RunCheckLevels(options);
     if (options.demoScene) return RunDemoScene(options);
-    if (!options.screenshot.empty()) return RunGameScreenshot(options);
-    if (!options.headless && !options.completeLevelsGiven) {
+    if (!options.screenshot.empty() && options.autoplay == 0) return RunGameScreenshot(options);
+    if (!options.headless && !options.completeLevelsGiven && options.screenshot.empty()) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
     }
     return RunHeadless(options);

@@ -6,7 +6,7 @@
 
 using namespace engine;
 
-// Small form of the tutorials: the three calls of a level start; the full
+// Small form of the tutorials: the calls of a level start and of the fill stage; the full
 // tutorials replace it.
 class TutorialManager : public MonoBehaviour, public SceneSingleton<TutorialManager> {
 public:
@@ -15,4 +15,6 @@ public:
     void CheckForFillTutorial() {}
     void ShowZenModeTutorial() {}
     void StartColorTutorial() {}
+    void ColorSelected() {}
+    void SelectedItem() {}
 };

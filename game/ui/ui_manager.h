@@ -4,6 +4,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class RectTransform;
 struct Vector3;
@@ -24,6 +25,8 @@ public:
     Ref<GameObject> _FinishBtn;
     Ref<RectTransform> _TargetImg;
     Ref<RectTransform> _CoinsImg;
+    // Switches the display back to the colour choice.
+    Ref<Button> _ColorBtn;
 
     void OnLevelStarted() {}
     void OnLevelReset() {}
@@ -32,4 +35,6 @@ public:
     void AnimateCoinInGP(Vector3 position);
     // An area took its first ball; nothing shown changes.
     void SelectArea(AreaInfo* /*area*/) {}
+    // The fill bar; nothing is shown yet.
+    void UpdateBallFill(float /*fraction*/) {}
 };

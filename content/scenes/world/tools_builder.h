@@ -7,6 +7,7 @@ class GameManager;
 class LiquidDropController;
 class ParabolaThrow;
 class SceneBuilder;
+class TargetController;
 
 namespace engine {
 class GameObject;
@@ -22,6 +23,7 @@ class ToolsBuilder {
 public:
     struct Parts {
         Transform* cup = nullptr;
+        TargetController* cupController = nullptr;
         Transform* throwPoint = nullptr;
         ParabolaThrow* throwScript = nullptr;
         GameObject* suction = nullptr;
