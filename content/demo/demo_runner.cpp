@@ -1,6 +1,7 @@
 #include "content/demo/demo_runner.h"
 
 #include <memory>
+#include <string>
 
 #include "content/demo/demo_scene.h"
 #include "engine/app/window_runner.h"
@@ -16,13 +17,17 @@ using namespace engine;
 
 namespace {
 
+// The window, or null after one line saying why there is none.
 std::unique_ptr<Window> OpenWindow(const DemoOptions& options, bool offscreen) {
     if (offscreen) return WindowRunner::OpenOffscreen(options.width, options.height);
     WindowOptions window;
     window.title = "Marblecast demo";
     window.width = options.width;
     window.height = options.height;
-    return WindowRunner::Open(window);
+    std::string whyNot;
+    std::unique_ptr<Window> opened = WindowRunner::Open(window, &whyNot);
+    if (!opened) Debug::LogError("Demo: no window (" + whyNot + "; try --screenshot or xvfb-run)");
+    return opened;
 }
 
 bool WriteScreenshot(const DemoOptions& options) {
@@ -39,10 +44,7 @@ bool WriteScreenshot(const DemoOptions& options) {
 int RunDemo(const DemoOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
     std::unique_ptr<Window> window = OpenWindow(options, screenshot);
-    if (!window) {
-        Debug::LogError("Demo: no OpenGL 3.3 context could be opened (no display? try xvfb-run)");
-        return 1;
-    }
+    if (!window) return 1;
     DemoScene::Register();
     SceneManager::LoadScene(DemoScene::kName);
 

@@ -1,5 +1,8 @@
 #include "content/scenes/level_flow_driver.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
 #include "engine/app/application.h"
@@ -16,10 +19,9 @@ using namespace engine;
 
 namespace {
 
-// Far more than a level needs from one loading scene to the next (its result
-// and the product's flight take about 5 s), so that a run which stops
-// progressing ends instead of running on.
-constexpr int kFramesPerLevel = 600;
+// Far more than a level needs from one loading scene to the next, so that a
+// run which stops progressing ends instead of running on.
+constexpr int kFramesPerLevel = 120;
 // The level controller shows its controls right after the level starts.
 constexpr float kShowControlsDelay = 0.0f;
 
@@ -41,20 +43,32 @@ LevelFlowDriver* LevelFlowDriver::Begin(int completeLevels, int startLevel) {
     return driver;
 }
 
+int LevelFlowDriver::FrameBudget(int completeLevels) {
+    // In 64 bits and capped: the budget for millions of levels is past what an int holds.
+    const long long budget = kFramesPerLevel * (static_cast<long long>(completeLevels) + 1);
+    return static_cast<int>(std::min<long long>(budget, std::numeric_limits<int>::max()));
+}
+
 LevelRunResult LevelFlowDriver::Run(const LevelRunOptions& options) {
     const Ref<LevelFlowDriver> driver(Begin(options.completeLevels, options.startLevel));
 
     const bool completing = options.completeLevels > 0;
-    const int frames = completing ? kFramesPerLevel * (options.completeLevels + 1) : options.frames;
+    const int frames = completing ? FrameBudget(options.completeLevels) : options.frames;
     LevelRunResult result;
     result.frames = HeadlessRunner::Run(frames);
     if (!driver) return result;
     result.levelsCompleted = driver->levelsCompleted;
     result.currentLevel = SavedCurrentLevel();
-    result.finished = completing ? result.frames.quitRequested : driver->startedScene_ != 0;
+    // A run of frames has done its job once they ran (or the game quit),
+    // even when too few for the level to start; finishing levels is done
+    // only when the last one is.
+    result.finished =
+        result.frames.quitRequested || (!completing && result.frames.frames == frames);
     if (!result.finished) {
-        Debug::LogError("The headless run stopped after " + std::to_string(result.frames.frames) +
-                        " frames without finishing what it was asked to do");
+        Debug::LogError("The headless run completed " + std::to_string(result.levelsCompleted) +
+                        " of the " + std::to_string(options.completeLevels) +
+                        " levels asked for in " + std::to_string(result.frames.frames) +
+                        " frames and stopped: the level flow no longer moved on");
     }
     return result;
 }
@@ -66,28 +80,25 @@ void LevelFlowDriver::Update() {
         if (StartSavedLevel()) startedScene_ = scene.handle();
         return;
     }
-    if (completedScene_ == scene.handle()) {
-        PressContinueOnceTheStarsAreShown();
-        return;
-    }
     if (levelsCompleted == levelsToComplete) {
         if (levelsToComplete > 0) Application::Quit();
         return;
     }
-    if (!GameManager::Instance) return;
+    if (completedScene_ == scene.handle() || !GameManager::Instance) return;
     completedScene_ = scene.handle();
     ++levelsCompleted;
-    GameManager::Instance->GameCompleted(true);
+    FinishLevel(*GameManager::Instance);
 }
 
-void LevelFlowDriver::PressContinueOnceTheStarsAreShown() {
-    GameManager* controller = GameManager::Instance.get();
-    if (continuedScene_ == completedScene_ || controller == nullptr || !controller->_UIManager ||
-        !controller->_UIManager->starsGiven()) {
-        return;
-    }
-    continuedScene_ = completedScene_;
-    controller->ShowProductInShop();
+void LevelFlowDriver::FinishLevel(GameManager& controller) {
+    controller.GameCompleted(true);
+    // The fast path: the result is scored as the level completes, so its
+    // stars are kept at once and the result screen's animations and the
+    // product's flight are left out.
+    if (SceneManager::loadPending()) return;
+    if (controller._UIManager) controller._UIManager->StoreBestStars();
+    controller.AdvanceLevel();
+    controller.GoToNextLevel();
 }
 
 bool LevelFlowDriver::StartSavedLevel() {

@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+class GameManager;
+
 struct LevelRunOptions {
     // Levels to finish one after the other; 0 just plays the saved level.
     int completeLevels = 0;
@@ -19,7 +21,8 @@ struct LevelRunResult {
     int levelsCompleted = 0;
     // The saved current level at the end of the run.
     int currentLevel = 0;
-    // Every level asked for was finished and its next level started.
+    // Every level asked for was finished and its next level started; for a
+    // run of frames, they all ran.
     bool finished = false;
 };
 
@@ -27,9 +30,8 @@ struct LevelRunResult {
 // loading scene, then the game scene, where it starts the saved current level
 // as a level button on the map does. Asked to finish levels
 // (--complete-levels), it completes each one through the level controller,
-// waits for the result's stars, presses Continue, and the product's flight
-// moves the saved progress on and goes through the loading scene to the next
-// one. It lives across scene loads, as the player does.
+// keeps the stars its result earns and moves the saved progress on at once,
+// going through the loading scene to the next one. It lives across scene loads, as the player does.
 class LevelFlowDriver : public MonoBehaviour {
 public:
     // Registers the scenes, puts the player in place and loads the loading
@@ -39,6 +41,8 @@ public:
     static LevelFlowDriver* Begin(int completeLevels, int startLevel = 0);
     // Begin, then the frames in deterministic time.
     static LevelRunResult Run(const LevelRunOptions& options);
+    // The frames a run that finishes levels may take before it gives up.
+    static int FrameBudget(int completeLevels);
 
     int levelsToComplete = 0;
     int levelsCompleted = 0;
@@ -48,13 +52,11 @@ public:
 
 private:
     bool StartSavedLevel();
-    // The result screen's Continue, as a player presses it once the stars
-    // are up.
-    void PressContinueOnceTheStarsAreShown();
+    // Completes the level and keeps its stars, then goes on at once.
+    static void FinishLevel(GameManager& controller);
 
     // Handle of the game scene whose level was started, and of the one whose
     // level was completed.
     int startedScene_ = 0;
     int completedScene_ = 0;
-    int continuedScene_ = 0;
 };

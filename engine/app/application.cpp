@@ -111,6 +111,18 @@ std::string Printable(std::string_view text) {
     return printable;
 }
 
+// What is wrong with the assets folder, empty when it can be used: it must
+// be a folder that can be listed. (What it holds is checked by its readers:
+// the levels, the cipher settings.)
+std::string AssetsFolderProblem(const std::filesystem::path& folder) {
+    std::error_code failure;
+    if (!std::filesystem::exists(folder, failure)) return "there is no such folder";
+    if (!IsFolder(folder)) return "it is not a folder";
+    std::filesystem::directory_iterator listing(folder, failure);
+    if (failure) return "it cannot be read: " + failure.message();
+    return {};
+}
+
 bool CreateDataFolder(const std::filesystem::path& folder) {
     if (folder.empty()) {
         Debug::LogError("Application: no home folder to keep data in; pass --data-dir DIR");
@@ -174,16 +186,24 @@ bool Application::Initialize(const ApplicationOptions& options) {
     const std::filesystem::path dataFolder = state.persistentDataPath;
     ResetRunState();
     state.unsavedDataReason.clear();
+    // Checked first, so that a broken install leaves the data folder as it was.
+    if (!CheckAssetsFolder()) return false;
     if (!CreateDataFolder(dataFolder) || !LockDataFolder(state, dataFolder)) return false;
     AtomicFile::RemoveStaleTemporaries(dataFolder);
     if (!Debug::defaultHandler().OpenLogFile(dataFolder / "marblecast.log")) {
         Debug::LogWarning("Application: cannot open the log file in " + dataFolder.string());
     }
-    if (!IsFolder(state.dataPath)) {
-        Debug::LogWarning("Application: no assets folder at " + state.dataPath);
-    }
     PlayerPrefs::Open(dataFolder / "prefs.json");
     return true;
+}
+
+bool Application::CheckAssetsFolder() {
+    const std::string& folder = State().dataPath;
+    const std::string problem = AssetsFolderProblem(folder);
+    if (problem.empty()) return true;
+    Debug::LogError("Application: the assets folder " + folder + " cannot be used (" + problem +
+                    "); pass --assets DIR");
+    return false;
 }
 
 void Application::Shutdown() {

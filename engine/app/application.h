@@ -28,11 +28,16 @@ public:
     // either, so that the install can be checked before any file of the
     // player's is.
     static void UseFolders(const ApplicationOptions& options);
-    // Settles the folders, creates the data folder, takes its lock, removes
-    // temporary files a killed run left there, opens the log file and loads
-    // the preferences. False (after one clear log line) when the data folder
-    // cannot be created or another instance holds it.
+    // Settles the folders, checks the assets folder, creates the data folder,
+    // takes its lock, removes temporary files a killed run left there, opens
+    // the log file and loads the preferences. False (after one clear log
+    // line) when the assets folder cannot be used (the data folder is then
+    // not touched), the data folder cannot be created or another instance
+    // holds it.
     static bool Initialize(const ApplicationOptions& options);
+    // The assets folder settled by UseFolders is a folder that can be read;
+    // false after one log line naming it.
+    static bool CheckAssetsFolder();
     // Runs the quit sequence if it has not run, closes the log file and
     // gives up the data folder's lock.
     static void Shutdown();

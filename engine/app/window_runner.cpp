@@ -15,6 +15,9 @@ namespace engine {
 
 namespace {
 
+// Offscreen frames the driver may queue before the runner waits for them.
+constexpr int kFramesBetweenWaits = 8;
+
 std::unique_ptr<Window> Prepare(std::unique_ptr<Window> window) {
     if (!window) return nullptr;
     if (!RenderPipeline::InstallOpenGL()) return nullptr;
@@ -26,8 +29,12 @@ std::unique_ptr<Window> Prepare(std::unique_ptr<Window> window) {
 
 }  // namespace
 
-std::unique_ptr<Window> WindowRunner::Open(const WindowOptions& options) {
-    std::unique_ptr<Window> window = Prepare(Window::Open(options));
+std::unique_ptr<Window> WindowRunner::Open(const WindowOptions& options, std::string* whyNot) {
+    std::unique_ptr<Window> window = Window::Open(options, whyNot);
+    if (window) {
+        window = Prepare(std::move(window));
+        if (!window && whyNot != nullptr) *whyNot = "the renderer could not be set up";
+    }
     if (window) AudioSystem::Initialize(AudioBackendKind::Device);
     return window;
 }
@@ -47,6 +54,18 @@ int WindowRunner::Run(Window& window, int frames) {
         pacer.WaitForNextFrame();
     }
     return ran;
+}
+
+void WindowRunner::RunOffscreenFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        PlayerLoop::RunFrame();
+        // Nothing shows these frames, so nothing would make the driver wait
+        // for them: unchecked it queues them all (1.0-1.2 GB peak after
+        // 4,800 frames on a busy machine, 137 MB after one). Waiting every
+        // few frames keeps that queue short (146 MB after 4,800) and costs
+        // less than waiting on each one (6.8 s against 3.6 s).
+        if (frame % kFramesBetweenWaits == kFramesBetweenWaits - 1) RenderPipeline::Finish();
+    }
 }
 
 void WindowRunner::Close() {

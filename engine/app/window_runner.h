@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/render/window.h"
 
@@ -17,13 +18,18 @@ public:
         int frames = 0;
     };
 
-    // Opens the window and installs the renderer; null (after one log line)
-    // when there is no display or no OpenGL 3.3.
-    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    // Opens the window and installs the renderer; null when no display
+    // answers or there is no OpenGL 3.3, the reason in `whyNot` when given,
+    // else in one log line.
+    static std::unique_ptr<Window> Open(const WindowOptions& options,
+                                        std::string* whyNot = nullptr);
     // An OpenGL context without anything on screen, set up the same way.
     static std::unique_ptr<Window> OpenOffscreen(int width, int height);
     // Runs frames until done; the scene to show must be loading already.
     static int Run(Window& window, int frames);
+    // Frames in the time mode set, in an offscreen context, drawn and waited
+    // for every few frames so that memory stays flat however many there are.
+    static void RunOffscreenFrames(int frames);
     // Undoes Open: renderer and overlay out.
     static void Close();
 

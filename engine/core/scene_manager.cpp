@@ -159,6 +159,7 @@ void SceneManager::SwitchTo(const std::string& name) {
     // What Awake destroyed (a duplicate of a kept object, say) goes now,
     // before the scene's first frame: it never starts and is never drawn.
     Runtime::ProcessDueDestroys(Time::timeAsDouble());
+    Debug::Log("Scene '" + name + "' loaded");
 }
 
 bool SceneManager::DeferAwake(GameObject* object) {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
@@ -24,10 +27,41 @@ struct Window::Impl {
 
 namespace {
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
 bool HasDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
+    return !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+}
+
+// The drivers for the display the environment names. Left to itself, SDL
+// falls back to its offscreen driver when the display does not answer, and
+// the game would run on with a window nobody can see.
+std::vector<std::string> DisplayDrivers() {
+    std::vector<std::string> drivers;
+    if (!Environment("WAYLAND_DISPLAY").empty()) drivers.push_back("wayland");
+    if (!Environment("DISPLAY").empty()) drivers.push_back("x11");
+    return drivers;
+}
+
+std::string DisplayName() {
+    const std::string wayland = Environment("WAYLAND_DISPLAY");
+    return wayland.empty() ? Environment("DISPLAY") : wayland;
+}
+
+// Starts SDL's video on the first of the drivers that works; the reason
+// when none does.
+std::optional<std::string> InitVideo(const std::vector<std::string>& drivers) {
+    std::string errors;
+    for (const std::string& driver : drivers) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return std::nullopt;
+        errors += (errors.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return errors;
 }
 
 void RequestCoreContext() {
@@ -58,12 +92,22 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* whyNot) {
+    std::string reason;
+    std::unique_ptr<Window> window;
     if (!HasDisplay()) {
-        Debug::LogWarning("Window: no display (DISPLAY is not set)");
-        return nullptr;
+        reason = "no display: DISPLAY is not set";
+    } else {
+        window = Create(options, false, reason);
     }
-    return Create(options, false);
+    if (!window) {
+        if (whyNot != nullptr) {
+            *whyNot = reason;
+        } else {
+            Debug::LogWarning("Window: " + reason);
+        }
+    }
+    return window;
 }
 
 std::unique_ptr<Window> Window::OpenOffscreen(int width, int height) {
@@ -73,22 +117,23 @@ std::unique_ptr<Window> Window::OpenOffscreen(int width, int height) {
     options.hidden = true;
     options.resizable = false;
     options.vsync = false;
-    if (auto window = Create(options, true)) return window;
-    if (HasDisplay()) return Create(options, false);
+    std::string reason;
+    if (auto window = Create(options, true, reason)) return window;
+    if (HasDisplay()) {
+        if (auto window = Create(options, false, reason)) return window;
+    }
+    Debug::LogWarning("Window: no offscreen OpenGL context: " + reason);
     return nullptr;
 }
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscreenDriver) {
-    if (offscreenDriver) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    } else {
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogWarning(std::string("Window: no video (") +
-                          (offscreenDriver ? "offscreen" : "default") +
-                          " driver): " + SDL_GetError());
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscreenDriver,
+                                       std::string& whyNot) {
+    const std::vector<std::string> drivers =
+        offscreenDriver ? std::vector<std::string>{"offscreen"} : DisplayDrivers();
+    if (const std::optional<std::string> failure = InitVideo(drivers)) {
+        whyNot = offscreenDriver
+                     ? "no video (offscreen driver): " + *failure
+                     : "the display \"" + DisplayName() + "\" does not answer (" + *failure + ")";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -100,12 +145,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscr
                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
-        Debug::LogWarning(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        whyNot = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     if (epoxy_gl_version() < 33) {
-        Debug::LogWarning("Window: the OpenGL context is older than 3.3");
+        whyNot = "the OpenGL context is older than 3.3";
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(std::move(impl)));

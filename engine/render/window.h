@@ -57,8 +57,10 @@ struct WindowOptions {
 // opened it. Screen::SetSize follows its drawable size. One window at a time.
 class Window {
 public:
-    // Null (and one log line) when no display or no GL 3.3 is available.
-    static std::unique_ptr<Window> Open(const WindowOptions& options = {});
+    // Null when no display answers or no GL 3.3 is available; the reason
+    // goes to `whyNot` when given, else to one log line.
+    static std::unique_ptr<Window> Open(const WindowOptions& options = {},
+                                        std::string* whyNot = nullptr);
     // A GL context with nothing on screen, for tests, screenshots and
     // benchmarks: SDL's offscreen (EGL) driver when DISPLAY is unset, else a
     // hidden window on the X server (Xvfb will do). Null if neither works.
@@ -86,7 +88,8 @@ public:
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
-    static std::unique_ptr<Window> Create(const WindowOptions& options, bool offscreenDriver);
+    static std::unique_ptr<Window> Create(const WindowOptions& options, bool offscreenDriver,
+                                          std::string& whyNot);
     void Translate(const void* sdlEvent);
     void UpdateSize();
 

@@ -65,6 +65,10 @@ void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
     SetLevel();
     SetColors();
     if (GameManager* controller = GameManager::Instance.get()) {
+        Debug::Log("Level " + std::to_string(_CurrentLevel) + " started" +
+                   (bonusLevel     ? " (bonus level)"
+                    : specialLevel ? " (special level)"
+                                   : ""));
         controller->StartGame(bonusLevel, specialLevel);
     } else {
         Debug::LogError("Level " + std::to_string(_CurrentLevel) +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,23 @@ TEST_F(LevelProgressRestartTest, PlayingWithoutFinishingKeepsTheLevel) {
     EXPECT_EQ(idle.frames.frames, 90);
     EXPECT_EQ(idle.levelsCompleted, 0);
     EXPECT_EQ(idle.currentLevel, 3);
+}
+
+TEST_F(LevelProgressRestartTest, ARunOfFramesTooShortToStartALevelStillFinishes) {
+    for (int frames : {1, 7}) {
+        SCOPED_TRACE(frames);
+        const LevelRunResult brief = RunProgram({0, frames});
+        EXPECT_TRUE(brief.finished);
+        EXPECT_EQ(brief.frames.frames, frames);
+    }
+}
+
+TEST(LevelFlowDriverBudget, GrowsWithTheLevelsAndStopsAtTheLargestInt) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    EXPECT_LT(LevelFlowDriver::FrameBudget(1), LevelFlowDriver::FrameBudget(2));
+    // From here on the budget no longer fits an int.
+    EXPECT_EQ(LevelFlowDriver::FrameBudget(17'895'697), kLargest);
+    EXPECT_EQ(LevelFlowDriver::FrameBudget(kLargest), kLargest);
 }
 
 }  // namespace

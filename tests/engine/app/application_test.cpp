@@ -100,6 +100,38 @@ TEST_F(ApplicationTest, ADataFolderThatCannotBeCreatedFailsStartUpWithOneLine) {
     EXPECT_TRUE(log().Contains("blocker"));
 }
 
+TEST_F(ApplicationTest, AnUnusableAssetsFolderFailsStartUpBeforeTheDataFolderIsTouched) {
+    WriteFile(folder() / "a-file", "not a folder");
+    WriteFile(folder() / "locked" / "resources" / "SaveCipher.json", "{}");
+    std::filesystem::permissions(folder() / "locked", std::filesystem::perms::none);
+    struct Case {
+        const char* what;
+        std::string assets;
+        bool needsUnprivilegedUser;
+    };
+    const std::vector<Case> cases = {
+        {"missing", "missing", false},
+        {"a file", "a-file", false},
+        {"unreadable", "locked", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsUnprivilegedUser && ::geteuid() == 0) {
+            std::printf("skipped the %s case: root reads every folder\n", c.what);
+            continue;
+        }
+        log().Clear();
+        ApplicationOptions options = OptionsInFolder();
+        options.assetsDir = (folder() / c.assets).string();
+        EXPECT_FALSE(Application::Initialize(options));
+        ASSERT_EQ(log().lines().size(), 1u);
+        EXPECT_EQ(log().lines()[0].type, LogType::Error);
+        EXPECT_TRUE(log().Contains(options.assetsDir));
+        EXPECT_FALSE(std::filesystem::exists(folder() / "data"));
+    }
+    std::filesystem::permissions(folder() / "locked", std::filesystem::perms::owner_all);
+}
+
 TEST_F(ApplicationTest, ASecondInstanceOnTheSameDataFolderIsRefusedWithOneLine) {
     const ApplicationOptions options = OptionsInFolder();
     ASSERT_TRUE(Application::Initialize(options));

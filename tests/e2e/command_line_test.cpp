@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built program as a player starts it: its exit code and the lines it
+// prints, with the data folder of each case fresh.
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = FreshTestFolder("command-line"); }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // "{data}" in an argument stands for the case's data folder.
+    ProgramRun Run(std::vector<std::string> arguments,
+                   const std::map<std::string, std::string>& environment = {}) {
+        for (std::string& argument : arguments) {
+            if (argument == "{data}") argument = data().string();
+        }
+        return RunBuiltProgram(arguments, folder_, environment);
+    }
+
+    fs::path data() const { return folder_ / "data"; }
+
+    fs::path folder_;
+};
+
+struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exitCode;
+    // Every line on stderr, in order, must contain the matching text.
+    std::vector<std::string> errLines;
+    std::string inOut = "";
+};
+
+void Check(const Case& c, const ProgramRun& run) {
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const std::vector<std::string> lines = run.errLines();
+    ASSERT_EQ(lines.size(), c.errLines.size()) << run.err;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find(c.errLines[i]), std::string::npos) << lines[i];
+    }
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLineTest, EachCommandLineGivesItsExitCodeAndOneLinePerMistake) {
+    const std::vector<Case> cases = {
+        {"one frame", {"--headless", "--frames", "1", "--data-dir", "{data}"}, 0, {}, "1 frames"},
+        {"too few frames to start a level",
+         {"--headless", "--frames", "7", "--data-dir", "{data}"},
+         0,
+         {},
+         "7 frames"},
+        {"the level reached",
+         {"--complete-levels", "0", "--data-dir", "{data}"},
+         0,
+         {},
+         "now at level 1"},
+        {"the level reached after a few frames",
+         {"--complete-levels", "0", "--frames", "10", "--data-dir", "{data}"},
+         0,
+         {},
+         "now at level 1"},
+        {"levels completed",
+         {"--complete-levels", "2", "--data-dir", "{data}"},
+         0,
+         {},
+         "completed 2 levels; now at level 3"},
+        {"too large",
+         {"--frames", "99999999999"},
+         2,
+         {"marblecast: --frames: \"99999999999\" is too large (at most 2147483647)"}},
+        {"too small", {"--frames=0"}, 2, {"\"0\" is too small (at least 1)"}},
+        {"negative", {"--complete-levels", "-3"}, 2, {"\"-3\" is too small (at least 0)"}},
+        {"not a number", {"--seed", "ten"}, 2, {"--seed: expected a whole number, got \"ten\""}},
+        {"seed out of range", {"--seed", "4294967296"}, 2, {"is too large (at most 4294967295)"}},
+        {"missing value", {"--headless", "--frames"}, 2, {"marblecast: --frames needs a value"}},
+        {"repeated option",
+         {"--frames", "2", "--frames", "3"},
+         2,
+         {"marblecast: --frames is given twice"}},
+        {"empty data folder",
+         {"--data-dir", "", "--headless"},
+         2,
+         {"--data-dir needs a value, not an empty one"}},
+        {"an option as the folder",
+         {"--data-dir", "--frames", "5"},
+         2,
+         {"--data-dir needs a value, not the option \"--frames\""}},
+        {"an option as the file",
+         {"--screenshot", "--complete-levels"},
+         2,
+         {"--screenshot needs a value, not the option \"--complete-levels\""}},
+        {"unknown option", {"--fast"}, 2, {"marblecast: unknown option \"--fast\""}},
+        {"stray word", {"--headless", "5"}, 2, {"marblecast: unexpected argument \"5\""}},
+        {"a chosen level",
+         {"--level", "3", "--complete-levels", "1", "--data-dir", "{data}"},
+         0,
+         {},
+         "completed 1 levels; now at level 4"},
+        {"a level check ignores the frames",
+         {"--check-levels", "--frames", "5", "--data-dir", "{data}"},
+         0,
+         {"marblecast: warning: --frames is ignored by --check-levels"},
+         "level 1 "},
+        {"a level check twice",
+         {"--check-levels", "--check-levels"},
+         2,
+         {"marblecast: --check-levels is given twice"}},
+        {"frames with levels to complete",
+         {"--complete-levels", "1", "--frames", "5", "--data-dir", "{data}"},
+         0,
+         {"marblecast: warning: --frames is ignored with --complete-levels"},
+         "now at level 2"},
+        {"a display that does not answer",
+         {"--frames", "3", "--data-dir", "{data}"},
+         0,
+         {"the display \":4242\" does not answer"},
+         "3 frames"},
+        {"no display",
+         {"--frames", "2", "--data-dir", "{data}"},
+         0,
+         {"(no display: DISPLAY is not set); running headless"},
+         "2 frames"},
+        {"help", {"--help"}, 0, {}, "--complete-levels"},
+        {"help on a bad line", {"--frames", "--help"}, 0, {}, "--data-dir"},
+        {"version", {"--version"}, 0, {}, "0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        const std::map<std::string, std::string> display =
+            std::string(c.what) == "a display that does not answer"
+                ? std::map<std::string, std::string>{{"DISPLAY", ":4242"}}
+                : std::map<std::string, std::string>{};
+        Check(c, Run(c.arguments, display));
+        // No value was ever taken for a file or folder name.
+        EXPECT_FALSE(fs::exists(folder_ / "--frames"));
+        EXPECT_FALSE(fs::exists(folder_ / "--complete-levels"));
+    }
+}
+
+TEST_F(CommandLineTest, AFolderThatCannotBeUsedIsOneLineAndExitTwoWithTheDataUntouched) {
+    std::ofstream(folder_ / "a-file") << "in the way";
+    // An install without its cipher settings.
+    fs::copy(MARBLECAST_SOURCE_DIR "/assets", folder_ / "no-cipher", fs::copy_options::recursive);
+    fs::remove(folder_ / "no-cipher" / "resources" / "SaveCipher.json");
+    struct FolderCase {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string named;
+    };
+    const std::vector<FolderCase> cases = {
+        {"data folder under a file",
+         {"--headless", "--data-dir", (folder_ / "a-file" / "data").string()},
+         "a-file"},
+        {"missing assets",
+         {"--headless", "--assets", (folder_ / "none").string(), "--data-dir", data().string()},
+         (folder_ / "none").string()},
+        {"assets that are a file",
+         {"--complete-levels", "1", "--assets", (folder_ / "a-file").string(), "--data-dir",
+          data().string()},
+         (folder_ / "a-file").string()},
+        {"no cipher settings",
+         {"--complete-levels", "1", "--assets", (folder_ / "no-cipher").string(), "--data-dir",
+          data().string()},
+         "the save cipher settings"},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(data())) << "the data folder was touched";
+    }
+}
+
+TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAndWhy) {
+    // A folder where the save should be: it can be neither read nor replaced.
+    fs::create_directories(data() / "PlayerData.save");
+    const ProgramRun run = Run({"--complete-levels", "2", "--data-dir", "{data}"});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.errLines().empty());
+    EXPECT_EQ(run.errLines().back().rfind("marblecast: not saved: ", 0), 0u) << run.err;
+    EXPECT_NE(run.errLines().back().find("PlayerData.save"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(data() / "PlayerData.save"));
+}
+
+TEST_F(CommandLineTest, TheScreenshotSaysItIgnoresLevelsToComplete) {
+    const ProgramRun run = Run({"--screenshot", "shot.png", "--complete-levels", "3", "--frames",
+                                "2", "--data-dir", "{data}"});
+    if (run.exitCode != 0 && run.err.find("no offscreen OpenGL") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL offscreen on this machine: " << run.err;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("--complete-levels is ignored with --screenshot"), std::string::npos);
+    EXPECT_TRUE(fs::exists(folder_ / "shot.png"));
+}
+
+TEST_F(CommandLineTest, TheLogHasAStartUpLineAndOneLinePerSceneAndLevelEachStampedWithItsLevel) {
+    const ProgramRun run = Run({"--complete-levels", "2", "--data-dir", "{data}"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(data() / "marblecast.log");
+    // Only the head of each line goes to the pattern: lines can be long.
+    const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (info|warning|error) )");
+    const std::regex scene("Scene '\\w+' loaded"), level("Level \\d+ started");
+    int startUps = 0, scenes = 0, levels = 0;
+    for (std::string line; std::getline(in, line);) {
+        SCOPED_TRACE(line.substr(0, 200));
+        std::smatch head;
+        const std::string start = line.substr(0, 40);
+        ASSERT_TRUE(std::regex_search(start, head, stamped));
+        EXPECT_EQ(head.position(0), 0);
+        const std::string message = line.substr(head.length(0));
+        if (line.find(" started (headless); data folder " + data().string()) != std::string::npos) {
+            ++startUps;
+            EXPECT_NE(line.find("; assets folder "), std::string::npos);
+            EXPECT_NE(line.find("; renderer "), std::string::npos);
+            EXPECT_NE(line.find("; audio "), std::string::npos);
+        }
+        if (message.size() < 40 && std::regex_match(message, scene)) ++scenes;
+        if (message.size() < 40 && std::regex_match(message, level)) ++levels;
+    }
+    EXPECT_EQ(startUps, 1);
+    // Loading, game, and the loading and game scenes of each next level.
+    EXPECT_EQ(scenes, 6);
+    EXPECT_EQ(levels, 3);
+}
+
+}  // namespace
