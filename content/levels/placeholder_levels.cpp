@@ -8,6 +8,7 @@
 #include "content/authoring/scene_builder.h"
 #include "content/levels/ball_palette.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/paintable_piece.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/math/mathf.h"
@@ -210,6 +211,7 @@ Transform* PlaceholderLevels::BuildLevel(Transform* catalogue, int index) {
         BuildArea(level->transform(), regions[i], static_cast<int>(i) + 1, colors[i]);
     }
     details->_FilledPiece = BuildFilledPiece(level->transform(), regions, colors);
+    PaintablePiece::Equip(details->_FilledPiece.get(), level->name);
     details->_YPosForPaint = kPaintHeight;
     details->_NewYPos = kCleanHeight;
     details->_CompleteProduct = BuildProduct(level->transform(), regions, colors);

@@ -29,6 +29,9 @@ constexpr float kStageRowY = -210.0f;
 constexpr float kStageLabelOffset = 160.0f;
 const Vector2 kStageLabelSize(140.0f, 80.0f);
 const Vector2 kProgressSize(120.0f, 80.0f);
+// Under the stage labels, as wide as their row.
+constexpr float kStageBarY = -280.0f;
+const Vector2 kStageBarSize(460.0f, 28.0f);
 // The finished product of every placeholder level shows, through the main
 // camera at 540 x 960, within x 213..327 and y 650..727 pixels from the
 // lower left (measured over all 20 levels). A circle of 300 canvas units
@@ -137,10 +140,14 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
         ScreenStyle::AddButton(items, "RemoveAdsBtn", "No Ads", Vector2(0.0f, 1.0f),
                                Vector2(160.0f, -260.0f))
             ->gameObject();
-    hud.manager->_FinishBtn =
-        ScreenStyle::Hidden(ScreenStyle::AddButton(items, "FinishBtn", "Finish",
-                                                   Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
-                                ->gameObject());
+    // The clean and finish buttons take the deform button's place in turn.
+    hud.cleanBtn = ScreenStyle::AddButton(items, "CleanBtn", "Clean", Vector2(0.5f, 0.0f),
+                                          Vector2(0.0f, 160.0f));
+    hud.manager->_CleanBtn = ScreenStyle::Hidden(hud.cleanBtn->gameObject());
+    hud.finishBtn = ScreenStyle::AddButton(items, "FinishBtn", "Finish", Vector2(0.5f, 0.0f),
+                                           Vector2(0.0f, 160.0f));
+    hud.manager->_FinishBtn = ScreenStyle::Hidden(hud.finishBtn->gameObject());
+    BuildStageBar(items, hud);
     RectTransform* target =
         SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
     SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.8f))->sprite = SpriteFactory::Circle();
@@ -157,6 +164,21 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     coinsPanel->gameObject()->SetActive(false);
     hud.manager->_CoinsImg = coin;
     hud.themedColors = hudObject->AddComponent<UIColorWithLevel>();
+}
+
+// The bar of the melt and clean stages under the stage labels: a track and
+// its fill from the left.
+void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
+    RectTransform* track =
+        SceneBuilder::Element("StageBar", items, kTop, Vector2(0.0f, kStageBarY), kStageBarSize);
+    SceneBuilder::AddImage(track, ScreenStyle::kPanel)->sprite = SpriteFactory::RoundedRect(16);
+    RectTransform* fill = SceneBuilder::Stretched("BallFillImg", track);
+    Image* bar = SceneBuilder::AddImage(fill, Color(0.35f, 0.8f, 0.45f, 1.0f));
+    bar->sprite = SpriteFactory::RoundedRect(16);
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.0f;
+    hud.manager->_BallFillImg = bar;
 }
 
 // The right-hand column, bound in the scene to operations nothing in code
