@@ -64,6 +64,9 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.hud = HudBuilder::Build(canvas);
     Transform* levelControls = screens.hud.levelCanvas->transform();
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
+    // The deform button shows over the wheel once the mould is full enough:
+    // drawn after it, so the wheel never takes its press.
+    screens.hud.deformBtn->transform()->SetAsLastSibling();
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
     screens.settings = SettingsBuilder::Build(canvas);
