@@ -22,7 +22,16 @@ int TexelsFor(float size) {
     return std::clamp(texels, PaintablePiece::kMinTexels, PaintablePiece::kMaxTexels);
 }
 
-// A mesh without uvs is mapped from above: its extent in x and z onto 0..1.
+// Paint covers the 0..1 square of a texture; uvs elsewhere (none, or an
+// outline's own coordinates) leave the mesh unpainted.
+bool UvsFitTexture(const Mesh& mesh) {
+    if (mesh.uv.size() != mesh.vertices.size()) return false;
+    return std::all_of(mesh.uv.begin(), mesh.uv.end(), [](Vector2 uv) {
+        return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
+    });
+}
+
+// Such a mesh is mapped from above: its extent in x and z onto 0..1.
 void MapFromAbove(Mesh& mesh) {
     const Bounds box = mesh.bounds();
     const Vector3 size = box.size();
@@ -38,7 +47,7 @@ void EquipArea(GameObject& area, const std::string& saveParent) {
     auto* filter = area.GetComponent<MeshFilter>();
     auto* renderer = area.GetComponent<MeshRenderer>();
     if (filter == nullptr || !filter->mesh || renderer == nullptr) return;
-    if (filter->mesh->uv.size() != filter->mesh->vertices.size()) MapFromAbove(*filter->mesh);
+    if (!UvsFitTexture(*filter->mesh)) MapFromAbove(*filter->mesh);
     area.SetLayer(PaintablePiece::kPaintLayer);
     renderer->SetSharedMaterial(Material::Create(Color::white(), ShaderKind::Lit));
     auto* paint = area.AddComponent<PaintableTexture>();

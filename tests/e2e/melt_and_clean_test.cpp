@@ -254,6 +254,11 @@ TEST_F(MeltAndCleanTest, LevelOneIsPaintedMeltedAndCleanedByFinger) {
         }
         EXPECT_GT(painted, 0);
         EXPECT_GT(own * 2, painted);
+        if (window_ && paint->Save()) {
+            fs::copy_file(folder_ / "paint" / (paint->saveName() + ".png"),
+                          fs::path(shots_) / ("paint_" + area->gameObject()->name + ".png"),
+                          fs::copy_options::overwrite_existing);
+        }
     }
 }
 
