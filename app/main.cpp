@@ -3,11 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/demo/demo_runner.h"
+#include "content/levels/level_check.h"
+#include "content/levels/level_folder.h"
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
@@ -36,8 +41,11 @@ struct CommandLine {
     std::string dataDir;
     std::string assetsDir;
     std::uint32_t seed = kHeadlessSeed;
-    // Reserved for starting at a given level once the game exists.
+    // The level the run starts at (0: the saved one).
     int level = 0;
+    // Check level files (the built-in ones when none is given) and exit.
+    std::vector<std::string> checkLevelFiles;
+    CLI::Option* checkLevels = nullptr;
     // Debug: finish this many levels one after the other, then exit.
     int completeLevels = 0;
     // Plain log lines on the terminal too, not only in the log file.
@@ -60,6 +68,16 @@ const CLI::Validator kCountAtLeastOne(
     },
     "N>0");
 
+// --check-levels [FILE...]: with no file, the built-in level folder.
+void DescribeCheckLevels(CLI::App& cli, CommandLine& options) {
+    options.checkLevels =
+        cli.add_option("--check-levels", options.checkLevelFiles,
+                       "Check level files (the built-in ones when none is given): a line per "
+                       "level, exit 1 when any is bad")
+            ->expected(0, CLI::detail::expected_max_vector_size)
+            ->type_name("[FILE...]");
+}
+
 void DescribeOptions(CLI::App& cli, CommandLine& options) {
     cli.set_version_flag("--version", Application::version());
     cli.add_flag("--headless", options.headless,
@@ -73,8 +91,11 @@ void DescribeOptions(CLI::App& cli, CommandLine& options) {
     cli.add_option("--assets", options.assetsDir,
                    "Assets folder (default: $MARBLECAST_ASSETS, else the built-in one)");
     cli.add_option("--seed", options.seed, "Seed of the random stream (default: 1 headless)");
-    cli.add_option("--level", options.level, "Level to start at (reserved)")
+    cli.add_option("--level", options.level,
+                   "Start the run at level N (the saved progress changes only when a level "
+                   "is finished)")
         ->check(kCountAtLeastOne);
+    DescribeCheckLevels(cli, options);
     cli.add_flag("--verbose", options.verbose,
                  "Print every log line, not only warnings and errors (all go to the log file)");
     cli.add_option("--complete-levels", options.completeLevels,
@@ -113,6 +134,16 @@ void StopApplication() {
     Runtime::Reset();
 }
 
+// The game needs at least one good level; a catalogue without one is said
+// once, and the run ends with the status of bad input.
+std::optional<int> RefuseEmptyCatalogue() {
+    const std::filesystem::path folder = LevelFolder::BuiltIn();
+    if (!LevelFolder::Load(folder).levels.empty()) return std::nullopt;
+    std::fprintf(stderr, "marblecast: %s\n", LevelFolder::NoValidLevel(folder.string()).c_str());
+    StopApplication();
+    return kBadOptionsExitCode;
+}
+
 // The game in a window, in real time. Nothing when no window could be
 // opened, so that the caller can go on headless.
 std::optional<int> RunWindowed(const CommandLine& options) {
@@ -121,19 +152,32 @@ std::optional<int> RunWindowed(const CommandLine& options) {
         return std::nullopt;
     }
     if (!StartApplication(options, false)) return EXIT_FAILURE;
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{});
     if (!window) {
         StopApplication();
         std::fputs("marblecast: no window could be opened; running headless\n", stderr);
         return std::nullopt;
     }
-    LevelFlowDriver::Begin(0);
+    LevelFlowDriver::Begin(0, options.level);
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
     window.reset();
     StopApplication();
     return EXIT_SUCCESS;
+}
+
+int RunCheckLevels(const CommandLine& options) {
+    if (!StartApplication(options, true)) return EXIT_FAILURE;
+    // The option given alone reads as one empty name.
+    std::vector<std::filesystem::path> files;
+    for (const std::string& file : options.checkLevelFiles) {
+        if (!file.empty()) files.emplace_back(file);
+    }
+    const int result = LevelCheck::Run(files, std::cout, std::cerr);
+    StopApplication();
+    return result;
 }
 
 int RunDemoScene(const CommandLine& options) {
@@ -149,12 +193,13 @@ int RunDemoScene(const CommandLine& options) {
 // deterministic time, so that the picture is the same on every machine.
 int RunGameScreenshot(const CommandLine& options) {
     if (!StartApplication(options, true)) return EXIT_FAILURE;
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     std::unique_ptr<Window> window = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
     if (!window) {
         StopApplication();
         return EXIT_FAILURE;
     }
-    LevelFlowDriver::Begin(0);
+    LevelFlowDriver::Begin(0, options.level);
     PlayerLoop::RunFrames(options.frames);
     const bool written = RenderPipeline::SaveScreenshot(options.screenshot);
     if (written) std::printf("marblecast: wrote %s\n", options.screenshot.c_str());
@@ -166,7 +211,9 @@ int RunGameScreenshot(const CommandLine& options) {
 
 int RunHeadless(const CommandLine& options) {
     if (!StartApplication(options, true)) return EXIT_FAILURE;
-    const LevelRunResult run = LevelFlowDriver::Run({options.completeLevels, options.frames});
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
+    const LevelRunResult run =
+        LevelFlowDriver::Run({options.completeLevels, options.frames, options.level});
     const HeadlessRunSummary& summary = run.frames;
     if (options.completeLevels > 0) {
         std::printf("completed %d levels; now at level %d\n", run.levelsCompleted,
@@ -192,6 +239,7 @@ int main(int argc, char** argv) {
         const int code = cli.exit(error);
         return code == 0 ? 0 : kBadOptionsExitCode;
     }
+    if (options.checkLevels->count() > 0) return RunCheckLevels(options);
     if (options.demoScene) return RunDemoScene(options);
     if (!options.screenshot.empty()) return RunGameScreenshot(options);
     if (!options.headless && options.completeLevels == 0) {

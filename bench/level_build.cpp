@@ -1,4 +1,4 @@
-// Building the level templates' data from their files: reading and checking
+// Building the level templates from their files: reading and checking
 // every built-in level file, then its regions, capacities, triggers and
 // meshes. Goal: all levels under 100 ms in total (the game builds them all
 // when the game scene loads).
@@ -10,6 +10,11 @@
 
 #include "content/levels/level_builder.h"
 #include "content/levels/level_folder.h"
+#include "content/levels/level_template_builder.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+using namespace engine;
 
 namespace {
 
@@ -65,6 +70,31 @@ void BM_BuildLargestLevel(benchmark::State& state) {
     state.counters["carved_triangles"] = triangles;
 }
 BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond);
+
+// The whole way the game scene goes: files, blueprints, then the level
+// templates as objects (pieces, areas with their triggers, product, coins)
+// and the gallery's pieces.
+void BM_ReadAndBuildAllLevelTemplates(benchmark::State& state) {
+    Runtime::Reset();
+    int objects = 0;
+    for (auto _ : state) {
+        GameObject* catalogue = GameObject::Create("LevelManager");
+        GameObject* gallery = GameObject::Create("ArtWorkSection");
+        for (const LevelData& level : LevelFolder::Load(kFolder).levels) {
+            const LevelBlueprint blueprint = LevelBuilder::Build(level);
+            LevelTemplateBuilder::Build(blueprint, catalogue->transform());
+            LevelTemplateBuilder::BuildGalleryPiece(blueprint, gallery->transform(), 2.4f);
+        }
+        objects = static_cast<int>(catalogue->GetComponentsInChildren<Transform>(true).size());
+        state.PauseTiming();
+        Object::DestroyImmediate(catalogue);
+        Object::DestroyImmediate(gallery);
+        state.ResumeTiming();
+    }
+    state.counters["catalogue_objects"] = objects;
+    Runtime::Reset();
+}
+BENCHMARK(BM_ReadAndBuildAllLevelTemplates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

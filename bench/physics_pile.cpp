@@ -2,9 +2,11 @@
 // landed balls sliding with their height frozen, four trigger areas counting
 // them) and times the fixed step: once through the engine, once through Bullet
 // used directly with the same bodies and settings. Prints milliseconds per
-// fixed step for the pour and for the settled level, and the engine/bare ratio.
-// A third column pours the game's own balls (the real ball template from a
-// spawn pool, counted by real fill areas) through the engine.
+// fixed step for the pour and for the settled level, and the engine/bare ratio,
+// then the frame that destroys half of the balls at once (as a level's clean-up
+// does) and the frame after it. A third column pours the game's own balls (the
+// real ball template from a spawn pool, counted by real fill areas) through the
+// engine.
 //
 //   bench_physics_pile [--engine | --bare | --game] [--repeat R] [ball counts...]
 //
@@ -165,6 +167,9 @@ std::vector<Shot> Shots(int count) {
 struct Result {
     std::vector<double> pourMs;
     std::vector<double> settledMs;
+    // The frame that destroys every second ball, and the one after it.
+    double destroyMs = 0;
+    double afterDestroyMs = 0;
     // Engine only: one ray from above onto the settled level, as the paint
     // step casts one per ball.
     double raycastMs = 0;
@@ -180,6 +185,8 @@ void KeepFastest(Result& best, const Result& run) {
         return;
     }
     best.raycastMs = std::min(best.raycastMs, run.raycastMs);
+    best.destroyMs = std::min(best.destroyMs, run.destroyMs);
+    best.afterDestroyMs = std::min(best.afterDestroyMs, run.afterDestroyMs);
     for (std::size_t i = 0; i < best.pourMs.size() && i < run.pourMs.size(); ++i) {
         best.pourMs[i] = std::min(best.pourMs[i], run.pourMs[i]);
     }
@@ -245,7 +252,9 @@ struct Pourer : MonoBehaviour {
 
     void Update() override {
         for (int i = 0; i < 2 && balls.size() < shots.size(); ++i) Fire(shots[balls.size()]);
-        for (Ball& ball : balls) Advance(ball);
+        for (Ball& ball : balls) {
+            if (ball.object) Advance(ball);
+        }
     }
 
     bool Counted(const Rigidbody* body) const { return countedBalls->count(body) > 0; }
@@ -340,6 +349,8 @@ public:
     virtual void FreezeCounted() = 0;
     virtual int Counted() const = 0;
     virtual int OutOfTheMould() const = 0;
+    // Destroys every second ball; gone by the end of the next frame.
+    virtual void DestroyHalf() = 0;
 };
 
 class EnginePile : public Pile {
@@ -366,6 +377,11 @@ public:
         }
     }
     int Counted() const override { return counted_; }
+    void DestroyHalf() override {
+        for (std::size_t i = 0; i < pourer_->balls.size(); i += 2) {
+            Object::Destroy(pourer_->balls[i].object.get());
+        }
+    }
     double RaycastMs() const {
         constexpr int kRays = 500;
         int hits = 0;
@@ -492,6 +508,13 @@ public:
         }
         return out;
     }
+    void DestroyHalf() override {
+        for (std::size_t i = 0; i < pourer_->balls.size(); i += 2) {
+            if (const Ref<BallHelper>& helper = pourer_->balls[i].helper) {
+                Object::Destroy(helper->gameObject());
+            }
+        }
+    }
 
 private:
     static void BuildMould() {
@@ -551,6 +574,17 @@ public:
         }
     }
     int Counted() const override { return counted_; }
+    void DestroyHalf() override {
+        std::vector<Ball> kept;
+        for (std::size_t i = 0; i < balls_.size(); ++i) {
+            if (i % 2 == 0) {
+                world_.removeRigidBody(balls_[i].body.get());
+            } else {
+                kept.push_back(std::move(balls_[i]));
+            }
+        }
+        balls_ = std::move(kept);
+    }
     int OutOfTheMould() const override {
         int out = 0;
         for (const Ball& ball : balls_) {
@@ -700,6 +734,16 @@ void Untimed(const std::vector<Pile*>& piles, int frames) {
     }
 }
 
+void TimeDestroyHalf(Pile& pile, Result& result) {
+    double start = Clock::now();
+    pile.DestroyHalf();
+    pile.Frame();
+    result.destroyMs = MillisecondsSince(start);
+    start = Clock::now();
+    pile.Frame();
+    result.afterDestroyMs = MillisecondsSince(start);
+}
+
 // One pour on each side that is asked for, interleaved.
 void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& bare) {
     std::unique_ptr<BarePile> barePile = bareSide ? std::make_unique<BarePile>(count) : nullptr;
@@ -726,6 +770,7 @@ void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& 
         results[i]->escaped = piles[i]->OutOfTheMould();
     }
     if (enginePile) engineRun.raycastMs = enginePile->RaycastMs();
+    for (std::size_t i = 0; i < piles.size(); ++i) TimeDestroyHalf(*piles[i], *results[i]);
     if (engineSide) KeepFastest(engine, engineRun);
     if (bareSide) KeepFastest(bare, bareRun);
 }
@@ -743,6 +788,7 @@ void RunGameBalls(int count, Result& game) {
     TakeTurns(piles, results, false, kSettledFrames);
     run.counted = pile.Counted();
     run.escaped = pile.OutOfTheMould();
+    TimeDestroyHalf(pile, run);
     KeepFastest(game, run);
 }
 
@@ -761,6 +807,11 @@ void Report(int count, const Result& engine, const Result& bare, const Result& g
     std::printf("%6d  settled           %8.3f  %8.3f  %6.2f  %8.3f\n", count, engineSettled,
                 bareSettled, engineSettled / bareSettled, Mean(game.settledMs));
     std::printf("%6d  raycast           %8.3f\n", count, engine.raycastMs);
+    std::printf("%6d  destroy half      %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.destroyMs,
+                bare.destroyMs, engine.destroyMs / bare.destroyMs, game.destroyMs);
+    std::printf("%6d  frame after       %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.afterDestroyMs,
+                bare.afterDestroyMs, engine.afterDestroyMs / bare.afterDestroyMs,
+                game.afterDestroyMs);
     std::printf("%6d  counted %d / %d / %d, out of the mould %d / %d / %d (engine / bare / game)\n",
                 count, engine.counted, bare.counted, game.counted, engine.escaped, bare.escaped,
                 game.escaped);

@@ -14,8 +14,10 @@ namespace {
 constexpr float kDegrees = 3.14159265f / 180.0f;
 // Share of the screen's height the mould may take, and how far above the
 // screen's middle its centre sits, as a share of the view's half-height.
-constexpr float kMouldScreenShare = 0.55f;
-constexpr float kMouldRaise = 0.2f;
+// The top bar and its side buttons take the top third of a portrait screen,
+// the wheel the lowest third: the mould keeps to the band between them.
+constexpr float kMouldScreenShare = 0.27f;
+constexpr float kMouldRaise = 0.0f;
 // Free space around the picture's sides.
 constexpr float kSideMargin = 1.12f;
 
@@ -64,7 +66,8 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
     LevelBlueprint blueprint;
     blueprint.data = level;
     const std::vector<LevelRegion> regions = LevelRegions::Find(level);
-    const std::vector<LevelUvRect> uvs = LevelMeshes::UvLayout(regions);
+    // Each area is painted on a texture of its own, over the whole of it.
+    const LevelUvRect wholeTexture{Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f)};
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const LevelRegion& region = regions[i];
         LevelAreaBlueprint area;
@@ -74,8 +77,8 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
         area.capacity = region.capacity;
         area.cellCount = static_cast<int>(region.cells.size());
         area.triggers = Triggers(level, region);
-        area.uv = uvs[i];
-        area.filledMesh = LevelMeshes::FilledArea(level, regions, i, uvs[i]);
+        area.uv = wholeTexture;
+        area.filledMesh = LevelMeshes::FilledArea(level, regions, i, wholeTexture);
         blueprint.areas.push_back(std::move(area));
     }
     blueprint.carvedPiece = LevelMeshes::CarvedPiece(level, regions, LevelMeshes::LookFor(level));

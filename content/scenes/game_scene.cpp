@@ -1,10 +1,11 @@
 #include "content/scenes/game_scene.h"
 
 #include <utility>
+#include <vector>
 
 #include "content/authoring/scene_builder.h"
-#include "content/levels/placeholder_levels.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/colour_mark_sprites.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -32,6 +33,7 @@
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/ui_manager.h"
 #include "services/pool/spawn_pool.h"
@@ -96,29 +98,38 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
     hud.finishBtn->onClick.AddPersistentCall(hud.manager, &UIManager::FinishedBtnClicked);
 }
 
+void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {
+    auto* marks = scene.Root("ColourMarks")->AddComponent<ColourMarks>();
+    marks->_Marks = ColourMarkSprites::Palette();
+    marks->_WheelSlots = ColorWheelBuilder::WheelOf(screens.colorWheel);
+    SettingsBuilder::WireColourMarks(screens.settings, *marks);
+}
+
 }  // namespace
 
 void GameScene::Build() {
     BallTemplate::SetUpLayers();
     SceneBuilder scene;
-    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition);
+    const std::vector<LevelBlueprint> levels = CatalogueBuilder::LoadLevels();
+    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition,
+                            LevelFinishBuilder::HalfHeight(static_cast<int>(levels.size())));
     Transform* canvas = BuildCanvas(scene);
     const Screens screens = BuildScreens(scene, canvas);
     const ToolsBuilder::Parts tools = ToolsBuilder::Build(scene);
     Transform* magnet = ToolsBuilder::BuildMagnet(scene);
     const EffectsBuilder::Parts effects = EffectsBuilder::Build(scene);
-    const LevelFinishBuilder::Parts finish =
-        LevelFinishBuilder::Build(scene, PlaceholderLevels::kLevelCount);
+    const LevelFinishBuilder::Parts finish = LevelFinishBuilder::Build(scene, levels);
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
+    BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
-    CatalogueBuilder::Build(scene, screens.hud.themedColors, screens.hud.productText);
+    CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
     PraiseBuilder::Build(scene, kBallPool);
     GameObject* pool = scene.Root("PoolParent");

@@ -28,18 +28,19 @@ int SavedCurrentLevel() {
 
 }  // namespace
 
-LevelFlowDriver* LevelFlowDriver::Begin(int completeLevels) {
+LevelFlowDriver* LevelFlowDriver::Begin(int completeLevels, int startLevel) {
     RegisterScenes();
     GameObject* driverObject = GameObject::Create("LevelFlowDriver");
     DontDestroyOnLoad(driverObject);
     auto* driver = driverObject->AddComponent<LevelFlowDriver>();
     driver->levelsToComplete = completeLevels;
+    driver->startLevel = startLevel;
     SceneManager::LoadScene(kLoadingSceneName);
     return driver;
 }
 
 LevelRunResult LevelFlowDriver::Run(const LevelRunOptions& options) {
-    const Ref<LevelFlowDriver> driver(Begin(options.completeLevels));
+    const Ref<LevelFlowDriver> driver(Begin(options.completeLevels, options.startLevel));
 
     const bool completing = options.completeLevels > 0;
     const int frames = completing ? kFramesPerLevel * (options.completeLevels + 1) : options.frames;
@@ -80,7 +81,11 @@ bool LevelFlowDriver::StartSavedLevel() {
         !GameSaveHelper::Instance) {
         return false;
     }
-    catalogue->SetLevelAndStartGame(SavedCurrentLevel(), false, false);
+    // Only the first game scene starts at the asked level; after it the
+    // saved progress leads, as it does for a player.
+    const int level = startLevel > 0 ? startLevel : SavedCurrentLevel();
+    startLevel = 0;
+    catalogue->SetLevelAndStartGame(level, false, false);
     controller->ShowUI(kShowControlsDelay);
     return true;
 }

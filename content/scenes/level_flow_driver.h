@@ -10,6 +10,8 @@ struct LevelRunOptions {
     int completeLevels = 0;
     // Frames to run when no levels are to be finished.
     int frames = 120;
+    // The level to start at; 0 starts the saved one.
+    int startLevel = 0;
 };
 
 struct LevelRunResult {
@@ -31,12 +33,15 @@ class LevelFlowDriver : public MonoBehaviour {
 public:
     // Registers the scenes, puts the player in place and loads the loading
     // scene; the frames are the caller's to run (a window or headless).
-    static LevelFlowDriver* Begin(int completeLevels);
+    // A `startLevel` above 0 is played first in place of the saved level;
+    // the saved progress moves only when a level is finished.
+    static LevelFlowDriver* Begin(int completeLevels, int startLevel = 0);
     // Begin, then the frames in deterministic time.
     static LevelRunResult Run(const LevelRunOptions& options);
 
     int levelsToComplete = 0;
     int levelsCompleted = 0;
+    int startLevel = 0;
 
     void Update() override;
 

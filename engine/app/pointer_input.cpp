@@ -1,8 +1,8 @@
 #include "engine/app/pointer_input.h"
 
+#include "engine/app/collider_pointer_events.h"
 #include "engine/core/player_loop.h"
 #include "engine/input/input.h"
-#include "engine/physics/collider_pointer_events.h"
 
 namespace engine {
 

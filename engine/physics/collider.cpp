@@ -4,9 +4,9 @@
 #include <array>
 
 #include "engine/core/transform.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/render/mesh.h"
 
 namespace engine {
 

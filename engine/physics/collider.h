@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Mesh;
+class MeshGeometry;
 class Rigidbody;
 struct RaycastHit;
 
@@ -19,12 +19,12 @@ struct ColliderGeometry {
     enum class Kind { Sphere, Box, Capsule, Mesh };
     Kind kind = Kind::Sphere;
     Vector3 center;
-    float radius = 0.5f;            // sphere, capsule
-    Vector3 size = Vector3::one();  // box
-    float height = 2.0f;            // capsule, caps included
-    int direction = 1;              // capsule axis: 0 = X, 1 = Y, 2 = Z
-    std::shared_ptr<Mesh> mesh;     // mesh
-    bool convex = false;            // mesh
+    float radius = 0.5f;                 // sphere, capsule
+    Vector3 size = Vector3::one();       // box
+    float height = 2.0f;                 // capsule, caps included
+    int direction = 1;                   // capsule axis: 0 = X, 1 = Y, 2 = Z
+    std::shared_ptr<MeshGeometry> mesh;  // mesh
+    bool convex = false;                 // mesh
 };
 
 // The shape of an object for contacts, triggers and ray casts. A collider

@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
+#include "engine/core/mesh_source.h"
 
 namespace engine {
 
-void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+void MeshCollider::SetSharedMesh(std::shared_ptr<MeshGeometry> mesh) {
     sharedMesh_ = std::move(mesh);
     NotifyGeometryChanged();
 }
@@ -28,7 +27,7 @@ ColliderGeometry MeshCollider::geometry() const {
 
 void MeshCollider::OnEngineAwake() {
     if (sharedMesh_) return;
-    if (auto* filter = GetComponent<MeshFilter>()) sharedMesh_ = filter->mesh;
+    if (auto* source = GetComponent<MeshSource>()) sharedMesh_ = source->sharedGeometry();
 }
 
 }  // namespace engine

@@ -6,16 +6,17 @@
 
 namespace engine {
 
-class Mesh;
+class MeshGeometry;
 
 // The triangles of a mesh as a collider. Concave meshes (the default) suit
 // static and kinematic objects such as the mould; a convex one is the hull of
 // the vertices and may also move dynamically. Added to an object that has a
-// MeshFilter, it takes that mesh unless one is set.
+// MeshSource (the renderer's MeshFilter), it takes that mesh unless one is set.
 class MeshCollider : public Collider {
 public:
-    const std::shared_ptr<Mesh>& sharedMesh() const { return sharedMesh_; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    // Any mesh geometry; the renderer's Mesh is one.
+    const std::shared_ptr<MeshGeometry>& sharedMesh() const { return sharedMesh_; }
+    void SetSharedMesh(std::shared_ptr<MeshGeometry> mesh);
     bool convex() const { return convex_; }
     void SetConvex(bool convex);
 
@@ -25,7 +26,7 @@ protected:
     void OnEngineAwake() override;
 
 private:
-    std::shared_ptr<Mesh> sharedMesh_;
+    std::shared_ptr<MeshGeometry> sharedMesh_;
     bool convex_ = false;
 };
 

@@ -20,6 +20,9 @@ public:
     bool empty() const { return size_ == 0; }
 
     Value* Find(std::uint64_t key) {
+        return const_cast<Value*>(static_cast<const PairTable&>(*this).Find(key));
+    }
+    const Value* Find(std::uint64_t key) const {
         for (std::size_t i = Home(key);; i = Next(i)) {
             if (slots_[i].key == key) return &slots_[i].value;
             if (slots_[i].key == 0) return nullptr;

@@ -16,26 +16,49 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return !PhysicsWorld::Instance().LayersCollide(layer1, layer2);
 }
 
+bool Physics::queriesHitTriggers() { return PhysicsWorld::Instance().queriesHitTriggers(); }
+
+void Physics::SetQueriesHitTriggers(bool hitTriggers) {
+    PhysicsWorld::Instance().SetQueriesHitTriggers(hitTriggers);
+}
+
+bool Physics::HitsTriggers(QueryTriggerInteraction triggers) {
+    switch (triggers) {
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
+    }
+    return queriesHitTriggers();
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                      int layerMask) {
-    return Raycast(Ray(origin, direction), maxDistance, layerMask);
+                      int layerMask, QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), maxDistance, layerMask, triggers);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance, int layerMask) {
-    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
+                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
-    return PhysicsWorld::Instance().Raycast(ray, maxDistance, layerMask, false, nullptr);
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Instance().Raycast(ray, maxDistance, layerMask, HitsTriggers(triggers),
+                                            nullptr);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-    return PhysicsWorld::Instance().Raycast(ray, maxDistance, layerMask, false, &hit);
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Instance().Raycast(ray, maxDistance, layerMask, HitsTriggers(triggers),
+                                            &hit);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
-    return PhysicsWorld::Instance().RaycastAll(ray, maxDistance, layerMask);
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Instance().RaycastAll(ray, maxDistance, layerMask, HitsTriggers(triggers));
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }

@@ -5,6 +5,7 @@
 
 #include "engine/math/ray.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/query_trigger_interaction.h"
 #include "engine/physics/raycast_hit.h"
 
 namespace engine {
@@ -28,26 +29,41 @@ public:
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
-    // Casts against the enabled, non-trigger colliders of the layers in the
-    // mask. Colliders added, removed or changed and the objects' layers are
-    // always current; transforms are read by the first query of a frame (or
-    // after a physics step), so one moved later in the same frame is seen
-    // after SyncTransforms(). A zero direction hits nothing.
+    // Whether ray casts hit trigger colliders when the call does not say;
+    // true until set (also after Runtime::Reset). Pointer callbacks on
+    // triggers follow it too.
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hitTriggers);
+
+    // Casts against the enabled colliders of the layers in the mask, triggers
+    // included or not as `triggers` says. Colliders added, removed or changed
+    // and the objects' layers are always current; transforms are read by the
+    // first query of a frame (or after a physics step), so one moved later in
+    // the same frame is seen after SyncTransforms(). A zero direction hits
+    // nothing.
     static bool Raycast(const Vector3& origin, const Vector3& direction,
-                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
+                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Ray& ray, float maxDistance = kInfinity,
-                        int layerMask = kDefaultRaycastLayers);
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-                        int layerMask = kDefaultRaycastLayers);
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray crosses, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              int layerMask = kDefaultRaycastLayers);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Pushes transform changes into the simulation now (each step does it by
     // itself, and so does the first query of a frame).
     static void SyncTransforms();
+
+private:
+    static bool HitsTriggers(QueryTriggerInteraction triggers);
 };
 
 }  // namespace engine

@@ -55,10 +55,13 @@ public:
     // triggers are skipped.
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers,
                  RaycastHit* hit);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                       bool hitTriggers);
     bool RaycastCollider(const Collider& collider, const Ray& ray, float maxDistance,
                          RaycastHit* hit);
 
+    bool queriesHitTriggers() const;
+    void SetQueriesHitTriggers(bool hitTriggers);
     Vector3 gravity() const;
     void SetGravity(const Vector3& gravity);
     void SetLayerCollision(int layer1, int layer2, bool collides);
@@ -75,10 +78,11 @@ public:
     };
     Stats stats() const;
 
-    // Forgets everything (Runtime::Reset); gravity and layers back to default.
+    // Forgets everything (Runtime::Reset); gravity, layers and the trigger
+    // setting of queries back to default.
     void Clear();
 
-    // The Bullet side, defined in the source only.
+    // The Bullet side: engine/physics/internal/physics_world_state.h.
     struct Impl;
 
 private:

@@ -155,14 +155,14 @@ std::vector<Vector2> Inset(const std::vector<Vector2>& outline, float distance) 
 
 }  // namespace
 
-Mesh::Mesh(const Mesh& other)
-    : Object(other),
-      vertices(other.vertices),
-      normals(other.normals),
-      colors(other.colors),
-      uv(other.uv),
-      triangles(other.triangles),
-      bounds_(other.bounds_) {}
+// A copy is a new mesh: its version starts again.
+Mesh::Mesh(const Mesh& other) : Object(other), MeshGeometry(), bounds_(other.bounds_) {
+    vertices = other.vertices;
+    normals = other.normals;
+    colors = other.colors;
+    uv = other.uv;
+    triangles = other.triangles;
+}
 
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3::zero());
@@ -206,21 +206,10 @@ void Mesh::Clear() {
 }
 
 bool Mesh::IsValid() const {
-    const std::size_t count = vertices.size();
-    auto fail = [this](const std::string& why) {
-        Debug::LogError("Mesh '" + name + "': " + why);
-        return false;
-    };
-    if (!normals.empty() && normals.size() != count) return fail("normals do not match vertices");
-    if (!colors.empty() && colors.size() != count) return fail("colours do not match vertices");
-    if (!uv.empty() && uv.size() != count) return fail("uvs do not match vertices");
-    if (triangles.size() % 3 != 0) return fail("triangle indices are not a multiple of three");
-    for (int index : triangles) {
-        if (index < 0 || static_cast<std::size_t>(index) >= count) {
-            return fail("triangle index " + std::to_string(index) + " out of range");
-        }
-    }
-    return true;
+    const std::string problem = Problem();
+    if (problem.empty()) return true;
+    Debug::LogError("Mesh '" + name + "': " + problem);
+    return false;
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int longitudeSegments, int latitudeSegments) {

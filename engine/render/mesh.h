@@ -6,29 +6,22 @@
 
 #include "engine/core/object.h"
 #include "engine/math/bounds.h"
-#include "engine/math/color.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
 
 // Triangles with per-vertex positions, normals, colours and texture
-// coordinates. Code edits the arrays and then calls Apply() (or one of the
-// Recalculate functions), which tells the GPU backend to upload again.
-// Triangles wind clockwise seen from their front, as in a left-handed world.
-class Mesh : public Object {
+// coordinates (the arrays of MeshGeometry). Code edits the arrays and then
+// calls Apply() (or one of the Recalculate functions), which tells the GPU
+// backend to upload again; without normals, RecalculateNormals is worth
+// calling. Triangles wind clockwise seen from their front, as in a
+// left-handed world.
+class Mesh : public Object, public MeshGeometry {
 public:
     Mesh() = default;
     Mesh(const Mesh& other);
-
-    std::vector<Vector3> vertices;
-    // One per vertex or empty (then RecalculateNormals is worth calling).
-    std::vector<Vector3> normals;
-    // One per vertex or empty (white).
-    std::vector<Color> colors;
-    std::vector<Vector2> uv;
-    // Three vertex indices per triangle.
-    std::vector<int> triangles;
 
     // Smooth normals: each vertex gets the area-weighted mean of its
     // triangles' normals (vertices split at seams stay split).
@@ -36,10 +29,6 @@ public:
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
     void Clear();
-    // Marks the arrays as changed.
-    void Apply() { ++version_; }
-    std::uint64_t version() const { return version_; }
-    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
     // Indices in range and arrays of matching lengths; logs what is wrong.
     bool IsValid() const;
 
@@ -65,7 +54,6 @@ public:
 
 private:
     Bounds bounds_;
-    std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ constexpr float kFullTurn = 360.0f;
 constexpr float kSnapTolerance = 1.0f;
 // Returning players have seen this many levels and the colour tutorial.
 constexpr int kLevelsBeforeAutoPick = 2;
+const Color kEmptySlot{1.0f, 1.0f, 1.0f, 0.12f};
 
 }  // namespace
 
@@ -43,14 +44,30 @@ void ColorPicker::Awake() {
 
 void ColorPicker::Start() { SetupColors(); }
 
-void ColorPicker::SetupColors() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_CurrentLevelInfo) {
-        const auto& materials = controller->_CurrentLevelInfo->_Mats;
-        for (std::size_t i = 0; i < materials.size() && i < _Colors.size(); ++i) {
-            if (materials[i] && _Colors[i]) _Colors[i]->color = materials[i]->color;
-        }
+// The wheel is shown again with the controls of every level it serves, so
+// it takes that level's colours then too.
+void ColorPicker::OnEnable() {
+    if (ApplyLevelColors() && !_Colors.empty() && _Colors.front() && _TargetPin) {
+        _TargetPin->color = _Colors.front()->color;
     }
+}
+
+bool ColorPicker::ApplyLevelColors() {
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller == nullptr || !controller->_CurrentLevelInfo) return false;
+    const auto& materials = controller->_CurrentLevelInfo->_Mats;
+    for (std::size_t i = 0; i < materials.size() && i < _Colors.size(); ++i) {
+        if (materials[i] && _Colors[i]) _Colors[i]->color = materials[i]->color;
+    }
+    // Slots the level has no colour for read as empty.
+    for (std::size_t i = materials.size(); i < _Colors.size(); ++i) {
+        if (_Colors[i]) _Colors[i]->color = kEmptySlot;
+    }
+    return true;
+}
+
+void ColorPicker::SetupColors() {
+    ApplyLevelColors();
     if (_Colors.empty() || !_Colors.front()) return;
     if (_TargetPin) _TargetPin->color = _Colors.front()->color;
     const SavedData* record = SavedProgress("The colour wheel");

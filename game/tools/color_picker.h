@@ -37,6 +37,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
 
     void OnClickDown();
     void OnClick();
@@ -44,6 +45,9 @@ public:
     void SetPinColor();
     void PickColor();
     void SetupColors();
+    // The slots take the colours of the level being played; false when no
+    // level is.
+    bool ApplyLevelColors();
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;

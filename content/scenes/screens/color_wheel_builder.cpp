@@ -27,6 +27,10 @@ GameObject* ColorWheelBuilder::Build(Transform* levelControls) {
     return selector->gameObject();
 }
 
+Transform* ColorWheelBuilder::WheelOf(GameObject* selector) {
+    return selector->transform()->Find("ColorPicker/Wheel");
+}
+
 std::vector<std::shared_ptr<Material>> ColorWheelBuilder::BallMaterials(float shade,
                                                                         ShaderKind shader) {
     std::vector<std::shared_ptr<Material>> materials;

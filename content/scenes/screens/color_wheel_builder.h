@@ -19,6 +19,8 @@ class ColorWheelBuilder {
 public:
     // The selector panel, among the level controls.
     static GameObject* Build(Transform* levelControls);
+    // The turning wheel of a selector: its children are the slots.
+    static Transform* WheelOf(GameObject* selector);
     // One material per colour of the wheel, darkened by `shade` (1 keeps it).
     static std::vector<std::shared_ptr<Material>> BallMaterials(float shade, ShaderKind shader);
 };

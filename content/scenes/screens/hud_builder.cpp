@@ -32,14 +32,14 @@ const Vector2 kProgressSize(120.0f, 80.0f);
 // Under the stage labels, as wide as their row.
 constexpr float kStageBarY = -280.0f;
 const Vector2 kStageBarSize(460.0f, 28.0f);
-// The finished product of every placeholder level shows, through the main
-// camera at 540 x 960, within x 213..327 and y 650..727 pixels from the
-// lower left (measured over all 20 levels). A circle of 300 canvas units
-// (75 pixels) centred 540 units below the top (y 690 pixels) holds all of
-// it with 5 pixels to spare; its lower edge reaches just over the far tip of
-// the mould, which cannot be helped for a circle around so wide a picture.
+// The target circle: 300 canvas units centred 540 units below the top. Each
+// level template floats its product before its camera pose on the ray
+// through this centre, scaled so its corners reach 90 % of the radius
+// (LevelTemplateBuilder); the mould's framing keeps below the circle.
 const Vector2 kTargetPosition(0.0f, -540.0f);
 const Vector2 kTargetSize(300.0f, 300.0f);
+
+void Tint(Button* button, Color color) { button->GetComponent<Image>()->color = color; }
 
 }  // namespace
 
@@ -63,6 +63,10 @@ void HudBuilder::BuildTopBar(Transform* canvas, Parts& hud) {
     hud.nextTask =
         ScreenStyle::AddLabel(canvas, "NextTask", "Clean", kTop,
                               Vector2(kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
+    // Dark plum on the cream background.
+    for (Text* label : {hud.levelNumber, hud.progress, hud.currentTask, hud.nextTask}) {
+        label->color = ScreenStyle::kInk;
+    }
     hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
     RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
@@ -140,6 +144,7 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
         ScreenStyle::AddButton(items, "RemoveAdsBtn", "No Ads", Vector2(0.0f, 1.0f),
                                Vector2(160.0f, -260.0f))
             ->gameObject();
+    Tint(hud.manager->_RemoveAdsBtn->GetComponent<Button>(), ScreenStyle::kSecondary);
     // The clean and finish buttons take the deform button's place in turn.
     hud.cleanBtn = ScreenStyle::AddButton(items, "CleanBtn", "Clean", Vector2(0.5f, 0.0f),
                                           Vector2(0.0f, 160.0f));
@@ -150,7 +155,9 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     BuildStageBar(items, hud);
     RectTransform* target =
         SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
-    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.8f))->sprite = SpriteFactory::Circle();
+    // A light veil, so the target picture behind it keeps its colours.
+    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.22f))->sprite =
+        SpriteFactory::Circle();
     target->gameObject()->SetActive(false);
     hud.manager->_TargetImg = target;
     RectTransform* coinsPanel =
@@ -194,4 +201,10 @@ void HudBuilder::BuildSideButtons(Transform* canvas, Parts& hud) {
                                                  Vector2(-160.0f, -500.0f), size);
     hud.resetBtn = ScreenStyle::AddButton(canvas, "ResetBtn", "Reset", corner,
                                           Vector2(-160.0f, -620.0f), size);
+    // Calm blue for going back, violet for the free mode, coral for what
+    // throws progress away.
+    Tint(hud.retryBtn, ScreenStyle::kSecondary);
+    Tint(hud.restartBtn, ScreenStyle::kSecondary);
+    Tint(hud.customDesignBtn, ScreenStyle::kAccent);
+    Tint(hud.resetBtn, ScreenStyle::kWarning);
 }

@@ -1,50 +1,91 @@
 #include "content/scenes/screens/level_finish_builder.h"
 
-#include <memory>
-#include <string>
+#include <algorithm>
 
 #include "content/authoring/scene_builder.h"
+#include "content/levels/level_template_builder.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
-#include "engine/render/mesh_renderer.h"
 #include "game/level_flow/animation_values_script.h"
+#include "game/level_flow/fridge_art_set.h"
 #include "game/level_flow/game_manager.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kGalleryColumns = 5;
-const Color kGalleryBoard{0.95f, 0.95f, 0.97f, 1.0f};
-const Color kGalleryPiece{0.75f, 0.78f, 0.85f, 1.0f};
+// A warm white board on a slightly darker rim, as the cards of the screens.
+const Color kBoardColor{1.0f, 0.97f, 0.93f, 1.0f};
+const Color kRimColor{0.91f, 0.80f, 0.72f, 1.0f};
+constexpr float kBoardMargin = 0.6f;
+constexpr float kRim = 0.15f;
+constexpr float kBoardDepth = 0.1f;
+// The board stands just behind the pieces.
+constexpr float kBoardBehind = 0.15f;
 
-Transform* BuildGallery(SceneBuilder& scene, int pieces) {
-    GameObject* board = scene.Root("ArtWorkSection");
-    board->transform()->SetPosition(LevelFinishBuilder::kGalleryPosition);
-    const std::shared_ptr<Material> pieceMaterial = Material::Create(kGalleryPiece);
-    for (int i = 0; i < pieces; ++i) {
-        GameObject* piece = GameObject::Create("Art_" + std::to_string(i + 1), board->transform());
-        const float column = static_cast<float>(i % kGalleryColumns);
-        const float row = static_cast<float>(i / kGalleryColumns);
-        piece->transform()->SetLocalPosition(Vector3(-2.0f + column, 1.5f - row, 0.0f));
-        piece->transform()->SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));
-        piece->AddComponent<MeshFilter>()->mesh = Mesh::Plane(Vector2(0.8f, 0.8f), 1);
-        piece->AddComponent<MeshRenderer>()->SetSharedMaterial(pieceMaterial);
-    }
-    SceneBuilder::MeshObject("Board", board->transform(), Mesh::Box(Vector3(5.5f, 4.5f, 0.1f)),
-                             kGalleryBoard)
+int Rows(int pieces) {
+    return std::max(1, (pieces + LevelFinishBuilder::kGalleryColumns - 1) /
+                           LevelFinishBuilder::kGalleryColumns);
+}
+
+Vector2 BoardSize(int pieces) {
+    const float width = LevelFinishBuilder::kGalleryColumns * LevelFinishBuilder::kGalleryStep.x;
+    const float height = static_cast<float>(Rows(pieces)) * -LevelFinishBuilder::kGalleryStep.y;
+    return {width + kBoardMargin, height + kBoardMargin};
+}
+
+// The first piece's place: the top left cell of a grid centred on the gallery.
+Vector3 StartPosition(int pieces) {
+    const float columns = static_cast<float>(LevelFinishBuilder::kGalleryColumns - 1);
+    const float rows = static_cast<float>(Rows(pieces) - 1);
+    return LevelFinishBuilder::kGalleryPosition +
+           Vector3(-0.5f * columns * LevelFinishBuilder::kGalleryStep.x,
+                   -0.5f * rows * LevelFinishBuilder::kGalleryStep.y, 0.0f);
+}
+
+GameObject* BuildBoard(SceneBuilder& scene, int pieces) {
+    GameObject* board = scene.Root("GalleryBoard");
+    board->transform()->SetPosition(LevelFinishBuilder::kGalleryPosition +
+                                    Vector3(0.0f, 0.0f, kBoardBehind));
+    const Vector2 size = BoardSize(pieces);
+    SceneBuilder::MeshObject(
+        "Rim", board->transform(),
+        Mesh::Box(Vector3(size.x + 2.0f * kRim, size.y + 2.0f * kRim, kBoardDepth)), kRimColor)
         ->transform()
-        ->SetLocalPosition(Vector3(0.0f, 0.0f, 0.1f));
-    return board->transform();
+        ->SetLocalPosition(Vector3(0.0f, 0.0f, 0.02f));
+    SceneBuilder::MeshObject("Board", board->transform(),
+                             Mesh::Box(Vector3(size.x, size.y, kBoardDepth)), kBoardColor);
+    GameObject* start = GameObject::Create("ArtStart", board->transform());
+    start->transform()->SetPosition(StartPosition(pieces));
+    return board;
+}
+
+Transform* BuildGallery(SceneBuilder& scene, const std::vector<LevelBlueprint>& levels,
+                        Transform* start) {
+    GameObject* section = scene.Root("ArtWorkSection");
+    section->transform()->SetPosition(LevelFinishBuilder::kGalleryPosition);
+    for (const LevelBlueprint& level : levels) {
+        LevelTemplateBuilder::BuildGalleryPiece(level, section->transform(),
+                                                LevelFinishBuilder::kPieceSize);
+    }
+    auto* layout = section->AddComponent<FridgeArtSet>();
+    layout->_StartPiece = start;
+    layout->_ColoumCount = LevelFinishBuilder::kGalleryColumns;
+    layout->offset = LevelFinishBuilder::kGalleryStep;
+    layout->SetPositions();
+    return section->transform();
 }
 
 }  // namespace
 
-LevelFinishBuilder::Parts LevelFinishBuilder::Build(SceneBuilder& scene, int pieces) {
+float LevelFinishBuilder::HalfHeight(int pieces) { return 0.5f * BoardSize(pieces).y + kRim; }
+
+LevelFinishBuilder::Parts LevelFinishBuilder::Build(SceneBuilder& scene,
+                                                    const std::vector<LevelBlueprint>& levels) {
     Parts finish;
-    finish.gallery = BuildGallery(scene, pieces);
+    const int pieces = static_cast<int>(levels.size());
+    finish.board = BuildBoard(scene, pieces);
+    finish.gallery = BuildGallery(scene, levels, finish.board->transform()->Find("ArtStart"));
     finish.animationValues = scene.Root("AnimValues")->AddComponent<AnimationValuesScript>();
     return finish;
 }

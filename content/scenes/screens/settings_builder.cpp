@@ -9,6 +9,7 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/feedback/sound_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/gui_manager.h"
 #include "game/ui/store_links.h"
 
@@ -20,14 +21,15 @@ const Color kCard{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kShade{0.26f, 0.20f, 0.37f, 0.55f};
 const Color kSwitchOff{0.74f, 0.71f, 0.78f, 1.0f};
 const Vector2 kCentre(0.5f, 0.5f);
-const Vector2 kCardSize(900.0f, 1300.0f);
+const Vector2 kCardSize(900.0f, 1440.0f);
 constexpr float kRowLeft = -330.0f;
 const Vector2 kSwitchSize(220.0f, 120.0f);
 const Vector2 kLinkSize(660.0f, 120.0f);
-constexpr float kTitleY = 560.0f;
-constexpr float kFirstRowY = 400.0f;
-constexpr float kRowStep = 160.0f;
+constexpr float kTitleY = 610.0f;
+constexpr float kFirstRowY = 450.0f;
+constexpr float kRowStep = 150.0f;
 constexpr float kLinkStep = 140.0f;
+constexpr int kSwitchRows = 4;
 
 Image* Rounded(RectTransform* element, Color colour) {
     Image* image = SceneBuilder::AddImage(element, colour);
@@ -73,13 +75,13 @@ SettingsBuilder::Switch SwitchRow(Transform* card, const char* name, const char*
 }
 
 void BuildLinks(Transform* card, SettingsBuilder::Parts& parts) {
-    float y = kFirstRowY - 3.0f * kRowStep - 40.0f;
+    float y = kFirstRowY - static_cast<float>(kSwitchRows) * kRowStep - 20.0f;
     parts.privacyBtn = Pill(card, "PrivacyBtn", "Privacy policy", Vector2(0.0f, y), kLinkSize,
                             ScreenStyle::kSecondary);
-    y -= 140.0f;
+    y -= kLinkStep;
     parts.rateBtn =
         Pill(card, "RateBtn", "Rate us", Vector2(0.0f, y), kLinkSize, ScreenStyle::kSecondary);
-    y -= 140.0f;
+    y -= kLinkStep;
     parts.socialBtn =
         Pill(card, "SocialBtn", "Follow us", Vector2(0.0f, y), kLinkSize, ScreenStyle::kSecondary);
     y -= 160.0f;
@@ -114,7 +116,7 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
         SceneBuilder::Element("Card", parts.panel, kCentre, Vector2(0.0f, 0.0f), kCardSize);
     Rounded(cardRect, kCard);
     Transform* card = cardRect;
-    Label(card, "Title", "Settings", Vector2(0.0f, kTitleY), Vector2(600.0f, 110.0f), 80);
+    Label(card, "Title", "Settings", Vector2(0.0f, kTitleY), Vector2(540.0f, 110.0f), 80);
     parts.closeBtn = Pill(card, "CloseBtn", "", Vector2(350.0f, kTitleY), Vector2(120.0f, 120.0f),
                           ScreenStyle::kWarning);
     RectTransform* cross = SceneBuilder::Element("Cross", parts.closeBtn->transform(), kCentre,
@@ -128,6 +130,8 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
                               kFirstRowY - kRowStep);
     parts.vibration = SwitchRow(card, "Vibration", "Vibration", SpriteFactory::Icon::PhoneVibrate,
                                 kFirstRowY - 2.0f * kRowStep);
+    parts.colourMarks = SwitchRow(card, "ColourMarks", "Colour marks", SpriteFactory::Icon::Heart,
+                                  kFirstRowY - 3.0f * kRowStep);
     BuildLinks(card, parts);
     ScreenStyle::Hidden(parts.panel->gameObject());
     return parts;
@@ -148,7 +152,13 @@ void SettingsBuilder::Wire(const Parts& settings, SoundManager& sound) {
     settings.music.button->onClick.AddPersistentCall(&sound, &SoundManager::SwitchMusicVolume);
     settings.effects.button->onClick.AddPersistentCall(&sound, &SoundManager::SwitchSFXVolume);
     settings.vibration.button->onClick.AddPersistentCall(&sound, &SoundManager::SwitchVibration);
-    for (const Switch* row : {&settings.music, &settings.effects, &settings.vibration}) {
+    for (const Switch* row :
+         {&settings.music, &settings.effects, &settings.vibration, &settings.colourMarks}) {
         row->button->onClick.AddPersistentCall(&sound, &SoundManager::VibrateOnUIClick);
     }
+}
+
+void SettingsBuilder::WireColourMarks(const Parts& settings, ColourMarks& marks) {
+    marks._OffMark = settings.colourMarks.offMark;
+    settings.colourMarks.button->onClick.AddPersistentCall(&marks, &ColourMarks::SwitchMarks);
 }

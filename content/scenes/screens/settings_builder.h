@@ -9,11 +9,12 @@ class Transform;
 
 using namespace engine;
 
+class ColourMarks;
 class GUIManager;
 class SoundManager;
 
-// The settings menu: a card over the level with the music, sound-effect and
-// vibration switches, the privacy, rating and social links and the full
+// The settings menu: a card over the level with the music, sound-effect,
+// vibration and colour-marks switches, the privacy, rating and social links and the full
 // reset; the gear button of the level screen opens it and pauses the game.
 class SettingsBuilder {
 public:
@@ -30,6 +31,7 @@ public:
         Switch music;
         Switch effects;
         Switch vibration;
+        Switch colourMarks;
         Button* privacyBtn = nullptr;
         Button* rateBtn = nullptr;
         Button* socialBtn = nullptr;
@@ -40,4 +42,6 @@ public:
     // Binds every control: the switches to the sound manager, the rest to the
     // settings actions.
     static void Wire(const Parts& settings, SoundManager& sound);
+    // The colour-marks switch turns the setting of `marks`.
+    static void WireColourMarks(const Parts& settings, ColourMarks& marks);
 };

@@ -10,6 +10,7 @@ using namespace engine;
 // light of the scene.
 class CameraRigBuilder {
 public:
-    // `gallery` is where the camera's last pose looks.
-    static void Build(SceneBuilder& scene, Vector3 gallery);
+    // `gallery` is where the camera's last pose looks; the orthographic view
+    // there sees `galleryHalfHeight` above and below it.
+    static void Build(SceneBuilder& scene, Vector3 gallery, float galleryHalfHeight);
 };

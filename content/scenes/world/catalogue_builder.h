@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "content/levels/level_blueprint.h"
+
 class LevelManager;
 class ProductLevelPerLevel;
 class SceneBuilder;
@@ -9,6 +13,9 @@ class UIColorWithLevel;
 // per-level theming recolours and renames.
 class CatalogueBuilder {
 public:
-    static LevelManager* Build(SceneBuilder& scene, UIColorWithLevel* themedColors,
-                               ProductLevelPerLevel* productText);
+    // The levels of the level folder (the --assets one when given), built;
+    // each bad file is left out with one logged line.
+    static std::vector<LevelBlueprint> LoadLevels();
+    static LevelManager* Build(SceneBuilder& scene, const std::vector<LevelBlueprint>& levels,
+                               UIColorWithLevel* themedColors, ProductLevelPerLevel* productText);
 };

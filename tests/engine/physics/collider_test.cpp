@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "engine/core/debug.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -12,8 +12,8 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<Mesh> CubeMesh() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<MeshGeometry> CubeMesh() {
+    auto mesh = std::make_shared<MeshGeometry>();
     for (int corner = 0; corner < 8; ++corner) {
         mesh->vertices.emplace_back((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
                                     (corner & 4) ? 0.5f : -0.5f);
@@ -153,6 +153,7 @@ TEST_F(Colliders, LayerChangesAtRunTimeApplyToTriggers) {
     EXPECT_EQ(log->lines, (std::vector<std::string>{"TriggerEnter:ball", "TriggerExit:ball"}));
 }
 
+// Deactivated inside, it sends no exit; back, it enters again.
 TEST_F(Colliders, AReactivatedChildTriggerEntersAgain) {
     GameObject* area = Box("area", {0, 0, 0}, {2, 2, 2}, true);
     auto* log = area->AddComponent<MessageLog>();
@@ -169,8 +170,7 @@ TEST_F(Colliders, AReactivatedChildTriggerEntersAgain) {
     detection->SetActive(true);
     Steps(2);
     EXPECT_EQ(log->lines,
-              (std::vector<std::string>{"TriggerEnter:detection", "TriggerExit:detection",
-                                        "TriggerEnter:detection"}));
+              (std::vector<std::string>{"TriggerEnter:detection", "TriggerEnter:detection"}));
 }
 
 TEST_F(Colliders, AnInstantiatedBallIsABodyOfItsOwn) {

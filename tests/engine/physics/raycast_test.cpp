@@ -1,8 +1,8 @@
 #include <memory>
 
+#include "engine/core/mesh_source.h"
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_filter.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -12,13 +12,19 @@ namespace {
 constexpr int kPaintLayer = 5;
 
 // A 2 x 2 square facing up, uv (0,0) at its -x -z corner and (1,1) at +x +z.
-std::shared_ptr<Mesh> Square() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<MeshGeometry> Square() {
+    auto mesh = std::make_shared<MeshGeometry>();
     mesh->vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
     return mesh;
 }
+
+// What the renderer's MeshFilter is to a mesh collider beside it.
+struct HeldMesh : MeshSource {
+    std::shared_ptr<MeshGeometry> geometry;
+    std::shared_ptr<MeshGeometry> sharedGeometry() const override { return geometry; }
+};
 
 // The area mesh of the paint step: a mesh object that gets its collider added
 // in the same frame as the ray is cast.
@@ -26,7 +32,7 @@ GameObject* AreaMesh() {
     GameObject* area = GameObject::Create("areaMesh");
     area->transform()->SetPosition({10, 0, 0});
     area->SetLayer(kPaintLayer);
-    area->AddComponent<MeshFilter>()->mesh = Square();
+    area->AddComponent<HeldMesh>()->geometry = Square();
     return area;
 }
 
@@ -36,7 +42,7 @@ TEST_F(Raycasts, HitsAMeshColliderAddedThisFrameWithItsTriangleAndUv) {
     GameObject* area = AreaMesh();
     Steps(1);
     auto* collider = area->AddComponent<MeshCollider>();
-    ASSERT_TRUE(collider->sharedMesh());
+    ASSERT_EQ(collider->sharedMesh(), area->GetComponent<HeldMesh>()->geometry);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({10.5f, 3, 0.5f}, Vector3::down(), hit, Physics::kInfinity,
                                  1 << kPaintLayer));
@@ -85,15 +91,60 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"NoLayer", 0, 1 << 7, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Raycasts, SkipsTriggersAndStopsAtTheMaximumDistance) {
-    Box("trigger", {0, 0, 3}, {1, 1, 1}, true);
+TEST_F(Raycasts, StopsAtTheMaximumDistanceAndAZeroDirectionHitsNothing) {
     Box("wall", {0, 0, 6}, {1, 1, 1});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
-    EXPECT_EQ(hit.collider->gameObject()->name, "wall");
     EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward(), 5.0f));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::zero()));
+}
+
+struct TriggerQueryCase {
+    const char* name;
+    bool globalSetting;
+    QueryTriggerInteraction call;
+    const char* nearestHit;
+    std::size_t hitsInAll;
+};
+
+class TriggerQueries : public PhysicsTest,
+                       public ::testing::WithParamInterface<TriggerQueryCase> {};
+
+// A trigger in front of a wall: the call's choice wins over the global
+// setting, which decides when the call leaves it to it.
+TEST_P(TriggerQueries, TheCallOrElseTheGlobalSettingDecidesWhetherTriggersAreHit) {
+    const TriggerQueryCase& c = GetParam();
+    Box("trigger", {0, 0, 3}, {1, 1, 1}, true);
+    Box("wall", {0, 0, 6}, {1, 1, 1});
+    Physics::SetQueriesHitTriggers(c.globalSetting);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, Physics::kInfinity,
+                                 Physics::kDefaultRaycastLayers, c.call));
+    EXPECT_EQ(hit.collider->gameObject()->name, c.nearestHit);
+    EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, Vector3::forward()), Physics::kInfinity,
+                                  Physics::kDefaultRaycastLayers, c.call)
+                  .size(),
+              c.hitsInAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, TriggerQueries,
+    ::testing::Values(
+        TriggerQueryCase{"GlobalOn", true, QueryTriggerInteraction::UseGlobal, "trigger", 2},
+        TriggerQueryCase{"GlobalOff", false, QueryTriggerInteraction::UseGlobal, "wall", 1},
+        TriggerQueryCase{"IgnoredThisCall", true, QueryTriggerInteraction::Ignore, "wall", 1},
+        TriggerQueryCase{"HitThisCall", false, QueryTriggerInteraction::Collide, "trigger", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Raycasts, TriggersAreHitByDefaultAndTheSettingComesBackOnReset) {
+    EXPECT_TRUE(Physics::queriesHitTriggers());
+    Box("trigger", {0, 0, 3}, {1, 1, 1}, true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+    Runtime::Reset();
+    EXPECT_TRUE(Physics::queriesHitTriggers());
 }
 
 TEST_F(Raycasts, RaycastAllListsEveryColliderNearestFirst) {
@@ -143,7 +194,7 @@ TEST_F(Raycasts, ColliderRaycastTestsThatColliderAlone) {
 TEST_F(Raycasts, AMeshColliderWithoutAMeshLogsAndIsIgnored) {
     GameObject* empty = GameObject::Create("empty");
     empty->AddComponent<MeshCollider>();
-    auto broken = std::make_shared<Mesh>();
+    auto broken = std::make_shared<MeshGeometry>();
     broken->vertices = {{0, 0, 0}, {1, 0, 0}};
     broken->triangles = {0, 1, 7};
     GameObject* bad = GameObject::Create("bad");

@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
+#include "engine/math/mesh_geometry.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/mesh.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace engine;
@@ -157,8 +158,8 @@ TEST_F(Bodies, GlobalGravityChangesAtRunTime) {
 }
 
 // A wall with no thickness at x = 0, made of two triangles.
-std::shared_ptr<Mesh> ThinWall() {
-    auto mesh = std::make_shared<Mesh>();
+std::shared_ptr<MeshGeometry> ThinWall() {
+    auto mesh = std::make_shared<MeshGeometry>();
     mesh->vertices = {{0, -2, -2}, {0, 2, -2}, {0, 2, 2}, {0, -2, 2}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
     return mesh;
@@ -248,16 +249,73 @@ TEST_F(Contacts, ContactsOfAChildColliderNameThatChild) {
         floorLog->Count("CollisionEnter:wheel") + floorLog->Count("CollisionEnter:otherWheel"));
 }
 
-TEST_F(Contacts, DeactivatingATouchingBallReportsTheExitToTheOtherSide) {
+struct GoneCase {
+    const char* name;
+    std::function<void(GameObject* ball)> leave;
+    // Null: the ball is gone for good.
+    std::function<void(GameObject* ball)> comeBack;
+};
+
+class TouchingBallGoes : public PhysicsTest, public ::testing::WithParamInterface<GoneCase> {};
+
+// As with triggers, a ball that goes away while it touches the floor sends no
+// exit; one that comes back touches anew; lifted off, it sends the exit.
+TEST_P(TouchingBallGoes, NoExitThenANewEnterThenTheRealExit) {
+    const GoneCase& c = GetParam();
     GameObject* floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
     auto* floorLog = floor->AddComponent<MessageLog>();
     GameObject* ball = Ball("ball", {0, 0.5f, 0});
     Steps(10);
     ASSERT_EQ(floorLog->lines, (std::vector<std::string>{"CollisionEnter:ball"}));
-    ball->SetActive(false);
+    c.leave(ball);
+    Steps(2);
+    EXPECT_EQ(floorLog->lines, (std::vector<std::string>{"CollisionEnter:ball"}));
+    if (!c.comeBack) return;
+    c.comeBack(ball);
+    Steps(2);
+    ball->transform()->SetPosition({0, 5, 0});
     Steps(2);
     EXPECT_EQ(floorLog->lines,
-              (std::vector<std::string>{"CollisionEnter:ball", "CollisionExit:ball"}));
+              (std::vector<std::string>{"CollisionEnter:ball", "CollisionEnter:ball",
+                                        "CollisionExit:ball"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TouchingBallGoes,
+    ::testing::Values(
+        GoneCase{"Deactivate", [](GameObject* ball) { ball->SetActive(false); },
+                 [](GameObject* ball) { ball->SetActive(true); }},
+        GoneCase{"DisableCollider",
+                 [](GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(false); },
+                 [](GameObject* ball) { ball->GetComponent<SphereCollider>()->SetEnabled(true); }},
+        GoneCase{"Destroy", [](GameObject* ball) { Object::Destroy(ball); }, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Balls destroyed together leave Bullet together: the survivors keep resting
+// and touching, rays and new balls find nothing where the others were.
+TEST_F(Contacts, ManyBallsDestroyedInOneFrameAreGoneAndTheRestCarryOn) {
+    GameObject* floor = Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* floorLog = floor->AddComponent<MessageLog>();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 20; ++i) {
+        balls.push_back(Ball("ball" + std::to_string(i), {i * 0.9f - 9.0f, 0.5f, 0}, 0.5f));
+    }
+    Steps(10);
+    ASSERT_EQ(floorLog->lines.size(), 20u);
+    for (std::size_t i = 0; i < balls.size(); i += 2) Object::Destroy(balls[i]);
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(-9.0f, 3, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), floor);
+    GameObject* dropped = Ball("dropped", {-9.0f, 2.0f, 0}, 0.3f);
+    Steps(60);
+    EXPECT_NEAR(dropped->transform()->position().y, 0.3f, 0.02f);
+    for (std::size_t i = 1; i < balls.size(); i += 2) {
+        SCOPED_TRACE(balls[i]->name);
+        EXPECT_NEAR(balls[i]->transform()->position().y, 0.5f, 0.02f);
+    }
+    EXPECT_EQ(floorLog->Count("CollisionEnter:dropped"), 1);
+    EXPECT_EQ(floorLog->lines.size(), 21u);
 }
 
 TEST_F(Contacts, KinematicAndStaticPairsNeverReportContacts) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/physics/capsule_collider.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -151,81 +152,169 @@ TEST_F(ChildColliders, ChildTriggerMovesWithItsDynamicBody) {
     EXPECT_LT(ball.detection->transform()->position().y, -2.0f);
 }
 
-enum class Removal {
-    DeactivateBall,
-    DisableBallCollider,
-    DeactivateChild,
-    DisableArea,
-    DeactivateArea
-};
-
-struct ExitCase {
-    const char* name;
-    Removal removal;
-    std::vector<std::string> areaHears;
-    std::vector<std::string> ballHears;
-};
-
-class ExitOnRemoval : public PhysicsTest, public ::testing::WithParamInterface<ExitCase> {};
-
-TEST_P(ExitOnRemoval, RemovingAColliderReportsItsExits) {
-    const ExitCase& c = GetParam();
-    GameObject* area = Box("area", {0, 0, 0}, {2, 2, 2}, true);
-    auto* areaLog = area->AddComponent<MessageLog>();
-    GameBall ball = MakeGameBall({0, 0, 0}, BodyKind::Kinematic);
-    auto* ballLog = ball.root->GetComponent<MessageLog>();
-    Steps(2);
-    areaLog->lines.clear();
-    ballLog->lines.clear();
-    switch (c.removal) {
-        case Removal::DeactivateBall:
-            ball.root->SetActive(false);
-            break;
-        case Removal::DisableBallCollider:
-            ball.root->GetComponent<SphereCollider>()->SetEnabled(false);
-            break;
-        case Removal::DeactivateChild:
-            ball.detection->SetActive(false);
-            break;
-        case Removal::DisableArea:
-            area->GetComponent<BoxCollider>()->SetEnabled(false);
-            break;
-        case Removal::DeactivateArea:
-            area->SetActive(false);
-            break;
+// An area with the game's ball lying in it; the area and the ball's object
+// write what they hear into lists that outlive them.
+class LeavingInside : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        area = Box("area", {0, 0, 0}, {2, 2, 2}, true);
+        area->AddComponent<MessageLog>()->sink = &areaHeard;
+        ball = MakeGameBall({0, 0, 0}, BodyKind::Kinematic);
+        ball.root->GetComponent<MessageLog>()->sink = &ballHeard;
+        Steps(2);
+        Heard();
     }
+
+    // What each side heard since the last call, sorted: the order of the
+    // messages of one step is Bullet's pair order.
+    std::pair<std::vector<std::string>, std::vector<std::string>> Heard() {
+        auto take = [](std::vector<std::string>& lines) {
+            std::vector<std::string> taken = std::exchange(lines, {});
+            std::sort(taken.begin(), taken.end());
+            return taken;
+        };
+        return {take(areaHeard), take(ballHeard)};
+    }
+
+    GameObject* area = nullptr;
+    GameBall ball{};
+    std::vector<std::string> areaHeard;
+    std::vector<std::string> ballHeard;
+};
+
+using Lines = std::vector<std::string>;
+const Lines kAreaHearsBoth = {"TriggerEnter:AreaDetectionCollider", "TriggerEnter:ball"};
+// The ball's object hears its own collider's pair and its child's.
+const Lines kBallHearsBoth = {"TriggerEnter:area", "TriggerEnter:area"};
+const Lines kAreaSeesBothLeave = {"TriggerExit:AreaDetectionCollider", "TriggerExit:ball"};
+const Lines kBallSeesBothLeave = {"TriggerExit:area", "TriggerExit:area"};
+
+struct LeaveCase {
+    const char* name;
+    std::function<void(GameObject* area, const GameBall& ball)> leave;
+    std::function<void(GameObject* area, const GameBall& ball)> comeBack;
+    Lines areaOnReturn;
+    Lines ballOnReturn;
+};
+
+class LeaveAndComeBack : public LeavingInside, public ::testing::WithParamInterface<LeaveCase> {};
+
+// Going away inside the area sends no exit to either side; coming back while
+// still inside sends a new enter; the ball then really leaving sends exactly
+// the exits of the pairs that are in, so the pairs were kept right throughout.
+TEST_P(LeaveAndComeBack, NoExitWhileInsideThenANewEnterThenTheRealExits) {
+    const LeaveCase& c = GetParam();
+    c.leave(area, ball);
     Steps(2);
-    std::sort(areaLog->lines.begin(), areaLog->lines.end());
-    std::sort(ballLog->lines.begin(), ballLog->lines.end());
-    EXPECT_EQ(areaLog->lines, c.areaHears);
-    EXPECT_EQ(ballLog->lines, c.ballHears);
+    EXPECT_EQ(Heard(), std::make_pair(Lines{}, Lines{}));
+    c.comeBack(area, ball);
+    Steps(2);
+    EXPECT_EQ(Heard(), std::make_pair(c.areaOnReturn, c.ballOnReturn));
+    ball.root->transform()->SetPosition({6, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Heard(), std::make_pair(kAreaSeesBothLeave, kBallSeesBothLeave));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Removals, ExitOnRemoval,
+    Ways, LeaveAndComeBack,
     ::testing::Values(
-        // An inactive object's scripts hear nothing; the other side hears both exits.
-        ExitCase{"DeactivateBall",
-                 Removal::DeactivateBall,
-                 {"TriggerExit:AreaDetectionCollider", "TriggerExit:ball"},
-                 {}},
-        ExitCase{"DisableBallCollider",
-                 Removal::DisableBallCollider,
-                 {"TriggerExit:ball"},
-                 {"TriggerExit:area"}},
-        ExitCase{"DeactivateChild",
-                 Removal::DeactivateChild,
-                 {"TriggerExit:AreaDetectionCollider"},
-                 {"TriggerExit:area"}},
-        ExitCase{"DisableArea",
-                 Removal::DisableArea,
-                 {"TriggerExit:AreaDetectionCollider", "TriggerExit:ball"},
-                 {"TriggerExit:area", "TriggerExit:area"}},
-        ExitCase{"DeactivateArea",
-                 Removal::DeactivateArea,
-                 {},
-                 {"TriggerExit:area", "TriggerExit:area"}}),
+        LeaveCase{"DeactivateBall",
+                  [](GameObject*, const GameBall& b) { b.root->SetActive(false); },
+                  [](GameObject*, const GameBall& b) { b.root->SetActive(true); }, kAreaHearsBoth,
+                  kBallHearsBoth},
+        LeaveCase{"DisableBallCollider",
+                  [](GameObject*, const GameBall& b) {
+                      b.root->GetComponent<SphereCollider>()->SetEnabled(false);
+                  },
+                  [](GameObject*, const GameBall& b) {
+                      b.root->GetComponent<SphereCollider>()->SetEnabled(true);
+                  },
+                  {"TriggerEnter:ball"},
+                  {"TriggerEnter:area"}},
+        LeaveCase{"DeactivateChild",
+                  [](GameObject*, const GameBall& b) { b.detection->SetActive(false); },
+                  [](GameObject*, const GameBall& b) { b.detection->SetActive(true); },
+                  {"TriggerEnter:AreaDetectionCollider"},
+                  {"TriggerEnter:area"}},
+        LeaveCase{"DisableArea",
+                  [](GameObject* a, const GameBall&) {
+                      a->GetComponent<BoxCollider>()->SetEnabled(false);
+                  },
+                  [](GameObject* a, const GameBall&) {
+                      a->GetComponent<BoxCollider>()->SetEnabled(true);
+                  },
+                  kAreaHearsBoth, kBallHearsBoth},
+        LeaveCase{"DeactivateArea", [](GameObject* a, const GameBall&) { a->SetActive(false); },
+                  [](GameObject* a, const GameBall&) { a->SetActive(true); }, kAreaHearsBoth,
+                  kBallHearsBoth},
+        // Without its body the ball is static like the area: no pair at all
+        // until a body comes again.
+        LeaveCase{"DestroyBallBody",
+                  [](GameObject*, const GameBall& b) {
+                      Object::Destroy(b.root->GetComponent<Rigidbody>());
+                  },
+                  [](GameObject*, const GameBall& b) {
+                      auto* body = b.root->AddComponent<Rigidbody>();
+                      body->SetIsKinematic(true);
+                      body->SetUseGravity(false);
+                  },
+                  kAreaHearsBoth, kBallHearsBoth}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct DestroyInsideCase {
+    const char* name;
+    std::function<void(GameObject* area, const GameBall& ball)> destroy;
+    // Heard when what is left of the ball then leaves the area.
+    Lines areaOnLeaving;
+};
+
+class DestroyInside : public LeavingInside,
+                      public ::testing::WithParamInterface<DestroyInsideCase> {};
+
+TEST_P(DestroyInside, DestroyingInsideSendsNoExitAndTheRestStillLeavesProperly) {
+    const DestroyInsideCase& c = GetParam();
+    const Ref<GameObject> rest(ball.root);
+    c.destroy(area, ball);
+    Steps(2);
+    EXPECT_EQ(Heard(), std::make_pair(Lines{}, Lines{}));
+    // A new ball coming in and going out is heard as usual.
+    GameBall next = MakeGameBall({0, 0, 0}, BodyKind::Kinematic);
+    Steps(2);
+    next.root->transform()->SetPosition({-6, 0, 0});
+    if (rest) rest->transform()->SetPosition({6, 0, 0});
+    Steps(2);
+    Lines expected = {"TriggerEnter:AreaDetectionCollider", "TriggerEnter:ball",
+                      "TriggerExit:AreaDetectionCollider", "TriggerExit:ball"};
+    expected.insert(expected.end(), c.areaOnLeaving.begin(), c.areaOnLeaving.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Heard().first, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Victims, DestroyInside,
+    ::testing::Values(
+        DestroyInsideCase{
+            "Ball", [](GameObject*, const GameBall& b) { Object::Destroy(b.root); }, {}},
+        DestroyInsideCase{"BallCollider",
+                          [](GameObject*, const GameBall& b) {
+                              Object::Destroy(b.root->GetComponent<SphereCollider>());
+                          },
+                          {"TriggerExit:AreaDetectionCollider"}},
+        DestroyInsideCase{
+            "ChildAtOnce",
+            [](GameObject*, const GameBall& b) { Object::DestroyImmediate(b.detection); },
+            {"TriggerExit:ball"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LeavingInside, DestroyingTheAreaSendsTheBallNoExit) {
+    Object::Destroy(area);
+    Steps(2);
+    EXPECT_EQ(Heard(), std::make_pair(Lines{}, Lines{}));
+    ball.root->transform()->SetPosition({6, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Heard(), std::make_pair(Lines{}, Lines{}));
+}
 
 // Runs an action on the first trigger enter it hears.
 struct OnEnter : MonoBehaviour {

@@ -3,11 +3,17 @@
 #include <set>
 #include <string>
 
+#include "content/levels/level_builder.h"
+#include "content/levels/level_folder.h"
+#include "content/prefabs/ball_template.h"
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
+#include "engine/app/player_prefs.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
@@ -25,6 +31,7 @@
 #include "game/tools/liquid_drop_controller.h"
 #include "game/tools/parabola_throw.h"
 #include "game/tools/target_controller.h"
+#include "game/ui/colour_marks.h"
 #include "services/pool/pool_registry.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
@@ -78,34 +85,108 @@ TEST_F(GameSceneTest, ComponentsAreWiredAsTheSceneConfiguresThem) {
     ASSERT_NE(catalogue, nullptr);
     EXPECT_GE(catalogue->_MaxLevel, 20);
     ASSERT_TRUE(controller->_ArtWorkSectionParent);
-    EXPECT_EQ(controller->_ArtWorkSectionParent->childCount() - 1, catalogue->_MaxLevel);
+    EXPECT_EQ(controller->_ArtWorkSectionParent->childCount(), catalogue->_MaxLevel);
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Camera::main()->GetComponent<CameraController>(), CameraController::Instance.get());
     EXPECT_NE(EventManager::Instance.get(), nullptr);
     EXPECT_NE(GameSaveHelper::Instance.get(), nullptr);
 }
 
-TEST_F(GameSceneTest, LevelTemplatesDifferAndCarryWhatALevelNeeds) {
+// Every template is its level file built: the areas on the layer the balls'
+// detection sees, with the capacities of the file's regions, and the filled
+// piece with one part per area, named like it.
+TEST_F(GameSceneTest, LevelTemplatesAreBuiltFromTheLevelFiles) {
     const LevelManager* catalogue = LevelManager::Instance.get();
-    std::set<std::size_t> outlines;
-    for (const Ref<Transform>& entry : catalogue->_LevelParents) {
+    const LevelFolder::Result files = LevelFolder::Load(LevelFolder::BuiltIn());
+    ASSERT_EQ(catalogue->_LevelParents.size(), files.levels.size());
+    for (std::size_t i = 0; i < files.levels.size(); ++i) {
+        SCOPED_TRACE(files.levels[i].fileName);
+        const LevelBlueprint blueprint = LevelBuilder::Build(files.levels[i]);
+        const Ref<Transform>& entry = catalogue->_LevelParents[i];
         ASSERT_TRUE(entry);
         EXPECT_FALSE(entry->gameObject()->activeSelf());
         const auto* level = entry->gameObject()->GetComponent<LevelDetailScript>();
         ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->_Name, blueprint.data.name);
         ASSERT_TRUE(level->_CarvedPiece && level->_FilledPiece && level->_CurrencyCoins &&
                     level->_CompleteProduct);
+        EXPECT_NE(level->_CarvedPiece->GetComponent<MeshCollider>(), nullptr);
+        EXPECT_EQ(level->_Mats.size(), blueprint.data.palette.size());
+        EXPECT_EQ(level->_CurrencyCoins->transform()->childCount(),
+                  static_cast<int>(blueprint.coins.size()));
         const auto areas = entry->gameObject()->GetComponentsInChildren<AreaInfo>(true);
-        EXPECT_GE(areas.size(), 2u);
-        EXPECT_LE(areas.size(), 3u);
-        EXPECT_EQ(level->_FilledPiece->childCount(), static_cast<int>(areas.size()));
-        EXPECT_EQ(level->_Mats.size(), areas.size());
-        for (const AreaInfo* area : areas) EXPECT_GT(area->_BallCapacity, 0);
-        outlines.insert(level->_CarvedPiece->GetComponent<MeshFilter>()->mesh->vertices.size() *
-                            10 +
-                        areas.size());
+        ASSERT_EQ(areas.size(), blueprint.areas.size());
+        ASSERT_EQ(level->_FilledPiece->childCount(), static_cast<int>(areas.size()));
+        for (std::size_t a = 0; a < areas.size(); ++a) {
+            const AreaInfo* area = areas[a];
+            EXPECT_EQ(area->gameObject()->layer(), BallTemplate::kAreaLayer);
+            EXPECT_EQ(area->gameObject()->name, blueprint.areas[a].name);
+            EXPECT_EQ(area->_BallCapacity, blueprint.areas[a].capacity);
+            EXPECT_EQ(area->gameObject()->GetComponents<BoxCollider>().size(),
+                      blueprint.areas[a].triggers.size());
+            EXPECT_EQ(level->_FilledPiece->GetChild(static_cast<int>(a))->gameObject()->name,
+                      area->gameObject()->name);
+        }
     }
-    EXPECT_GT(outlines.size(), 5u);
+}
+
+// The board stands behind the gallery, not among its pieces: it shows from
+// the first level on, while only the pieces of finished levels do.
+TEST_F(GameSceneTest, TheGalleryHasAPiecePerSlotInFrontOfItsBoard) {
+    LevelManager* catalogue = LevelManager::Instance.get();
+    catalogue->SetLevelAndStartGame(1, false, false);
+    const GameManager* controller = GameManager::Instance.get();
+    const Transform* gallery = controller->_ArtWorkSectionParent.get();
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->childCount(), catalogue->_MaxLevel);
+    const GameObject* board = GameObject::Find("GalleryBoard");
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->activeInHierarchy());
+    EXPECT_NE(board->transform()->parent(), gallery);
+    for (int i = 0; i < gallery->childCount(); ++i) {
+        EXPECT_FALSE(gallery->GetChild(i)->gameObject()->activeSelf()) << i;
+        EXPECT_GT(gallery->GetChild(i)->GetComponentsInChildren<MeshFilter>(true).size(), 0u);
+    }
+    // Three to a row, one step apart.
+    const Vector3 first = gallery->GetChild(0)->position();
+    EXPECT_NEAR((gallery->GetChild(1)->position() - first).x, 3.0f, 1e-4f);
+    EXPECT_NEAR((gallery->GetChild(3)->position() - first).y, -3.0f, 1e-4f);
+    EXPECT_NEAR((gallery->GetChild(3)->position() - first).x, 0.0f, 1e-4f);
+}
+
+// The setting lives in the preference store: on, the wheel's slots and the
+// areas of the mould carry marks; off, none shows.
+TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
+    LevelManager::Instance->SetLevelAndStartGame(3, false, false);
+    GameManager::Instance->ShowUI(0.0f);
+    const auto shownMarks = [] {
+        int shown = 0;
+        for (const Transform* t :
+             GameObject::Find("Canvas")->GetComponentsInChildren<Transform>()) {
+            if (t->gameObject()->name == "ColourMark") ++shown;
+        }
+        for (const Ref<AreaInfo>& area : GameManager::Instance->_Areas) {
+            for (const Transform* t : area->GetComponentsInChildren<Transform>()) {
+                if (t->gameObject()->name == "ColourMark") ++shown;
+            }
+        }
+        return shown;
+    };
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        PlayerPrefs::SetInt(ColourMarks::kPreferenceKey, on ? 1 : 0);
+        PlayerLoop::RunFrames(2);
+        const int palette =
+            static_cast<int>(GameManager::Instance->_CurrentLevelInfo->_Mats.size());
+        const int areas = static_cast<int>(GameManager::Instance->_Areas.size());
+        EXPECT_EQ(shownMarks(), on ? palette + areas : 0);
+    }
+    // The settings switch turns the same preference.
+    const Transform* row =
+        GameObject::Find("Canvas")->transform()->Find("SettingsPanel/Card/ColourMarksSwitch");
+    ASSERT_NE(row, nullptr);
+    row->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(PlayerPrefs::GetInt(ColourMarks::kPreferenceKey), 0);
 }
 
 TEST_F(GameSceneTest, ALevelButtonStartsTheLevelOnAnInstantiatedCopy) {

@@ -85,7 +85,7 @@ TEST_F(HudLayoutTest, TopBarLabelsFitTheirRectsAndKeepClearOfEachOtherAndTheSide
 
 // The target picture is the level's finished product, standing in the world
 // where the main camera shows it behind the target circle: every vertex of
-// it, on every placeholder level, must land inside the circle.
+// it, on every built-in level, must land inside the circle.
 TEST_F(HudLayoutTest, TheTargetPictureStaysWithinItsCircle) {
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));

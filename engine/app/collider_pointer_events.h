@@ -8,8 +8,9 @@ namespace engine {
 // them: OnMouseDown to the scripts of the collider under the pointer when the
 // button goes down, OnMouseDrag to that same object every later frame while it
 // is held (wherever the pointer is), OnMouseUp to it when released. The ray
-// comes from the main camera through the pointer and hits triggers too, but
-// not the "ignore raycast" layer nor layers the camera does not draw.
+// comes from the main camera through the pointer; it hits triggers when
+// Physics::queriesHitTriggers() says so (the default), and never the "ignore
+// raycast" layer nor layers the camera does not draw.
 class ColliderPointerEvents {
 public:
     // Once per frame, in the input phase. `screenPosition` is in pixels from

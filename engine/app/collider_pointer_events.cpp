@@ -1,4 +1,4 @@
-#include "engine/physics/collider_pointer_events.h"
+#include "engine/app/collider_pointer_events.h"
 
 #include <vector>
 
@@ -8,7 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -76,7 +75,7 @@ void ColliderPointerEvents::Press(Vector2 screenPosition) {
     const Ray ray = camera->ScreenPointToRay(Vector3(screenPosition, 0.0f));
     const int mask = static_cast<int>(camera->cullingMask) & Physics::kDefaultRaycastLayers;
     RaycastHit hit;
-    if (!PhysicsWorld::Instance().Raycast(ray, camera->farClipPlane, mask, true, &hit)) return;
+    if (!Physics::Raycast(ray, hit, camera->farClipPlane, mask)) return;
     state.target = hit.collider->gameObject();
     Send(state.target, Message::Down);
 }

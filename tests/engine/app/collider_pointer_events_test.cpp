@@ -1,5 +1,5 @@
+#include "engine/app/collider_pointer_events.h"
 #include "engine/core/screen.h"
-#include "engine/physics/collider_pointer_events.h"
 #include "engine/render/camera.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -65,11 +65,18 @@ TEST_F(PointerEvents, TheIgnoreRaycastLayerAndMissingCameraSendNothing) {
     EXPECT_TRUE(log->lines.empty());
 }
 
-TEST_F(PointerEvents, TriggerCollidersTakePressesToo) {
+// As ray casts do, presses reach triggers unless queries are told to skip
+// them; then they go to what is behind.
+TEST_F(PointerEvents, TriggerCollidersTakePressesWhileQueriesHitTriggers) {
     log->GetComponent<BoxCollider>()->SetIsTrigger(true);
     ColliderPointerEvents::Process(true, center);
     ColliderPointerEvents::Process(false, center);
     EXPECT_EQ(log->lines, (std::vector<std::string>{"Down", "Up"}));
+    Physics::SetQueriesHitTriggers(false);
+    ColliderPointerEvents::Process(true, center);
+    ColliderPointerEvents::Process(false, center);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"Down", "Up"}));
+    EXPECT_EQ(other->lines, (std::vector<std::string>{"Down", "Up"}));
 }
 
 }  // namespace

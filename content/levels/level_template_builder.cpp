@@ -1,0 +1,180 @@
+#include "content/levels/level_template_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/authoring/scene_builder.h"
+#include "content/prefabs/ball_template.h"
+#include "content/prefabs/paintable_piece.h"
+#include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/balls/area_info.h"
+#include "game/level_flow/level_camera_framing.h"
+#include "game/level_flow/level_detail_script.h"
+
+using namespace engine;
+
+namespace {
+
+// The field of view the game camera is built with (the camera rig).
+constexpr float kCameraFieldOfView = 50.0f;
+// How far before the camera the target picture floats: well past the near
+// plane, well before the mould.
+constexpr float kTargetDistance = 1.5f;
+// Share of the target circle the picture's corners may reach.
+constexpr float kTargetFill = 0.9f;
+// The mould is matte plaster, the product a little glossy.
+constexpr float kMouldSmoothness = 0.25f;
+constexpr float kProductSmoothness = 0.45f;
+const Color kCoinColor{1.0f, 0.80f, 0.18f, 1.0f};
+constexpr float kCoinRadius = 0.07f;
+constexpr float kCoinThickness = 0.02f;
+// Turns a tile lying face up in the level's xz plane upright, its face
+// towards -z and the picture's top up.
+const Vector3 kUpright{-90.0f, 0.0f, 0.0f};
+
+GameObject* MeshPart(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                     std::shared_ptr<Material> material) {
+    GameObject* part = GameObject::Create(name, parent);
+    part->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    part->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return part;
+}
+
+// Vertex colours carry the mould's floor, tint and walls; the material stays white.
+GameObject* BuildCarvedPiece(const LevelBlueprint& blueprint, Transform* level) {
+    auto material = Material::Create(Color::white());
+    material->smoothness = kMouldSmoothness;
+    GameObject* carved = MeshPart("CarvedPiece", level, blueprint.carvedPiece, material);
+    carved->AddComponent<MeshCollider>();
+    return carved;
+}
+
+void BuildArea(const LevelAreaBlueprint& blueprint, Transform* level) {
+    GameObject* area = GameObject::Create(blueprint.name, level);
+    area->SetLayer(BallTemplate::kAreaLayer);
+    auto* info = area->AddComponent<AreaInfo>();
+    info->_AreaColorCode = blueprint.colour;
+    info->_BallCapacity = blueprint.capacity;
+    for (const Bounds& box : blueprint.triggers) {
+        auto* trigger = area->AddComponent<BoxCollider>();
+        trigger->SetIsTrigger(true);
+        trigger->SetCenter(box.center);
+        trigger->SetSize(box.size());
+    }
+}
+
+// Below the plate until the melt stage raises it; the melt stage paints and
+// shows each area's part.
+Transform* BuildFilledPiece(const LevelBlueprint& blueprint, Transform* level) {
+    GameObject* filled = GameObject::Create("FilledPiece", level);
+    filled->transform()->SetLocalPosition(Vector3(0.0f, blueprint.filledStartY, 0.0f));
+    for (const LevelAreaBlueprint& area : blueprint.areas) {
+        GameObject* part = SceneBuilder::MeshObject(area.name, filled->transform(), area.filledMesh,
+                                                    Color::white());
+        part->GetComponent<MeshRenderer>()->SetEnabled(false);
+    }
+    return filled->transform();
+}
+
+float HalfDiagonal(Vector2 size) { return 0.5f * std::sqrt(size.x * size.x + size.y * size.y); }
+
+GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name, Transform* parent,
+                        ShaderKind shader) {
+    auto material = Material::Create(Color::white(), shader);
+    material->smoothness = kProductSmoothness;
+    GameObject* holder = GameObject::Create(name, parent);
+    GameObject* tile =
+        MeshPart("Picture", holder->transform(), blueprint.completeProduct, material);
+    tile->transform()->SetLocalEulerAngles(kUpright);
+    return holder;
+}
+
+// The target picture stands upright before the level's camera, on the ray
+// through the target circle's centre, small enough that its corners stay
+// inside the circle.
+GameObject* BuildCompleteProduct(const LevelBlueprint& blueprint, Transform* level) {
+    // Unlit: the target shows the very colours the wheel offers.
+    GameObject* product = ProductTile(blueprint, "CompleteProduct", level, ShaderKind::Unlit);
+    const Quaternion facing = Quaternion::Euler(blueprint.camera.rotation);
+    const float halfHeight = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float up = (2.0f * LevelTemplateBuilder::kTargetViewportY - 1.0f) * halfHeight;
+    const Vector3 direction = (facing * Vector3(0.0f, up, 1.0f)).normalized();
+    // Along the ray the circle's radius grows with the distance from the eye.
+    const float distance = kTargetDistance;
+    const float radius = 2.0f * LevelTemplateBuilder::kTargetRadiusShare * halfHeight * distance /
+                         Vector3(0.0f, up, 1.0f).magnitude();
+    const float scale = kTargetFill * radius / std::max(HalfDiagonal(blueprint.size), 0.01f);
+    product->transform()->SetPosition(blueprint.camera.position + direction * distance);
+    product->transform()->SetRotation(facing);
+    product->transform()->SetLocalScale(Vector3(scale, scale, scale));
+    return product;
+}
+
+GameObject* BuildCoins(const LevelBlueprint& blueprint, Transform* level) {
+    GameObject* coins = GameObject::Create("Coins", level);
+    auto gold = Material::Create(kCoinColor);
+    gold->smoothness = 0.8f;
+    const std::shared_ptr<Mesh> disc = Mesh::Cylinder(kCoinRadius, kCoinThickness);
+    for (std::size_t i = 0; i < blueprint.coins.size(); ++i) {
+        GameObject* coin =
+            MeshPart("Coin_" + std::to_string(i + 1), coins->transform(), disc, gold);
+        coin->tag = "CurrencyCoin";
+        coin->transform()->SetLocalPosition(blueprint.coins[i]);
+        auto* trigger = coin->AddComponent<BoxCollider>();
+        trigger->SetIsTrigger(true);
+        trigger->SetSize(Vector3(2.0f * kCoinRadius, 0.1f, 2.0f * kCoinRadius));
+    }
+    return coins;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Material>> LevelTemplateBuilder::PaletteMaterials(
+    const LevelBlueprint& blueprint) {
+    std::vector<std::shared_ptr<Material>> materials;
+    for (const LevelPaletteEntry& entry : blueprint.data.palette) {
+        materials.push_back(Material::Create(entry.colour));
+    }
+    return materials;
+}
+
+Transform* LevelTemplateBuilder::Build(const LevelBlueprint& blueprint, Transform* catalogue) {
+    const LevelData& data = blueprint.data;
+    GameObject* level = GameObject::Create("Level_" + std::to_string(data.number), catalogue);
+    // Templates stay asleep; the catalogue shows a copy of the one it plays.
+    level->SetActive(false);
+    auto* details = level->AddComponent<LevelDetailScript>();
+    details->_Name = data.name;
+    details->_UseLiquid = data.liquid;
+    details->_CarvedPiece = BuildCarvedPiece(blueprint, level->transform());
+    for (const LevelAreaBlueprint& area : blueprint.areas) BuildArea(area, level->transform());
+    details->_FilledPiece = BuildFilledPiece(blueprint, level->transform());
+    PaintablePiece::Equip(details->_FilledPiece.get(), level->name);
+    details->_YPosForPaint = blueprint.yPosForPaint;
+    details->_NewYPos = blueprint.newYPos;
+    details->_CompleteProduct = BuildCompleteProduct(blueprint, level->transform());
+    details->_CurrencyCoins = BuildCoins(blueprint, level->transform());
+    details->_Mats = PaletteMaterials(blueprint);
+    auto* framing = level->AddComponent<LevelCameraFraming>();
+    framing->_CameraPos = blueprint.camera.position;
+    framing->_CameraRot = blueprint.camera.rotation;
+    return level->transform();
+}
+
+GameObject* LevelTemplateBuilder::BuildGalleryPiece(const LevelBlueprint& blueprint,
+                                                    Transform* gallery, float size) {
+    GameObject* piece = ProductTile(blueprint, "Art_" + std::to_string(blueprint.data.number),
+                                    gallery, ShaderKind::Lit);
+    const float scale = size / std::max({blueprint.size.x, blueprint.size.y, 0.01f});
+    piece->transform()->SetLocalScale(Vector3(scale, scale, scale));
+    return piece;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/levels/ball_palette.h"
+#include "game/ui/colour_marks.h"
+
+namespace engine {
+struct Sprite;
+}  // namespace engine
+
+using namespace engine;
+
+// The small shapes of the colour-marks setting, drawn in code (white on
+// clear, so the image or material tints them).
+class ColourMarkSprites {
+public:
+    static std::shared_ptr<Sprite> For(BallPalette::Mark mark);
+    // Every colour of the game's palette with its mark.
+    static std::vector<ColourMarks::Mark> Palette();
+};

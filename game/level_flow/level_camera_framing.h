@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/math/vector3.h"
+
+using namespace engine;
+
+// The camera pose that frames one level's mould in portrait, carried by
+// the level template. When the played copy of the level starts, the main
+// camera takes the pose, and the camera's reset and mould views return to
+// it, so a large picture is seen whole in every stage.
+class LevelCameraFraming : public MonoBehaviour {
+public:
+    Vector3 _CameraPos;
+    // Euler angles in degrees.
+    Vector3 _CameraRot;
+
+    void Start() override;
+};
