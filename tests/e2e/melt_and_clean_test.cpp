@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -160,7 +161,7 @@ protected:
 
     // One stroke of the finger that takes `tool` to `target` at half the
     // finger's pace, centred on the middle of the play rectangle.
-    void StrokeTo(Transform& tool, Vector3 target) {
+    void StrokeTo(Transform& tool, Vector3 target, const std::function<void()>& onFrame) {
         const ScreenManager& bounds = *ScreenManager::Instance;
         const Vector3 middle((bounds._XConstraint.min + bounds._XConstraint.max) * 0.5f, 0.0f,
                              (bounds._ZConstraint.min + bounds._ZConstraint.max) * 0.5f);
@@ -169,13 +170,17 @@ protected:
         InputInjector::Press(ScreenFor(middle - travel * 0.5f, y));
         InputInjector::MoveTo(ScreenFor(middle + travel * 0.5f, y), kFramesPerStroke);
         InputInjector::Release();
-        while (!InputInjector::idle()) PlayerLoop::RunFrame();
+        while (!InputInjector::idle()) {
+            PlayerLoop::RunFrame();
+            onFrame();
+        }
         PlayerLoop::RunFrame();
     }
 
     // Rows across the play rectangle, until `done`.
     template <class Done>
-    void Sweep(Transform& tool, Done done, int maxPasses = 4) {
+    void Sweep(Transform& tool, Done done, const std::function<void()>& onFrame = [] {},
+               int maxPasses = 4) {
         const ScreenManager& bounds = *ScreenManager::Instance;
         const float y = tool.position().y;
         constexpr float kRowStep = 0.2f;
@@ -186,11 +191,11 @@ protected:
                  z += kRowStep, ++row) {
                 const bool leftward = row % 2 == 1;
                 float x = leftward ? bounds._XConstraint.max : bounds._XConstraint.min;
-                StrokeTo(tool, Vector3(x, y, z));
+                StrokeTo(tool, Vector3(x, y, z), onFrame);
                 while (!done() && (leftward ? x > bounds._XConstraint.min
                                             : x < bounds._XConstraint.max)) {
                     x += leftward ? -kStrokeLength : kStrokeLength;
-                    StrokeTo(tool, Vector3(x, y, z));
+                    StrokeTo(tool, Vector3(x, y, z), onFrame);
                 }
             }
         }
@@ -217,13 +222,14 @@ TEST_F(MeltAndCleanTest, LevelOneIsPaintedMeltedAndCleanedByFinger) {
     UIManager& hud = *controller_->_UIManager;
     Transform& melt = *controller_->_Deformer->transform();
     bool halfShot = false;
-    Sweep(melt, [&] {
-        if (!halfShot && hud.progressPercent >= 0.5f) {
+    // The half-way picture is taken with the finger down, the tool at work.
+    Sweep(
+        melt, [&] { return hud._CleanBtn->activeSelf(); },
+        [&] {
+            if (halfShot || hud.progressPercent < 0.5f) return;
             Shot("half_melted.png");
             halfShot = true;
-        }
-        return hud._CleanBtn->activeSelf();
-    });
+        });
     ASSERT_TRUE(hud._CleanBtn->activeSelf()) << "melted " << hud.progressPercent;
     Press(hud._CleanBtn);
     EXPECT_TRUE(controller_->_IsAtCleaningStage);

@@ -29,9 +29,10 @@ const Vector3 kToolStart(0.0f, kToolHeight, -0.4f);
 const Vector3 kToolReach(0.36f, 0.5f, 0.36f);
 const Color kIron(0.55f, 0.57f, 0.6f, 1.0f);
 const Color kHeatGlow(1.0f, 0.45f, 0.15f, 1.0f);
-// A ball's spot covers a little more than the ball, so neighbouring spots
-// close up into one coat.
-constexpr float kPaintRadius = 0.075f;
+// A ball's spot covers a little more than the ball (radius 0.05), so the
+// spots of neighbouring balls close up into one coat even where the balls
+// lie a ball's width apart.
+constexpr float kPaintRadius = 0.09f;
 
 // A kinematic body with a box trigger: the tools meet balls and splats
 // through it.
@@ -69,17 +70,20 @@ DeformerController* BuildMeltTool(SceneBuilder& scene) {
     auto* tool = melt->AddComponent<DeformerController>();
     tool->startPos = kToolStart;
     AddToolTrigger(melt);
-    SceneBuilder::MeshObject("Plate", melt->transform(), Mesh::Cylinder(0.2f, 0.05f), kIron);
-    GameObject* glow = SceneBuilder::MeshObject("Glow", melt->transform(),
-                                                Mesh::Cylinder(0.17f, 0.02f), kHeatGlow);
-    glow->transform()->SetLocalPosition(Vector3(0.0f, -0.03f, 0.0f));
+    // The sole glows; a dark cap and a handle sit on it.
+    SceneBuilder::MeshObject("Sole", melt->transform(), Mesh::Cylinder(0.2f, 0.05f), kHeatGlow);
+    GameObject* cap = SceneBuilder::MeshObject("Cap", melt->transform(),
+                                               Mesh::Cylinder(0.15f, 0.04f), kIron);
+    cap->transform()->SetLocalPosition(Vector3(0.0f, 0.045f, 0.0f));
     GameObject* handle = SceneBuilder::MeshObject("Handle", melt->transform(),
-                                                  Mesh::Cylinder(0.04f, 0.3f), kIron);
-    handle->transform()->SetLocalPosition(Vector3(0.0f, 0.17f, 0.0f));
+                                                  Mesh::Cylinder(0.035f, 0.3f), kIron);
+    handle->transform()->SetLocalPosition(Vector3(0.0f, 0.2f, 0.0f));
     tool->_Particles.emplace_back(
-        Effect("HeatGlow", melt->transform(), kHeatGlow, 40.0f, 0.3f, 0.06f));
+        Effect("HeatGlow", melt->transform(), kHeatGlow, 50.0f, 0.4f, 0.12f));
     ParticleSystem* steam =
-        Effect("Steam", melt->transform(), Color(1.0f, 1.0f, 1.0f, 0.6f), 30.0f, 0.6f, 0.1f);
+        Effect("Steam", melt->transform(), Color(1.0f, 1.0f, 1.0f, 0.8f), 40.0f, 0.8f, 0.16f);
+    // Puffs that rise from under the sole and swell as they fade.
+    steam->shape = ParticleSystem::Shape::Cone;
     steam->endSizeScale = 2.5f;
     tool->_MeltParticles.emplace_back(steam);
     return tool;
@@ -95,11 +99,13 @@ CleanerController* BuildCleaner(SceneBuilder& scene) {
     AddToolTrigger(object);
     SceneBuilder::MeshObject("Housing", object->transform(), Mesh::Cylinder(0.22f, 0.08f),
                              Color(0.2f, 0.65f, 0.85f, 1.0f));
+    // On top, where the player sees it turn.
     GameObject* fan = GameObject::Create("Fan", object->transform());
-    fan->transform()->SetLocalPosition(Vector3(0.0f, -0.07f, 0.0f));
+    fan->transform()->SetLocalPosition(Vector3(0.0f, 0.06f, 0.0f));
     for (int blade = 0; blade < 2; ++blade) {
         GameObject* part = SceneBuilder::MeshObject(
-            "Blade", fan->transform(), Mesh::Box(Vector3(0.38f, 0.01f, 0.07f)), Color::white());
+            "Blade", fan->transform(), Mesh::Box(Vector3(0.4f, 0.015f, 0.08f)),
+            Color(0.95f, 0.95f, 0.95f, 1.0f));
         part->transform()->SetLocalEulerAngles(Vector3(0.0f, 90.0f * blade, 0.0f));
     }
     SceneBuilder::MeshObject("Hub", fan->transform(), Mesh::Cylinder(0.04f, 0.03f), kIron);
@@ -108,7 +114,7 @@ CleanerController* BuildCleaner(SceneBuilder& scene) {
     cleaner->_Accel = 1800.0f;
     cleaner->_Deaccel = 600.0f;
     cleaner->_Particles.emplace_back(
-        Effect("Spray", object->transform(), Color::white(), 60.0f, 1.2f, 0.05f));
+        Effect("Spray", object->transform(), Color::white(), 60.0f, 1.2f, 0.08f));
     return cleaner;
 }
 
