@@ -138,11 +138,11 @@ void BM_PaintFrames(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         bool done = false;
-        helper->StartCoroutine([](PaintHelper* self, std::vector<Ref<Transform>> balls,
-                                  bool& finished) -> Routine {
-            co_await self->StartCoroutine(self->PaintAllBalls(std::move(balls)));
-            finished = true;
-        }(helper, stage.ballTransforms, done));
+        helper->StartCoroutine(
+            [](PaintHelper* self, std::vector<Ref<Transform>> balls, bool& finished) -> Routine {
+                co_await self->StartCoroutine(self->PaintAllBalls(std::move(balls)));
+                finished = true;
+            }(helper, stage.ballTransforms, done));
         double total = 0.0;
         frames = 1;
         while (!done) {

@@ -222,7 +222,8 @@ void GameManager::SuckBalls(Transform* ball) {
     if (std::any_of(_SelectedAreaBallList.begin(), _SelectedAreaBallList.end(), inStock)) return;
     if (!_SelectedAreaBallList.empty() && _SelectedAreaBallList.front()) {
         const auto* own = ball->gameObject()->GetComponent<MeshRenderer>();
-        const auto* first = _SelectedAreaBallList.front()->gameObject()->GetComponent<MeshRenderer>();
+        const auto* first =
+            _SelectedAreaBallList.front()->gameObject()->GetComponent<MeshRenderer>();
         const std::shared_ptr<Material> a = own ? own->sharedMaterial() : nullptr;
         const std::shared_ptr<Material> b = first ? first->sharedMaterial() : nullptr;
         if (a && b && HelperScript::ColorsEqual(a->color, b->color)) {

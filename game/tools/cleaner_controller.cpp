@@ -127,7 +127,8 @@ void CleanerController::OnTriggerEnter(Collider* other) {
     StartCoroutine(RemoveBall(ball));
     if (coloured) ChangeColor(colour);
     const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_UIManager) controller->_UIManager->ballsCleaned += 1.0f;
+    if (controller != nullptr && controller->_UIManager)
+        controller->_UIManager->ballsCleaned += 1.0f;
 }
 
 Routine CleanerController::RemoveBall(Ref<Transform> ball) {

@@ -143,9 +143,9 @@ void DeformerController::CompleteMeltInstructionTutorial() {
 void DeformerController::AddColorBall(Transform* ball) {
     Color colour;
     if (!ToolDrag::BallColour(ball, colour)) return;
-    const auto group = std::find_if(_ColorBalls.begin(), _ColorBalls.end(), [&](const ColorBalls& g) {
-        return HelperScript::ColorsEqual(g.col, colour);
-    });
+    const auto group =
+        std::find_if(_ColorBalls.begin(), _ColorBalls.end(),
+                     [&](const ColorBalls& g) { return HelperScript::ColorsEqual(g.col, colour); });
     if (group == _ColorBalls.end()) return;
     group->_Balls.emplace_back(ball);
     RemoveDisabledBalls();
@@ -155,9 +155,9 @@ void DeformerController::AddColorBall(Transform* ball) {
 void DeformerController::RemoveColorBall(Transform* ball) {
     Color colour;
     const bool coloured = ToolDrag::BallColour(ball, colour);
-    const auto group = std::find_if(_ColorBalls.begin(), _ColorBalls.end(), [&](const ColorBalls& g) {
-        return coloured && HelperScript::ColorsEqual(g.col, colour);
-    });
+    const auto group = std::find_if(
+        _ColorBalls.begin(), _ColorBalls.end(),
+        [&](const ColorBalls& g) { return coloured && HelperScript::ColorsEqual(g.col, colour); });
     if (group == _ColorBalls.end()) {
         Debug::Log("Couldn't Find : " + ball->gameObject()->name, ball->gameObject());
         return;

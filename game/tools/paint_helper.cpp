@@ -69,9 +69,12 @@ Quaternion PaintHelper::PaintRotation(const Camera& view, Vector3 rayDirection,
                 normalRelativeTo == UpMode::CameraUp ? view.transform()->up() : Vector3::up();
             return Quaternion::LookRotation(-facing, up);
         }
-        case RotationMode::World: return Quaternion::identity();
-        case RotationMode::ThisWorld: return transform()->rotation();
-        case RotationMode::ThisLocal: return transform()->localRotation();
+        case RotationMode::World:
+            return Quaternion::identity();
+        case RotationMode::ThisWorld:
+            return transform()->rotation();
+        case RotationMode::ThisLocal:
+            return transform()->localRotation();
         case RotationMode::CustomWorld:
             return custom != nullptr ? custom->rotation() : Quaternion::identity();
         case RotationMode::CustomLocal:

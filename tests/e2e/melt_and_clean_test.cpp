@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -153,8 +153,8 @@ protected:
         const Vector3 forward = camera->transform()->forward();
         const float depth = eye.y - y;
         const float height =
-            eye.y + (depth - forward.x * (ground.x - eye.x) - forward.z * (ground.z - eye.z)) /
-                        forward.y;
+            eye.y +
+            (depth - forward.x * (ground.x - eye.x) - forward.z * (ground.z - eye.z)) / forward.y;
         const Vector3 screen = camera->WorldToScreenPoint(Vector3(ground.x, height, ground.z));
         return Vector2(screen.x, screen.y);
     }
@@ -179,8 +179,9 @@ protected:
 
     // Rows across the play rectangle, until `done`.
     template <class Done>
-    void Sweep(Transform& tool, Done done, const std::function<void()>& onFrame = [] {},
-               int maxPasses = 4) {
+    void Sweep(
+        Transform& tool, Done done, const std::function<void()>& onFrame = [] {},
+        int maxPasses = 4) {
         const ScreenManager& bounds = *ScreenManager::Instance;
         const float y = tool.position().y;
         constexpr float kRowStep = 0.2f;
@@ -192,8 +193,8 @@ protected:
                 const bool leftward = row % 2 == 1;
                 float x = leftward ? bounds._XConstraint.max : bounds._XConstraint.min;
                 StrokeTo(tool, Vector3(x, y, z), onFrame);
-                while (!done() && (leftward ? x > bounds._XConstraint.min
-                                            : x < bounds._XConstraint.max)) {
+                while (!done() &&
+                       (leftward ? x > bounds._XConstraint.min : x < bounds._XConstraint.max)) {
                     x += leftward ? -kStrokeLength : kStrokeLength;
                     StrokeTo(tool, Vector3(x, y, z), onFrame);
                 }
@@ -213,7 +214,8 @@ TEST_F(MeltAndCleanTest, LevelOneIsPaintedMeltedAndCleanedByFinger) {
     ASSERT_TRUE(controller_->_DeformBtn->activeInHierarchy()) << "the mould is not filled";
     Press(controller_->_DeformBtn);
     EXPECT_TRUE(controller_->_IsAtDeformStage);
-    for (int frame = 0; frame < 600 && !controller_->_Deformer->gameObject()->activeSelf(); ++frame) {
+    for (int frame = 0; frame < 600 && !controller_->_Deformer->gameObject()->activeSelf();
+         ++frame) {
         PlayerLoop::RunFrame();
     }
     ASSERT_TRUE(controller_->_Deformer->gameObject()->activeSelf()) << "painting never ended";

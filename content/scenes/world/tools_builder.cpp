@@ -72,11 +72,11 @@ DeformerController* BuildMeltTool(SceneBuilder& scene) {
     AddToolTrigger(melt);
     // The sole glows; a dark cap and a handle sit on it.
     SceneBuilder::MeshObject("Sole", melt->transform(), Mesh::Cylinder(0.2f, 0.05f), kHeatGlow);
-    GameObject* cap = SceneBuilder::MeshObject("Cap", melt->transform(),
-                                               Mesh::Cylinder(0.15f, 0.04f), kIron);
+    GameObject* cap =
+        SceneBuilder::MeshObject("Cap", melt->transform(), Mesh::Cylinder(0.15f, 0.04f), kIron);
     cap->transform()->SetLocalPosition(Vector3(0.0f, 0.045f, 0.0f));
-    GameObject* handle = SceneBuilder::MeshObject("Handle", melt->transform(),
-                                                  Mesh::Cylinder(0.035f, 0.3f), kIron);
+    GameObject* handle =
+        SceneBuilder::MeshObject("Handle", melt->transform(), Mesh::Cylinder(0.035f, 0.3f), kIron);
     handle->transform()->SetLocalPosition(Vector3(0.0f, 0.2f, 0.0f));
     tool->_Particles.emplace_back(
         Effect("HeatGlow", melt->transform(), kHeatGlow, 50.0f, 0.4f, 0.12f));
@@ -103,9 +103,9 @@ CleanerController* BuildCleaner(SceneBuilder& scene) {
     GameObject* fan = GameObject::Create("Fan", object->transform());
     fan->transform()->SetLocalPosition(Vector3(0.0f, 0.06f, 0.0f));
     for (int blade = 0; blade < 2; ++blade) {
-        GameObject* part = SceneBuilder::MeshObject(
-            "Blade", fan->transform(), Mesh::Box(Vector3(0.4f, 0.015f, 0.08f)),
-            Color(0.95f, 0.95f, 0.95f, 1.0f));
+        GameObject* part = SceneBuilder::MeshObject("Blade", fan->transform(),
+                                                    Mesh::Box(Vector3(0.4f, 0.015f, 0.08f)),
+                                                    Color(0.95f, 0.95f, 0.95f, 1.0f));
         part->transform()->SetLocalEulerAngles(Vector3(0.0f, 90.0f * blade, 0.0f));
     }
     SceneBuilder::MeshObject("Hub", fan->transform(), Mesh::Cylinder(0.04f, 0.03f), kIron);

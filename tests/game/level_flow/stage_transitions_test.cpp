@@ -88,7 +88,8 @@ protected:
         // An area starts with an empty list; the balls come after.
         PlayerLoop::RunFrame();
         for (int i = 0; i < balls; ++i) {
-            AddBall(area, Vector3(AreaX(index) + 0.3f * static_cast<float>(i % 3) - 0.3f, 0.1f, 0.0f),
+            AddBall(area,
+                    Vector3(AreaX(index) + 0.3f * static_cast<float>(i % 3) - 0.3f, 0.1f, 0.0f),
                     kBallColours[index % 3]);
         }
         return area;
@@ -145,7 +146,8 @@ TEST_F(StageTransitionsTest, PaintingAddsOneColliderAFrameThenPaintsOnlyTheCurre
     helper_->pointSubmitted.Add([&](const PaintPoint&) {
         std::vector<std::string> names;
         for (const Ref<MeshRenderer>& mesh : controller_->_AreaMeshes) {
-            if (mesh->gameObject()->layer() == kPaintLayer) names.push_back(mesh->gameObject()->name);
+            if (mesh->gameObject()->layer() == kPaintLayer)
+                names.push_back(mesh->gameObject()->name);
         }
         paintable.push_back(names);
     });

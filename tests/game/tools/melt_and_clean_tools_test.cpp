@@ -243,7 +243,8 @@ TEST_F(MeltAndCleanToolsTest, ALevelResetPutsBothToolsBackWithEffectsOffAndLists
     cleaner_->OnTouchDown(Vector3(270.0f, 480.0f, 0.0f));
     cleaner_->OnTriggerEnter(Ball(Color::green()));
     PlayerLoop::RunFrame();
-    for (const ToolUnderTest& t : Tools()) t.tool->transform()->SetPosition(Vector3(0.4f, 0.3f, 1.0f));
+    for (const ToolUnderTest& t : Tools())
+        t.tool->transform()->SetPosition(Vector3(0.4f, 0.3f, 1.0f));
     ASSERT_TRUE(melt_->_Particles.front()->gameObject()->activeSelf());
     ASSERT_TRUE(cleaner_->_Particles.front()->gameObject()->activeSelf());
     melt_->OnLevelReset();
