@@ -46,11 +46,15 @@ void AddSplat(Transform* ball) {
                   Material::Create(Color::white(), ShaderKind::Lit));
     splat->transform()->SetLocalPosition(Vector3(0.0f, kSplatHeight, 0.0f));
     // What is left of a melted ball is what the cleaning tool sweeps away.
+    // Its trigger is switched on when cleaning starts: a thousand of them
+    // under the melt tool tripled the cost of a melt frame (4.5 ms against
+    // 1.3 ms, bench/melt_and_clean).
     splat->tag = "Ball";
     splat->SetLayer(BallTemplate::kSplatLayer);
     auto* trigger = splat->AddComponent<BoxCollider>();
     trigger->SetSize(Vector3(2.0f * kSplatRadius, BallTemplate::kRadius, 2.0f * kSplatRadius));
     trigger->SetIsTrigger(true);
+    trigger->SetEnabled(false);
     splat->SetActive(false);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/null_safe.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
@@ -214,6 +215,13 @@ void GameManager::PrepareForCleaning() {
     if (_NextTask) _NextTask->text = "Finish";
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, true);
     if (_Deformer) _Deformer->gameObject()->SetActive(false);
+    // The melted balls' splats become what the cleaning tool sweeps; until
+    // now they had no business with the physics.
+    for (const Ref<Transform>& splat : _MeltedBalls) {
+        if (!splat) continue;
+        if (auto* trigger = splat->gameObject()->GetComponent<Collider>())
+            trigger->SetEnabled(true);
+    }
 }
 
 void GameManager::SuckBalls(Transform* ball) {
