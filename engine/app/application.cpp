@@ -1,11 +1,16 @@
 #include "engine/app/application.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
+#include "engine/app/atomic_file.h"
 #include "engine/app/player_prefs.h"
 #include "engine/app/url_opener.h"
 #include "engine/core/debug.h"
@@ -29,6 +34,9 @@ struct ApplicationState {
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     UrlOpener opener;
+    // The open lock file while this run holds the data folder; -1 otherwise.
+    int lockDescriptor = -1;
+    std::string unsavedDataReason;
 };
 
 void ResetRunState();
@@ -118,17 +126,56 @@ bool CreateDataFolder(const std::filesystem::path& folder) {
     return true;
 }
 
+void ReleaseDataFolder(ApplicationState& state) {
+    if (state.lockDescriptor < 0) return;
+    ::close(state.lockDescriptor);
+    state.lockDescriptor = -1;
+}
+
+// One instance per data folder: two would overwrite each other's saves. The
+// lock is the system's, on an open file, so it goes with the process however
+// the process ends and a stale lock file never keeps anyone out.
+bool LockDataFolder(ApplicationState& state, const std::filesystem::path& folder) {
+    ReleaseDataFolder(state);
+    const std::filesystem::path lockFile = folder / Application::kLockFileName;
+    const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        Debug::LogError("Application: cannot create the lock file " + lockFile.string() + ": " +
+                        std::strerror(errno));
+        return false;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        ::close(descriptor);
+        Debug::LogError(reason == EWOULDBLOCK
+                            ? "Application: another Marblecast is running on the data folder " +
+                                  folder.string() + "; only one may use it at a time"
+                            : "Application: cannot lock the data folder " + folder.string() + ": " +
+                                  std::strerror(reason));
+        return false;
+    }
+    state.lockDescriptor = descriptor;
+    return true;
+}
+
 }  // namespace
+
+void Application::UseFolders(const ApplicationOptions& options) {
+    ApplicationState& state = State();
+    state.headless = options.headless;
+    state.persistentDataPath = ResolvePersistentDataPath(options.dataDir).string();
+    state.dataPath = ResolveDataPath(options.assetsDir).string();
+    state.pathsResolved = true;
+}
 
 bool Application::Initialize(const ApplicationOptions& options) {
     ApplicationState& state = State();
-    state.headless = options.headless;
-    const std::filesystem::path dataFolder = ResolvePersistentDataPath(options.dataDir);
-    state.persistentDataPath = dataFolder.string();
-    state.dataPath = ResolveDataPath(options.assetsDir).string();
-    state.pathsResolved = true;
+    UseFolders(options);
+    const std::filesystem::path dataFolder = state.persistentDataPath;
     ResetRunState();
-    if (!CreateDataFolder(dataFolder)) return false;
+    state.unsavedDataReason.clear();
+    if (!CreateDataFolder(dataFolder) || !LockDataFolder(state, dataFolder)) return false;
+    AtomicFile::RemoveStaleTemporaries(dataFolder);
     if (!Debug::defaultHandler().OpenLogFile(dataFolder / "marblecast.log")) {
         Debug::LogWarning("Application: cannot open the log file in " + dataFolder.string());
     }
@@ -143,7 +190,15 @@ void Application::Shutdown() {
     FinishPlaying();
     State().opener.ReapFinished();
     Debug::defaultHandler().CloseLogFile();
+    ReleaseDataFolder(State());
 }
+
+void Application::ReportUnsavedData(std::string_view reason) {
+    std::string& kept = State().unsavedDataReason;
+    if (kept.empty()) kept.assign(reason);
+}
+
+const std::string& Application::unsavedDataReason() { return State().unsavedDataReason; }
 
 const std::string& Application::persistentDataPath() {
     ApplicationState& state = State();

@@ -24,12 +24,29 @@ struct ApplicationOptions {
 // and the link opener.
 class Application {
 public:
-    // Creates the data folder, opens the log file in it and loads the
-    // preferences. False (after one clear log line) when the data folder
-    // cannot be created.
+    // Settles the data and assets folders from the options without touching
+    // either, so that the install can be checked before any file of the
+    // player's is.
+    static void UseFolders(const ApplicationOptions& options);
+    // Settles the folders, creates the data folder, takes its lock, removes
+    // temporary files a killed run left there, opens the log file and loads
+    // the preferences. False (after one clear log line) when the data folder
+    // cannot be created or another instance holds it.
     static bool Initialize(const ApplicationOptions& options);
-    // Runs the quit sequence if it has not run, and closes the log file.
+    // Runs the quit sequence if it has not run, closes the log file and
+    // gives up the data folder's lock.
     static void Shutdown();
+
+    // The lock file that keeps a second instance off the data folder.
+    static constexpr const char* kLockFileName = "marblecast.lock";
+
+    // Records that something the player expects on disk is not there: a save
+    // that failed or was held back. The first reason of the run is kept, for
+    // a headless run to end with a failure status and this line. Starting up
+    // clears it; resetting the runtime does not.
+    static void ReportUnsavedData(std::string_view reason);
+    // Empty when every save of the run reached the disk.
+    static const std::string& unsavedDataReason();
 
     // The player's data folder (save file, preferences, log).
     static const std::string& persistentDataPath();

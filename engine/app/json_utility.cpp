@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace engine {
 
@@ -49,6 +50,85 @@ std::string WithoutExceptionTag(const std::string& what) {
     return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
 }
 
+// Builds the document from the parser's events. Unlike the library's own
+// builder it stops at kMaxDepth (the library's recursive copy and compare
+// would overflow the stack on deeper text) and appends object members in
+// constant time, remembering each object's keys in a hash table so that a
+// repeated key still replaces the earlier value, as the library does.
+struct DocumentBuilder {
+    struct Open {
+        Json* node;
+        std::unordered_map<std::string, std::size_t> keys;
+    };
+
+    Json root;
+    std::vector<Open> open;
+    std::string pendingKey;
+    std::string error;
+
+    Json& Place(Json value) {
+        if (open.empty()) {
+            root = std::move(value);
+            return root;
+        }
+        Open& parent = open.back();
+        if (parent.node->is_array()) {
+            auto& elements = parent.node->get_ref<Json::array_t&>();
+            elements.push_back(std::move(value));
+            return elements.back();
+        }
+        auto& members =
+            static_cast<Json::object_t::Container&>(parent.node->get_ref<Json::object_t&>());
+        const auto [known, added] = parent.keys.try_emplace(pendingKey, members.size());
+        if (!added) {
+            members[known->second].second = std::move(value);
+            return members[known->second].second;
+        }
+        members.emplace_back(pendingKey, std::move(value));
+        return members.back().second;
+    }
+
+    bool Value(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    bool Begin(Json container) {
+        if (open.size() >= JsonReader::kMaxDepth) {
+            error = "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels";
+            return false;
+        }
+        open.push_back(Open{&Place(std::move(container)), {}});
+        return true;
+    }
+
+    bool End() {
+        open.pop_back();
+        return true;
+    }
+
+    // The parser's event interface.
+    bool null() { return Value(nullptr); }
+    bool boolean(bool value) { return Value(value); }
+    bool number_integer(Json::number_integer_t value) { return Value(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Value(value); }
+    bool string(Json::string_t& value) { return Value(std::move(value)); }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return Begin(Json::object()); }
+    bool key(Json::string_t& name) {
+        pendingKey = std::move(name);
+        return true;
+    }
+    bool end_object() { return End(); }
+    bool start_array(std::size_t) { return Begin(Json::array()); }
+    bool end_array() { return End(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
+        error = WithoutExceptionTag(failure.what());
+        return false;
+    }
+};
+
 }  // namespace
 
 struct JsonWriter::State {
@@ -68,9 +148,11 @@ struct JsonWriter::State {
             parent.push_back(std::move(value));
             return parent.back();
         }
-        Json& slot = parent[pendingKey];
-        slot = std::move(value);
-        return slot;
+        // Keys are unique by construction, so a member is appended without
+        // the ordered map's linear search for an equal key.
+        auto& members = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
+        members.emplace_back(pendingKey, std::move(value));
+        return members.back().second;
     }
 };
 
@@ -120,13 +202,22 @@ JsonReader::JsonReader() : state_(std::make_unique<State>()) {}
 JsonReader::~JsonReader() = default;
 
 bool JsonReader::Parse(std::string_view text) {
+    state_->path.clear();
+    state_->pathNames.clear();
+    state_->error.clear();
+    DocumentBuilder builder;
+    bool parsed = false;
     try {
-        state_->root = Json::parse(text.begin(), text.end());
+        parsed = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const Json::exception& failure) {
+        builder.error = WithoutExceptionTag(failure.what());
+    }
+    if (!parsed) {
         state_->root = nullptr;
-        state_->error = "not valid JSON: " + WithoutExceptionTag(failure.what());
+        state_->error = "not valid JSON: " + builder.error;
         return false;
     }
+    state_->root = std::move(builder.root);
     return true;
 }
 
@@ -182,12 +273,21 @@ std::size_t JsonReader::size() const {
     return node.is_array() || node.is_object() ? node.size() : 0;
 }
 
-std::vector<std::string> JsonReader::keys() const {
-    std::vector<std::string> names;
+bool JsonReader::EnterMember(std::size_t index) {
     const Json& node = state_->current();
-    if (!node.is_object()) return names;
-    for (const auto& member : node.items()) names.push_back(member.key());
-    return names;
+    if (!node.is_object() || index >= node.size()) return false;
+    const auto& member =
+        *(node.get_ref<const Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(index));
+    state_->path.push_back(&member.second);
+    state_->pathNames.push_back(member.first);
+    return true;
+}
+
+std::string_view JsonReader::MemberKey(std::size_t index) const {
+    const Json& node = state_->current();
+    if (!node.is_object() || index >= node.size()) return {};
+    return (node.get_ref<const Json::object_t&>().begin() + static_cast<std::ptrdiff_t>(index))
+        ->first;
 }
 
 std::optional<bool> JsonReader::Bool() const {

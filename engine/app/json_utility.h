@@ -53,6 +53,14 @@ public:
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
 
+    // Deeper text is refused as damaged: no file of ours nests more than a
+    // few levels, and the parsed document is copied and compared
+    // recursively.
+    static constexpr std::size_t kMaxDepth = 64;
+
+    // Reading takes time linear in the text, however many keys an object
+    // has. False, with the reason as the error, for text that is not JSON or
+    // nests deeper than kMaxDepth.
     bool Parse(std::string_view text);
 
     Kind kind() const;
@@ -60,10 +68,12 @@ public:
     bool EnterField(std::string_view key);
     // False when the current node is not an array or is shorter.
     bool EnterElement(std::size_t index);
+    // The index-th member of the current object, in document order; walking
+    // an object this way takes linear time, where EnterField searches.
+    bool EnterMember(std::size_t index);
+    std::string_view MemberKey(std::size_t index) const;
     void Leave();
     std::size_t size() const;
-    // Member names of the current object, in document order.
-    std::vector<std::string> keys() const;
 
     std::optional<bool> Bool() const;
     std::optional<std::int64_t> Int64() const;

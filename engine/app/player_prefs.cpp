@@ -5,6 +5,7 @@
 #include <map>
 #include <variant>
 
+#include "engine/app/application.h"
 #include "engine/app/atomic_file.h"
 #include "engine/app/json_utility.h"
 #include "engine/core/debug.h"
@@ -18,9 +19,17 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
+// A preference file holds a few settings and counters, a few hundred bytes;
+// anything far larger is not ours. Writing is held to the same limit, so
+// that every file written reads back.
+constexpr std::uintmax_t kLargestFile = 1u << 20;
+
 struct PrefsState {
     Values values;
     std::filesystem::path file;
+    // Set when the file exists but could neither be read nor kept aside:
+    // writing would destroy it, so the store stays in memory for the run.
+    std::string writeBlocked;
     // The file differs from memory.
     bool unsaved = false;
     // Something changed since the last write was tried.
@@ -45,6 +54,7 @@ PrefsState& State() {
 void ReloadAfterReset() {
     PrefsState& state = State();
     state.values.clear();
+    state.writeBlocked.clear();
     state.unsaved = state.changedSinceAttempt = false;
     if (!state.file.empty()) LoadFile(state);
 }
@@ -112,52 +122,65 @@ std::variant<Value, std::string> ReadValue(const JsonReader& reader) {
     return std::string("unknown");
 }
 
-// The values of a preference file, or why it is damaged.
+// The values of a preference file, or why it is damaged. Members are walked
+// by position, which keeps reading linear however many keys there are.
 std::variant<Values, std::string> Parse(std::string_view text) {
     JsonReader reader;
     if (!reader.Parse(text)) return reader.error();
     if (reader.kind() != JsonReader::Kind::Object) return std::string("not a JSON object");
     Values values;
-    for (const std::string& key : reader.keys()) {
-        reader.EnterField(key);
+    for (std::size_t i = 0; i < reader.size(); ++i) {
+        const std::string key(reader.MemberKey(i));
+        reader.EnterMember(i);
         std::variant<Value, std::string> value = ReadValue(reader);
         reader.Leave();
         if (auto* reason = std::get_if<std::string>(&value)) {
             return "the value of \"" + key + "\" is " + *reason;
         }
-        values[key] = std::get<Value>(std::move(value));
+        values.insert_or_assign(key, std::get<Value>(std::move(value)));
     }
     return values;
 }
 
+void BlockWrites(PrefsState& state, const std::string& reason) {
+    state.writeBlocked = "the preference file " + state.file.string() + " " + reason +
+                         "; the preferences are not saved this run";
+    Debug::LogError("PlayerPrefs: " + state.writeBlocked);
+    Application::ReportUnsavedData(state.writeBlocked);
+}
+
 // The damaged file is kept for whoever wants to look at it; the next write
 // must not overwrite it.
-void KeepAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = AtomicFile::AsidePathFor(file);
-    std::error_code failure;
-    std::filesystem::rename(file, aside, failure);
-    if (failure) {
-        Debug::LogWarning("PlayerPrefs: " + file.string() + " is damaged (" + reason +
-                          ") and could not be kept aside (" + failure.message() +
-                          "); starting from defaults");
+void KeepAside(PrefsState& state, const std::string& reason) {
+    const AtomicFile::AsideResult aside =
+        AtomicFile::KeepAside(state.file, AtomicFile::AsideMode::Move);
+    if (aside.path.empty()) {
+        BlockWrites(
+            state, "is damaged (" + reason + ") and could not be kept aside (" + aside.error + ")");
         return;
     }
-    Debug::LogWarning("PlayerPrefs: " + file.string() + " is damaged (" + reason +
-                      "); kept it as " + aside.filename().string() + " and started from defaults");
+    Debug::LogWarning("PlayerPrefs: " + state.file.string() + " is damaged (" + reason + "); " +
+                      (aside.alreadyKept ? "a copy was already kept as " : "kept it as ") +
+                      aside.path.filename().string() + " and started from defaults");
 }
 
 bool LoadFile(PrefsState& state) {
-    std::error_code failure;
-    if (!std::filesystem::exists(state.file, failure)) return true;
-    std::string error;
-    const std::optional<std::string> text = AtomicFile::Read(state.file, &error);
-    if (!text) {
-        Debug::LogWarning("PlayerPrefs: " + error + "; starting from defaults");
-        return false;
+    const AtomicFile::ReadResult read = AtomicFile::ReadRegular(state.file, kLargestFile);
+    switch (read.status) {
+        case AtomicFile::ReadStatus::Missing:
+            return true;
+        case AtomicFile::ReadStatus::Unreadable:
+            BlockWrites(state, "cannot be read (" + read.error + ")");
+            return false;
+        case AtomicFile::ReadStatus::TooLarge:
+            KeepAside(state, read.error);
+            return false;
+        case AtomicFile::ReadStatus::Read:
+            break;
     }
-    std::variant<Values, std::string> parsed = Parse(*text);
+    std::variant<Values, std::string> parsed = Parse(read.contents);
     if (auto* reason = std::get_if<std::string>(&parsed)) {
-        KeepAside(state.file, *reason);
+        KeepAside(state, *reason);
         return false;
     }
     state.values = std::get<Values>(std::move(parsed));
@@ -218,19 +241,45 @@ bool PlayerPrefs::Save() {
     PrefsState& state = State();
     state.changedSinceAttempt = false;
     if (state.file.empty() || !state.unsaved) return true;
+    // Said once, when the file was found.
+    if (!state.writeBlocked.empty()) return false;
+    const std::string text = Serialise(state.values);
     std::string error;
-    if (!AtomicFile::Write(state.file, Serialise(state.values), &error)) {
-        Debug::LogError("PlayerPrefs: " + error + "; the preferences stay in memory");
+    if (text.size() > kLargestFile) {
+        error = "the preferences have grown to " + std::to_string(text.size()) +
+                " bytes, more than a preference file may hold";
+    } else {
+        AtomicFile::Write(state.file, text, &error);
+    }
+    if (!error.empty()) {
+        error = "PlayerPrefs: " + error + "; the preferences stay in memory";
+        Debug::LogError(error);
+        Application::ReportUnsavedData(error);
         return false;
     }
     state.unsaved = false;
     return true;
 }
 
+bool PlayerPrefs::LoadText(std::string_view text, std::string* error) {
+    std::variant<Values, std::string> parsed = Parse(text);
+    if (auto* reason = std::get_if<std::string>(&parsed)) {
+        if (error != nullptr) *error = std::move(*reason);
+        return false;
+    }
+    PrefsState& state = State();
+    state.values = std::get<Values>(std::move(parsed));
+    state.unsaved = state.changedSinceAttempt = true;
+    return true;
+}
+
+std::string PlayerPrefs::ToText() { return Serialise(State().values); }
+
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
     PrefsState& state = State();
     state.values.clear();
     state.file = file;
+    state.writeBlocked.clear();
     state.unsaved = state.changedSinceAttempt = false;
     PlayerLoop::SetHook(PlayerLoop::Phase::EndOfFrame, "PlayerPrefs", &PlayerPrefs::SaveIfChanged);
     return LoadFile(state);
@@ -240,11 +289,14 @@ void PlayerPrefs::Close() {
     PrefsState& state = State();
     state.values.clear();
     state.file.clear();
+    state.writeBlocked.clear();
     state.unsaved = state.changedSinceAttempt = false;
     PlayerLoop::RemoveHook(PlayerLoop::Phase::EndOfFrame, "PlayerPrefs");
 }
 
 const std::filesystem::path& PlayerPrefs::filePath() { return State().file; }
+
+bool PlayerPrefs::writesBlocked() { return !State().writeBlocked.empty(); }
 
 bool PlayerPrefs::hasUnsavedChanges() { return State().unsaved; }
 

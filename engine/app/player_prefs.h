@@ -27,9 +27,20 @@ public:
     static bool Save();
 
     // Engine side: backs the store by `file` and loads it. A file that cannot
-    // be understood is kept aside as "<file>.bad-<unix time>" and the store
-    // starts empty. Returns false in that case.
+    // be understood (or is larger than a preference file may be) is moved
+    // aside as "<file>.bad-<unix time>" and the store starts empty. A file
+    // that cannot be read at all, or not moved aside, is left alone: the
+    // store then starts empty and is not written this run, with one log
+    // line. Returns false in these cases.
     static bool Open(const std::filesystem::path& file);
+    // The file exists but could not be read or kept aside, so nothing is
+    // written to it this run.
+    static bool writesBlocked();
+    // Replaces the store by the values of a preference file's text; false,
+    // with the reason, when the text is damaged (the store is then as it was).
+    static bool LoadText(std::string_view text, std::string* error = nullptr);
+    // The text a write puts in the file.
+    static std::string ToText();
     // Detaches the store from its file without writing; the store is emptied.
     static void Close();
     static const std::filesystem::path& filePath();

@@ -59,13 +59,21 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view name, bo
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view name) {
-    const std::optional<std::filesystem::path> file = Locate(name, true);
-    if (!file) return std::nullopt;
-    std::string error;
-    std::optional<std::string> text = AtomicFile::Read(*file, &error);
-    if (!text) Debug::LogError("Resources: " + error);
-    return text;
+std::optional<std::string> Resources::LoadText(std::string_view name, std::string* error) {
+    const std::optional<std::filesystem::path> file = Locate(name, error == nullptr);
+    if (!file) {
+        if (error != nullptr) *error = "no resource \"" + std::string(name) + "\"";
+        return std::nullopt;
+    }
+    std::string reason;
+    std::optional<std::string> text = AtomicFile::Read(*file, &reason);
+    if (text) return text;
+    if (error != nullptr) {
+        *error = std::move(reason);
+    } else {
+        Debug::LogError("Resources: " + reason);
+    }
+    return std::nullopt;
 }
 
 bool Resources::Exists(std::string_view name) { return Locate(name, false).has_value(); }

@@ -16,8 +16,10 @@ namespace engine {
 // ".." are refused with one log line.
 class Resources {
 public:
-    // Tries the name as given, then with .json, then with .txt.
-    static std::optional<std::string> LoadText(std::string_view name);
+    // Tries the name as given, then with .json, then with .txt. With
+    // `error`, a missing or unreadable resource is reported there instead of
+    // in the log.
+    static std::optional<std::string> LoadText(std::string_view name, std::string* error = nullptr);
     static bool Exists(std::string_view name);
     // A resource read as a record; nothing (and one log line) when it is
     // missing or does not read as one.

@@ -116,7 +116,7 @@ void GameManager::SendProgression(bool completed, const SavedData& record) const
 }
 
 void GameManager::UpdateRatePopup(SavedData& record) const {
-    ++record._LevelPassedSinceLastPopup;
+    record._LevelPassedSinceLastPopup = SavedData::Incremented(record._LevelPassedSinceLastPopup);
     const AppRatingScript* rating = AppRatingScript::Instance.get();
     if (rating == nullptr) return;
     bool due = false;
@@ -262,7 +262,7 @@ void GameManager::AdvanceLevel() {
     if (_CreatingCustomDesign) record->_CreatingCustomDesign = false;
     const int current = record->_CurrentLevel;
     const int frontier = record->_LevelsCompleted;
-    const int next = current + 1;
+    const int next = SavedData::Incremented(current);
     record->newLevelUnlocked = current < frontier ? -1 : next;
     record->_CurrentLevel = next;
     if (frontier < next) {

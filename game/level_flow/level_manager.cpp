@@ -53,7 +53,8 @@ void LevelManager::SetLevelAndStartGame(int level, bool bonusLevel, bool special
     SavedData* record = SavedProgress("Starting a level");
     if (record == nullptr) return;
     record->_CurrentLevel = level;
-    ++record->_LevelSelectionTutorialCompleted;
+    record->_LevelSelectionTutorialCompleted =
+        SavedData::Incremented(record->_LevelSelectionTutorialCompleted);
     StartGame(bonusLevel, specialLevel);
 }
 
@@ -111,7 +112,7 @@ void LevelManager::SetColors() {
 void LevelManager::GoToNextLevel() {
     SavedData* record = SavedProgress("Moving to the next level");
     if (record == nullptr) return;
-    ++_CurrentLevel;
+    _CurrentLevel = SavedData::Incremented(_CurrentLevel);
     if (_CurrentLevel > _MaxLevel) _CurrentLevel = 1;
     PlayerPrefs::SetInt(DataStrings::_Level, _CurrentLevel);
     record->_CurrentLevel = _CurrentLevel;

@@ -37,14 +37,44 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-// The save text is ASCII both ways: anything else is stored as '?'.
-std::string ToAscii(std::string_view text) {
-    std::string ascii(text);
-    for (char& c : ascii) {
-        if (static_cast<unsigned char>(c) > 127) c = '?';
+// How many continuation bytes follow a UTF-8 lead byte; -1 for a byte that
+// cannot start a character.
+int ContinuationBytes(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return -1;
+}
+
+// The length of the UTF-8 character at the start of `text`; 1 for a byte
+// that does not start a whole one.
+std::size_t CharacterLength(std::string_view text) {
+    const int continuations = ContinuationBytes(static_cast<unsigned char>(text.front()));
+    if (continuations < 0 || text.size() <= static_cast<std::size_t>(continuations)) return 1;
+    for (int i = 1; i <= continuations; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+    }
+    return static_cast<std::size_t>(continuations) + 1;
+}
+
+}  // namespace
+
+std::string EncryptorClass::ToAscii(std::string_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    while (!text.empty()) {
+        if (static_cast<unsigned char>(text.front()) <= 127) {
+            ascii += text.front();
+            text.remove_prefix(1);
+            continue;
+        }
+        ascii += '?';
+        text.remove_prefix(CharacterLength(text));
     }
     return ascii;
 }
+
+namespace {
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -81,22 +111,36 @@ int Base64Value(char c) {
     return -1;
 }
 
+constexpr const char* kSettingsResource = "SaveCipher";
+
+// Why the settings cannot be used, or empty once they are in place.
+std::string SettingsProblem() {
+    if (!Resources::Exists(kSettingsResource)) return "are missing";
+    std::string error;
+    const std::optional<std::string> text = Resources::LoadText(kSettingsResource, &error);
+    if (!text) return "cannot be read (" + error + ")";
+    const std::optional<CipherSettings> settings =
+        JsonUtility::FromJson<CipherSettings>(*text, &error);
+    if (!settings) return "are damaged (" + error + ")";
+    if (settings->key.size() != kKeyLength || settings->iv.size() != kIvLength ||
+        !IsAscii(settings->key) || !IsAscii(settings->iv)) {
+        return "need a 32-character key and a 16-character vector, both ASCII";
+    }
+    EncryptorClass::_Key = settings->key;
+    EncryptorClass::_IV = settings->iv;
+    return {};
+}
+
 }  // namespace
 
 bool EncryptorClass::LoadSettings() {
-    const std::optional<CipherSettings> settings = Resources::Load<CipherSettings>("SaveCipher");
-    if (!settings) {
-        Debug::LogError("The save cipher settings (resource SaveCipher) are missing");
+    const std::string problem = SettingsProblem();
+    if (!problem.empty()) {
+        Debug::LogError("The install is incomplete: the save cipher settings (resource " +
+                        std::string(kSettingsResource) + " in " + Resources::root().string() +
+                        ") " + problem);
         return false;
     }
-    if (settings->key.size() != kKeyLength || settings->iv.size() != kIvLength ||
-        !IsAscii(settings->key) || !IsAscii(settings->iv)) {
-        Debug::LogError(
-            "The save cipher settings need a 32-character key and a 16-character vector");
-        return false;
-    }
-    _Key = settings->key;
-    _IV = settings->iv;
     return true;
 }
 

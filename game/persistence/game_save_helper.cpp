@@ -1,29 +1,35 @@
 #include "game/persistence/game_save_helper.h"
 
-#include <system_error>
-
 #include "engine/app/application.h"
 #include "engine/app/atomic_file.h"
-#include "engine/app/json_utility.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
+#include "engine/core/runtime.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/encryptor_class.h"
-#include "game/ui/shop_manager.h"
+#include "game/persistence/save_text.h"
 
 using namespace engine;
 
 namespace {
 
-// A save file is a few kilobytes; anything far larger is not ours.
-constexpr std::uintmax_t kLargestSaveFile = 4u << 20;
-
-std::string& LastKeptAsideContent() {
-    static std::string content;
-    return content;
+// The notice on screen while saving is off; empty while it is on. It lasts
+// for the run, however many save components the scene loads bring.
+std::string& SavingOffState() {
+    static std::string notice;
+    static const bool resetHookInstalled = [] {
+        Runtime::SetResetHook("GameSaveHelper", [] { notice.clear(); });
+        return true;
+    }();
+    (void)resetHookInstalled;
+    return notice;
 }
 
 }  // namespace
+
+bool GameSaveHelper::savingOff() { return !SavingOffState().empty(); }
+
+const std::string& GameSaveHelper::savingOffNotice() { return SavingOffState(); }
 
 void GameSaveHelper::Awake() {
     if (!PublishInstance()) Destroy(gameObject());
@@ -49,71 +55,78 @@ void GameSaveHelper::Setup() {
     _FilePath = Application::persistentDataPath() + _SaveFileName;
     Debug::Log("File Path : " + _FilePath);
     RetrieveData();
-    if (ShopManager::Instance) ShopManager::Instance->UpdateUI();
 }
 
 bool GameSaveHelper::SaveData() {
-    const std::string json = JsonUtility::ToJson(_SavedData);
-    Debug::Log("Original:   " + json + " \n");
-    std::string error;
-    const std::optional<std::string> encrypted = EncryptorClass::Encrypt(json, &error);
-    if (!encrypted) {
-        Debug::LogError("The progress could not be saved: " + error);
-        return false;
+    if (savingOff()) return false;
+    const SaveText::Encoded encoded = SaveText::Encode(_SavedData);
+    Debug::Log("Original:   " + encoded.json + " \n");
+    std::string error = encoded.error;
+    if (encoded.text) {
+        Debug::Log("Encrypted:   " + *encoded.text + " \n");
+        if (AtomicFile::Write(_FilePath, *encoded.text, &error)) return true;
     }
-    Debug::Log("Encrypted:   " + *encrypted + " \n");
-    if (!AtomicFile::Write(_FilePath, *encrypted, &error)) {
-        Debug::LogError("The progress could not be saved to " + _FilePath + ": " + error);
-        return false;
-    }
-    return true;
+    const std::string line = "The progress could not be saved to " + _FilePath + ": " + error;
+    Debug::LogError(line);
+    Application::ReportUnsavedData(line);
+    return false;
 }
 
 bool GameSaveHelper::RetrieveData() {
-    std::error_code ignored;
-    if (!std::filesystem::exists(_FilePath, ignored)) {
-        // A first run writes the configured record and reads it back. When
-        // the folder cannot be written the game goes on with that record.
-        if (!SaveData() || !std::filesystem::exists(_FilePath, ignored)) {
-            FinishLoad(_SavedData);
-            return true;
-        }
+    // Without the install's cipher settings no save can be told good from
+    // damaged, so the file is left exactly as it is.
+    if (!EncryptorClass::hasSettings() && !EncryptorClass::LoadSettings()) {
+        TurnSavingOff("the save cipher settings are missing or damaged",
+                      "Progress is not saved: the game's install is incomplete");
+        return FailLoad();
     }
-    return LoadFile();
+    return LoadFile(true);
 }
 
-bool GameSaveHelper::LoadFile() {
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(_FilePath, sizeError);
-    if (sizeError || size > kLargestSaveFile) {
-        KeepAside(sizeError ? "it cannot be read" : "it is far too large");
-        return false;
+bool GameSaveHelper::LoadFile(bool firstRun) {
+    AtomicFile::ReadResult read = AtomicFile::ReadRegular(_FilePath, SaveText::kLargestFile);
+    switch (read.status) {
+        case AtomicFile::ReadStatus::Missing:
+            // A first run writes the configured record and reads it back.
+            // When the folder cannot be written (or saving is off) the game
+            // goes on with that record.
+            if (firstRun && SaveData()) return LoadFile(false);
+            FinishLoad(_SavedData);
+            return true;
+        case AtomicFile::ReadStatus::Unreadable:
+            TurnSavingOff("the save file cannot be read (" + read.error + ")",
+                          "Progress is not saved: the save file cannot be read");
+            return FailLoad();
+        case AtomicFile::ReadStatus::TooLarge:
+            KeepAside("it is far too large: " + read.error);
+            return FailLoad();
+        case AtomicFile::ReadStatus::Read:
+            break;
     }
-    std::string error;
-    const std::optional<std::string> encrypted = AtomicFile::Read(_FilePath, &error);
-    if (!encrypted) {
-        KeepAside("it cannot be read (" + error + ")");
-        return false;
+    Debug::Log("Encrypted:   " + read.contents + " \n");
+    SaveText::Decoded decoded = SaveText::Decode(read.contents);
+    if (!decoded.decrypted.empty()) Debug::Log("Decrypted:   " + decoded.decrypted + " \n");
+    if (!decoded.record) {
+        KeepAside(decoded.error);
+        return FailLoad();
     }
-    Debug::Log("Encrypted:   " + *encrypted + " \n");
-    const std::optional<std::string> decrypted = EncryptorClass::Decrypt(*encrypted, &error);
-    if (!decrypted) {
-        KeepAside(error);
-        return false;
+    if (!decoded.corrected.empty()) {
+        Debug::LogWarning("The save file held values out of range, brought within range: " +
+                          decoded.corrected);
     }
-    Debug::Log("Decrypted:   " + *decrypted + " \n");
-    // The padding check alone lets random bytes through now and then, so the
-    // text must also be a record before it replaces the live one.
-    std::optional<SavedData> record = JsonUtility::FromJson<SavedData>(*decrypted, &error);
-    if (!record) {
-        KeepAside("it does not hold a progress record (" + error + ")");
-        return false;
-    }
-    FinishLoad(std::move(*record));
+    FinishLoad(std::move(*decoded.record));
     return true;
 }
 
+// A component that has not loaded yet starts like a first run; one that has
+// keeps the record it has.
+bool GameSaveHelper::FailLoad() {
+    if (!loaded_) FinishLoad(_SavedData);
+    return false;
+}
+
 void GameSaveHelper::FinishLoad(SavedData record) {
+    loaded_ = true;
     _SavedData = std::move(record);
     if (_SavedData._LevelsCompleted > 0) PlayerPrefs::SetInt(DataStrings::_Tutorial, 1);
     if (_SavedData._CompleteLevels.empty()) {
@@ -123,29 +136,37 @@ void GameSaveHelper::FinishLoad(SavedData record) {
 }
 
 // The unreadable file is copied aside before any save can replace it, so a
-// player's progress is never lost to a damaged or foreign file.
-void GameSaveHelper::KeepAside(const std::string& reason) {
-    std::string message = "The save file " + _FilePath + " is unreadable (" + reason +
-                          "); the game goes on with the progress it has";
-    const std::optional<std::string> content = AtomicFile::Read(_FilePath);
-    if (content && *content == LastKeptAsideContent()) {
-        Debug::LogError(message);
-        return;
+// player's progress is never lost to a damaged or foreign file; when no copy
+// can be made, nothing is saved over it.
+bool GameSaveHelper::KeepAside(const std::string& reason) {
+    const std::string unreadable = "The save file " + _FilePath + " is unreadable (" + reason + ")";
+    const AtomicFile::AsideResult aside =
+        AtomicFile::KeepAside(_FilePath, AtomicFile::AsideMode::Copy);
+    if (aside.path.empty()) {
+        TurnSavingOff("the save file is unreadable (" + reason +
+                          ") and could not be copied aside (" + aside.error + ")",
+                      "Progress is not saved: the save file is damaged");
+        return false;
     }
-    const std::filesystem::path aside = AtomicFile::AsidePathFor(_FilePath);
-    std::error_code copyError;
-    std::filesystem::copy_file(_FilePath, aside, copyError);
-    if (copyError) {
-        message += "; it could not be copied aside: " + copyError.message();
-    } else {
-        keptAside_ = aside;
-        if (content) LastKeptAsideContent() = *content;
-        message += "; it was copied to " + aside.string();
-    }
-    Debug::LogError(message);
+    keptAside_ = aside.path;
+    Debug::LogError(unreadable + "; the game goes on without it; " +
+                    (aside.alreadyKept ? "a copy was already kept as " : "it was copied to ") +
+                    aside.path.string());
+    return true;
+}
+
+void GameSaveHelper::TurnSavingOff(const std::string& reason, const std::string& notice) {
+    if (savingOff()) return;
+    SavingOffState() = notice;
+    const std::string line =
+        "Saving is off for this run: " + reason + "; " + _FilePath + " is left as it is";
+    Debug::LogError(line);
+    Application::ReportUnsavedData(line);
 }
 
 void GameSaveHelper::DeleteData() {
+    // A file the run could not read is not the run's to delete either.
+    if (savingOff()) return;
     std::error_code ignored;
     std::filesystem::remove(_FilePath, ignored);
 }

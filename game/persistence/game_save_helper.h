@@ -32,14 +32,23 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // Builds the file path and loads the file; whoever must show saved state
+    // (the shop among them) answers OnSaveFileLoaded.
     void Setup();
     // Writes the live record to the file at once; false (with one log line)
-    // when it could not be written, the old file then being untouched.
+    // when it could not be written, the old file then being untouched, and
+    // while saving is off.
     bool SaveData();
-    // Loads the file into the live record; false when the file was
-    // unreadable, in which case the record is left as it was and the file is
-    // kept aside.
+    // Loads the file into the live record; false when it could not. An
+    // unreadable file is kept aside (one copy per distinct content). A first
+    // load that fails leaves the record as a first run has it, 100 level
+    // entries included, and announces it; a later one leaves the record
+    // alone. A file that cannot even be read or kept aside, and a missing
+    // cipher setting, turn saving off for the run, so the file is never
+    // written over.
     bool RetrieveData();
+    // Deletes the save file; the live record is not touched. Nothing while
+    // saving is off.
     void DeleteData();
     void GetExtraStars(int stars);
     void OnVideoWatchedForExtraStars();
@@ -47,11 +56,19 @@ public:
     // Where an unreadable save file was copied, if one was.
     const std::filesystem::path& keptAsidePath() const { return keptAside_; }
 
+    // Saving is off for the rest of the run; the notice is the line the
+    // screen shows while it is (empty while saving is on).
+    static bool savingOff();
+    static const std::string& savingOffNotice();
+
 private:
     Routine VideoWatchForStars();
-    bool LoadFile();
+    bool LoadFile(bool firstRun);
+    bool FailLoad();
     void FinishLoad(SavedData record);
-    void KeepAside(const std::string& reason);
+    bool KeepAside(const std::string& reason);
+    void TurnSavingOff(const std::string& reason, const std::string& notice);
 
     std::filesystem::path keptAside_;
+    bool loaded_ = false;
 };

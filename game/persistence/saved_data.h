@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,17 @@ struct SavedData {
         }
     };
 
-    // How many level entries a first load creates.
+    // How many level entries a first load creates: the catalogue's levels.
+    // A record read from a file holds no more.
     static constexpr int kLevelEntries = 100;
+    // What a record read from a file may hold beyond that, well above what
+    // the game produces (each level number once in a level list, no item
+    // list filled, identifiers of a few words) and small enough that every
+    // record read can be written back and read again.
+    static constexpr std::size_t kMostListedLevels = 1000;
+    static constexpr std::size_t kMostItems = 100;
+    static constexpr std::size_t kLongestContentId = 256;
+    static constexpr int kMostStars = 3;
 
     bool _RemoveAdsBought = false;
     int _InGameCurrency = 0;
@@ -86,6 +96,17 @@ struct SavedData {
     std::vector<ColorItem> _ColorItemsUnlocked;
 
     bool operator==(const SavedData&) const = default;
+
+    // Brings a record read from a file within what the game can produce:
+    // lists cut to the limits above, level numbers of at least 1 (a current
+    // level of 0 stays, the catalogue reads it as 1), counters of at least
+    // 0, stars 0..3, unlock states to the enumeration's values. Returns the
+    // names of the fields it changed, comma-separated; empty when none.
+    std::string KeepWithinLimits();
+
+    // The next value of a saved counter or level number: held at the
+    // largest int instead of overflowing.
+    static int Incremented(int value);
 
     template <class V>
     void Fields(V& v) {

@@ -6,10 +6,12 @@
 
 using namespace engine;
 
-// The fill-item shop. For now it only answers the save component's request
-// to refresh after a load; the shop panel itself comes later.
+// The fill-item shop. For now it only refreshes after each load of the
+// progress; the shop panel itself comes later.
 class ShopManager : public MonoBehaviour, public SceneSingleton<ShopManager> {
 public:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void UpdateUI();
 };

@@ -60,17 +60,15 @@ std::string Decode(const std::string& png, int width, int height, std::vector<Co
 }
 
 void KeepAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = AtomicFile::AsidePathFor(file);
-    std::error_code failure;
-    std::filesystem::rename(file, aside, failure);
-    if (failure) {
+    const AtomicFile::AsideResult aside = AtomicFile::KeepAside(file, AtomicFile::AsideMode::Move);
+    if (aside.path.empty()) {
         Debug::LogWarning("Paint: " + file.string() + " is damaged (" + reason +
-                          ") and could not be kept aside (" + failure.message() +
+                          ") and could not be kept aside (" + aside.error +
                           "); starting unpainted");
         return;
     }
     Debug::LogWarning("Paint: " + file.string() + " is damaged (" + reason + "); kept it as " +
-                      aside.filename().string() + " and started unpainted");
+                      aside.path.filename().string() + " and started unpainted");
 }
 
 }  // namespace

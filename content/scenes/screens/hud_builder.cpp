@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/level_flow/game_manager.h"
 #include "game/ui/product_level_per_level.h"
+#include "game/ui/saving_off_notice.h"
 #include "game/ui/ui_color_with_level.h"
 #include "game/ui/ui_manager.h"
 
@@ -32,6 +33,9 @@ const Vector2 kProgressSize(120.0f, 80.0f);
 // Under the stage labels, as wide as their row.
 constexpr float kStageBarY = -280.0f;
 const Vector2 kStageBarSize(460.0f, 28.0f);
+// The line that says the progress is not being saved: along the bottom edge,
+// as wide as the canvas allows.
+const Vector2 kSavingOffSize(1000.0f, 60.0f);
 // The target circle: 300 canvas units centred 540 units below the top. Each
 // level template floats its product before its camera pose on the ray
 // through this centre, scaled so its corners reach 90 % of the radius
@@ -68,6 +72,10 @@ void HudBuilder::BuildTopBar(Transform* canvas, Parts& hud) {
         label->color = ScreenStyle::kInk;
     }
     hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
+    ScreenStyle::AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f),
+                          kSavingOffSize, 32)
+        ->gameObject()
+        ->AddComponent<SavingOffNotice>();
     RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(completed, Color::green())->sprite =

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/runtime.h"
 #include "tests/engine/app/app_fixture.h"
 
 using namespace engine;
@@ -95,6 +98,59 @@ TEST_F(ApplicationTest, ADataFolderThatCannotBeCreatedFailsStartUpWithOneLine) {
     ASSERT_EQ(log().lines().size(), 1u);
     EXPECT_EQ(log().lines()[0].type, LogType::Error);
     EXPECT_TRUE(log().Contains("blocker"));
+}
+
+TEST_F(ApplicationTest, ASecondInstanceOnTheSameDataFolderIsRefusedWithOneLine) {
+    const ApplicationOptions options = OptionsInFolder();
+    ASSERT_TRUE(Application::Initialize(options));
+    const std::filesystem::path lockFile =
+        std::filesystem::path(options.dataDir) / Application::kLockFileName;
+    EXPECT_TRUE(std::filesystem::exists(lockFile));
+
+    // Another process, as a second start of the program would be.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        log().Clear();
+        const bool started = Application::Initialize(options);
+        const bool oneLine = log().lines().size() == 1 && log().lines()[0].type == LogType::Error &&
+                             log().Contains("another Marblecast is running") &&
+                             log().Contains(options.dataDir);
+        _exit(!started && oneLine ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second instance started, or said it otherwise";
+
+    // The lock goes with the instance: the next start, and a start after a
+    // killed run (a lock file left behind), both get the folder.
+    Application::Shutdown();
+    ASSERT_TRUE(std::filesystem::exists(lockFile));
+    EXPECT_TRUE(Application::Initialize(options));
+}
+
+TEST_F(ApplicationTest, StartingUpRemovesTemporaryFilesAKilledRunLeft) {
+    const ApplicationOptions options = OptionsInFolder();
+    const std::filesystem::path data = options.dataDir;
+    WriteFile(data / "PlayerData.save.tmp-31337-2", "half a save");
+    WriteFile(data / "prefs.json.tmp-31337-3", "{\"Mon");
+    WriteFile(data / "PlayerData.save", "kept");
+    ASSERT_TRUE(Application::Initialize(options));
+    EXPECT_FALSE(std::filesystem::exists(data / "PlayerData.save.tmp-31337-2"));
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.json.tmp-31337-3"));
+    EXPECT_EQ(ReadFile(data / "PlayerData.save"), "kept");
+}
+
+TEST_F(ApplicationTest, UnsavedDataIsReportedOnceUntilTheNextStartUp) {
+    ASSERT_TRUE(Application::Initialize(OptionsInFolder()));
+    EXPECT_TRUE(Application::unsavedDataReason().empty());
+    Application::ReportUnsavedData("first failure");
+    Application::ReportUnsavedData("second failure");
+    Runtime::Reset();
+    EXPECT_EQ(Application::unsavedDataReason(), "first failure");
+    ASSERT_TRUE(Application::Initialize(OptionsInFolder()));
+    EXPECT_TRUE(Application::unsavedDataReason().empty());
 }
 
 struct QuitWatcher : MonoBehaviour {

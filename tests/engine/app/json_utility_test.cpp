@@ -250,6 +250,71 @@ TEST(JsonUtilityRead, TextOfTheWrongShapeFailsAndLeavesTheRecordAlone) {
     }
 }
 
+std::string Nested(std::size_t depth, const std::string& inner) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    text += inner;
+    text.append(depth, '}');
+    return text;
+}
+
+TEST(JsonReaderParse, NestingDeeperThanTheLimitIsDamagedText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+    };
+    const std::vector<Case> cases = {
+        {"objects at the limit", Nested(JsonReader::kMaxDepth - 1, "{}"), true},
+        {"objects one deeper", Nested(JsonReader::kMaxDepth, "{}"), false},
+        {"arrays at the limit",
+         std::string(JsonReader::kMaxDepth, '[') + std::string(JsonReader::kMaxDepth, ']'), true},
+        {"arrays one deeper",
+         std::string(JsonReader::kMaxDepth + 1, '[') + std::string(JsonReader::kMaxDepth + 1, ']'),
+         false},
+        // Far past any stack: the text is refused before it is built.
+        {"a hundred thousand arrays", std::string(100000, '[') + std::string(100000, ']'), false},
+        {"a hundred thousand open objects", Nested(100000, ""), false},
+        {"brackets inside strings do not count",
+         "[\"" + std::string(1000, '[') + "\"," + "{\"{[\":\"]}\"}]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonReader reader;
+        EXPECT_EQ(reader.Parse(c.text), c.parses);
+        if (!c.parses) {
+            EXPECT_NE(reader.error().find("not valid JSON"), std::string::npos) << reader.error();
+        }
+    }
+    JsonReader reader;
+    EXPECT_FALSE(reader.Parse(Nested(100000, "1")));
+    EXPECT_NE(reader.error().find("nested deeper than 64"), std::string::npos) << reader.error();
+    LevelData level;
+    EXPECT_FALSE(JsonUtility::FromJsonOverwrite(Nested(100000, "1"), level));
+}
+
+TEST(JsonReaderParse, ObjectsWithManyKeysReadInDocumentOrderAndALaterKeyWins) {
+    // A hundred thousand keys took minutes when each was searched for before
+    // it was added; reading is linear now.
+    constexpr std::size_t kKeys = 100000;
+    std::string text = "{";
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        text += "\"k" + std::to_string(kKeys - i) + "\":" + std::to_string(i) + ",";
+    }
+    text += R"("_Stars":1,"k1":-1,"_Stars":3,"_Unlocked":true})";
+    JsonReader reader;
+    ASSERT_TRUE(reader.Parse(text)) << reader.error();
+    ASSERT_EQ(reader.size(), kKeys + 2);
+    EXPECT_EQ(reader.MemberKey(0), "k100000");
+    EXPECT_EQ(reader.MemberKey(kKeys - 1), "k1");
+    ASSERT_TRUE(reader.EnterMember(kKeys - 1));
+    EXPECT_EQ(reader.Int64(), -1);
+    reader.Leave();
+    EXPECT_EQ(reader.MemberKey(kKeys), "_Stars");
+    EXPECT_FALSE(reader.EnterMember(kKeys + 2));
+    EXPECT_EQ(JsonUtility::FromJson<LevelData>(text), (LevelData{3, true}));
+}
+
 TEST(JsonUtilityRoundTrip, EveryFiniteFloatReadsBackBitForBit) {
     std::mt19937 random(20240611);
     std::vector<float> values = {0.0f,

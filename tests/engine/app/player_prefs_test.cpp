@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,6 +12,8 @@
 #include "engine/app/atomic_file.h"
 #include "engine/app/player_prefs.h"
 #include "tests/engine/app/app_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/unprivileged.h"
 
 using namespace engine;
 
@@ -112,14 +117,15 @@ TEST_F(PlayerPrefsTest, ATemporaryFileLeftByACrashDoesNotDisturbLoading) {
     PlayerPrefs::SetInt("Money", 40);
     PlayerPrefs::Save();
     // A crash in the middle of the next write leaves half a temporary file.
-    WriteFile(AtomicFile::TemporaryPathFor(file()), "{\"Money\": 99, \"Lev");
+    const std::filesystem::path leftover = folder() / "prefs.json.tmp-99999-0";
+    ASSERT_TRUE(AtomicFile::IsTemporaryName(leftover.filename().string()));
+    WriteFile(leftover, "{\"Money\": 99, \"Lev");
 
     ASSERT_TRUE(PlayerPrefs::Open(file()));
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 40);
     EXPECT_EQ(log().lines().size(), 0u);
     PlayerPrefs::SetInt("Money", 41);
     ASSERT_TRUE(PlayerPrefs::Save());
-    EXPECT_FALSE(std::filesystem::exists(AtomicFile::TemporaryPathFor(file())));
     PlayerPrefs::Open(file());
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 41);
 }
@@ -129,20 +135,22 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndLogsOncePerChange) {
     PlayerPrefs::SetInt("Money", 10);
     PlayerPrefs::Save();
     const std::string before = ReadFile(file());
-    // A folder where the temporary file must go makes every write fail, even
-    // for a user who may write anywhere.
-    std::filesystem::create_directory(AtomicFile::TemporaryPathFor(file()));
-
-    PlayerPrefs::SetInt("Money", 20);
-    PlayerLoop::RunFrames(3);
-    EXPECT_EQ(log().Count(LogType::Error), 1);
-    EXPECT_TRUE(log().Contains("prefs.json"));
-    EXPECT_EQ(ReadFile(file()), before);
-    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 20);
-    EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
-    EXPECT_FALSE(PlayerPrefs::Save());
-
-    std::filesystem::remove(AtomicFile::TemporaryPathFor(file()));
+    {
+        // As on a full disk, for a user who may write anywhere too.
+        ScopedFileSizeLimit full(4);
+        PlayerPrefs::SetInt("Money", 20);
+        PlayerLoop::RunFrames(3);
+        EXPECT_EQ(log().Count(LogType::Error), 1);
+        EXPECT_TRUE(log().Contains("prefs.json"));
+        EXPECT_EQ(ReadFile(file()), before);
+        EXPECT_EQ(PlayerPrefs::GetInt("Money"), 20);
+        EXPECT_TRUE(PlayerPrefs::hasUnsavedChanges());
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a failed write leaves no temporary file";
     EXPECT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Open(file());
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 20);
@@ -187,6 +195,89 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsKeptAsideWithOneLogLineAndDefaultsAreUsed)
         EXPECT_TRUE(PlayerPrefs::Open(file())) << contents;
         EXPECT_EQ(PlayerPrefs::GetInt("Money"), 1) << contents;
     }
+}
+
+TEST_F(PlayerPrefsTest, DeepNestingAndOversizedFilesAreDamagedManyKeysAreNot) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool readable;
+    };
+    std::string manyKeys = "{";
+    for (int i = 0; i < 50000; ++i) manyKeys += "\"Key" + std::to_string(i) + "\":1,";
+    manyKeys += "\"Money\":7}";
+    const std::vector<Case> cases = {
+        {"nested a hundred thousand deep",
+         "{\"Money\":" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
+        {"larger than a preference file may be",
+         "{\"Name\":\"" + std::string(2u << 20, 'x') + "\",\"Money\":7}", false},
+        {"fifty thousand keys", manyKeys, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        log().Clear();
+        WriteFile(file(), c.contents);
+
+        EXPECT_EQ(PlayerPrefs::Open(file()), c.readable);
+        EXPECT_EQ(PlayerPrefs::GetInt("Money"), c.readable ? 7 : 0);
+        EXPECT_EQ(log().lines().size(), c.readable ? 0u : 1u);
+        EXPECT_EQ(KeptAside().size(), c.readable ? 0u : 1u);
+    }
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"named pipe", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"link to the zero device",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        log().Clear();
+        c.make(file());
+        const auto typeBefore = std::filesystem::symlink_status(file()).type();
+
+        EXPECT_FALSE(PlayerPrefs::Open(file()));
+        EXPECT_TRUE(PlayerPrefs::writesBlocked());
+        EXPECT_EQ(log().Count(LogType::Error), 1);
+        EXPECT_TRUE(log().Contains("not saved this run"));
+        PlayerPrefs::SetInt("Money", 3);
+        PlayerLoop::RunFrames(2);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("Money"), 3);
+        EXPECT_EQ(log().lines().size(), 1u) << "said once";
+        EXPECT_EQ(std::filesystem::symlink_status(file()).type(), typeBefore);
+        EXPECT_TRUE(KeptAside().empty());
+    }
+}
+
+TEST_F(PlayerPrefsTest, AFileThePlayerMayNotReadIsNeverWrittenOver) {
+    WriteFile(file(), "{\"Money\": 500}");
+    std::filesystem::permissions(folder(), std::filesystem::perms::all);
+    const std::filesystem::path path = file();
+    MakeUnreadableForUnprivilegedUser(path);
+    std::string why;
+    const std::optional<int> result = RunAsUnprivilegedUser(
+        [&] {
+            const bool opened = PlayerPrefs::Open(path);
+            PlayerPrefs::SetInt("Money", 1);
+            const bool saved = PlayerPrefs::Save();
+            return !opened && !saved && PlayerPrefs::writesBlocked() ? 0 : 1;
+        },
+        why);
+    if (!result) GTEST_SKIP() << why;
+    EXPECT_EQ(*result, 0);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadFile(path), "{\"Money\": 500}");
 }
 
 TEST_F(PlayerPrefsTest, TwoDamagedFilesInOneSecondAreBothKept) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,13 +16,17 @@
 #include "engine/app/player_prefs.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log_handler.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/encryptor_class.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/persistence/save_text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/unprivileged.h"
 
 using namespace engine;
 
@@ -48,7 +54,8 @@ protected:
         ASSERT_TRUE(Application::Initialize(options));
         PlayerPrefs::DeleteAll();
         GameSaveHelper::OnSaveFileLoaded.Clear();
-        errors_ = std::make_shared<LogCapture>(LogType::Error);
+        // Warnings too: values brought within range are one.
+        errors_ = std::make_shared<LogCapture>(LogType::Warning);
         Debug::SetLogHandler(errors_);
     }
 
@@ -192,6 +199,10 @@ TEST_F(SaveFileTest, DamagedFilesLeaveTheLiveRecordAloneAndAreKeptAside) {
         {"JSON but no record", EncryptorClass::Encrypt("[1,2,3]").value()},
         {"wrong field type", EncryptorClass::Encrypt(R"({"_CurrentLevel":"three"})").value()},
         {"empty", ""},
+        {"nested a hundred thousand deep",
+         EncryptorClass::Encrypt(R"({"_CurrentLevel":)" + std::string(100000, '[') +
+                                 std::string(100000, ']') + "}")
+             .value()},
         {"truncated", valid.substr(0, valid.size() / 2)},
         {"huge", std::string(6u << 20, 'A')},
     };
@@ -222,17 +233,349 @@ TEST_F(SaveFileTest, DamagedFilesLeaveTheLiveRecordAloneAndAreKeptAside) {
     }
 }
 
+std::vector<fs::path> KeptAsideIn(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("PlayerData.save.bad-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    return kept;
+}
+
+// What a run that could not read its save must look like: a first run's
+// record, announced, and no write over the file.
+void ExpectFirstRunWithSavingOff(GameSaveHelper& save, int loads) {
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(save._SavedData._CompleteLevels.size(), 100u);
+    EXPECT_EQ(save._SavedData._CurrentLevel, 1);
+    EXPECT_EQ(save._SavedData.newLevelUnlocked, -1);
+    EXPECT_TRUE(GameSaveHelper::savingOff());
+    EXPECT_FALSE(GameSaveHelper::savingOffNotice().empty());
+    EXPECT_FALSE(Application::unsavedDataReason().empty());
+    save._SavedData._LevelsCompleted = 4;
+    EXPECT_FALSE(save.SaveData());
+    save.DeleteData();
+}
+
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link to the zero device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + "-gone", p); }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        fs::remove_all(saveFile());
+        c.make(saveFile());
+        const auto typeBefore = fs::symlink_status(saveFile()).type();
+        errors_->Clear();
+        int loads = 0;
+        GameSaveHelper::OnSaveFileLoaded.Clear();
+        GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+
+        GameSaveHelper* save = CreateSaveComponent();
+
+        ExpectFirstRunWithSavingOff(*save, loads);
+        EXPECT_EQ(errors_->errors().size(), 1u) << "said once";
+        EXPECT_EQ(fs::symlink_status(saveFile()).type(), typeBefore);
+        EXPECT_TRUE(KeptAsideIn(folder_).empty());
+        // The next scene's save component does not say it again.
+        CreateSaveComponent();
+        EXPECT_EQ(errors_->errors().size(), 1u);
+    }
+}
+
+TEST_F(SaveFileTest, ASaveThePlayerMayNotReadIsNeverWrittenOver) {
+    GameSaveHelper* first = CreateSaveComponent();
+    first->_SavedData._LevelsCompleted = 12;
+    ASSERT_TRUE(first->SaveData());
+    const std::string progress = ReadSaveText();
+    MakeUnreadableForUnprivilegedUser(saveFile().string());
+    fs::permissions(folder_, fs::perms::all);
+    Runtime::Reset();
+    std::string why;
+    const std::optional<int> result = RunAsUnprivilegedUser(
+        [&] {
+            int loads = 0;
+            GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+            GameSaveHelper* save = CreateSaveComponent();
+            const bool firstRun = loads == 1 && save->_SavedData._CompleteLevels.size() == 100u &&
+                                  save->_SavedData._LevelsCompleted == 0;
+            const bool held = GameSaveHelper::savingOff() && !save->SaveData();
+            const bool said = errors_->Contains("Permission denied");
+            return firstRun && held && said ? 0 : 1;
+        },
+        why);
+    if (!result) GTEST_SKIP() << why;
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(ReadSaveText(), progress);
+    EXPECT_TRUE(KeptAsideIn(folder_).empty());
+}
+
+TEST_F(SaveFileTest, ADamagedSaveAtStartUpIsKeptAsideOnceAndTheRunStartsLikeAFirstRun) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"not Base64", "this is not a save file!"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        for (const fs::path& kept : KeptAsideIn(folder_)) fs::remove(kept);
+        WriteSaveText(content);
+        // The same damaged file at five starts in a row.
+        for (int start = 0; start < 5; ++start) {
+            Runtime::Reset();
+            int loads = 0;
+            GameSaveHelper::OnSaveFileLoaded.Clear();
+            GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+            GameSaveHelper* save = CreateSaveComponent();
+            EXPECT_EQ(loads, 1);
+            EXPECT_EQ(save->_SavedData._CompleteLevels.size(), 100u);
+            EXPECT_FALSE(GameSaveHelper::savingOff());
+        }
+        const std::vector<fs::path> kept = KeptAsideIn(folder_);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(AtomicFile::Read(kept.front()).value_or("<missing>"), content);
+        EXPECT_EQ(ReadSaveText(), content) << "nothing saved yet, so the file is as it was";
+    }
+}
+
+TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtWithinRangeWithOneLogLine) {
+    struct Case {
+        const char* name;
+        std::string json;
+        std::function<void(const SavedData&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"negative current level", R"({"_CurrentLevel":-5})",
+         [](const SavedData& r) { EXPECT_EQ(r._CurrentLevel, 1); }},
+        {"negative frontier and counters",
+         R"({"_CurrentLevel":1,"_LevelsCompleted":-3,"_LevelPassedSinceLastPopup":-1,)"
+         R"("_SelectedPrefab":-2,"newLevelUnlocked":-9})",
+         [](const SavedData& r) {
+             EXPECT_EQ(r._LevelsCompleted, 0);
+             EXPECT_EQ(r._LevelPassedSinceLastPopup, 0);
+             EXPECT_EQ(r._SelectedPrefab, 0);
+             EXPECT_EQ(r.newLevelUnlocked, -1);
+         }},
+        {"stars and unlock states",
+         R"({"_CurrentLevel":1,"_CompleteLevels":[{"_StarsAcquired":-5,"_UnlockState":99},)"
+         R"({"_StarsAcquired":7,"_UnlockState":-1},{"_StarsAcquired":3,"_UnlockState":2}]})",
+         [](const SavedData& r) {
+             ASSERT_EQ(r._CompleteLevels.size(), 3u);
+             EXPECT_EQ(r._CompleteLevels[0]._StarsAcquired, 0);
+             EXPECT_EQ(r._CompleteLevels[0]._UnlockState, SavedData::LevelState::Unlocked);
+             EXPECT_EQ(r._CompleteLevels[1]._StarsAcquired, 3);
+             EXPECT_EQ(r._CompleteLevels[1]._UnlockState, SavedData::LevelState::Unlocked);
+             EXPECT_EQ(r._CompleteLevels[2]._UnlockState, SavedData::LevelState::Completed);
+         }},
+        {"level lists",
+         R"({"_CurrentLevel":1,"_BonusLevelCompleted":[0,4,-3,8],)"
+         R"("_SpecialLevelsUnlocked":[-1]})",
+         [](const SavedData& r) {
+             EXPECT_EQ(r._BonusLevelCompleted, (std::vector<int>{4, 8}));
+             EXPECT_TRUE(r._SpecialLevelsUnlocked.empty());
+         }},
+        {"identifiers beyond ASCII",
+         R"({"_CurrentLevel":1,"_CompleteLevels":[{"_ContentID":"caf\u00e9"}]})",
+         [](const SavedData& r) { EXPECT_EQ(r._CompleteLevels.at(0)._ContentID, "caf?"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        WriteEncryptedJson(c.json);
+        errors_->Clear();
+        GameSaveHelper* save = CreateSaveComponent();
+        c.check(save->_SavedData);
+        EXPECT_EQ(errors_->Count(LogType::Warning), 1);
+        EXPECT_TRUE(errors_->errors().empty());
+        EXPECT_TRUE(KeptAsideIn(folder_).empty());
+    }
+}
+
+TEST_F(SaveFileTest, LargestValuesStayWithoutOverflowAndNeedNoCorrection) {
+    Runtime::Reset();
+    WriteEncryptedJson(R"({"_CurrentLevel":2147483647,"_LevelsCompleted":2147483647,)"
+                       R"("_LevelPassedSinceLastPopup":2147483647})");
+    errors_->Clear();
+    GameSaveHelper* save = CreateSaveComponent();
+    EXPECT_EQ(save->_SavedData._CurrentLevel, 2147483647);
+    EXPECT_EQ(errors_->Count(LogType::Warning), 0);
+    struct Step {
+        int value;
+        int next;
+    };
+    for (const Step& step :
+         {Step{0, 1}, Step{-1, 0}, Step{2147483646, 2147483647}, Step{2147483647, 2147483647}}) {
+        SCOPED_TRACE(step.value);
+        EXPECT_EQ(SavedData::Incremented(step.value), step.next);
+    }
+}
+
+// A record holding as much as a record read from a file may.
+SavedData RecordAtTheLimits() {
+    SavedData record;
+    const std::string id(SavedData::kLongestContentId, 'i');
+    record._CompleteLevels.assign(SavedData::kLevelEntries, SavedData::LevelDetails{});
+    for (SavedData::LevelDetails& level : record._CompleteLevels) {
+        level._ContentID = id;
+        level._StarsAcquired = 3;
+        level._UnlockState = SavedData::LevelState::Completed;
+    }
+    for (std::size_t i = 0; i < SavedData::kMostListedLevels; ++i) {
+        record._BonusLevelCompleted.push_back(2147483647);
+        record._SpecialLevelsUnlocked.push_back(2147483647);
+    }
+    record._FillItemsUnlocked.assign(SavedData::kMostItems, SavedData::FillItem(id, false));
+    record._ColorItemsUnlocked.assign(SavedData::kMostItems, SavedData::ColorItem(id, false));
+    record._CurrentLevel = record._LevelsCompleted = 2147483647;
+    return record;
+}
+
+TEST_F(SaveFileTest, WhateverIsReadCanBeWrittenAndReadBack) {
+    GameSaveHelper* save = CreateSaveComponent();
+    const SavedData limits = RecordAtTheLimits();
+    SavedData beyond = limits;
+    beyond._BonusLevelCompleted.resize(SavedData::kMostListedLevels + 5, 9);
+    beyond._FillItemsUnlocked.resize(SavedData::kMostItems + 5);
+    beyond._ColorItemsUnlocked.front()._ContentID += "longer";
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const std::vector<Case> cases = {
+        {"at the limits", JsonUtility::ToJson(limits)},
+        // A million level entries, most of them as the shortest text that
+        // holds one.
+        {"beyond them",
+         [&] {
+             std::string json = JsonUtility::ToJson(beyond);
+             std::string more;
+             for (int i = SavedData::kLevelEntries; i < 1000000; ++i) more += ",{}";
+             json.insert(json.find(']', json.find("\"_CompleteLevels\":[")), more);
+             return json;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteEncryptedJson(c.json);
+        ASSERT_LE(fs::file_size(saveFile()), SaveText::kLargestFile);
+        ASSERT_TRUE(save->RetrieveData());
+        EXPECT_EQ(save->_SavedData, limits);
+        ASSERT_TRUE(save->SaveData());
+        EXPECT_LE(fs::file_size(saveFile()), SaveText::kLargestFile);
+        save->_SavedData = SavedData{};
+        ASSERT_TRUE(save->RetrieveData());
+        EXPECT_EQ(save->_SavedData, limits);
+    }
+}
+
+TEST_F(SaveFileTest, ARecordTooLargeToReadBackIsNotWritten) {
+    GameSaveHelper* save = CreateSaveComponent();
+    const std::string before = ReadSaveText();
+    save->_SavedData._CompleteLevels.resize(40000);
+    errors_->Clear();
+    EXPECT_FALSE(save->SaveData());
+    EXPECT_EQ(ReadSaveText(), before);
+    ASSERT_EQ(errors_->errors().size(), 1u);
+    EXPECT_NE(errors_->errors()[0].find("more than a save file may hold"), std::string::npos);
+    EXPECT_FALSE(Application::unsavedDataReason().empty());
+}
+
+TEST_F(SaveFileTest, MissingOrDamagedCipherSettingsAreAnInstallErrorThatLeavesTheSaveAlone) {
+    GameSaveHelper* first = CreateSaveComponent();
+    first->_SavedData._LevelsCompleted = 6;
+    ASSERT_TRUE(first->SaveData());
+    const std::string progress = ReadSaveText();
+    struct Case {
+        const char* name;
+        std::optional<std::string> settings;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt, "are missing"},
+        {"not JSON", "{key: 1}", "are damaged"},
+        {"nested too deep", std::string(100000, '[') + std::string(100000, ']'), "are damaged"},
+        {"short key", R"({"key":"short","iv":"pPwWqdLyv5ojbG6D"})", "32-character key"},
+        {"vector beyond ASCII",
+         R"({"key":"ESBoO2m4S5hb3TjR5nSGD5TR7U92ePTC","iv":"pPwWqdLyv5ojbGé"})",
+         "32-character key"},
+    };
+    const fs::path assets = folder_ / "assets";
+    ApplicationOptions options;
+    options.dataDir = folder_.string();
+    options.assetsDir = assets.string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(assets);
+        fs::create_directories(assets / "resources");
+        if (c.settings) {
+            std::ofstream(assets / "resources" / "SaveCipher.json") << *c.settings;
+        }
+        Runtime::Reset();
+        ASSERT_TRUE(Application::Initialize(options));
+        EncryptorClass::_Key.clear();
+        EncryptorClass::_IV.clear();
+        errors_->Clear();
+
+        // What the program checks before it touches the data folder.
+        EXPECT_FALSE(EncryptorClass::LoadSettings());
+        ASSERT_EQ(errors_->errors().size(), 1u);
+        EXPECT_NE(errors_->errors()[0].find(c.says), std::string::npos) << errors_->errors()[0];
+        EXPECT_NE(errors_->errors()[0].find("install"), std::string::npos);
+
+        // And what the game does if it gets that far all the same.
+        int loads = 0;
+        GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+        GameSaveHelper* save = CreateSaveComponent();
+        ExpectFirstRunWithSavingOff(*save, loads);
+        EXPECT_NE(GameSaveHelper::savingOffNotice().find("install"), std::string::npos);
+        EXPECT_EQ(ReadSaveText(), progress);
+        EXPECT_TRUE(KeptAsideIn(folder_).empty());
+    }
+    EncryptorClass::_Key.clear();
+    EncryptorClass::_IV.clear();
+}
+
+TEST_F(SaveFileTest, ASaveMadeWithOtherValidSettingsIsKeptAsideAndThenReplaced) {
+    GameSaveHelper* first = CreateSaveComponent();
+    first->_SavedData._LevelsCompleted = 6;
+    ASSERT_TRUE(first->SaveData());
+    const std::string progress = ReadSaveText();
+    const std::string key = EncryptorClass::_Key;
+    EncryptorClass::_Key = "another key of thirty-two chars!";
+    Runtime::Reset();
+    int loads = 0;
+    GameSaveHelper::OnSaveFileLoaded.Add([&] { ++loads; });
+    GameSaveHelper* save = CreateSaveComponent();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(save->_SavedData._LevelsCompleted, 0);
+    EXPECT_FALSE(GameSaveHelper::savingOff());
+    ASSERT_EQ(KeptAsideIn(folder_).size(), 1u);
+    EXPECT_EQ(AtomicFile::Read(KeptAsideIn(folder_).front()).value_or(""), progress);
+    EXPECT_TRUE(save->SaveData());
+    EXPECT_NE(ReadSaveText(), progress);
+    EncryptorClass::_Key = key;
+}
+
 TEST_F(SaveFileTest, InterruptedSaveLeavesThePreviousFileIntact) {
     GameSaveHelper* save = CreateSaveComponent();
     const std::string before = ReadSaveText();
-    // A directory where the temporary file should go makes the write fail
-    // before anything is renamed.
-    fs::create_directories(AtomicFile::TemporaryPathFor(saveFile()));
     save->_SavedData._LevelsCompleted = 9;
-
-    EXPECT_FALSE(save->SaveData());
+    {
+        // A full disk makes the write fail before anything is renamed.
+        ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(save->SaveData());
+    }
     EXPECT_EQ(ReadSaveText(), before);
     EXPECT_EQ(errors_->errors().size(), 1u);
+    EXPECT_NE(Application::unsavedDataReason().find("PlayerData.save"), std::string::npos);
 }
 
 TEST_F(SaveFileTest, MaintenanceSwitchesSaveAndDeleteOnTheNextFrame) {
@@ -297,9 +640,34 @@ TEST(SaveCipher, Base64IsStrict) {
     EXPECT_EQ(EncryptorClass::ToBase64("Ma"), "TWE=");
 }
 
-TEST(SaveCipher, NonAsciiTextIsStoredAsQuestionMarks) {
-    const std::string encrypted = EncryptorClass::Encrypt("caf\xc3\xa9").value();
-    EXPECT_EQ(EncryptorClass::Decrypt(encrypted).value(), "caf??");
+TEST(SaveCipher, EachNonAsciiCharacterIsStoredAsOneQuestionMark) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"two bytes", "caf\xc3\xa9", "caf?"},
+        {"three bytes", "\xe2\x82\xac 5", "? 5"},
+        {"four bytes",
+         "a\xf0\x9f\x98\x80"
+         "b",
+         "a?b"},
+        {"stray continuation bytes",
+         "a\x80\x80"
+         "b",
+         "a??b"},
+        {"lead byte cut short", "a\xe2\x82", "a??"},
+        {"lead byte before ASCII", "\xc3(", "?("},
+        {"bytes that start nothing", "\xff\xc0\xf5", "???"},
+        {"ASCII only", "plain {\"x\":1}", "plain {\"x\":1}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncryptorClass::ToAscii(c.text), c.stored);
+        EXPECT_EQ(EncryptorClass::Decrypt(EncryptorClass::Encrypt(c.text).value()).value(),
+                  c.stored);
+    }
 }
 
 }  // namespace

@@ -1,49 +1,49 @@
-#include "engine/render/gl_renderer.h"
+#include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <span>
 
 #include "engine/core/debug.h"
-#include "engine/render/gl_shader_sources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 
 namespace engine {
 
 namespace {
 
 // Meshes and textures not drawn for this many frames give their GPU memory
-// back.
+// back; the check runs once a second at 60 frames a second.
 constexpr std::uint64_t kEvictAfterFrames = 600;
+constexpr std::uint64_t kEvictCheckEveryFrames = 60;
 
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    std::uint8_t color[4];
-    float uv[2];
-};
+// The texture unit every program samples from.
+constexpr GLint kTextureUnit = 0;
 
-struct MeshInstanceData {
-    float model[16];
-    float color[4];
-    float params[4];
-};
+// A sprite whose pixels-per-unit is unusable is sized as a new sprite is.
+constexpr float kFallbackPixelsPerUnit = 100.0f;
 
-struct SphereInstanceData {
-    float sphere[4];
-    float color[4];
-    float params[4];
-};
+// Camera-facing quads are strips of the four corners of the unit quad.
+constexpr GLsizei kQuadCorners = 4;
+constexpr int kTrianglesPerQuad = 2;
+// A sprite is drawn as two separate triangles.
+constexpr std::size_t kSpriteVertices = 6;
+constexpr int kVerticesPerTriangle = 3;
 
-struct BillboardData {
-    float centerSize[4];
-    float color[4];
-};
+// Attribute locations (gl_shader_sources.cpp). Quads read their corner at 0
+// and their instance from 1 on; meshes read four vertex attributes, then
+// their instance.
+constexpr GLuint kCornerLocation = 0;
+constexpr GLuint kQuadInstanceLocation = 1;
+constexpr GLuint kMeshInstanceLocation = 4;
 
-struct TexturedVertex {
-    float position[3];
-    float uv[2];
-    Color32 color;
-};
+// How many vec4 attributes a per-instance record makes.
+template <class Instance>
+constexpr int Vec4sIn() {
+    static_assert(sizeof(Instance) % (4 * sizeof(float)) == 0, "records are whole vec4s");
+    return static_cast<int>(sizeof(Instance) / (4 * sizeof(float)));
+}
 
 std::uint64_t KeyOf(const Object& object) {
     return (static_cast<std::uint64_t>(object.handle().slot) << 32) | object.handle().generation;
@@ -71,37 +71,47 @@ void VertexAttributes(GLuint firstLocation, int count, GLsizei stride, std::size
     }
 }
 
-void InstanceAttributes(GLuint firstLocation, int count, GLsizei stride, std::size_t offset) {
-    VertexAttributes(firstLocation, count, stride, offset, 1);
+// The whole record, from the bound buffer's given byte on.
+template <class Instance>
+void InstanceAttributes(GLuint firstLocation, std::size_t offset = 0) {
+    VertexAttributes(firstLocation, Vec4sIn<Instance>(), sizeof(Instance), offset, 1);
 }
 
-// The unit quad corners (-1..1) as a strip, at location 0.
+// The unit quad corners (-1..1) as a strip.
 void CornerAttribute(GLuint corners) {
     glBindBuffer(GL_ARRAY_BUFFER, corners);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glEnableVertexAttribArray(kCornerLocation);
+    glVertexAttribPointer(kCornerLocation, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
 }
 
-void SetMatrix(const GLShader& shader, const char* name, const Matrix4x4& matrix) {
-    glUniformMatrix4fv(shader.Uniform(name), 1, GL_FALSE, matrix.m);
+void SetMatrix(const GLShader& shader, GLUniform uniform, const Matrix4x4& matrix) {
+    glUniformMatrix4fv(shader.Uniform(uniform), 1, GL_FALSE, matrix.m);
 }
 
-void SetVector(const GLShader& shader, const char* name, Vector3 v) {
-    glUniform3f(shader.Uniform(name), v.x, v.y, v.z);
+void SetVector(const GLShader& shader, GLUniform uniform, Vector3 v) {
+    glUniform3f(shader.Uniform(uniform), v.x, v.y, v.z);
 }
 
-void SetColor(const GLShader& shader, const char* name, const Color& c) {
-    glUniform3f(shader.Uniform(name), c.r, c.g, c.b);
+void SetColor(const GLShader& shader, GLUniform uniform, const Color& c) {
+    glUniform3f(shader.Uniform(uniform), c.r, c.g, c.b);
 }
 
-TexturedVertex MakeVertex(Vector3 position, Vector2 uv, Color32 color) {
+// Binds a stream buffer and gives it this frame's records.
+template <class Record>
+void StreamInto(GLuint buffer, std::span<const Record> records) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(records.size_bytes()), records.data(),
+                 GL_STREAM_DRAW);
+}
+
+GLTexturedVertex MakeVertex(Vector3 position, Vector2 uv, Color32 color) {
     return {{position.x, position.y, position.z}, {uv.x, uv.y}, color};
 }
 
 // Two triangles of a sprite in world space.
-void SpriteQuad(const RenderList::SpriteDraw& draw, std::vector<TexturedVertex>& out) {
+void SpriteQuad(const RenderList::SpriteDraw& draw, std::vector<GLTexturedVertex>& out) {
     const Sprite& sprite = *draw.sprite;
-    const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
+    const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : kFallbackPixelsPerUnit;
     const float halfWidth = sprite.rect.z / ppu * 0.5f;
     const float halfHeight = sprite.rect.w / ppu * 0.5f;
     const float texWidth = static_cast<float>(sprite.texture->width());
@@ -114,11 +124,12 @@ void SpriteQuad(const RenderList::SpriteDraw& draw, std::vector<TexturedVertex>&
     auto corner = [&](float x, float y, float u, float v) {
         return MakeVertex(draw.model.MultiplyPoint3x4({x, y, 0.0f}), {u, v}, color);
     };
-    const TexturedVertex a = corner(-halfWidth, -halfHeight, u0, v0);
-    const TexturedVertex b = corner(-halfWidth, halfHeight, u0, v1);
-    const TexturedVertex c = corner(halfWidth, halfHeight, u1, v1);
-    const TexturedVertex d = corner(halfWidth, -halfHeight, u1, v0);
-    out.insert(out.end(), {a, b, c, a, c, d});
+    const GLTexturedVertex a = corner(-halfWidth, -halfHeight, u0, v0);
+    const GLTexturedVertex b = corner(-halfWidth, halfHeight, u0, v1);
+    const GLTexturedVertex c = corner(halfWidth, halfHeight, u1, v1);
+    const GLTexturedVertex d = corner(halfWidth, -halfHeight, u1, v0);
+    const GLTexturedVertex triangles[kSpriteVertices] = {a, b, c, a, c, d};
+    out.insert(out.end(), std::begin(triangles), std::end(triangles));
 }
 
 }  // namespace
@@ -163,33 +174,35 @@ bool GLRenderer::Initialize() {
     glGenVertexArrays(1, &spherePointVao_);
     glBindVertexArray(spherePointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
-    VertexAttributes(1, 3, sizeof(SphereInstanceData), 0, 0);
+    // As points, each ball is one vertex.
+    VertexAttributes(kQuadInstanceLocation, Vec4sIn<GLSphereInstance>(), sizeof(GLSphereInstance),
+                     0, 0);
     glGenVertexArrays(1, &sphereQuadVao_);
     glBindVertexArray(sphereQuadVao_);
     CornerAttribute(quadCorners_);
     glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
-    InstanceAttributes(1, 3, sizeof(SphereInstanceData), 0);
+    InstanceAttributes<GLSphereInstance>(kQuadInstanceLocation);
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     CornerAttribute(quadCorners_);
     glGenBuffers(1, &particleInstances_);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-    InstanceAttributes(1, 2, sizeof(BillboardData), 0);
+    InstanceAttributes<GLBillboard>(kQuadInstanceLocation);
 
     glGenVertexArrays(1, &texturedVao_);
     glBindVertexArray(texturedVao_);
     glGenBuffers(1, &texturedVertices_);
     glBindBuffer(GL_ARRAY_BUFFER, texturedVertices_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                          Offset(offsetof(TexturedVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GLTexturedVertex),
+                          Offset(offsetof(GLTexturedVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex),
-                          Offset(offsetof(TexturedVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GLTexturedVertex),
+                          Offset(offsetof(GLTexturedVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TexturedVertex),
-                          Offset(offsetof(TexturedVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GLTexturedVertex),
+                          Offset(offsetof(GLTexturedVertex, color)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -245,7 +258,7 @@ RenderStats GLRenderer::Draw(const RenderList& list) {
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + kTextureUnit);
     if (list.views.empty()) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, list.screenWidth, list.screenHeight);
@@ -282,16 +295,16 @@ void GLRenderer::BeginView(const RenderList::View& view) {
 
 void GLRenderer::SetLighting(const GLShader& shader, const RenderList::View& view,
                              const RenderList::Lighting& lighting) {
-    SetMatrix(shader, "u_view", view.view);
-    SetMatrix(shader, "u_projection", view.projection);
-    glUniform1i(shader.Uniform("u_orthographic"), view.orthographic ? 1 : 0);
-    SetVector(shader, "u_lightDirection",
+    SetMatrix(shader, GLUniform::View, view.view);
+    SetMatrix(shader, GLUniform::Projection, view.projection);
+    glUniform1i(shader.Uniform(GLUniform::Orthographic), view.orthographic ? 1 : 0);
+    SetVector(shader, GLUniform::LightDirection,
               view.view.MultiplyVector(lighting.direction).normalized());
-    SetColor(shader, "u_lightColor", lighting.hasLight ? lighting.color : Color::black());
-    glUniform1f(shader.Uniform("u_softness"), lighting.softness);
-    SetColor(shader, "u_ambientSky", lighting.ambientSky);
-    SetColor(shader, "u_ambientGround", lighting.ambientGround);
-    SetVector(shader, "u_up", view.view.MultiplyVector(Vector3::up()).normalized());
+    SetColor(shader, GLUniform::LightColor, lighting.hasLight ? lighting.color : Color::black());
+    glUniform1f(shader.Uniform(GLUniform::Softness), lighting.softness);
+    SetColor(shader, GLUniform::AmbientSky, lighting.ambientSky);
+    SetColor(shader, GLUniform::AmbientGround, lighting.ambientGround);
+    SetVector(shader, GLUniform::Up, view.view.MultiplyVector(Vector3::up()).normalized());
 }
 
 void GLRenderer::DrawOpaque(const RenderList::View& view, const RenderList::Lighting& lighting) {
@@ -302,11 +315,11 @@ void GLRenderer::DrawOpaque(const RenderList::View& view, const RenderList::Ligh
     glEnable(GL_CULL_FACE);
     meshShader_.Use();
     SetLighting(meshShader_, view, lighting);
-    glUniform1i(meshShader_.Uniform("u_texture"), 0);
+    glUniform1i(meshShader_.Uniform(GLUniform::Texture), kTextureUnit);
     for (const RenderList::MeshBatch& batch : view.opaque) {
         const GpuMesh* mesh = MeshFor(*batch.mesh);
         if (!mesh) continue;
-        glUniform1i(meshShader_.Uniform("u_lit"), batch.shader == ShaderKind::Unlit ? 0 : 1);
+        glUniform1i(meshShader_.Uniform(GLUniform::Lit), batch.shader == ShaderKind::Unlit ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         DrawMeshInstances(*mesh, batch.instances);
     }
@@ -321,50 +334,47 @@ void GLRenderer::DrawTransparent(const RenderList::View& view,
     glEnable(GL_CULL_FACE);
     meshShader_.Use();
     SetLighting(meshShader_, view, lighting);
-    glUniform1i(meshShader_.Uniform("u_texture"), 0);
-    std::vector<RenderList::MeshInstance> one(1);
+    glUniform1i(meshShader_.Uniform(GLUniform::Texture), kTextureUnit);
     for (const RenderList::TransparentDraw& draw : view.transparent) {
         const GpuMesh* mesh = MeshFor(*draw.mesh);
         if (!mesh) continue;
-        glUniform1i(meshShader_.Uniform("u_lit"),
+        glUniform1i(meshShader_.Uniform(GLUniform::Lit),
                     draw.material->shader == ShaderKind::Unlit ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, TextureFor(draw.material->mainTexture.get()));
-        one[0] = {draw.model, draw.material->color, draw.material->smoothness};
-        DrawMeshInstances(*mesh, one);
+        const RenderList::MeshInstance one{draw.model, draw.material->color,
+                                           draw.material->smoothness};
+        DrawMeshInstances(*mesh, {&one, 1});
     }
     glDepthMask(GL_TRUE);
 }
 
 void GLRenderer::DrawMeshInstances(const GpuMesh& mesh,
-                                   const std::vector<RenderList::MeshInstance>& items) {
-    std::vector<MeshInstanceData> data(items.size());
+                                   std::span<const RenderList::MeshInstance> items) {
+    std::vector<GLMeshInstance>& data = meshInstanceScratch_;
+    data.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::copy(std::begin(items[i].model.m), std::end(items[i].model.m), data[i].model);
         CopyColor(items[i].color, data[i].color);
         data[i].params[0] = items[i].smoothness;
     }
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(MeshInstanceData)),
-                 data.data(), GL_STREAM_DRAW);
+    StreamInto<GLMeshInstance>(meshInstances_, data);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, Offset(0),
                             static_cast<GLsizei>(items.size()));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(items.size());
-    stats_.triangles += mesh.indexCount / 3 * static_cast<int>(items.size());
+    stats_.triangles += mesh.indexCount / kVerticesPerTriangle * static_cast<int>(items.size());
 }
 
 // Camera-facing quads, one per instance, in one draw call.
 template <class Instance>
 void GLRenderer::DrawInstancedQuads(GLuint vao, GLuint buffer, const std::vector<Instance>& data) {
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Instance)),
-                 data.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size()));
+    StreamInto<Instance>(buffer, data);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, kQuadCorners, static_cast<GLsizei>(data.size()));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(data.size());
-    stats_.triangles += 2 * static_cast<int>(data.size());
+    stats_.triangles += kTrianglesPerQuad * static_cast<int>(data.size());
 }
 
 void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lighting& lighting) {
@@ -372,7 +382,8 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
     // Points first, then the few balls that need quads, in one buffer.
     const float width = static_cast<float>(view.viewportWidth);
     const float height = static_cast<float>(view.viewportHeight);
-    std::vector<SphereInstanceData> data(view.spheres.size());
+    std::vector<GLSphereInstance>& data = sphereScratch_;
+    data.resize(view.spheres.size());
     std::size_t points = 0, quads = data.size();
     for (const RenderList::Sphere& sphere : view.spheres) {
         const SphereOutline& outline = sphere.outline;
@@ -380,7 +391,7 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
                           std::fmax(outline.maxX - outline.minX, outline.maxY - outline.minY) +
                                   2.0f * RenderList::kSmoothEdgePixels <=
                               maxPointSize_;
-        SphereInstanceData& out = fits ? data[points++] : data[--quads];
+        GLSphereInstance& out = fits ? data[points++] : data[--quads];
         out.sphere[0] = sphere.centerRadius.x;
         out.sphere[1] = sphere.centerRadius.y;
         out.sphere[2] = sphere.centerRadius.z;
@@ -393,9 +404,7 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-    glBindBuffer(GL_ARRAY_BUFFER, sphereInstances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(SphereInstanceData)),
-                 data.data(), GL_STREAM_DRAW);
+    StreamInto<GLSphereInstance>(sphereInstances_, data);
     if (points > 0 && UseSphereShader(view, lighting, true)) {
         glEnable(GL_PROGRAM_POINT_SIZE);
         glBindVertexArray(spherePointVao_);
@@ -406,10 +415,12 @@ void GLRenderer::DrawSpheres(const RenderList::View& view, const RenderList::Lig
     if (quads < data.size() && UseSphereShader(view, lighting, false)) {
         // The quads' instances start where the points end.
         glBindVertexArray(sphereQuadVao_);
-        InstanceAttributes(1, 3, sizeof(SphereInstanceData), quads * sizeof(SphereInstanceData));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(data.size() - quads));
+        InstanceAttributes<GLSphereInstance>(kQuadInstanceLocation,
+                                             quads * sizeof(GLSphereInstance));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, kQuadCorners,
+                              static_cast<GLsizei>(data.size() - quads));
         ++stats_.drawCalls;
-        stats_.triangles += 2 * static_cast<int>(data.size() - quads);
+        stats_.triangles += kTrianglesPerQuad * static_cast<int>(data.size() - quads);
     }
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     stats_.instances += static_cast<int>(data.size());
@@ -426,28 +437,29 @@ bool GLRenderer::UseSphereShader(const RenderList::View& view, const RenderList:
     const Matrix4x4& p = view.projection;
     const Vector4 row0 = p.GetRow(0), row1 = p.GetRow(1), depthRow = p.GetRow(2),
                   wRow = p.GetRow(3);
-    glUniform4f(shader->Uniform("u_depthRows"), depthRow.z, depthRow.w, wRow.z, wRow.w);
+    glUniform4f(shader->Uniform(GLUniform::DepthRows), depthRow.z, depthRow.w, wRow.z, wRow.w);
     const float width = static_cast<float>(view.viewportWidth);
     const float height = static_cast<float>(view.viewportHeight);
-    glUniform2f(shader->Uniform("u_viewportSize"), width, height);
-    glUniform1f(shader->Uniform("u_edgeMargin"),
+    glUniform2f(shader->Uniform(GLUniform::ViewportSize), width, height);
+    glUniform1f(shader->Uniform(GLUniform::EdgeMargin),
                 multisampled_ ? RenderList::kSmoothEdgePixels : 0.0f);
     // From window pixels back to normalised device coordinates, then to the
     // eye ray's slopes (perspective) or its start on the near plane
     // (orthographic).
-    glUniform4f(shader->Uniform("u_viewportToNdc"), 2.0f / width, 2.0f / height,
+    glUniform4f(shader->Uniform(GLUniform::ViewportToNdc), 2.0f / width, 2.0f / height,
                 -1.0f - 2.0f * static_cast<float>(view.viewportX) / width,
                 -1.0f - 2.0f * static_cast<float>(view.viewportY) / height);
     const float shiftX = view.orthographic ? -row0.w : row0.z;
     const float shiftY = view.orthographic ? -row1.w : row1.z;
-    glUniform4f(shader->Uniform("u_ndcToRay"), 1.0f / row0.x, 1.0f / row1.y, shiftX / row0.x,
+    glUniform4f(shader->Uniform(GLUniform::NdcToRay), 1.0f / row0.x, 1.0f / row1.y, shiftX / row0.x,
                 shiftY / row1.y);
     return true;
 }
 
 void GLRenderer::DrawParticles(const RenderList::View& view) {
     if (view.particles.empty()) return;
-    std::vector<BillboardData> data(view.particles.size());
+    std::vector<GLBillboard>& data = billboardScratch_;
+    data.resize(view.particles.size());
     for (std::size_t i = 0; i < view.particles.size(); ++i) {
         const RenderList::Billboard& particle = view.particles[i];
         data[i].centerSize[0] = particle.centerSize.x;
@@ -461,8 +473,8 @@ void GLRenderer::DrawParticles(const RenderList::View& view) {
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     particleShader_.Use();
-    SetMatrix(particleShader_, "u_view", view.view);
-    SetMatrix(particleShader_, "u_projection", view.projection);
+    SetMatrix(particleShader_, GLUniform::View, view.view);
+    SetMatrix(particleShader_, GLUniform::Projection, view.projection);
     DrawInstancedQuads(particleVao_, particleInstances_, data);
     glDepthMask(GL_TRUE);
     stats_.particles += static_cast<int>(data.size());
@@ -475,18 +487,13 @@ void GLRenderer::DrawSprites(const RenderList::View& view) {
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     texturedShader_.Use();
-    SetMatrix(texturedShader_, "u_transform", view.projection * view.view);
-    glUniform1i(texturedShader_.Uniform("u_texture"), 0);
-    std::vector<TexturedVertex> vertices;
+    SetMatrix(texturedShader_, GLUniform::Transform, view.projection * view.view);
+    glUniform1i(texturedShader_.Uniform(GLUniform::Texture), kTextureUnit);
+    glBindVertexArray(texturedVao_);
     for (const RenderList::SpriteDraw& sprite : view.sprites) {
-        vertices.clear();
-        SpriteQuad(sprite, vertices);
-        glBindVertexArray(texturedVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, texturedVertices_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(vertices.size() * sizeof(TexturedVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        DrawTextured(sprite.sprite->texture.get(), static_cast<GLsizei>(vertices.size()));
+        texturedScratch_.clear();
+        SpriteQuad(sprite, texturedScratch_);
+        DrawTexturedVertices(sprite.sprite->texture.get());
     }
     glDepthMask(GL_TRUE);
 }
@@ -498,39 +505,38 @@ void GLRenderer::DrawOverlay(const RenderList& list) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     texturedShader_.Use();
-    SetMatrix(texturedShader_, "u_transform",
+    SetMatrix(texturedShader_, GLUniform::Transform,
               Matrix4x4::Ortho(0.0f, static_cast<float>(list.screenWidth), 0.0f,
                                static_cast<float>(list.screenHeight), -1.0f, 1.0f));
-    glUniform1i(texturedShader_.Uniform("u_texture"), 0);
+    glUniform1i(texturedShader_.Uniform(GLUniform::Texture), kTextureUnit);
     glBindVertexArray(texturedVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, texturedVertices_);
-    std::vector<TexturedVertex> vertices;
     for (const UIDrawBatch& batch : list.overlay.batches) {
         if (batch.vertices.empty()) continue;
-        vertices.clear();
+        texturedScratch_.clear();
         for (const UIVertex& v : batch.vertices) {
-            vertices.push_back(MakeVertex({v.position.x, v.position.y, 0.0f}, v.uv, v.color));
+            texturedScratch_.push_back(
+                MakeVertex({v.position.x, v.position.y, 0.0f}, v.uv, v.color));
         }
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(vertices.size() * sizeof(TexturedVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
         const bool clipped = batch.clipWidth > 0 && batch.clipHeight > 0;
         if (clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
         }
-        DrawTextured(batch.texture, static_cast<GLsizei>(vertices.size()));
+        DrawTexturedVertices(batch.texture);
         if (clipped) glDisable(GL_SCISSOR_TEST);
         ++stats_.uiBatches;
     }
     glEnable(GL_DEPTH_TEST);
 }
 
-void GLRenderer::DrawTextured(const Texture2D* texture, GLsizei vertexCount) {
+// The textured scratch vertices, as triangles, with the textured program in use.
+void GLRenderer::DrawTexturedVertices(const Texture2D* texture) {
+    StreamInto<GLTexturedVertex>(texturedVertices_, texturedScratch_);
     glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    const auto vertexCount = static_cast<GLsizei>(texturedScratch_.size());
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     ++stats_.drawCalls;
-    stats_.triangles += vertexCount / 3;
+    stats_.triangles += vertexCount / kVerticesPerTriangle;
 }
 
 const GLRenderer::GpuMesh* GLRenderer::MeshFor(const Mesh& mesh) {
@@ -556,22 +562,22 @@ void GLRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GLMeshVertex),
+                              Offset(offsetof(GLMeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GLMeshVertex),
+                              Offset(offsetof(GLMeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GLMeshVertex),
+                              Offset(offsetof(GLMeshVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              Offset(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GLMeshVertex),
+                              Offset(offsetof(GLMeshVertex, uv)));
         glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
-        InstanceAttributes(4, 6, sizeof(MeshInstanceData), 0);
+        InstanceAttributes<GLMeshInstance>(kMeshInstanceLocation);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     }
-    std::vector<MeshVertex> vertices(mesh.vertices.size());
+    std::vector<GLMeshVertex> vertices(mesh.vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vector3 p = mesh.vertices[i];
         const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
@@ -583,7 +589,7 @@ void GLRenderer::Upload(GpuMesh& gpu, const Mesh& mesh) {
     std::vector<GLuint> indices(mesh.triangles.begin(), mesh.triangles.end());
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLMeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
@@ -615,7 +621,7 @@ GLuint GLRenderer::TextureFor(const Texture2D* texture) {
 }
 
 void GLRenderer::Evict() {
-    if (frame_ % 60 != 0) return;
+    if (frame_ % kEvictCheckEveryFrames != 0) return;
     std::erase_if(meshes_, [this](auto& entry) {
         const GpuMesh& mesh = entry.second;
         if (frame_ - mesh.lastUsed < kEvictAfterFrames) return false;

@@ -3,10 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/gl_shader.h"
+#include "engine/render/gl/gl_shader.h"
+#include "engine/render/gl/gl_vertex_layouts.h"
 #include "engine/render/render_list.h"
 #include "engine/render/render_stats.h"
 
@@ -55,10 +57,10 @@ private:
     void DrawParticles(const RenderList::View& view);
     template <class Instance>
     void DrawInstancedQuads(GLuint vao, GLuint buffer, const std::vector<Instance>& data);
+    void DrawTexturedVertices(const Texture2D* texture);
     void DrawSprites(const RenderList::View& view);
     void DrawOverlay(const RenderList& list);
-    void DrawMeshInstances(const GpuMesh& mesh, const std::vector<RenderList::MeshInstance>& items);
-    void DrawTextured(const Texture2D* texture, GLsizei vertexCount);
+    void DrawMeshInstances(const GpuMesh& mesh, std::span<const RenderList::MeshInstance> items);
 
     const GLShader* SphereShader(bool orthographic, bool smoothEdges, bool points);
     bool UseSphereShader(const RenderList::View& view, const RenderList::Lighting& lighting,
@@ -80,6 +82,12 @@ private:
     GLuint whiteTexture_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
+    // Scratch space for what each draw sends, kept between draws and frames
+    // so that drawing allocates nothing once the largest frame has been seen.
+    std::vector<GLMeshInstance> meshInstanceScratch_;
+    std::vector<GLSphereInstance> sphereScratch_;
+    std::vector<GLBillboard> billboardScratch_;
+    std::vector<GLTexturedVertex> texturedScratch_;
     std::uint64_t frame_ = 0;
     RenderStats stats_;
     bool multisampled_ = false;

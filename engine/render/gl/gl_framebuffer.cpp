@@ -1,4 +1,4 @@
-#include "engine/render/gl_framebuffer.h"
+#include "engine/render/gl/gl_framebuffer.h"
 
 #include <algorithm>
 #include <string>

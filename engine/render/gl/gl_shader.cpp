@@ -1,5 +1,6 @@
-#include "engine/render/gl_shader.h"
+#include "engine/render/gl/gl_shader.h"
 
+#include <iterator>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -7,6 +8,17 @@
 namespace engine {
 
 namespace {
+
+// The names in the GLSL sources (gl_shader_sources.cpp), in GLUniform's order.
+constexpr const char* kUniformNames[] = {
+    "u_view",       "u_projection",   "u_orthographic", "u_lightDirection",
+    "u_lightColor", "u_softness",     "u_ambientSky",   "u_ambientGround",
+    "u_up",         "u_texture",      "u_lit",          "u_transform",
+    "u_depthRows",  "u_viewportSize", "u_edgeMargin",   "u_viewportToNdc",
+    "u_ndcToRay",
+};
+static_assert(std::size(kUniformNames) == static_cast<std::size_t>(GLUniform::Count),
+              "every uniform has its name");
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
@@ -45,6 +57,13 @@ GLShader::~GLShader() { Release(); }
 void GLShader::Release() {
     if (program_ != 0) glDeleteProgram(program_);
     program_ = 0;
+    locations_.fill(-1);
+}
+
+void GLShader::FindUniforms() {
+    for (std::size_t i = 0; i < locations_.size(); ++i) {
+        locations_[i] = glGetUniformLocation(program_, kUniformNames[i]);
+    }
 }
 
 bool GLShader::Build(const std::string& name, const char* vertexSource,
@@ -71,6 +90,7 @@ bool GLShader::Build(const std::string& name, const char* vertexSource,
         return false;
     }
     program_ = program;
+    FindUniforms();
     return true;
 }
 

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/scenes/register_scenes.h"
+#include "content/scenes/scene_names.h"
+#include "engine/app/application.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/text.h"
+#include "game/persistence/game_save_helper.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test_folder.h"
+
+using namespace engine;
+
+namespace {
+
+// The game scene as the program builds it, on a data folder of its own.
+class SavingOffNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        folder_ = FreshTestFolder("saving-off");
+        LogCapture::Install(LogType::Error);
+    }
+
+    void TearDown() override {
+        Debug::ResetLogHandler();
+        Runtime::Reset();
+        Application::Shutdown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::string NoticeAfterStartUp() {
+        ApplicationOptions options;
+        options.dataDir = folder_.string();
+        EXPECT_TRUE(Application::Initialize(options));
+        RegisterScenes();
+        SceneManager::LoadScene(kGameSceneName);
+        PlayerLoop::RunFrames(2);
+        GameObject* notice = GameObject::Find("SavingOffText");
+        EXPECT_NE(notice, nullptr);
+        const Text* text = notice != nullptr ? notice->GetComponent<Text>() : nullptr;
+        return text != nullptr ? text->text : "<no text>";
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(SavingOffNoticeTest, TheScreenSaysSoWhenTheSaveCannotBeRead) {
+    ASSERT_EQ(::mkfifo((folder_ / "PlayerData.save").c_str(), 0644), 0);
+    EXPECT_EQ(NoticeAfterStartUp(), "Progress is not saved: the save file cannot be read");
+}
+
+TEST_F(SavingOffNoticeTest, TheNoticeIsEmptyWhileSavesWork) { EXPECT_EQ(NoticeAfterStartUp(), ""); }
+
+}  // namespace
