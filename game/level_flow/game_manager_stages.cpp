@@ -27,6 +27,7 @@
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/paint_helper.h"
+#include "game/tools/tool_drag.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "services/tween/tweens.h"
@@ -228,15 +229,13 @@ void GameManager::SuckBalls(Transform* ball) {
     if (ball == nullptr) return;
     const auto inStock = [ball](const Ref<Transform>& stocked) { return stocked.get() == ball; };
     if (std::any_of(_SelectedAreaBallList.begin(), _SelectedAreaBallList.end(), inStock)) return;
-    if (!_SelectedAreaBallList.empty() && _SelectedAreaBallList.front()) {
-        const auto* own = ball->gameObject()->GetComponent<MeshRenderer>();
-        const auto* first =
-            _SelectedAreaBallList.front()->gameObject()->GetComponent<MeshRenderer>();
-        const std::shared_ptr<Material> a = own ? own->sharedMaterial() : nullptr;
-        const std::shared_ptr<Material> b = first ? first->sharedMaterial() : nullptr;
-        if (a && b && HelperScript::ColorsEqual(a->color, b->color)) {
-            _SelectedAreaBallList.emplace_back(ball);
-        }
+    // A ball's colour is its visible mesh's, wherever the template puts it.
+    Color own, stocked;
+    if (!_SelectedAreaBallList.empty() && _SelectedAreaBallList.front() &&
+        ToolDrag::BallColour(ball, own) &&
+        ToolDrag::BallColour(_SelectedAreaBallList.front().get(), stocked) &&
+        HelperScript::ColorsEqual(own, stocked)) {
+        _SelectedAreaBallList.emplace_back(ball);
     }
     if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ReturnToPool();
 }
