@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
@@ -94,8 +96,8 @@ protected:
         EXPECT_TRUE(RenderPipeline::SaveScreenshot((fs::path(shots_) / name).string()));
     }
 
-    // Each area's balls, in its colour, set down on its floor cell by cell
-    // up to its capacity.
+    // Each area's balls, in its colour, spread evenly over its floor up to
+    // its capacity, as a careful pour leaves them.
     void FillEveryArea() {
         SpawnPool* pool = PoolRegistry::Find(controller_->_3DPool);
         ASSERT_NE(pool, nullptr);
@@ -104,37 +106,47 @@ protected:
             const std::shared_ptr<Material> colour =
                 HelperScript::FirstMatchingMaterial(controller_->_ColorMats, area->_AreaColorCode);
             ASSERT_TRUE(colour) << area->gameObject()->name;
-            int placed = 0;
-            for (BoxCollider* box : area->gameObject()->GetComponents<BoxCollider>()) {
-                const Vector3 centre = area->transform()->TransformPoint(box->center());
-                const Vector3 half = box->size() * 0.5f;
-                for (float x = centre.x - half.x + kBallSpacing * 0.5f; x < centre.x + half.x;
-                     x += kBallSpacing) {
-                    for (float z = centre.z - half.z + kBallSpacing * 0.5f;
-                         z < centre.z + half.z && placed < area->_BallCapacity; z += kBallSpacing) {
-                        if (PlaceBall(*pool, Vector3(x, 0.0f, z), colour)) ++placed;
-                    }
-                }
+            const std::vector<Vector3> floor = FloorPlaces(*area);
+            const std::size_t count =
+                std::min(floor.size(), static_cast<std::size_t>(area->_BallCapacity));
+            for (std::size_t i = 0; i < count; ++i) {
+                PlaceBall(*pool, floor[i * floor.size() / count], colour);
             }
             PlayerLoop::RunFrames(5);
         }
         PlayerLoop::RunFrames(90);
     }
 
-    // Only over the mould's floor, never on a wall.
-    bool PlaceBall(SpawnPool& pool, Vector3 at, const std::shared_ptr<Material>& colour) {
-        RaycastHit hit;
-        if (!Physics::Raycast(Vector3(at.x, 2.0f, at.z), Vector3::down(), hit, 3.0f, 1)) {
-            return false;
+    // Ball-sized places on the mould's floor inside an area's triggers, never
+    // on a wall.
+    static std::vector<Vector3> FloorPlaces(const AreaInfo& area) {
+        std::vector<Vector3> places;
+        for (BoxCollider* box : area.gameObject()->GetComponents<BoxCollider>()) {
+            const Vector3 centre = area.transform()->TransformPoint(box->center());
+            const Vector3 half = box->size() * 0.5f;
+            for (float x = centre.x - half.x + kBallSpacing * 0.5f; x < centre.x + half.x;
+                 x += kBallSpacing) {
+                for (float z = centre.z - half.z + kBallSpacing * 0.5f; z < centre.z + half.z;
+                     z += kBallSpacing) {
+                    RaycastHit hit;
+                    if (!Physics::Raycast(Vector3(x, 2.0f, z), Vector3::down(), hit, 3.0f, 1)) {
+                        continue;
+                    }
+                    if (hit.normal.y < 0.99f || hit.point.y > 0.12f) continue;
+                    places.emplace_back(x, hit.point.y, z);
+                }
+            }
         }
-        if (hit.normal.y < 0.99f || hit.point.y > 0.12f) return false;
+        return places;
+    }
+
+    void PlaceBall(SpawnPool& pool, Vector3 floor, const std::shared_ptr<Material>& colour) {
         Transform* ball = pool.Spawn(controller_->_FillPrefab->gameObject());
-        if (ball == nullptr) return false;
-        ball->SetPosition(Vector3(at.x, hit.point.y + 0.052f, at.z));
+        ASSERT_NE(ball, nullptr);
+        ball->SetPosition(floor + Vector3(0.0f, 0.052f, 0.0f));
         auto* helper = ball->gameObject()->GetComponent<BallHelper>();
         helper->_MainMesh->SetSharedMaterial(colour);
         helper->Land();
-        return true;
     }
 
     void Press(const Ref<GameObject>& button) {

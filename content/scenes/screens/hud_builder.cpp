@@ -30,9 +30,10 @@ constexpr float kStageRowY = -210.0f;
 constexpr float kStageLabelOffset = 160.0f;
 const Vector2 kStageLabelSize(140.0f, 80.0f);
 const Vector2 kProgressSize(120.0f, 80.0f);
-// Under the stage labels, as wide as their row.
-constexpr float kStageBarY = -280.0f;
-const Vector2 kStageBarSize(460.0f, 28.0f);
+// Under the stage labels (their row ends 250 units below the top), as wide
+// as the row, and above the completion mark (from 260 units down).
+constexpr float kStageBarY = -255.0f;
+const Vector2 kStageBarSize(460.0f, 12.0f);
 // The line that says the progress is not being saved: along the bottom edge,
 // as wide as the canvas allows.
 const Vector2 kSavingOffSize(1000.0f, 60.0f);
@@ -186,10 +187,9 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
 void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
     RectTransform* track =
         SceneBuilder::Element("StageBar", items, kTop, Vector2(0.0f, kStageBarY), kStageBarSize);
-    SceneBuilder::AddImage(track, ScreenStyle::kPanel)->sprite = SpriteFactory::RoundedRect(16);
+    SceneBuilder::AddImage(track, ScreenStyle::kPanel);
     RectTransform* fill = SceneBuilder::Stretched("BallFillImg", track);
     Image* bar = SceneBuilder::AddImage(fill, Color(0.35f, 0.8f, 0.45f, 1.0f));
-    bar->sprite = SpriteFactory::RoundedRect(16);
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
     bar->fillAmount = 0.0f;
