@@ -201,6 +201,10 @@ public:
     void SuckBalls(Transform* ball);
     // Leaves undo: the current colour is chosen again and the cup is back.
     void StopUndoing();
+    // The area meshes' layer as the level was built; a restart in the middle
+    // of painting leaves some meshes elsewhere, and the next painting puts
+    // them back here.
+    int paintLayer = -1;
 
     // Small form of the result comparison of the finish sequence: it moves
     // on to the next level at once; the full finish sequence replaces it.

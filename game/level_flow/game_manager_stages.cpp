@@ -144,12 +144,18 @@ void GameManager::HideColorBtns() { SetActiveIfAlive(_LevelCanvas, false); }
 
 Routine GameManager::PaintOnMesh() {
     if (_AreaMeshes.empty() || !_AreaMeshes.front()) co_return;
-    const int paintLayer = _AreaMeshes.front()->gameObject()->layer();
+    if (paintLayer < 0) paintLayer = _AreaMeshes.front()->gameObject()->layer();
     // Rays find a mesh only through a collider: one per frame, as adding a
-    // mesh collider is the costly part.
+    // mesh collider is the costly part. One left by a painting cut short is
+    // used again.
     std::vector<Ref<MeshCollider>> colliders;
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
-        colliders.emplace_back(mesh ? mesh->gameObject()->AddComponent<MeshCollider>() : nullptr);
+        MeshCollider* collider = nullptr;
+        if (mesh) {
+            collider = mesh->gameObject()->GetComponent<MeshCollider>();
+            if (collider == nullptr) collider = mesh->gameObject()->AddComponent<MeshCollider>();
+        }
+        colliders.emplace_back(collider);
         co_await NextFrame{};
     }
     for (const Ref<AreaInfo>& area : _Areas) {

@@ -179,6 +179,30 @@ TEST_F(StageTransitionsTest, PaintingAddsOneColliderAFrameThenPaintsOnlyTheCurre
     }
 }
 
+TEST_F(StageTransitionsTest, APaintingCutShortByARestartIsWholeTheNextTime) {
+    for (int i = 0; i < 3; ++i) {
+        AddAreaMesh("Area_" + std::to_string(i + 1), i);
+        AddArea("Area_" + std::to_string(i + 1), i, 31);
+    }
+    controller_->StartCoroutine(controller_->PaintOnMesh());
+    // Three frames of colliders, then into the second area's balls.
+    PlayerLoop::RunFrames(6);
+    ASSERT_NE(controller_->_AreaMeshes[0]->gameObject()->layer(), kPaintLayer);
+    // What a restart does to the controller's routines.
+    controller_->StopAllCoroutines();
+    bool done = false;
+    controller_->StartCoroutine(Track(controller_->PaintOnMesh(), done));
+    RunUntilDone(done);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(MeshCollidersOn(), 0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        GameObject* mesh = controller_->_AreaMeshes[static_cast<std::size_t>(i)]->gameObject();
+        EXPECT_EQ(mesh->layer(), kPaintLayer);
+        EXPECT_GT(PaintedTexels(*mesh->GetComponent<PaintableTexture>(), kBallColours[i]), 0);
+    }
+}
+
 TEST_F(StageTransitionsTest, AnAreaWithoutItsMeshIsLoggedAndItsBallsAreStillPainted) {
     auto info = std::make_shared<LogCapture>(LogType::Log);
     Debug::SetLogHandler(info);
