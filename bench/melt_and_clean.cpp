@@ -56,7 +56,9 @@ struct Stage {
 // A piece, a camera over it, the level controller with its palette, and
 // 1,000 balls of four colours on a grid over the piece.
 Stage Build() {
-    Time::SetDeterministic(true);
+    // Frames of one physics step each: at 60 frames a second one frame in
+    // six has none, and the others have exactly one.
+    Time::SetDeterministic(true, 0.02f);
     Runtime::Reset();
     BallTemplate::SetUpLayers();
     GameObject* view = GameObject::Create("Camera");
@@ -172,8 +174,8 @@ void BM_MeltFrame(benchmark::State& state) {
     state.counters["melting"] = melting;
     Runtime::Reset();
 }
-// 30 frames: half a second, while the balls are still sinking (0.6 s).
-BENCHMARK(BM_MeltFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+// 25 frames: half a second, while the balls are still sinking (0.6 s).
+BENCHMARK(BM_MeltFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 // The cleaner as the scene builds it (0.36 units square) driven across the
 // rows of balls at a steady pace: each frame it sweeps what it meets.
