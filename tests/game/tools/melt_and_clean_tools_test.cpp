@@ -28,6 +28,7 @@
 #include "game/tools/touch_manager.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/ui_manager.h"
+#include "services/haptics/haptics.h"
 #include "tests/support/player_actions.h"
 
 using namespace engine;
@@ -262,6 +263,48 @@ TEST_F(MeltAndCleanToolsTest, ALevelResetPutsBothToolsBackWithEffectsOffAndLists
     EXPECT_EQ(melt_->_ColorBalls.size(), 3u);
     EXPECT_FALSE(cleaner_->_Particles.front()->gameObject()->activeSelf());
     EXPECT_TRUE(cleaner_->sweptBalls().empty());
+}
+
+int Played(HapticType type) {
+    int count = 0;
+    for (const HapticRecord& record : Haptics::played()) count += record.type == type ? 1 : 0;
+    return count;
+}
+
+TEST_F(MeltAndCleanToolsTest, HapticsPulseOnlyWhileAToolWorks) {
+    // One physics step a frame; every request is heard.
+    Time::SetDeterministic(true, 0.02f);
+    SoundManager& sound = *SoundManager::Instance;
+    sound._Vibration = true;
+    sound._VibrateInterval = 0.0f;
+    PlayerLoop::RunFrame();
+
+    cleaner_->gameObject()->SetActive(true);
+    cleaner_->OnTouchDown(Vector3(270.0f, 480.0f, 0.0f));
+    cleaner_->OnTriggerEnter(Ball(Color::red()));
+    int before = Played(HapticType::MediumImpact);
+    PlayerLoop::RunFrames(10);
+    EXPECT_EQ(Played(HapticType::MediumImpact) - before, 5) << "every second physics step";
+    cleaner_->OnTouchUp(Vector3::zero());
+    before = Played(HapticType::MediumImpact);
+    PlayerLoop::RunFrames(10);
+    EXPECT_EQ(Played(HapticType::MediumImpact), before) << "released";
+    cleaner_->gameObject()->SetActive(false);
+
+    melt_->gameObject()->SetActive(true);
+    melt_->OnTouchDown(Vector3(270.0f, 480.0f, 0.0f));
+    Collider* ball = Ball(Color::red());
+    melt_->OnTriggerEnter(ball);
+    before = Played(HapticType::LightImpact);
+    PlayerLoop::RunFrames(5);
+    EXPECT_EQ(Played(HapticType::LightImpact) - before, 5) << "once a frame over a ball";
+    EXPECT_TRUE(melt_->_MeltParticles.front()->gameObject()->activeSelf());
+    ball->gameObject()->SetActive(false);
+    before = Played(HapticType::LightImpact);
+    PlayerLoop::RunFrames(5);
+    EXPECT_EQ(Played(HapticType::LightImpact), before) << "no ball left to melt";
+    EXPECT_FALSE(melt_->_MeltParticles.front()->gameObject()->activeSelf());
+    EXPECT_TRUE(melt_->_Particles.front()->gameObject()->activeSelf()) << "still dragged";
 }
 
 }  // namespace
