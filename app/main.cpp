@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay_run.h"
 #include "content/demo/demo_runner.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_folder.h"
@@ -54,6 +56,8 @@ struct CommandLine {
     bool demoScene = false;
     // Draw offscreen after --frames frames, write this PNG and exit.
     std::string screenshot;
+    // The scripted player plays this many levels, then the program exits.
+    int autoplay = 0;
 };
 
 // CLI11's own range check reports its limits as doubles; this one says what
@@ -103,6 +107,10 @@ void DescribeOptions(CLI::App& cli, CommandLine& options) {
         ->check(kCountAtLeastOne);
     cli.add_flag("--demo-scene", options.demoScene,
                  "Show the rendering showcase (a lit mould, 2,000 balls, particles, a panel)");
+    cli.add_option("--autoplay", options.autoplay,
+                   "The scripted player plays N levels (headless, or in the window to watch) "
+                   "and prints one line per level")
+        ->check(kCountAtLeastOne);
     cli.add_option("--screenshot", options.screenshot,
                    "Draw one frame offscreen (after --frames frames of the game), write it as "
                    "PNG to FILE and exit");
@@ -159,7 +167,15 @@ std::optional<int> RunWindowed(const CommandLine& options) {
         std::fputs("marblecast: no window could be opened; running headless\n", stderr);
         return std::nullopt;
     }
-    LevelFlowDriver::Begin(0, options.level);
+    if (options.autoplay > 0) {
+        AutoplayRun::Options autoplay;
+        autoplay.levels = options.autoplay;
+        autoplay.seed = options.seed;
+        autoplay.startLevel = options.level;
+        AutoplayRun::Begin(autoplay);
+    } else {
+        LevelFlowDriver::Begin(0, options.level);
+    }
     WindowRunner::Run(*window, 0);
     Application::FinishPlaying();
     WindowRunner::Close();
@@ -209,7 +225,37 @@ int RunGameScreenshot(const CommandLine& options) {
     return written ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// The scripted player's levels headless, in deterministic time; fails when
+// a level stopped before its deform button.
+int RunAutoplayHeadless(const CommandLine& options) {
+    if (!StartApplication(options, true)) return EXIT_FAILURE;
+    if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
+    // Pictures are drawn only when asked for.
+    std::unique_ptr<Window> offscreen;
+    if (!options.screenshot.empty()) {
+        offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    }
+    AutoplayRun::Options autoplay;
+    autoplay.levels = options.autoplay;
+    autoplay.seed = options.seed;
+    autoplay.startLevel = options.level;
+    autoplay.screenshotPath = options.screenshot;
+    const Ref<AutoplayRun> run(AutoplayRun::Begin(autoplay));
+    const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
+    if (offscreen) {
+        WindowRunner::Close();
+        offscreen.reset();
+    }
+    const bool finished = run && run->finished();
+    if (!finished) std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
+                summary.simulatedSeconds, summary.wallMilliseconds, options.seed);
+    StopApplication();
+    return finished ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 int RunHeadless(const CommandLine& options) {
+    if (options.autoplay > 0) return RunAutoplayHeadless(options);
     if (!StartApplication(options, true)) return EXIT_FAILURE;
     if (std::optional<int> refused = RefuseEmptyCatalogue()) return *refused;
     const LevelRunResult run =
@@ -241,8 +287,8 @@ int main(int argc, char** argv) {
     }
     if (options.checkLevels->count() > 0) return RunCheckLevels(options);
     if (options.demoScene) return RunDemoScene(options);
-    if (!options.screenshot.empty()) return RunGameScreenshot(options);
-    if (!options.headless && options.completeLevels == 0) {
+    if (!options.screenshot.empty() && options.autoplay == 0) return RunGameScreenshot(options);
+    if (!options.headless && options.completeLevels == 0 && options.screenshot.empty()) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
     }
     return RunHeadless(options);

@@ -6,6 +6,7 @@
 #include "content/authoring/scene_builder.h"
 #include "content/prefabs/ball_template.h"
 #include "content/prefabs/colour_mark_sprites.h"
+#include "content/prefabs/drop_cup.h"
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
@@ -27,11 +28,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/level_flow/event_manager.h"
 #include "game/level_flow/game_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
@@ -43,7 +46,10 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBallPool = "BallPool";
-constexpr float kThrowRandomRange = 0.15f;
+// Where a fired ball appears round the throw point: from a cup this low a
+// ball lands within about half of it, so it stays clear of the walls of a
+// one-cell region (25 cm, walls 4 cm) poured in its middle.
+constexpr float kThrowRandomRange = 0.06f;
 
 // What the screens built before the level controller hand over to it.
 struct Screens {
@@ -66,8 +72,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.hud = HudBuilder::Build(canvas);
     Transform* levelControls = screens.hud.levelCanvas->transform();
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
-    // The deform button shows over the wheel once the mould is full enough:
-    // drawn after it, so the wheel never takes its press.
+    // The deform button comes when the filling is done, over the wheel.
     screens.hud.deformBtn->transform()->SetAsLastSibling();
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
@@ -120,6 +125,8 @@ void GameScene::Build() {
     const EffectsBuilder::Parts effects = EffectsBuilder::Build(scene);
     const LevelFinishBuilder::Parts finish = LevelFinishBuilder::Build(scene, levels);
     std::vector<Ref<GameObject>> fillItems = FillItemsBuilder::Build(scene);
+    DropCup::AddFillItems(*tools.cupController, fillItems);
+    tools.cupController->_BallPercent = screens.hud.cupPercent;
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();

@@ -1,6 +1,7 @@
 #include "game/level_flow/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
@@ -10,6 +11,10 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -42,9 +47,13 @@
 #include "game/tools/suction_controller.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/user_appreciation.h"
 #include "services/analytics/analytics.h"
+#include "services/pool/pool_registry.h"
+#include "services/pool/spawn_pool.h"
 
 using namespace engine;
 
@@ -54,6 +63,8 @@ constexpr int kTargetFrameRate = 60;
 // The shapes button draws attention on the levels that introduce shapes.
 constexpr int kFirstShapeHintSlot = 2;
 constexpr int kLastShapeHintSlot = 3;
+// The deform button follows the last area to fill after this many seconds.
+constexpr float kDeformBtnDelay = 1.0f;
 
 // Progression texts name the level; a stored 0 still means the first level.
 std::string LevelText(int level) { return std::to_string(level == 0 ? 1 : level); }
@@ -196,6 +207,7 @@ void GameManager::PopulateLevelDetails() {
             _Areas.emplace_back(area);
         }
     }
+    if (ScreenManager::Instance) ScreenManager::Instance->FitToAreas(_Areas);
     UpdateGallery(*record);
 }
 
@@ -371,6 +383,8 @@ void GameManager::ResetVariables() {
     _IsFirstPass = false;
     _IsSecondPass = true;
     _SelectedAreaBallList.clear();
+    completionParticleShown = false;
+    dragTutorialShown = false;
     _Dragging = false;
     _CanFire = false;
     timeAtLastShot = 0.0f;
@@ -424,14 +438,21 @@ void GameManager::ReturnBall(Transform* ball) {
 
 void GameManager::UpdateBallPercentOnTarget(AreaInfo* area) {
     if (area == nullptr) return;
-    long capacity = 0, balls = 0;
+    long capacity = 0, balls = 0, correct = 0;
     for (const Ref<AreaInfo>& each : _Areas) {
         if (!each) continue;
         capacity += each->_BallCapacity;
         balls += static_cast<long>(each->_BallsInArea.size());
+        correct += static_cast<long>(each->_CorrectBallsInArea.size());
     }
-    const long fill =
-        capacity > 0 ? std::clamp(std::min(balls, capacity) * 100 / capacity, 0L, 100L) : 0;
+    const auto percentOf = [capacity](long count) {
+        return capacity > 0 ? std::clamp(count * 100 / capacity, 0L, 100L) : 0L;
+    };
+    const long fill = percentOf(std::min(balls, capacity));
+    UpdateProgress(static_cast<float>(fill));
+    // Free play has no right colours: the effect follows the fill.
+    const long correctness = _CreatingCustomDesign ? fill : percentOf(correct);
+    ShowPouringComplete(static_cast<int>(correctness));
     if (_MinPercentForDeformStage <= static_cast<float>(fill) / 100.0f && !_IsAtDeformStage &&
         _DeformBtn && !_DeformBtn->activeSelf()) {
         ShowDeformBtn();
@@ -443,8 +464,9 @@ void GameManager::OnAreaFilled(AreaInfo* area) {
     if (std::find(_FilledAreas.begin(), _FilledAreas.end(), area) == _FilledAreas.end()) {
         _FilledAreas.emplace_back(area);
     }
-    if (_FilledAreas.size() == _Areas.size())
-        Invoke([this] { ShowDeformBtn(); }, 1.0f, "ShowDeformBtn");
+    if (_FilledAreas.size() == _Areas.size()) {
+        Invoke([this] { ShowDeformBtn(); }, kDeformBtnDelay, "ShowDeformBtn");
+    }
 }
 
 void GameManager::ShowFeedbackParticle(bool correctPlace) {
@@ -466,4 +488,301 @@ void GameManager::ShowDeformBtn() {
 
 void GameManager::OnBallBlocked(GameObject* ball) {
     if (ball != nullptr) Destroy(ball);
+}
+
+// The fill stage: colour choice, stock of balls, firing.
+
+namespace {
+
+// A refill spawns this many balls; the stock is refilled when a colour is
+// chosen and it holds fewer than kMinStockOnChoice, and before a shot when
+// it holds kMinStockBeforeShot or fewer.
+constexpr int kRefillBalls = 50;
+constexpr int kMinStockOnChoice = 35;
+constexpr int kMinStockBeforeShot = 24;
+constexpr int kBallsPerShot = 2;
+constexpr int kAdditionalBallsPerItem = 50;
+// The drag hint is for the first levels only.
+constexpr int kLastLevelWithDragHint = 2;
+
+bool Listed(const std::vector<Ref<Transform>>& balls, const Transform* ball) {
+    return std::any_of(balls.begin(), balls.end(),
+                       [ball](const Ref<Transform>& listed) { return listed.get() == ball; });
+}
+
+std::shared_ptr<Material> ExactMaterial(const std::vector<std::shared_ptr<Material>>& materials,
+                                        const Color& color) {
+    for (const std::shared_ptr<Material>& material : materials) {
+        if (material && HelperScript::ColorsEqual(material->color, color)) return material;
+    }
+    return nullptr;
+}
+
+void SetBallMaterial(Transform* ball, const std::shared_ptr<Material>& material) {
+    const auto* helper = ball->gameObject()->GetComponent<BallHelper>();
+    if (helper != nullptr && helper->_MainMesh) helper->_MainMesh->SetSharedMaterial(material);
+}
+
+}  // namespace
+
+void GameManager::MakeKinematic(Transform* ball) {
+    if (auto* body = ball->gameObject()->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+}
+
+void GameManager::Update() {
+    if (_FireTimerImg) UpdateFireTimer(Time::deltaTime());
+}
+
+void GameManager::UpdateFireTimer(float dt) {
+    const float step = _FiringTimeOffset > 0.0f ? dt / _FiringTimeOffset : 1.0f;
+    if (_Dragging) {
+        if (_LastFireProgress < 1.0f) {
+            _LastFireProgress += step;
+            _FireTimerImg->fillAmount = _LastFireProgress;
+            TiltCup(_LastFireProgress);
+        } else {
+            _FireTimerImg->gameObject()->SetActive(false);
+            _LastFireProgress = 0.0f;
+            TiltCup(1.0f);
+            _CanFire = true;
+            _Dragging = false;
+        }
+        return;
+    }
+    // A ready cup stays tilted while the player drags it.
+    if (_CanFire) return;
+    if (_LastFireProgress > 0.0f) {
+        _LastFireProgress -= step;
+        _FireTimerImg->fillAmount = _LastFireProgress;
+        TiltCup(_LastFireProgress);
+    } else {
+        _LastFireProgress = 0.0f;
+        _FireTimerImg->fillAmount = 0.0f;
+        TiltCup(0.0f);
+        _FireTimerImg->gameObject()->SetActive(false);
+    }
+}
+
+void GameManager::TiltCup(float progress) const {
+    if (!_TargetController || !_TargetController->_MeshRenderer) return;
+    const Quaternion rest = Quaternion::Euler(_TargetController->_NormalAngle);
+    const Quaternion pouring = Quaternion::Euler(_TargetController->_DroppingAngle);
+    _TargetController->_MeshRenderer->transform()->SetLocalRotation(
+        Quaternion::Lerp(rest, pouring, Mathf::Clamp01(progress)));
+}
+
+void GameManager::ShowFireTimer() {
+    if (_FireTimerImg && !_FireTimerImg->gameObject()->activeSelf()) {
+        _FireTimerImg->gameObject()->SetActive(true);
+    }
+    if (_LastFireProgress <= 0.0f) _LastFireProgress = 0.0f;
+}
+
+void GameManager::OnAreaTapped(Color selectedColor) {
+    if (TutorialManager::Instance) TutorialManager::Instance->ColorSelected();
+    const SavedData* record = SavedProgress("Choosing a colour");
+    if (!dragTutorialShown && record != nullptr &&
+        record->_CurrentLevel <= kLastLevelWithDragHint &&
+        record->_LevelsCompleted <= kLastLevelWithDragHint) {
+        SetActiveIfAlive(_DragTutorialPanel, true);
+        dragTutorialShown = true;
+    }
+    _CurrentColor = selectedColor;
+    ShowFireTimer();
+    PopulateBallListForColor(_CurrentColor);
+    ShowCupFor(_CurrentColor, "");
+    if (_Target && !_Target->gameObject()->activeSelf()) {
+        _Target->gameObject()->SetActive(true);
+        MoveCupTo(0.0f, 0.0f);
+    }
+    FreezeBallsInPlay();
+}
+
+void GameManager::OnAreaTapped(AreaInfo* area) {
+    if (area == nullptr) return;
+    if (_Undoing && _DeactivateUndoBtn) _DeactivateUndoBtn->onClick.Invoke();
+    ShowFireTimer();
+    PopulateBallListForColor(area->_AreaColorCode);
+    ShowCupFor(area->_AreaColorCode, "0%");
+    const auto same = std::find_if(_Areas.begin(), _Areas.end(), [area](const Ref<AreaInfo>& each) {
+        return each && HelperScript::ColorsEqual(each->_AreaColorCode, area->_AreaColorCode);
+    });
+    if (same != _Areas.end() && _Target) {
+        const Transform* spot = (*same)->transform();
+        if (spot->childCount() > 0) spot = spot->GetChild(0);
+        _Target->gameObject()->SetActive(true);
+        MoveCupTo(spot->position().x, spot->position().z);
+    }
+    if (_Target && !_Target->gameObject()->activeSelf()) {
+        _Target->gameObject()->SetActive(true);
+        MoveCupTo(0.0f, 0.0f);
+    }
+    FreezeBallsInPlay();
+}
+
+void GameManager::ShowCupFor(Color colour, const std::string& percentText) {
+    if (!_TargetController) return;
+    TargetController& cup = *_TargetController;
+    if (cup._BallPercent) {
+        if (Transform* holder = cup._BallPercent->transform()->parent()) {
+            holder->gameObject()->SetActive(true);
+        }
+        if (!percentText.empty()) cup._BallPercent->text = percentText;
+    }
+    cup._Move = true;
+    cup.UpdateVisual(colour);
+    if (_FillPrefab) cup.ChangeDropItem(_FillPrefab->gameObject());
+}
+
+void GameManager::MoveCupTo(float x, float z) const {
+    if (!_Target) return;
+    _Target->SetPosition(Vector3(x, _Target->position().y, z));
+}
+
+// Balls already on the piece stay where they are while the colour changes.
+void GameManager::FreezeBallsInPlay() const {
+    for (const Ref<BallHelper>& ball : _BallHelperList) {
+        if (ball) MakeKinematic(ball->transform());
+    }
+}
+
+void GameManager::PopulateBallListForColor(Color col) {
+    const std::shared_ptr<Material> material = ExactMaterial(_ColorMats, col);
+    for (const Ref<Transform>& ball : _SelectedAreaBallList) {
+        if (!ball) continue;
+        SetBallMaterial(ball.get(), material);
+        MakeKinematic(ball.get());
+    }
+    if (_BallsParent && _FillPrefab) {
+        const std::string& shape = _FillPrefab->gameObject()->name;
+        for (Transform* ball : _BallsParent->transform()->children()) {
+            if (ball->gameObject()->name.find(shape) == std::string::npos) continue;
+            SetBallMaterial(ball, material);
+            if (!Listed(_SelectedAreaBallList, ball)) _SelectedAreaBallList.emplace_back(ball);
+            MakeKinematic(ball);
+        }
+    }
+    if (static_cast<int>(_SelectedAreaBallList.size()) < kMinStockOnChoice) AddMoreBalls(col);
+}
+
+void GameManager::AddMoreBalls(Color col) {
+    SpawnPool* pool = PoolRegistry::Find(_3DPool);
+    if (pool == nullptr || !_FillPrefab) return;
+    const std::shared_ptr<Material> material = ExactMaterial(_ColorMats, col);
+    for (int i = 0; i < kRefillBalls; ++i) {
+        Transform* ball = pool->Spawn(_FillPrefab->gameObject());
+        if (ball == nullptr) return;
+        if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ResetValues();
+        SetBallMaterial(ball, material);
+        _SelectedAreaBallList.emplace_back(ball);
+    }
+}
+
+void GameManager::InstantiateAdditionalBalls() {
+    if (!_BallsParent) return;
+    for (const Ref<GameObject>& item : _FillPrefabsUnlocked) {
+        if (!item) continue;
+        for (int i = 0; i < kAdditionalBallsPerItem; ++i) {
+            Instantiate(item.get(), _BallsParent->transform())->SetActive(false);
+        }
+    }
+}
+
+void GameManager::ChangeFillPrefab(Transform* newPrefab) {
+    if (TutorialManager::Instance) TutorialManager::Instance->SelectedItem();
+    if (_UIManager && _UIManager->_ColorBtn) _UIManager->_ColorBtn->onClick.Invoke();
+    _FillPrefab = newPrefab;
+    int index = -1;
+    for (std::size_t i = 0; i < _FillPrefabsUnlocked.size(); ++i) {
+        if (newPrefab != nullptr && _FillPrefabsUnlocked[i].get() == newPrefab->gameObject()) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    PlayerPrefs::SetInt(DataStrings::_SelectedFillPrefab, index);
+    for (const Ref<Transform>& ball : _SelectedAreaBallList) {
+        if (!ball) continue;
+        if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ReturnToPool();
+    }
+    if (_TargetController && _FillPrefab) {
+        _TargetController->ChangeDropItem(_FillPrefab->gameObject());
+    }
+    _SelectedAreaBallList.clear();
+    PopulateBallListForColor(_CurrentColor);
+}
+
+void GameManager::OnAreaTapContinue(OnParabolaCompleted act) {
+    if (_Undoing) return;
+    SetActiveIfAlive(_DragTutorialPanel, false);
+    if (!_CanFire) {
+        if (_FireTimerImg) _FireTimerImg->gameObject()->SetActive(true);
+        return;
+    }
+    if (_FireRate <= 0.0f || Time::time() - timeAtLastShot < 1.0f / _FireRate) return;
+    timeAtLastShot = Time::time();
+    // Liquid levels pour from their emitter, which comes with the liquid fill.
+    if (!_UseLiquid) ShootBalls(std::move(act));
+}
+
+void GameManager::ShootBalls(OnParabolaCompleted act) {
+    if (_UIManager) SetActiveIfAlive(_UIManager->_RemoveAdsBtn, false);
+    if (_SelectedAreaBallList.empty()) return;
+    if (static_cast<int>(_SelectedAreaBallList.size()) <= kMinStockBeforeShot) {
+        AddMoreBalls(_CurrentColor);
+    }
+    for (int i = 0; i < kBallsPerShot && !_SelectedAreaBallList.empty(); ++i) FireOneBall(act);
+}
+
+void GameManager::FireOneBall(const OnParabolaCompleted& act) {
+    const int index = Random::Range(0, static_cast<int>(_SelectedAreaBallList.size()));
+    const Ref<Transform> ball = _SelectedAreaBallList[static_cast<std::size_t>(index)];
+    _SelectedAreaBallList.erase(_SelectedAreaBallList.begin() + index);
+    if (!ball) return;
+    const Vector3 origin = _TopThrowPoint ? _TopThrowPoint->position() : ball->position();
+    ball->SetPosition(origin + Random::insideUnitSphere() * _ThrowRandomRange);
+    ball->gameObject()->SetActive(true);
+    if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) {
+        _BallHelperList.emplace_back(helper);
+        helper->_IsInArea = false;
+        helper->_DisableAfterLanding = false;
+    }
+    if (auto* body = ball->gameObject()->GetComponent<Rigidbody>()) {
+        body->SetIsKinematic(true);
+        body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    }
+    if (_ThrowScript) {
+        _ThrowScript->StartCoroutine(_ThrowScript->SimulateFall(ball, _Target, ball, act));
+    }
+}
+
+void GameManager::UpdateProgress(float percent) {
+    if (_TargetController && _TargetController->_BallPercent) {
+        _TargetController->_BallPercent->text = std::to_string(std::lround(percent)) + "%";
+    }
+    if (_UIManager) _UIManager->UpdateBallFill(percent / 100.0f);
+}
+
+float GameManager::GetPercentage(const std::vector<Ref<AreaInfo>>& areas) const {
+    const auto capacityOf = [](const std::vector<Ref<AreaInfo>>& list) {
+        long total = 0;
+        for (const Ref<AreaInfo>& area : list) {
+            if (area) total += area->_BallCapacity;
+        }
+        return total;
+    };
+    const long all = capacityOf(_Areas);
+    return all > 0 ? static_cast<float>(capacityOf(areas)) / static_cast<float>(all) : 0.0f;
+}
+
+void GameManager::CheckForGameComplete() {
+    _IsCompleted = true;
+    GameCompleted(true);
+}
+
+void GameManager::ShowPouringComplete(int percent) {
+    if (completionParticleShown || !UserAppreciation::Instance) return;
+    const AppreciationReq& entry = UserAppreciation::Instance->_PouringComplete;
+    if (entry._CompletePercentage > static_cast<float>(percent) / 100.0f) return;
+    completionParticleShown = true;
+    UserAppreciation::ShowEffect(entry);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/scene_singleton.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
+#include "game/tools/parabola_throw.h"
 
 namespace engine {
 class Animator;
@@ -33,7 +34,6 @@ class CleanerController;
 class DeformerController;
 class LevelDetailScript;
 class LiquidDropController;
-class ParabolaThrow;
 struct SavedData;
 class TargetController;
 class UIManager;
@@ -133,6 +133,8 @@ public:
     bool _Undoing = false;
     bool _UndoBtnHighlighted = false;
     bool completionParticleShown = false;
+    // The drag hint shows once per level.
+    bool dragTutorialShown = false;
     float carvedPieceDefY = 0.0f;
     Ref<Transform> magnet;
 
@@ -160,9 +162,27 @@ public:
     // moments; true when an interstitial was asked for.
     bool RequestInterstitialIfDue();
 
-    // The colour wheel's choice. Small form: it records the fill colour; the
-    // full fill stage also builds the stock of balls in it.
-    void OnAreaTapped(Color col) { _CurrentColor = col; }
+    void Update() override;
+
+    // The fill stage. Choosing a colour (the wheel) builds the stock of balls
+    // in it and brings the cup out; choosing an area does the same in the
+    // area's colour and moves the cup over it, leaving `_CurrentColor`.
+    void OnAreaTapped(Color selectedColor);
+    void OnAreaTapped(AreaInfo* area);
+    void PopulateBallListForColor(Color col);
+    void AddMoreBalls(Color col);
+    void InstantiateAdditionalBalls();
+    // The fill-item shop's choice: the stock is rebuilt in the new shape.
+    void ChangeFillPrefab(Transform* newPrefab);
+    // The cup asks for a shot every frame it is dragged; at most `_FireRate`
+    // shots a second once the cup is tilted.
+    void OnAreaTapContinue(OnParabolaCompleted act);
+    void ShootBalls(OnParabolaCompleted act);
+    void UpdateProgress(float percent);
+    // The share (0..1) of the level's capacity the given areas hold.
+    float GetPercentage(const std::vector<Ref<AreaInfo>>& areas) const;
+    // The cannon has thrown all its balls.
+    void CheckForGameComplete();
 
     // What the areas and the balls report during the fill stage.
     // Takes back a ball an area did not keep: destroyed in the melt and clean
@@ -227,5 +247,16 @@ private:
     void UpdateGallery(const SavedData& record);
     void ResetLevelPieces() const;
     void ResetTools() const;
+    // The fire timer: the cup tilts while the finger is held and falls back
+    // when it is lifted before the cup was ready.
+    void UpdateFireTimer(float dt);
+    void TiltCup(float progress) const;
+    void ShowFireTimer();
+    void ShowCupFor(Color colour, const std::string& percentText);
+    void MoveCupTo(float x, float z) const;
+    void FreezeBallsInPlay() const;
+    void FireOneBall(const OnParabolaCompleted& act);
+    void ShowPouringComplete(int correctness);
+    static void MakeKinematic(Transform* ball);
     void LoadLoadingScene() const;
 };

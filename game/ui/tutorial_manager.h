@@ -6,8 +6,8 @@
 
 using namespace engine;
 
-// Small form of the tutorials: the calls of a level start and of the melt
-// and clean instructions; the full tutorials replace it.
+// Small form of the tutorials: the calls of a level start, of the fill stage
+// and of the melt and clean instructions; the full tutorials replace it.
 class TutorialManager : public MonoBehaviour, public SceneSingleton<TutorialManager> {
 public:
     void Awake() override { PublishInstance(); }
@@ -15,6 +15,8 @@ public:
     void CheckForFillTutorial() {}
     void ShowZenModeTutorial() {}
     void StartColorTutorial() {}
+    void ColorSelected() {}
+    void SelectedItem() {}
     void ShowMeltInstructionTutorial() {}
     void CompleteMeltInstructionTutorial() {}
     void ShowCleanInstructionTutorial() {}

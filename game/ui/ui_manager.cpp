@@ -19,6 +19,10 @@ void UIManager::AnimateCoinInGP(Vector3 /*position*/) {
     PlayerPrefs::SetInt(DataStrings::_Money, PlayerPrefs::GetInt(DataStrings::_Money) + 1);
 }
 
+void UIManager::UpdateBallFill(float fillPercent) {
+    if (_BallFillImg) _BallFillImg->fillAmount = fillPercent;
+}
+
 void UIManager::ClearStageProgress() {
     _Melt = false;
     _Clean = false;

@@ -5,6 +5,7 @@
 #include "engine/math/vector2.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -29,6 +30,8 @@ public:
     Ref<Image> _BallFillImg;
     Ref<RectTransform> _TargetImg;
     Ref<RectTransform> _CoinsImg;
+    // Switches the display back to the colour choice.
+    Ref<Button> _ColorBtn;
     // The fill-item panel the melt stage slides away: its end offsets
     // (x for the top, y for the bottom) and the slide's length in seconds.
     Ref<RectTransform> _PrefabSelectionPanel;
@@ -54,6 +57,8 @@ public:
     void AnimateCoinInGP(Vector3 position);
     // An area took its first ball; nothing shown changes.
     void SelectArea(AreaInfo* /*area*/) {}
+    // The fill share (0..1) on the progress bar.
+    void UpdateBallFill(float fillPercent);
 
     // The level controller's stage changes: the bar starts over and follows
     // the melt (the sunk balls) or the clean (the balls swept away).

@@ -43,6 +43,9 @@ const Vector2 kSavingOffSize(1000.0f, 60.0f);
 // (LevelTemplateBuilder); the mould's framing keeps below the circle.
 const Vector2 kTargetPosition(0.0f, -540.0f);
 const Vector2 kTargetSize(300.0f, 300.0f);
+// Under the "No Ads" button, clear of the stage row and the target circle.
+const Vector2 kCupPercentPosition(160.0f, -400.0f);
+const Vector2 kCupPercentSize(240.0f, 100.0f);
 
 void Tint(Button* button, Color color) { button->GetComponent<Image>()->color = color; }
 
@@ -124,7 +127,17 @@ void HudBuilder::BuildLevelControls(Transform* canvas, Parts& hud) {
     hud.fireTimer->type = Image::Type::Filled;
     hud.fireTimer->fillMethod = Image::FillMethod::Radial360;
     hud.fireTimer->fillAmount = 0.0f;
+    // The ring sits round the cup: a finger held on the cup is on the piece.
+    hud.fireTimer->raycastTarget = false;
     ScreenStyle::Hidden(timer->gameObject());
+    RectTransform* percent = SceneBuilder::Element("CupPercent", controls, Vector2(0.0f, 1.0f),
+                                                   kCupPercentPosition, kCupPercentSize);
+    hud.cupPercent =
+        SceneBuilder::AddText(SceneBuilder::Element("CupPercentText", percent, Vector2(0.5f, 0.5f),
+                                                    Vector2::zero(), kCupPercentSize),
+                              "0%", 56);
+    hud.cupPercent->raycastTarget = false;
+    ScreenStyle::Hidden(percent->gameObject());
     hud.customDesignItems =
         ScreenStyle::Hidden(SceneBuilder::Stretched("CustomDesignItems", controls)->gameObject());
 }

@@ -30,6 +30,8 @@ public:
         Text* nextTask = nullptr;
         Image* fireTimer = nullptr;
         GameObject* deformBtn = nullptr;
+        // The cup's fill percentage.
+        Text* cupPercent = nullptr;
         Button* deactivateUndoBtn = nullptr;
         Animator* undoAnim = nullptr;
         Animator* shapeAnim = nullptr;

@@ -1,6 +1,7 @@
 #include "content/scenes/world/tools_builder.h"
 
 #include "content/authoring/scene_builder.h"
+#include "content/prefabs/drop_cup.h"
 #include "content/prefabs/paintable_piece.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -136,15 +137,11 @@ PaintHelper* BuildPaintHelper(SceneBuilder& scene) {
 
 ToolsBuilder::Parts ToolsBuilder::Build(SceneBuilder& scene) {
     Parts tools;
-    GameObject* cup = scene.Root("DropCup", false);
-    cup->transform()->SetPosition(Vector3(0.0f, 1.5f, 0.0f));
-    cup->AddComponent<TargetController>();
-    SceneBuilder::MeshObject("Cup", cup->transform(), Mesh::Cylinder(0.25f, 0.35f),
-                             Color(0.9f, 0.9f, 0.9f, 1.0f));
-    tools.throwPoint = GameObject::Create("TopThrowPoint", cup->transform())->transform();
-    tools.throwPoint->SetLocalPosition(Vector3(0.0f, -0.2f, 0.0f));
-    tools.throwScript = cup->AddComponent<ParabolaThrow>();
-    tools.cup = cup->transform();
+    const DropCup::Parts cup = DropCup::Build(scene.Root("DropCup", false));
+    tools.cup = cup.controller->transform();
+    tools.cupController = cup.controller;
+    tools.throwPoint = cup.throwPoint;
+    tools.throwScript = cup.throwScript;
 
     GameObject* suction = scene.Root("Suction", false);
     suction->AddComponent<SuctionController>();
@@ -169,6 +166,7 @@ Transform* ToolsBuilder::BuildMagnet(SceneBuilder& scene) {
 
 void ToolsBuilder::Wire(const Parts& tools, GameManager& controller) {
     controller._Target = tools.cup;
+    controller._TargetController = tools.cupController;
     controller._TopThrowPoint = tools.throwPoint;
     controller._ThrowScript = tools.throwScript;
     controller._Suction = tools.suction;

@@ -8,6 +8,7 @@ class LiquidDropController;
 class PaintHelper;
 class ParabolaThrow;
 class SceneBuilder;
+class TargetController;
 
 namespace engine {
 class GameObject;
@@ -23,6 +24,7 @@ class ToolsBuilder {
 public:
     struct Parts {
         Transform* cup = nullptr;
+        TargetController* cupController = nullptr;
         Transform* throwPoint = nullptr;
         ParabolaThrow* throwScript = nullptr;
         GameObject* suction = nullptr;

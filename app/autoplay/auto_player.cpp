@@ -1,0 +1,295 @@
+#include "app/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/autoplay/colour_matcher.h"
+#include "app/autoplay/fill_pattern.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input_injector.h"
+#include "engine/math/mathf.h"
+#include "game/balls/helper_script.h"
+
+using namespace engine;
+
+namespace {
+
+// Rounds over all regions: each pours a region until it takes no more, the
+// later ones top up what settled; the deform button ends them.
+constexpr int kRounds = 6;
+constexpr int kMaxPasses = 8;
+// The finger moves at most this far a frame (pixels), as a quick hand does.
+constexpr float kMaxFingerStep = 30.0f;
+// A cup this close (world units) to where it was sent is there.
+constexpr float kArrived = 0.01f;
+// A point the cup cannot reach (past a bound) is given up after this long.
+constexpr float kLegTimeout = 3.0f;
+// The cup tilts in 2 s; a hold that takes this long went wrong.
+constexpr float kReadyTimeout = 4.0f;
+// Pouring on while the balls in the region stand at one number this long
+// means it takes no more: some five balls, where it takes two a fifth of a
+// second while it has room.
+constexpr float kFullAfter = 0.5f;
+// The player glances at the region this often (frames), not every frame.
+constexpr int kGlanceFrames = 6;
+// Angles (degrees) under which the slot is already under the pin.
+constexpr float kUnderPin = 5.0f;
+constexpr int kSwipeFrames = 12;
+// The way between two points is looked along this often (world units).
+constexpr float kWayProbe = 0.03f;
+// Regions within this floor size (m²) of each other are taken as equal.
+constexpr float kSameSize = 0.01f;
+constexpr int kColourAttempts = 4;
+// Frames for a choice or a lift to show on the screen.
+constexpr int kSettleFrames = 3;
+// Where to look for a spot free of the interface, round a point (pixels).
+constexpr float kSearchStep = 20.0f;
+constexpr int kSearchRings = 12;
+
+float AngleOf(Vector2 v) { return std::atan2(v.y, v.x) * Mathf::Rad2Deg; }
+
+float Normalised(float degrees) {
+    while (degrees > 180.0f) degrees -= 360.0f;
+    while (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+Vector2 OnScreen(Vector2 p) {
+    return Vector2(std::clamp(p.x, 1.0f, static_cast<float>(Screen::width() - 1)),
+                   std::clamp(p.y, 1.0f, static_cast<float>(Screen::height() - 1)));
+}
+
+Vector2 Xz(Vector3 p) { return Vector2(p.x, p.z); }
+
+// Where the cup stands on the piece, if it is out.
+std::optional<Vector2> CupXz() {
+    const std::optional<SeenCup> cup = ScreenReader::Cup();
+    if (!cup) return std::nullopt;
+    return Xz(cup->world);
+}
+
+// Whether the straight way from `a` to `b` stays over the region.
+bool Within(const SeenArea& area, Vector2 a, Vector2 b) {
+    const auto inside = [&](Vector2 p) {
+        return std::any_of(area.patches.begin(), area.patches.end(), [p](const SeenArea::Patch& r) {
+            return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+        });
+    };
+    const int steps = std::max(1, static_cast<int>(std::ceil((b - a).magnitude() / kWayProbe)));
+    for (int i = 0; i <= steps; ++i) {
+        if (!inside(Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps))))
+            return false;
+    }
+    return true;
+}
+
+Routine InputDone() {
+    co_await WaitUntil{[] { return InputInjector::idle(); }};
+}
+
+}  // namespace
+
+void AutoPlayer::Start() { StartCoroutine(Play()); }
+
+Routine AutoPlayer::Frames(int frames) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+}
+
+bool AutoPlayer::DeformShown() const { return ScreenReader::Button(kDeformLabel).has_value(); }
+
+std::optional<Vector2> AutoPlayer::FreeSpotNear(Vector2 point) const {
+    for (int ring = 0; ring <= kSearchRings; ++ring) {
+        const int around = ring == 0 ? 1 : 8;
+        for (int i = 0; i < around; ++i) {
+            const float angle =
+                2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(around);
+            const Vector2 spot =
+                OnScreen(point + Vector2(std::cos(angle), std::sin(angle)) * (kSearchStep * ring));
+            if (!ScreenReader::OnInterface(spot)) return spot;
+        }
+    }
+    return std::nullopt;
+}
+
+// Largest first, then top to bottom and left to right as the eye reads the
+// piece: the small regions come last, when a ball that strays into the
+// large ones around them finds them mostly full.
+std::vector<int> AutoPlayer::OrderOf(const std::vector<SeenArea>& areas) const {
+    std::vector<int> order(areas.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const SeenArea& first = areas[static_cast<std::size_t>(a)];
+        const SeenArea& second = areas[static_cast<std::size_t>(b)];
+        if (std::abs(first.size - second.size) > kSameSize) return first.size > second.size;
+        if (std::abs(first.screenCentre.y - second.screenCentre.y) > 1.0f) {
+            return first.screenCentre.y > second.screenCentre.y;
+        }
+        return first.screenCentre.x < second.screenCentre.x;
+    });
+    return order;
+}
+
+Routine AutoPlayer::Play() {
+    std::vector<SeenArea> areas;
+    std::optional<SeenWheel> wheel;
+    while (areas.empty() || !wheel) {
+        co_await NextFrame{};
+        areas = ScreenReader::Areas();
+        wheel = ScreenReader::Wheel();
+    }
+    std::vector<Color> colours;
+    for (const SeenSlot& slot : wheel->slots) {
+        const bool known = std::any_of(colours.begin(), colours.end(), [&](const Color& c) {
+            return HelperScript::ColorsEqual(c, slot.colour);
+        });
+        if (!known) colours.push_back(slot.colour);
+    }
+    std::vector<Color> tints;
+    for (const SeenArea& area : areas) tints.push_back(area.tint);
+    const std::vector<int> match = ColourMatcher::Match(tints, colours);
+    for (int round = 0; round < kRounds && !DeformShown(); ++round) {
+        for (int index : OrderOf(areas)) {
+            if (DeformShown()) break;
+            const SeenArea& area = areas[static_cast<std::size_t>(index)];
+            co_await ChooseColour(
+                colours[static_cast<std::size_t>(match[static_cast<std::size_t>(index)])]);
+            co_await Pour(area);
+        }
+    }
+    co_await Lift();
+}
+
+Routine AutoPlayer::ChooseColour(Color colour) {
+    for (int attempt = 0; attempt < kColourAttempts; ++attempt) {
+        const std::optional<SeenCup> cup = ScreenReader::Cup();
+        if (cup && HelperScript::ColorsEqual(cup->balls, colour)) co_return;
+        const std::optional<SeenWheel> wheel = ScreenReader::Wheel();
+        if (wheel) co_await TurnWheelTo(*wheel, colour);
+        co_await Frames(kSettleFrames);
+    }
+}
+
+// The wheel turns with the finger: a swipe to the left turns it
+// anticlockwise by a full turn over the screen's width.
+Routine AutoPlayer::TurnWheelTo(const SeenWheel& wheel, Color colour) {
+    const float pinAngle = AngleOf(wheel.pin - wheel.centre);
+    std::optional<float> turn;
+    for (const SeenSlot& slot : wheel.slots) {
+        if (!HelperScript::ColorsEqual(slot.colour, colour)) continue;
+        const float needed = Normalised(pinAngle - AngleOf(slot.screen - wheel.centre));
+        if (!turn || std::abs(needed) < std::abs(*turn)) turn = needed;
+    }
+    if (!turn) co_return;
+    const Vector2 start = wheel.rect.center();
+    if (std::abs(*turn) < kUnderPin) {
+        InputInjector::Tap(start);
+    } else {
+        const float swipe = *turn * static_cast<float>(Screen::width()) / 360.0f;
+        InputInjector::Press(start);
+        InputInjector::MoveTo(start - Vector2(swipe, 0.0f), kSwipeFrames);
+        InputInjector::Release();
+    }
+    co_await InputDone();
+}
+
+void AutoPlayer::DragCupTowards(Vector2 aim) {
+    const std::optional<SeenCup> cup = ScreenReader::Cup();
+    if (!cup) return;
+    Vector2 delta = ScreenReader::FloorToScreen(aim, cup->world.y) - cup->screen;
+    if (delta.magnitude() > kMaxFingerStep) delta = delta * (kMaxFingerStep / delta.magnitude());
+    if (delta.sqrMagnitude() < 0.01f) return;
+    finger = OnScreen(finger + delta);
+    InputInjector::MoveTo(finger, 1);
+}
+
+Routine AutoPlayer::HoldUntilReady(Vector2 to, bool& ready) {
+    ready = false;
+    const std::optional<SeenCup> cup = ScreenReader::Cup();
+    if (!cup) co_return;
+    const std::optional<Vector2> spot = FreeSpotNear(cup->screen);
+    if (!spot) co_return;
+    finger = *spot;
+    fingerDown = true;
+    InputInjector::Press(finger);
+    co_await InputDone();
+    bool ringSeen = false;
+    const float start = Time::time();
+    while (Time::time() - start < kReadyTimeout) {
+        DragCupTowards(to);
+        co_await NextFrame{};
+        const bool ring = ScreenReader::FireRingShown();
+        ringSeen = ringSeen || ring;
+        if (ringSeen && !ring) {
+            ready = true;
+            co_return;
+        }
+    }
+}
+
+Routine AutoPlayer::Pour(const SeenArea& area) {
+    const std::optional<SeenCup> cup = ScreenReader::Cup();
+    if (!cup) co_return;
+    std::vector<Vector2> path = FillPattern::Pass(area, 0, Xz(cup->world), *random);
+    if (path.empty()) co_return;
+    bool ready = false;
+    co_await HoldUntilReady(path.front(), ready);
+    if (!ready) {
+        co_await Lift();
+        co_return;
+    }
+    // The region is full when the balls lying in it stop growing in number
+    // while the cup pours over it: a full region hands further balls back.
+    int lying = ScreenReader::BallsIn(area);
+    float lastRise = Time::time();
+    int frame = 0;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        const std::optional<SeenCup> at = ScreenReader::Cup();
+        if (!at) break;
+        if (pass > 0) path = FillPattern::Pass(area, pass, Xz(at->world), *random);
+        Vector2 aim = Xz(at->world);
+        for (const Vector2 point : path) {
+            // From one rectangle of the region to another across a different
+            // region: the cup is carried there unloaded.
+            const std::optional<Vector2> from = CupXz();
+            if (!from) break;
+            if (!Within(area, *from, point)) {
+                co_await Lift();
+                co_await HoldUntilReady(point, ready);
+                if (!ready) co_return;
+                aim = point;
+                lastRise = Time::time();
+            }
+            const float leg = Time::time();
+            while ((CupXz().value_or(point) - point).magnitude() > kArrived &&
+                   Time::time() - leg < kLegTimeout) {
+                aim = Vector2::MoveTowards(aim, point, kPourSpeed * Time::deltaTime());
+                DragCupTowards(aim);
+                co_await NextFrame{};
+                if (DeformShown() || !ScreenReader::Cup()) {
+                    co_await Lift();
+                    co_return;
+                }
+                if (++frame % kGlanceFrames != 0) continue;
+                const int now = ScreenReader::BallsIn(area);
+                if (now > lying) {
+                    lying = now;
+                    lastRise = Time::time();
+                }
+                if (Time::time() - lastRise > kFullAfter) {
+                    co_await Lift();
+                    co_return;
+                }
+            }
+        }
+    }
+    co_await Lift();
+}
+
+Routine AutoPlayer::Lift() {
+    if (!fingerDown) co_return;
+    InputInjector::Release();
+    fingerDown = false;
+    co_await InputDone();
+    co_await Frames(kSettleFrames);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "app/autoplay/screen_reader.h"
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/routine.h"
+
+using namespace engine;
+
+// The scripted player: it plays the fill stage of the level on the screen
+// through the finger alone, as a person does. It looks at the screen
+// (ScreenReader) and touches it (InputInjector), nothing else: it never
+// calls into the game. For each region in turn it turns the wheel to the
+// region's colour, holds until the cup has tilted, and drags the cup over
+// the region in rows until the region takes no more, then goes on until the
+// deform button shows. Its choices come from its own seeded stream, so a
+// run repeats exactly and the game's random stream is left alone.
+class AutoPlayer : public MonoBehaviour {
+public:
+    // The stream the player draws from; it outlives the player, so that a
+    // run of several levels goes on with one stream. Set before Start.
+    std::mt19937* random = nullptr;
+
+    void Start() override;
+
+    // How fast the cup is dragged while it pours (world units a second):
+    // 10 balls a second lay about one row of 0.1 wide at 1 unit a second
+    // covered half full, so a region fills over a few passes.
+    static constexpr float kPourSpeed = 1.6f;
+    // Label of the button that ends the fill stage.
+    static constexpr const char* kDeformLabel = "Melt";
+
+private:
+    Routine Play();
+    Routine ChooseColour(Color colour);
+    Routine TurnWheelTo(const SeenWheel& wheel, Color colour);
+    // Presses where nothing of the interface is, drags the cup to `to` while
+    // the cup tilts, and comes back once it is ready (false if it never got
+    // ready).
+    Routine HoldUntilReady(Vector2 to, bool& ready);
+    Routine Pour(const SeenArea& area);
+    // One frame of dragging: the finger moves so the cup goes towards `aim`
+    // (world x, z), the finger going at most a quick hand's step.
+    void DragCupTowards(Vector2 aim);
+    Routine Lift();
+    Routine Frames(int frames);
+
+    bool DeformShown() const;
+    std::optional<Vector2> FreeSpotNear(Vector2 point) const;
+    std::vector<int> OrderOf(const std::vector<SeenArea>& areas) const;
+
+    Vector2 finger;
+    bool fingerDown = false;
+};

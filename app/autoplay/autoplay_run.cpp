@@ -1,0 +1,160 @@
+#include "app/autoplay/autoplay_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/autoplay/auto_player.h"
+#include "content/scenes/level_flow_driver.h"
+#include "content/scenes/scene_names.h"
+#include "engine/app/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input_injector.h"
+#include "engine/render/render_pipeline.h"
+#include "game/balls/area_info.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/persistence/game_save_helper.h"
+
+using namespace engine;
+
+namespace {
+
+double WallMilliseconds() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool InPlay(const Ref<Transform>& ball) { return ball && ball->gameObject()->activeInHierarchy(); }
+
+// Filled and correct balls over the capacity, in whole percent, as the
+// level controller counts them but of the balls still on the piece: an
+// area's lists keep a ball that left until its next count.
+void Figures(const GameManager& controller, AutoplayLevel& level) {
+    long capacity = 0, balls = 0, correct = 0;
+    for (const Ref<AreaInfo>& area : controller._Areas) {
+        if (!area) continue;
+        capacity += area->_BallCapacity;
+        const auto& right = area->_CorrectBallsInArea;
+        for (const Ref<Transform>& ball : area->_BallsInArea) {
+            if (!InPlay(ball)) continue;
+            ++balls;
+            if (std::find(right.begin(), right.end(), ball) != right.end()) ++correct;
+        }
+    }
+    if (capacity <= 0) return;
+    level.fillPercent = static_cast<int>(std::min(balls, capacity) * 100 / capacity);
+    level.correctPercent = static_cast<int>(std::min(correct, capacity) * 100 / capacity);
+}
+
+constexpr int kHalf = 50;
+// The figures are taken this long after the deform button showed, once the
+// balls still falling when the player stopped have landed.
+constexpr double kSettleSeconds = 0.5;
+
+void Capture(const std::string& path) {
+    if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
+}
+
+}  // namespace
+
+AutoplayRun* AutoplayRun::Begin(const Options& options) {
+    LevelFlowDriver::Begin(0, options.startLevel);
+    GameObject* object = GameObject::Create("AutoplayRun");
+    DontDestroyOnLoad(object);
+    auto* run = object->AddComponent<AutoplayRun>();
+    run->options = options;
+    run->random.seed(options.seed);
+    return run;
+}
+
+std::string AutoplayRun::Line(const AutoplayLevel& level) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "level %d: fill %d %%, correctness %d %%, %d frames, %.1f s simulated, %.0f ms "
+                  "wall%s",
+                  level.level, level.fillPercent, level.correctPercent, level.frames,
+                  level.simulatedSeconds, level.wallMilliseconds,
+                  level.reachedDeform ? "" : " (stopped before the deform button)");
+    return line;
+}
+
+bool AutoplayRun::finished() const {
+    return static_cast<int>(levels.size()) == options.levels &&
+           std::all_of(levels.begin(), levels.end(),
+                       [](const AutoplayLevel& level) { return level.reachedDeform; });
+}
+
+void AutoplayRun::Update() {
+    if (static_cast<int>(levels.size()) >= options.levels) return;
+    const Scene& scene = SceneManager::GetActiveScene();
+    const GameManager* controller = GameManager::Instance.get();
+    if (scene.name() != kGameSceneName || controller == nullptr || !controller->_CurrentLevelInfo) {
+        return;
+    }
+    if (playedScene != scene.handle()) {
+        playedScene = scene.handle();
+        StartPlayer();
+        return;
+    }
+    if (!player) return;
+    CaptureHalfFilled(*controller);
+    const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
+    if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
+    if (deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
+        EndLevel(true);
+    } else if (Time::frameCount() - startFrame > options.maxFramesPerLevel) {
+        EndLevel(false);
+    }
+}
+
+void AutoplayRun::CaptureHalfFilled(const GameManager& controller) {
+    if (options.screenshotPath.empty() || halfCaptured) return;
+    AutoplayLevel figures;
+    Figures(controller, figures);
+    if (figures.fillPercent < kHalf) return;
+    halfCaptured = true;
+    std::filesystem::path half(options.screenshotPath);
+    half.replace_filename(half.stem().string() + "-half" + half.extension().string());
+    Capture(half.string());
+}
+
+void AutoplayRun::StartPlayer() {
+    GameObject* object = GameObject::Create("AutoPlayer");
+    player = object->AddComponent<AutoPlayer>();
+    player->random = &random;
+    startFrame = Time::frameCount();
+    deformShownAt = -1.0;
+    startSimulated = Time::timeAsDouble();
+    startWall = WallMilliseconds();
+    const GameSaveHelper* save = GameSaveHelper::Instance.get();
+    currentLevel = save != nullptr ? save->_SavedData._CurrentLevel : 0;
+}
+
+void AutoplayRun::EndLevel(bool reachedDeform) {
+    GameManager* controller = GameManager::Instance.get();
+    AutoplayLevel level;
+    level.level = currentLevel;
+    level.frames = Time::frameCount() - startFrame;
+    level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
+    level.wallMilliseconds = WallMilliseconds() - startWall;
+    level.reachedDeform = reachedDeform;
+    Figures(*controller, level);
+
+    levels.push_back(level);
+    if (options.print) std::printf("%s\n", Line(level).c_str());
+    if (static_cast<int>(levels.size()) >= options.levels && !options.screenshotPath.empty()) {
+        Capture(options.screenshotPath);
+    }
+    Destroy(player->gameObject());
+    InputInjector::Clear();
+    if (static_cast<int>(levels.size()) >= options.levels) {
+        Application::Quit();
+        return;
+    }
+    controller->GameCompleted(true);
+}

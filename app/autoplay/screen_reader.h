@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/ui/rect.h"
+
+using namespace engine;
+
+// One fillable region as the player sees it: its outline on the piece (the
+// rectangles it is made of, world x and z), where it lies on the screen and
+// the colour it is tinted with.
+struct SeenArea {
+    struct Patch {
+        Vector2 min;
+        Vector2 max;
+    };
+    std::vector<Patch> patches;
+    // The height of its floor, where the balls come to rest.
+    float floorY = 0.0f;
+    Vector2 screenCentre;
+    Color tint;
+    // Floor share of the whole piece, for pacing the pour.
+    float size = 0.0f;
+};
+
+// One colour slot of the wheel: its colour and its centre on the screen.
+struct SeenSlot {
+    Color colour;
+    Vector2 screen;
+};
+
+struct SeenWheel {
+    Rect rect;
+    Vector2 centre;
+    Vector2 pin;
+    Color pinColour;
+    std::vector<SeenSlot> slots;
+};
+
+struct SeenCup {
+    // Where the cup stands (the spot under it) on the screen.
+    Vector2 screen;
+    Vector3 world;
+    // The colour of the balls in it.
+    Color balls;
+};
+
+// What is on the screen, read the way a player looks at it: nothing here
+// changes the game or calls into it. Positions are screen pixels from the
+// lower left, as the finger uses them.
+class ScreenReader {
+public:
+    // The regions of the level being played, in no particular order; empty
+    // while no level is shown.
+    static std::vector<SeenArea> Areas();
+    static std::optional<SeenWheel> Wheel();
+    // Nothing while the cup is not out.
+    static std::optional<SeenCup> Cup();
+    // The centre of the shown button labelled `label`.
+    static std::optional<Vector2> Button(const std::string& label);
+    // Whether `point` is on a shown element of the interface that takes a
+    // touch (a button, a panel, the wheel).
+    static bool OnInterface(Vector2 point);
+    // The cup's fill label ("57%"), or nothing while it is hidden.
+    static std::optional<int> FillShown();
+    // The balls lying in the region (those on its floor, not those falling).
+    static int BallsIn(const SeenArea& area);
+    // The fire ring round the cup.
+    static bool FireRingShown();
+    static Vector2 ToScreen(Vector3 world);
+    // Where the spot on the floor at world (x, z) appears.
+    static Vector2 FloorToScreen(Vector2 xz, float floorY);
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+using namespace engine;
+
+class ParabolaThrow;
+class TargetController;
+
+// The drop cup as a scene editor would hold it:
+//
+//   DropCup            at the height where balls land; TargetController,
+//                      ParabolaThrow
+//     CupMesh          the lit cup the level controller tilts
+//       FillItemParent the few balls in the cup, one group per fill item
+//     TopThrowPoint    just under the cup's rim, where fired balls appear
+//
+// Tilted, the cup leans its rim towards the camera, so the player looks into
+// it and sees its balls pour.
+class DropCup {
+public:
+    struct Parts {
+        TargetController* controller = nullptr;
+        ParabolaThrow* throwScript = nullptr;
+        Transform* throwPoint = nullptr;
+    };
+
+    // How high above the landing height the cup's base floats.
+    // Low over the piece and about two cells across, so that it reads as the
+    // tool in the player's hand and never hides much of the mould.
+    static constexpr float kCupHeight = 0.45f;
+    static constexpr float kCupRadius = 0.11f;
+    static constexpr float kWallHeight = 0.16f;
+
+    static Parts Build(GameObject* cup);
+    // One group of balls in the cup per fill item, in the item's shape; the
+    // first is shown until the level controller picks the item.
+    static void AddFillItems(TargetController& cup, const std::vector<Ref<GameObject>>& items);
+};
