@@ -79,14 +79,16 @@ std::string AutoplayRun::Line(const AutoplayLevel& level) {
                   "wall%s",
                   level.level, level.fillPercent, level.correctPercent, level.frames,
                   level.simulatedSeconds, level.wallMilliseconds,
-                  level.reachedDeform ? "" : " (stopped before the deform button)");
+                  level.reachedFinish   ? ""
+                  : level.reachedDeform ? " (stopped before the finish button)"
+                                        : " (stopped before the deform button)");
     return line;
 }
 
 bool AutoplayRun::finished() const {
     return static_cast<int>(levels.size()) == options.levels &&
            std::all_of(levels.begin(), levels.end(),
-                       [](const AutoplayLevel& level) { return level.reachedDeform; });
+                       [](const AutoplayLevel& level) { return level.reachedFinish; });
 }
 
 void AutoplayRun::Update() {
@@ -105,7 +107,14 @@ void AutoplayRun::Update() {
     CaptureHalfFilled(*controller);
     const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
     if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
-    if (deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
+    if (!fillTaken && deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
+        // The fill as it stands at the deform button; the melt and the clean
+        // then take the balls off the piece.
+        Figures(*controller, fill);
+        fill.reachedDeform = true;
+        fillTaken = true;
+    }
+    if (player->done) {
         EndLevel(true);
     } else if (Time::frameCount() - startFrame > options.maxFramesPerLevel) {
         EndLevel(false);
@@ -129,21 +138,23 @@ void AutoplayRun::StartPlayer() {
     player->random = &random;
     startFrame = Time::frameCount();
     deformShownAt = -1.0;
+    fill = AutoplayLevel();
+    fillTaken = false;
     startSimulated = Time::timeAsDouble();
     startWall = WallMilliseconds();
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     currentLevel = save != nullptr ? save->_SavedData._CurrentLevel : 0;
 }
 
-void AutoplayRun::EndLevel(bool reachedDeform) {
+void AutoplayRun::EndLevel(bool reachedFinish) {
     GameManager* controller = GameManager::Instance.get();
-    AutoplayLevel level;
+    AutoplayLevel level = fill;
+    if (!fillTaken) Figures(*controller, level);
     level.level = currentLevel;
     level.frames = Time::frameCount() - startFrame;
     level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
     level.wallMilliseconds = WallMilliseconds() - startWall;
-    level.reachedDeform = reachedDeform;
-    Figures(*controller, level);
+    level.reachedFinish = reachedFinish;
 
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());
