@@ -47,13 +47,15 @@ constexpr int kSettleFrames = 3;
 constexpr float kSearchStep = 20.0f;
 constexpr int kSearchRings = 12;
 
-// The melt tool must stay over a ball some 0.6 s before it has sunk: at this
-// pace a tool 0.36 wide passes over a ball in about that time.
-constexpr float kMeltSpeed = 0.5f;
+// A ball counts as melted once it has sunk 40 %, a quarter of a second
+// under the melt tool (it sinks in 0.6 s): at this pace the tool, 0.36 wide,
+// stays over a ball some 0.45 s.
+constexpr float kMeltSpeed = 0.8f;
 // The cleaner takes a ball at the first touch.
 constexpr float kCleanSpeed = 1.2f;
-// Rows of a sweep this far apart (world units); the tools are 0.36 wide.
-constexpr float kSweepRow = 0.2f;
+// Rows of a sweep this far apart (world units), a little closer than the
+// tools are wide (0.36).
+constexpr float kSweepRow = 0.3f;
 // Sweeps over every region at most, before giving up.
 constexpr int kSweepPasses = 4;
 // A leg of a sweep is given up this long after it should have ended.
@@ -174,7 +176,7 @@ Routine AutoPlayer::Play() {
         }
     }
     co_await Lift();
-    if (!DeformShown()) co_return;
+    if (!meltAndClean || !DeformShown()) co_return;
     co_await WaitForSeconds{kLookAtFill};
     co_await MeltAndClean(areas);
     done = true;

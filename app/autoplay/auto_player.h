@@ -40,6 +40,8 @@ public:
     static constexpr const char* kMeltTool = "MeltTool";
     static constexpr const char* kCleaner = "Cleaner";
 
+    // False stops the player at the deform button. Set before Start.
+    bool meltAndClean = true;
     // Set once the player has pressed the finish button.
     bool done = false;
 

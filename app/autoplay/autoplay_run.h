@@ -23,7 +23,9 @@ struct AutoplayLevel {
     double simulatedSeconds = 0.0;
     double wallMilliseconds = 0.0;
     bool reachedDeform = false;
-    // The level was melted and cleaned up to its finish button.
+    // The level was to be melted and cleaned, and was, up to its finish
+    // button.
+    bool finishAsked = false;
     bool reachedFinish = false;
 };
 
@@ -43,8 +45,12 @@ public:
         std::uint32_t seed = 1;
         // The level to start at; 0 starts the saved one.
         int startLevel = 0;
-        // A level that has not reached the finish button by then is given up.
-        int maxFramesPerLevel = 60 * 60 * 5;
+        // False ends each level at its deform button, as far as the fill.
+        bool meltAndClean = true;
+        // A level that has not reached its last button by then is given up
+        // (the largest level takes some four minutes to fill and two to melt
+        // and clean).
+        int maxFramesPerLevel = 60 * 60 * 10;
         // Print one line per level as it ends.
         bool print = true;
         // With a picture being drawn (offscreen or in a window): the first
@@ -61,7 +67,8 @@ public:
 
     Options options;
     std::vector<AutoplayLevel> levels;
-    // Every level asked for reached its finish button.
+    // Every level asked for reached its finish button (its deform button
+    // without the melt and the clean).
     bool finished() const;
 
     void Update() override;
