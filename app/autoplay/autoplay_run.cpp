@@ -56,6 +56,13 @@ constexpr int kHalf = 50;
 // balls still falling when the player stopped have landed.
 constexpr double kSettleSeconds = 0.5;
 
+// What the line says of a level that stopped short.
+const char* Unfinished(const AutoplayLevel& level) {
+    if (!level.reachedDeform) return " (stopped before the deform button)";
+    if (level.finishAsked && !level.reachedFinish) return " (stopped before the finish button)";
+    return "";
+}
+
 void Capture(const std::string& path) {
     if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
 }
@@ -78,15 +85,15 @@ std::string AutoplayRun::Line(const AutoplayLevel& level) {
                   "level %d: fill %d %%, correctness %d %%, %d frames, %.1f s simulated, %.0f ms "
                   "wall%s",
                   level.level, level.fillPercent, level.correctPercent, level.frames,
-                  level.simulatedSeconds, level.wallMilliseconds,
-                  level.reachedDeform ? "" : " (stopped before the deform button)");
+                  level.simulatedSeconds, level.wallMilliseconds, Unfinished(level));
     return line;
 }
 
 bool AutoplayRun::finished() const {
     return static_cast<int>(levels.size()) == options.levels &&
-           std::all_of(levels.begin(), levels.end(),
-                       [](const AutoplayLevel& level) { return level.reachedDeform; });
+           std::all_of(levels.begin(), levels.end(), [this](const AutoplayLevel& level) {
+               return options.meltAndClean ? level.reachedFinish : level.reachedDeform;
+           });
 }
 
 void AutoplayRun::Update() {
@@ -105,8 +112,15 @@ void AutoplayRun::Update() {
     CaptureHalfFilled(*controller);
     const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
     if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
-    if (deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
-        EndLevel(true);
+    if (!fillTaken && deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
+        // The fill as it stands at the deform button; the melt and the clean
+        // then take the balls off the piece.
+        Figures(*controller, fill);
+        fill.reachedDeform = true;
+        fillTaken = true;
+    }
+    if (player->done || (!options.meltAndClean && fillTaken)) {
+        EndLevel(player->done);
     } else if (Time::frameCount() - startFrame > options.maxFramesPerLevel) {
         EndLevel(false);
     }
@@ -127,23 +141,27 @@ void AutoplayRun::StartPlayer() {
     GameObject* object = GameObject::Create("AutoPlayer");
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
+    player->meltAndClean = options.meltAndClean;
     startFrame = Time::frameCount();
     deformShownAt = -1.0;
+    fill = AutoplayLevel();
+    fillTaken = false;
     startSimulated = Time::timeAsDouble();
     startWall = WallMilliseconds();
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     currentLevel = save != nullptr ? save->_SavedData._CurrentLevel : 0;
 }
 
-void AutoplayRun::EndLevel(bool reachedDeform) {
+void AutoplayRun::EndLevel(bool reachedFinish) {
     GameManager* controller = GameManager::Instance.get();
-    AutoplayLevel level;
+    AutoplayLevel level = fill;
+    if (!fillTaken) Figures(*controller, level);
     level.level = currentLevel;
     level.frames = Time::frameCount() - startFrame;
     level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
     level.wallMilliseconds = WallMilliseconds() - startWall;
-    level.reachedDeform = reachedDeform;
-    Figures(*controller, level);
+    level.reachedFinish = reachedFinish;
+    level.finishAsked = options.meltAndClean;
 
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());

@@ -38,6 +38,7 @@
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
+#include "game/ui/ui_manager.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -96,6 +97,10 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
     hud.resetBtn->onClick.AddPersistentCall(controller, &GameManager::ResetGame);
     hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
         events, &EventManager::MoveToSecondStep);
+    hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
+        controller, &GameManager::MoveToDeformingStage);
+    hud.cleanBtn->onClick.AddPersistentCall(controller, &GameManager::StartCleaning);
+    hud.finishBtn->onClick.AddPersistentCall(hud.manager, &UIManager::FinishedBtnClicked);
 }
 
 void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {

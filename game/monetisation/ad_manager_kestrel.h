@@ -6,11 +6,15 @@
 
 using namespace engine;
 
-// Small form of the game-side ad placement: the interstitial request; the
-// full placement, which forwards to the ad orchestrator, replaces it.
+// Small form of the game-side ad placement: the interstitial request, which
+// it counts; the full placement, which forwards to the ad orchestrator,
+// replaces it.
 class ADManagerKestrel : public MonoBehaviour, public SceneSingleton<ADManagerKestrel> {
 public:
     void Awake() override { PublishInstance(); }
 
-    void ShowInterstitial() {}
+    void ShowInterstitial() { ++interstitialRequests; }
+
+    // How often an interstitial was asked for since the scene began.
+    int interstitialRequests = 0;
 };
