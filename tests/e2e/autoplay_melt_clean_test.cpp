@@ -17,6 +17,7 @@
 #include "game/balls/helper_script.h"
 #include "game/level_flow/game_manager.h"
 #include "services/paint/paintable_texture.h"
+#include "tests/e2e/area_paint.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
@@ -55,24 +56,14 @@ TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsPaintedInIts
     int paintedAreas = 0;
     for (const Ref<AreaInfo>& area : controller->_Areas) {
         SCOPED_TRACE(area->gameObject()->name);
-        PaintableTexture* paint = nullptr;
-        for (const Ref<MeshRenderer>& mesh : controller->_AreaMeshes) {
-            if (mesh->gameObject()->name == area->gameObject()->name) {
-                paint = mesh->gameObject()->GetComponent<PaintableTexture>();
-            }
-        }
-        ASSERT_NE(paint, nullptr);
-        int painted = 0, own = 0;
-        for (const Color32& texel : paint->keptPixels()) {
-            if (texel.r == 255 && texel.g == 255 && texel.b == 255) continue;
-            ++painted;
-            if (HelperScript::ColorMatchs(static_cast<Color>(texel), area->_AreaColorCode)) ++own;
-        }
+        const AreaPaint paint = AreaPaint::Of(*controller, *area);
+        ASSERT_NE(paint.texture, nullptr);
         // An area the pour never reached (the deform button came first) has
         // nothing on it.
         if (area->_CorrectBallsInArea.empty()) continue;
         ++paintedAreas;
-        EXPECT_GT(own * 2, painted) << own << " of " << painted << " texels";
+        EXPECT_GT(paint.own * 2, paint.painted)
+            << paint.own << " of " << paint.painted << " texels";
     }
     EXPECT_GT(paintedAreas, 0);
     Application::Shutdown();

@@ -40,6 +40,7 @@
 #include "services/paint/paintable_texture.h"
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
+#include "tests/e2e/area_paint.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/player_actions.h"
 #include "tests/support/test_folder.h"
@@ -259,23 +260,12 @@ TEST_F(MeltAndCleanTest, LevelOneIsPaintedMeltedAndCleanedByFinger) {
     // Each area's paint is mostly its own balls' colour.
     for (const Ref<AreaInfo>& area : controller_->_Areas) {
         SCOPED_TRACE(area->gameObject()->name);
-        PaintableTexture* paint = nullptr;
-        for (const Ref<MeshRenderer>& mesh : controller_->_AreaMeshes) {
-            if (mesh->gameObject()->name == area->gameObject()->name) {
-                paint = mesh->gameObject()->GetComponent<PaintableTexture>();
-            }
-        }
-        ASSERT_NE(paint, nullptr);
-        int painted = 0, own = 0;
-        for (const Color32& texel : paint->keptPixels()) {
-            if (texel.r == 255 && texel.g == 255 && texel.b == 255) continue;
-            ++painted;
-            if (HelperScript::ColorMatchs(static_cast<Color>(texel), area->_AreaColorCode)) ++own;
-        }
-        EXPECT_GT(painted, 0);
-        EXPECT_GT(own * 2, painted);
-        if (window_ && paint->Save()) {
-            fs::copy_file(folder_ / "paint" / (paint->saveName() + ".png"),
+        const AreaPaint paint = AreaPaint::Of(*controller_, *area);
+        ASSERT_NE(paint.texture, nullptr);
+        EXPECT_GT(paint.painted, 0);
+        EXPECT_GT(paint.own * 2, paint.painted);
+        if (window_ && paint.texture->Save()) {
+            fs::copy_file(folder_ / "paint" / (paint.texture->saveName() + ".png"),
                           fs::path(shots_) / ("paint_" + area->gameObject()->name + ".png"),
                           fs::copy_options::overwrite_existing);
         }
