@@ -58,6 +58,7 @@ void BM_AutoplayFillOfTheLargestLevel(benchmark::State& state) {
         AutoplayRun::Options options;
         options.startLevel = kLargestLevel;
         options.print = false;
+        options.meltAndClean = false;
         const Ref<AutoplayRun> run(AutoplayRun::Begin(options));
 
         std::deque<double> window;

@@ -47,6 +47,24 @@ constexpr int kSettleFrames = 3;
 constexpr float kSearchStep = 20.0f;
 constexpr int kSearchRings = 12;
 
+// A ball counts as melted once it has sunk 40 %, a quarter of a second
+// under the melt tool (it sinks in 0.6 s): at this pace the tool, 0.36 wide,
+// stays over a ball some 0.45 s.
+constexpr float kMeltSpeed = 0.8f;
+// The cleaner takes a ball at the first touch.
+constexpr float kCleanSpeed = 1.2f;
+// Rows of a sweep this far apart (world units), a little closer than the
+// tools are wide (0.36).
+constexpr float kSweepRow = 0.3f;
+// Sweeps over every region at most, before giving up.
+constexpr int kSweepPasses = 4;
+// A leg of a sweep is given up this long after it should have ended.
+constexpr float kSweepSlack = 2.0f;
+// Frames for a pressed button to take effect.
+constexpr int kPressFrames = 10;
+// A look at the full mould before the deform button is pressed.
+constexpr float kLookAtFill = 0.75f;
+
 float AngleOf(Vector2 v) { return std::atan2(v.y, v.x) * Mathf::Rad2Deg; }
 
 float Normalised(float degrees) {
@@ -155,6 +173,96 @@ Routine AutoPlayer::Play() {
             co_await ChooseColour(
                 colours[static_cast<std::size_t>(match[static_cast<std::size_t>(index)])]);
             co_await Pour(area);
+        }
+    }
+    co_await Lift();
+    if (!meltAndClean || !DeformShown()) co_return;
+    co_await WaitForSeconds{kLookAtFill};
+    co_await MeltAndClean(areas);
+    done = true;
+}
+
+Routine AutoPlayer::MeltAndClean(const std::vector<SeenArea>& areas) {
+    co_await Press(kDeformLabel);
+    // The balls are painted onto the piece before the melt tool shows.
+    while (!ScreenReader::Tool(kMeltTool)) co_await NextFrame{};
+    co_await Sweep(kMeltTool, areas, kMeltSpeed, kCleanLabel);
+    co_await Press(kCleanLabel);
+    while (!ScreenReader::Tool(kCleaner)) co_await NextFrame{};
+    co_await Sweep(kCleaner, areas, kCleanSpeed, kFinishLabel);
+    co_await Press(kFinishLabel);
+}
+
+Routine AutoPlayer::Press(const char* label) {
+    const std::optional<Vector2> at = ScreenReader::Button(label);
+    if (!at) co_return;
+    InputInjector::Tap(*at);
+    co_await InputDone();
+    co_await Frames(kPressFrames);
+}
+
+// Rows along x over each rectangle of each region, back and forth.
+std::vector<Vector2> AutoPlayer::SweepPath(const std::vector<SeenArea>& areas) const {
+    std::vector<Vector2> path;
+    for (int index : OrderOf(areas)) {
+        for (const SeenArea::Patch& patch : areas[static_cast<std::size_t>(index)].patches) {
+            bool back = false;
+            for (float z = patch.min.y + kSweepRow * 0.5f; z < patch.max.y + kSweepRow * 0.5f;
+                 z += kSweepRow) {
+                const float row = std::min(z, patch.max.y);
+                path.emplace_back(back ? patch.max.x : patch.min.x, row);
+                path.emplace_back(back ? patch.min.x : patch.max.x, row);
+                back = !back;
+            }
+        }
+    }
+    return path;
+}
+
+// The tools follow the finger at half its pace from where both were at
+// touch-down: each frame the finger goes twice the way from the tool to the
+// aim, as far as a quick hand goes, and starts again from a free spot when
+// it would leave the screen or touch the interface.
+Routine AutoPlayer::DragToolTowards(const char* tool, Vector2 aim) {
+    const std::optional<SeenTool> seen = ScreenReader::Tool(tool);
+    if (!seen) co_return;
+    Vector2 delta = (ScreenReader::FloorToScreen(aim, seen->world.y) - seen->screen) * 2.0f;
+    if (delta.magnitude() > kMaxFingerStep) delta = delta * (kMaxFingerStep / delta.magnitude());
+    if (delta.sqrMagnitude() < 0.01f) co_return;
+    const Vector2 next = finger + delta;
+    if (fingerDown && OnScreen(next) == next && !ScreenReader::OnInterface(next)) {
+        finger = next;
+        InputInjector::MoveTo(finger, 1);
+        co_return;
+    }
+    co_await Lift();
+    const Vector2 middle(static_cast<float>(Screen::width()) * 0.5f,
+                         static_cast<float>(Screen::height()) * 0.5f);
+    const std::optional<Vector2> spot = FreeSpotNear(middle);
+    if (!spot) co_return;
+    finger = *spot;
+    fingerDown = true;
+    InputInjector::Press(finger);
+    co_await InputDone();
+}
+
+Routine AutoPlayer::Sweep(const char* tool, const std::vector<SeenArea>& areas, float speed,
+                          const char* until) {
+    const std::vector<Vector2> path = SweepPath(areas);
+    const auto over = [&] { return ScreenReader::Button(until) || !ScreenReader::Tool(tool); };
+    for (int pass = 0; pass < kSweepPasses && !over(); ++pass) {
+        Vector2 aim = Xz(ScreenReader::Tool(tool)->world);
+        for (const Vector2 point : path) {
+            const float leg = Time::time();
+            const float allowed = (point - aim).magnitude() / speed + kSweepSlack;
+            while (!over() &&
+                   (Xz(ScreenReader::Tool(tool)->world) - point).magnitude() > kArrived &&
+                   Time::time() - leg < allowed) {
+                aim = Vector2::MoveTowards(aim, point, speed * Time::deltaTime());
+                co_await DragToolTowards(tool, aim);
+                co_await NextFrame{};
+            }
+            if (over()) break;
         }
     }
     co_await Lift();

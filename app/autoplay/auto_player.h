@@ -16,7 +16,8 @@ using namespace engine;
 // calls into the game. For each region in turn it turns the wheel to the
 // region's colour, holds until the cup has tilted, and drags the cup over
 // the region in rows until the region takes no more, then goes on until the
-// deform button shows. Its choices come from its own seeded stream, so a
+// deform button shows; then it melts and cleans the piece with the tools
+// until the finish button shows, and presses it. Its choices come from its own seeded stream, so a
 // run repeats exactly and the game's random stream is left alone.
 class AutoPlayer : public MonoBehaviour {
 public:
@@ -32,6 +33,17 @@ public:
     static constexpr float kPourSpeed = 1.6f;
     // Label of the button that ends the fill stage.
     static constexpr const char* kDeformLabel = "Melt";
+    // The buttons of the melt and clean stages, and the tools as they are
+    // seen on the piece.
+    static constexpr const char* kCleanLabel = "Clean";
+    static constexpr const char* kFinishLabel = "Finish";
+    static constexpr const char* kMeltTool = "MeltTool";
+    static constexpr const char* kCleaner = "Cleaner";
+
+    // False stops the player at the deform button. Set before Start.
+    bool meltAndClean = true;
+    // Set once the player has pressed the finish button.
+    bool done = false;
 
 private:
     Routine Play();
@@ -47,6 +59,17 @@ private:
     void DragCupTowards(Vector2 aim);
     Routine Lift();
     Routine Frames(int frames);
+
+    // After the fill: the deform button, the melt tool over every region
+    // until the clean button shows, the clean button, the cleaner until the
+    // finish button shows, the finish button.
+    Routine MeltAndClean(const std::vector<SeenArea>& areas);
+    Routine Press(const char* label);
+    // Drags `tool` in rows over every region until the button `until` shows.
+    Routine Sweep(const char* tool, const std::vector<SeenArea>& areas, float speed,
+                  const char* until);
+    Routine DragToolTowards(const char* tool, Vector2 aim);
+    std::vector<Vector2> SweepPath(const std::vector<SeenArea>& areas) const;
 
     bool DeformShown() const;
     std::optional<Vector2> FreeSpotNear(Vector2 point) const;

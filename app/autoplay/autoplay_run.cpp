@@ -60,6 +60,13 @@ constexpr double kSettleSeconds = 0.5;
 // The result screen's button to the next level.
 constexpr const char* kContinueLabel = "Continue";
 
+// What the line says of a level that stopped short.
+const char* Unfinished(const AutoplayLevel& level) {
+    if (!level.reachedDeform) return " (stopped before the deform button)";
+    if (level.finishAsked && !level.reachedFinish) return " (stopped before the finish button)";
+    return "";
+}
+
 void Capture(const std::string& path) {
     if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
 }
@@ -82,15 +89,15 @@ std::string AutoplayRun::Line(const AutoplayLevel& level) {
                   "level %d: fill %d %%, correctness %d %%, %d frames, %.1f s simulated, %.0f ms "
                   "wall%s",
                   level.level, level.fillPercent, level.correctPercent, level.frames,
-                  level.simulatedSeconds, level.wallMilliseconds,
-                  level.reachedDeform ? "" : " (stopped before the deform button)");
+                  level.simulatedSeconds, level.wallMilliseconds, Unfinished(level));
     return line;
 }
 
 bool AutoplayRun::finished() const {
     return static_cast<int>(levels.size()) == options.levels &&
-           std::all_of(levels.begin(), levels.end(),
-                       [](const AutoplayLevel& level) { return level.reachedDeform; });
+           std::all_of(levels.begin(), levels.end(), [this](const AutoplayLevel& level) {
+               return options.meltAndClean ? level.reachedFinish : level.reachedDeform;
+           });
 }
 
 void AutoplayRun::Update() {
@@ -112,8 +119,15 @@ void AutoplayRun::Update() {
     CaptureHalfFilled(*controller);
     const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
     if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
-    if (deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
-        EndLevel(true);
+    if (!fillTaken && deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
+        // The fill as it stands at the deform button; the melt and the clean
+        // then take the balls off the piece.
+        Figures(*controller, fill);
+        fill.reachedDeform = true;
+        fillTaken = true;
+    }
+    if (player->done || (!options.meltAndClean && fillTaken)) {
+        EndLevel(player->done);
     } else if (Time::frameCount() - startFrame > options.maxFramesPerLevel) {
         EndLevel(false);
     }
@@ -143,23 +157,27 @@ void AutoplayRun::StartPlayer() {
     GameObject* object = GameObject::Create("AutoPlayer");
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
+    player->meltAndClean = options.meltAndClean;
     startFrame = Time::frameCount();
     deformShownAt = -1.0;
+    fill = AutoplayLevel();
+    fillTaken = false;
     startSimulated = Time::timeAsDouble();
     startWall = WallMilliseconds();
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     currentLevel = save != nullptr ? save->_SavedData._CurrentLevel : 0;
 }
 
-void AutoplayRun::EndLevel(bool reachedDeform) {
+void AutoplayRun::EndLevel(bool reachedFinish) {
     GameManager* controller = GameManager::Instance.get();
-    AutoplayLevel level;
+    AutoplayLevel level = fill;
+    if (!fillTaken) Figures(*controller, level);
     level.level = currentLevel;
     level.frames = Time::frameCount() - startFrame;
     level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
     level.wallMilliseconds = WallMilliseconds() - startWall;
-    level.reachedDeform = reachedDeform;
-    Figures(*controller, level);
+    level.reachedFinish = reachedFinish;
+    level.finishAsked = options.meltAndClean;
 
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());
@@ -172,5 +190,7 @@ void AutoplayRun::EndLevel(bool reachedDeform) {
         Application::Quit();
         return;
     }
-    controller->GameCompleted(true);
+    // A level finished through its button completes itself once the piece
+    // has been presented; one stopped earlier is completed here.
+    if (!reachedFinish) controller->GameCompleted(true);
 }

@@ -23,13 +23,19 @@ struct AutoplayLevel {
     double simulatedSeconds = 0.0;
     double wallMilliseconds = 0.0;
     bool reachedDeform = false;
+    // The level was to be melted and cleaned, and was, up to its finish
+    // button.
+    bool finishAsked = false;
+    bool reachedFinish = false;
 };
 
 // `marblecast --autoplay N`: the level flow with the scripted player at the
 // controls. For each level it puts a player into the game scene once the
-// level has started, and when the deform button shows it writes down the
-// level's figures and ends the level the way the level-flow driver does
-// (the level controller's completion), which goes on to the next level.
+// level has started; when the deform button shows it writes down the
+// level's fill figures, and once the player has melted and cleaned the piece
+// and pressed the finish button it ends the level the way the level-flow
+// driver does (the level controller's completion), which goes on to the
+// next level.
 // After N levels it quits. It lives across scene loads; the players go
 // with their scene.
 class AutoplayRun : public MonoBehaviour {
@@ -39,8 +45,12 @@ public:
         std::uint32_t seed = 1;
         // The level to start at; 0 starts the saved one.
         int startLevel = 0;
-        // A level that has not reached the deform button by then is given up.
-        int maxFramesPerLevel = 60 * 60 * 5;
+        // False ends each level at its deform button, as far as the fill.
+        bool meltAndClean = true;
+        // A level that has not reached its last button by then is given up
+        // (the largest level takes some four minutes to fill and two to melt
+        // and clean).
+        int maxFramesPerLevel = 60 * 60 * 10;
         // Print one line per level as it ends.
         bool print = true;
         // With a picture being drawn (offscreen or in a window): the first
@@ -57,14 +67,15 @@ public:
 
     Options options;
     std::vector<AutoplayLevel> levels;
-    // Every level asked for reached its deform button.
+    // Every level asked for reached its finish button (its deform button
+    // without the melt and the clean).
     bool finished() const;
 
     void Update() override;
 
 private:
     void StartPlayer();
-    void EndLevel(bool reachedDeform);
+    void EndLevel(bool reachedFinish);
     void CaptureHalfFilled(const GameManager& controller);
     // Between levels: once the result's stars are up, the finger taps
     // Continue, and the product's flight leads to the next level.
@@ -79,5 +90,8 @@ private:
     int currentLevel = 0;
     bool halfCaptured = false;
     double deformShownAt = -1.0;
+    // The figures of the fill, taken at the deform button.
+    AutoplayLevel fill;
+    bool fillTaken = false;
     bool continuePressed = false;
 };

@@ -199,6 +199,15 @@ std::optional<SeenCup> ScreenReader::Cup() {
     return cup;
 }
 
+std::optional<SeenTool> ScreenReader::Tool(const char* name) {
+    GameObject* tool = Shown(name);
+    if (tool == nullptr) return std::nullopt;
+    SeenTool seen;
+    seen.world = tool->transform()->position();
+    seen.screen = ToScreen(seen.world);
+    return seen;
+}
+
 std::optional<Vector2> ScreenReader::Button(const std::string& label) {
     GameObject* canvas = Shown("Canvas");
     if (canvas == nullptr) return std::nullopt;

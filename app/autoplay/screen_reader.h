@@ -50,6 +50,12 @@ struct SeenCup {
     Color balls;
 };
 
+// A tool on the piece (the melt tool, the cleaner): where it stands.
+struct SeenTool {
+    Vector2 screen;
+    Vector3 world;
+};
+
 // What is on the screen, read the way a player looks at it: nothing here
 // changes the game or calls into it. Positions are screen pixels from the
 // lower left, as the finger uses them.
@@ -61,6 +67,8 @@ public:
     static std::optional<SeenWheel> Wheel();
     // Nothing while the cup is not out.
     static std::optional<SeenCup> Cup();
+    // The tool of that name, while it is out.
+    static std::optional<SeenTool> Tool(const char* name);
     // The centre of the shown button labelled `label`.
     static std::optional<Vector2> Button(const std::string& label);
     // Whether `point` is on a shown element of the interface that takes a

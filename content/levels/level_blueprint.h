@@ -13,8 +13,8 @@
 
 using namespace engine;
 
-// Where one area's paint goes in the filled piece's texture: no two areas
-// share any of it.
+// Where one area's paint goes in its own texture (the whole of it; the
+// texture's resolution follows the area's size).
 struct LevelUvRect {
     Vector2 min;
     Vector2 max;

@@ -66,7 +66,8 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
     LevelBlueprint blueprint;
     blueprint.data = level;
     const std::vector<LevelRegion> regions = LevelRegions::Find(level);
-    const std::vector<LevelUvRect> uvs = LevelMeshes::UvLayout(regions);
+    // Each area is painted on a texture of its own, over the whole of it.
+    const LevelUvRect wholeTexture{Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f)};
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const LevelRegion& region = regions[i];
         LevelAreaBlueprint area;
@@ -76,8 +77,8 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
         area.capacity = region.capacity;
         area.cellCount = static_cast<int>(region.cells.size());
         area.triggers = Triggers(level, region);
-        area.uv = uvs[i];
-        area.filledMesh = LevelMeshes::FilledArea(level, regions, i, uvs[i]);
+        area.uv = wholeTexture;
+        area.filledMesh = LevelMeshes::FilledArea(level, regions, i, wholeTexture);
         blueprint.areas.push_back(std::move(area));
     }
     blueprint.carvedPiece = LevelMeshes::CarvedPiece(level, regions, LevelMeshes::LookFor(level));

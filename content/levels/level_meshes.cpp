@@ -245,51 +245,6 @@ std::shared_ptr<Mesh> LevelMeshes::CarvedPiece(const LevelData& level,
     return writer.Finish("CarvedPiece");
 }
 
-std::vector<LevelUvRect> LevelMeshes::UvLayout(const std::vector<LevelRegion>& regions) {
-    // Shelf packing in cell units with a cell of margin around each region
-    // (paint that bleeds past a region's edge stays in its own rectangle).
-    constexpr float kMargin = 0.5f;
-    std::vector<CellBounds> bounds;
-    float area = 0.0f;
-    for (const LevelRegion& region : regions) {
-        bounds.push_back(BoundsOf(region));
-        area += (static_cast<float>(bounds.back().columns()) + 2.0f * kMargin) *
-                (static_cast<float>(bounds.back().rows()) + 2.0f * kMargin);
-    }
-    std::vector<std::size_t> order(regions.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return bounds[a].rows() > bounds[b].rows();
-    });
-    float shelfWidth = std::ceil(std::sqrt(area) * 1.15f);
-    for (const CellBounds& b : bounds) {
-        shelfWidth = std::max(shelfWidth, static_cast<float>(b.columns()) + 2.0f * kMargin);
-    }
-    std::vector<Vector2> origin(regions.size());
-    float x = 0.0f, y = 0.0f, shelfHeight = 0.0f, width = 0.0f;
-    for (const std::size_t i : order) {
-        const float w = static_cast<float>(bounds[i].columns()) + 2.0f * kMargin;
-        const float h = static_cast<float>(bounds[i].rows()) + 2.0f * kMargin;
-        if (x + w > shelfWidth) {
-            x = 0.0f;
-            y += shelfHeight;
-            shelfHeight = 0.0f;
-        }
-        origin[i] = Vector2(x + kMargin, y + kMargin);
-        x += w;
-        width = std::max(width, x);
-        shelfHeight = std::max(shelfHeight, h);
-    }
-    const float scale = 1.0f / std::max(width, y + shelfHeight);
-    std::vector<LevelUvRect> rects;
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        const Vector2 size(static_cast<float>(bounds[i].columns()),
-                           static_cast<float>(bounds[i].rows()));
-        rects.push_back({origin[i] * scale, (origin[i] + size) * scale});
-    }
-    return rects;
-}
-
 std::shared_ptr<Mesh> LevelMeshes::FilledArea(const LevelData& level,
                                               const std::vector<LevelRegion>& regions,
                                               std::size_t index, const LevelUvRect& uv) {

@@ -30,12 +30,11 @@ public:
     static std::shared_ptr<Mesh> CarvedPiece(const LevelData& level,
                                              const std::vector<LevelRegion>& regions,
                                              const MouldLook& look);
-    // One slab per region with uvs inside `uv` (white: the melt stage paints it).
+    // One slab per region with uvs spread over `uv` (white: the melt stage
+    // paints it).
     static std::shared_ptr<Mesh> FilledArea(const LevelData& level,
                                             const std::vector<LevelRegion>& regions,
                                             std::size_t region, const LevelUvRect& uv);
-    // Disjoint uv rectangles, one per region, with the same scale for all.
-    static std::vector<LevelUvRect> UvLayout(const std::vector<LevelRegion>& regions);
     // The picture as a flat tile in its colours.
     static std::shared_ptr<Mesh> CompleteProduct(const LevelData& level,
                                                  const std::vector<LevelRegion>& regions);

@@ -6,6 +6,7 @@
 
 #include "content/authoring/scene_builder.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/paintable_piece.h"
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -157,6 +158,7 @@ Transform* LevelTemplateBuilder::Build(const LevelBlueprint& blueprint, Transfor
     details->_CarvedPiece = BuildCarvedPiece(blueprint, level->transform());
     for (const LevelAreaBlueprint& area : blueprint.areas) BuildArea(area, level->transform());
     details->_FilledPiece = BuildFilledPiece(blueprint, level->transform());
+    PaintablePiece::Equip(details->_FilledPiece.get(), level->name);
     details->_YPosForPaint = blueprint.yPosForPaint;
     details->_NewYPos = blueprint.newYPos;
     details->_CompleteProduct = BuildCompleteProduct(blueprint, level->transform());

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -44,6 +45,16 @@ void AddSplat(Transform* ball) {
         MeshChild("MeltChild", ball, Mesh::Cylinder(kSplatRadius, kSplatThickness, 16),
                   Material::Create(Color::white(), ShaderKind::Lit));
     splat->transform()->SetLocalPosition(Vector3(0.0f, kSplatHeight, 0.0f));
+    // What is left of a melted ball is what the cleaning tool sweeps away.
+    // Its trigger is switched on when cleaning starts: a thousand of them
+    // under the melt tool tripled the cost of a melt frame (4.5 ms against
+    // 1.3 ms, bench/melt_and_clean).
+    splat->tag = "Ball";
+    splat->SetLayer(BallTemplate::kSplatLayer);
+    auto* trigger = splat->AddComponent<BoxCollider>();
+    trigger->SetSize(Vector3(2.0f * kSplatRadius, BallTemplate::kRadius, 2.0f * kSplatRadius));
+    trigger->SetIsTrigger(true);
+    trigger->SetEnabled(false);
     splat->SetActive(false);
 }
 
@@ -61,6 +72,7 @@ void AddDetectionCollider(Transform* ball) {
 void BallTemplate::SetUpLayers() {
     for (int layer = 0; layer < kLayerCount; ++layer) {
         Physics::IgnoreLayerCollision(kDetectionLayer, layer, layer != kAreaLayer);
+        Physics::IgnoreLayerCollision(kSplatLayer, layer, layer != 0);
     }
 }
 

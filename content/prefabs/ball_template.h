@@ -34,6 +34,9 @@ public:
     static constexpr int kDetectionLayer = 9;
     // The layer the fill areas' triggers are put on.
     static constexpr int kAreaLayer = 10;
+    // The splats' layer: their triggers meet the tools' layer (the default
+    // one) only, so a thousand splats never test each other or the balls.
+    static constexpr int kSplatLayer = 11;
     static constexpr float kRadius = 0.05f;
 
     // The layer table of the ball layers; once per scene (physics settings

@@ -99,6 +99,10 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
     hud.skipBtn->onClick.AddPersistentCall(hud.manager, &UIManager::SkipLevel);
     hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
         events, &EventManager::MoveToSecondStep);
+    hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
+        controller, &GameManager::MoveToDeformingStage);
+    hud.cleanBtn->onClick.AddPersistentCall(controller, &GameManager::StartCleaning);
+    hud.finishBtn->onClick.AddPersistentCall(hud.manager, &UIManager::FinishedBtnClicked);
 }
 
 void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {

@@ -201,6 +201,31 @@ public:
     void OnFingerTouched(Vector3 pos);
     void OnStopAreaTap(Vector3 pos);
 
+    // The stages after the fill (game_manager_stages.cpp): the break, the
+    // melt (the balls painted onto the piece, then the melt tool) and the
+    // clean, each ending what the step before it showed.
+    void MoveToBreakingStage();
+    // Bound to the deform button.
+    void MoveToDeformingStage();
+    Routine StartDeformProcess();
+    Routine PaintOnMesh();
+    void ChangeLayerToAvoidPaint(GameObject* exceptThisObj);
+    void TurnOffElementsInScreen();
+    Routine AnimateRect(float time);
+    void HideColorBtns();
+    // Bound in the scene; nothing to hide any more.
+    void HideUIBtns() {}
+    // Bound to the clean button.
+    void StartCleaning();
+    void PrepareForCleaning();
+    void SuckBalls(Transform* ball);
+    // Leaves undo: the current colour is chosen again and the cup is back.
+    void StopUndoing();
+    // The area meshes' layer as the level was built; a restart in the middle
+    // of painting leaves some meshes elsewhere, and the next painting puts
+    // them back here.
+    int paintLayer = -1;
+
     // ---- The finish sequence (game_manager_finish.cpp) ----
     // The Finish button: balls and tools away, the painted piece lifted out,
     // flipped, shrunk and shown, then the level is completed.

@@ -13,9 +13,9 @@ struct AdError;
 struct AdInfo;
 struct AdReward;
 
-// Small form of the game-side ad placement: the interstitial request and a
-// rewarded video asked of the ad mediation directly; the full placement,
-// which forwards to the ad orchestrator, replaces it.
+// Small form of the game-side ad placement: the interstitial request, which
+// it counts, and a rewarded video asked of the ad mediation directly; the
+// full placement, which forwards to the ad orchestrator, replaces it.
 class ADManagerKestrel : public MonoBehaviour, public SceneSingleton<ADManagerKestrel> {
 public:
     std::string _RewardedAdUnit = "RewardedAd";
@@ -24,12 +24,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void ShowInterstitial() {}
+    void ShowInterstitial() { ++interstitialRequests; }
     // Shows a rewarded video when one is ready: `complete` runs once it has
     // paid, `fail` when there is none to show or it could not be shown (a
     // new one is then asked for, for the next try). False when it failed
     // at once.
     bool ShowRewardedAd(std::function<void()> complete, std::function<void()> fail);
+
+    // How often an interstitial was asked for since the scene began.
+    int interstitialRequests = 0;
 
 private:
     void OnRewardReceived(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);

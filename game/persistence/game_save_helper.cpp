@@ -25,6 +25,13 @@ std::string& SavingOffState() {
     return notice;
 }
 
+// The save lines of the log say how much was written or read, never what:
+// the progress is encrypted on disk, and a readable copy beside it in the log
+// would undo that.
+std::string Withheld(const std::string& text) {
+    return "(" + std::to_string(text.size()) + " characters, not shown)";
+}
+
 }  // namespace
 
 bool GameSaveHelper::savingOff() { return !SavingOffState().empty(); }
@@ -60,10 +67,10 @@ void GameSaveHelper::Setup() {
 bool GameSaveHelper::SaveData() {
     if (savingOff()) return false;
     const SaveText::Encoded encoded = SaveText::Encode(_SavedData);
-    Debug::Log("Original:   " + encoded.json + " \n");
+    Debug::Log("Original:   " + Withheld(encoded.json) + " \n");
     std::string error = encoded.error;
     if (encoded.text) {
-        Debug::Log("Encrypted:   " + *encoded.text + " \n");
+        Debug::Log("Encrypted:   " + Withheld(*encoded.text) + " \n");
         if (AtomicFile::Write(_FilePath, *encoded.text, &error)) return true;
     }
     const std::string line = "The progress could not be saved to " + _FilePath + ": " + error;
@@ -103,9 +110,11 @@ bool GameSaveHelper::LoadFile(bool firstRun) {
         case AtomicFile::ReadStatus::Read:
             break;
     }
-    Debug::Log("Encrypted:   " + read.contents + " \n");
+    Debug::Log("Encrypted:   " + Withheld(read.contents) + " \n");
     SaveText::Decoded decoded = SaveText::Decode(read.contents);
-    if (!decoded.decrypted.empty()) Debug::Log("Decrypted:   " + decoded.decrypted + " \n");
+    if (!decoded.decrypted.empty()) {
+        Debug::Log("Decrypted:   " + Withheld(decoded.decrypted) + " \n");
+    }
     if (!decoded.record) {
         KeepAside(decoded.error);
         return FailLoad();

@@ -1,20 +1,74 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
+#include "engine/math/color.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
+class Camera;
+class Collider;
+class ParticleSystem;
 class Transform;
-}
+}  // namespace engine
 
 using namespace engine;
 
-// Small form of the melt tool: whether it is being dragged, the call a ball
-// makes when its mesh disappears, and the reset call of a level restart; the
-// full tool, which keeps the list of balls to melt, replaces it.
-class DeformerController : public MonoBehaviour {
+// The melt tool: dragged over the filled piece with one finger, it moves half
+// as far as the finger inside the play rectangle; the balls it passes over
+// while dragged sink and splat (their own behaviour reads `_Dragging`). Its
+// glow follows the colour most of the balls under it have; the steam shows
+// while there are balls under it to melt.
+class DeformerController : public MonoBehaviour, public SceneSingleton<DeformerController> {
 public:
-    bool _Dragging = false;
+    // The balls of one palette colour under the tool.
+    struct ColorBalls {
+        Color col;
+        std::vector<Ref<Transform>> _Balls;
+    };
 
-    void RemoveBallFromList(Transform* /*ball*/) {}
-    void OnLevelReset() {}
+    float _SlowSpeed = 0.5f;
+    bool _Dragging = false;
+    // Shown whenever the tool is dragged, tinted by the majority colour.
+    std::vector<Ref<ParticleSystem>> _Particles;
+    // Shown while the tool is dragged over balls still to melt.
+    std::vector<Ref<ParticleSystem>> _MeltParticles;
+    // The visible meshes of the balls inside the tool.
+    std::vector<Ref<Transform>> _Balls;
+    std::vector<ColorBalls> _ColorBalls;
+    Vector3 startPos;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+
+    void OnTouchDown(Vector3 pos);
+    void OnTouchDrag(Vector3 pos);
+    void OnTouchUp(Vector3 pos);
+
+    // A ball's mesh went out of sight as it melted.
+    void RemoveBallFromList(Transform* bl);
+    void OnLevelReset();
+    bool HasActiveBall() const;
+    void CompleteMeltInstructionTutorial();
+
+    void AddColorBall(Transform* ball);
+    void RemoveColorBall(Transform* ball);
+    void RemoveDisabledBalls();
+    void SetMajorityColor();
+    void ChangeColor(Color col);
+
+private:
+    // The finger's point on the tool's ground plane.
+    Vector3 TouchOnGround(Vector3 pos) const;
+
+    Ref<Camera> camera;
+    Vector3 startTouchPos;
+    Vector3 startTransformPos;
 };

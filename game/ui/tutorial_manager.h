@@ -6,8 +6,8 @@
 
 using namespace engine;
 
-// Small form of the tutorials: the calls of a level start and of the fill stage; the full
-// tutorials replace it.
+// Small form of the tutorials: the calls of a level start, of the fill stage
+// and of the melt and clean instructions; the full tutorials replace it.
 class TutorialManager : public MonoBehaviour, public SceneSingleton<TutorialManager> {
 public:
     void Awake() override { PublishInstance(); }
@@ -17,4 +17,8 @@ public:
     void StartColorTutorial() {}
     void ColorSelected() {}
     void SelectedItem() {}
+    void ShowMeltInstructionTutorial() {}
+    void CompleteMeltInstructionTutorial() {}
+    void ShowCleanInstructionTutorial() {}
+    void CompleteCleanInstructionTutorial() {}
 };

@@ -9,12 +9,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/balls/ball_helper.h"
 #include "game/balls/despawn_to_pool.h"
 #include "game/feedback/sound_manager.h"
 #include "game/level_flow/game_manager.h"
@@ -23,6 +25,7 @@
 #include "game/persistence/data_strings.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/scoring/match_scoring.h"
+#include "game/ui/user_appreciation.h"
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
 #include "services/tween/tweens.h"
@@ -53,8 +56,6 @@ void UIManager::OnLevelStarted() {
     }
     ShowCoins(PlayerPrefs::GetInt(DataStrings::_Money));
 }
-
-void UIManager::OnLevelReset() { ResetResult(); }
 
 void UIManager::AnimateCoinInGP(Vector3 position) {
     // The counter rises as the coin sets off, hidden or not, and the coin is
@@ -229,4 +230,87 @@ void UIManager::PlayStarSound() const {
     const SoundManager* sound = SoundManager::Instance.get();
     if (sound == nullptr || sound->_SFXVolume != 1 || !sound->_AudioEffectsSource) return;
     sound->_AudioEffectsSource->PlayOneShot(sound->_CoinCollect);
+}
+
+void UIManager::UpdateBallFill(float fillPercent) {
+    if (_BallFillImg) _BallFillImg->fillAmount = fillPercent;
+}
+
+void UIManager::ClearStageProgress() {
+    _Melt = false;
+    _Clean = false;
+    ballsToClean = 0.0f;
+    ballsCleaned = 0.0f;
+    SetActiveIfAlive(_CleanBtn, false);
+    SetActiveIfAlive(_FinishBtn, false);
+    if (_BallFillImg) _BallFillImg->fillAmount = 0.0f;
+}
+
+void UIManager::MoveToMeltProcess() {
+    ClearStageProgress();
+    const GameManager* controller = GameManager::Instance.get();
+    totalMeltVal = controller ? static_cast<float>(controller->_BallHelperList.size()) : 0.0f;
+    _Melt = true;
+}
+
+void UIManager::MoveToCleanProcess() {
+    ClearStageProgress();
+    _Clean = true;
+    const GameManager* controller = GameManager::Instance.get();
+    ballsToClean = controller ? static_cast<float>(controller->_BallHelperList.size()) : 0.0f;
+    ballsCleaned = 0.0f;
+}
+
+void UIManager::FinishedBtnClicked() {
+    ClearStageProgress();
+    // The display runs the finish, so the level controller's own routines
+    // may be stopped by what the finish starts.
+    if (GameManager::Instance) StartCoroutine(GameManager::Instance->ShowFinishAnimation());
+}
+
+void UIManager::OnLevelReset() {
+    ClearStageProgress();
+    progressPercent = 0.0f;
+    currentMeltVal = 0.0f;
+    totalMeltVal = 0.0f;
+    ResetResult();
+}
+
+void UIManager::Update() {
+    if (_Melt) {
+        UpdateMelt();
+    } else if (_Clean) {
+        UpdateClean();
+    }
+}
+
+void UIManager::UpdateMelt() {
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller == nullptr) return;
+    currentMeltVal = 0.0f;
+    for (const Ref<BallHelper>& ball : controller->_BallHelperList) {
+        if (!ball) continue;
+        currentMeltVal += ball->_SunkPercentage >= kMeltedShare ? 1.0f : ball->_SunkPercentage;
+    }
+    // With no balls the ratio is undefined: the bar stays empty and the
+    // button waits.
+    const float ratio = totalMeltVal > 0.0f ? currentMeltVal / totalMeltVal : 0.0f;
+    ShowStageProgress(ratio, kCleanBtnShare, _CleanBtn);
+    if (UserAppreciation::Instance) {
+        UserAppreciation::ShowPraise(UserAppreciation::Instance->_MeltingParticles, ratio);
+    }
+}
+
+void UIManager::UpdateClean() {
+    const float ratio = ballsToClean > 0.0f ? ballsCleaned / ballsToClean : 0.0f;
+    ShowStageProgress(ratio, kFinishBtnShare, _FinishBtn);
+    if (UserAppreciation::Instance) {
+        UserAppreciation::ShowPraise(UserAppreciation::Instance->_CleaningParticles, ratio);
+    }
+}
+
+void UIManager::ShowStageProgress(float ratio, float share, const Ref<GameObject>& button) {
+    progressPercent = Mathf::Clamp01(ratio);
+    if (_BallFillImg) _BallFillImg->fillAmount = progressPercent;
+    if (ratio >= share && button && !button->activeSelf()) button->SetActive(true);
 }

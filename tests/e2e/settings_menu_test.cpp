@@ -1,81 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
-#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/input/input_injector.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/persistence/data_strings.h"
-#include "tests/support/log_capture.h"
-#include "tests/support/test_folder.h"
+#include "tests/e2e/level_screen_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A player on the level screen: the game scene is up and the first level
-// started; everything after that is done by touches on what is shown.
-class SettingsMenuTest : public ::testing::Test {
+// The settings menu, opened from the level screen.
+class SettingsMenuTest : public LevelScreenTest {
 protected:
-    void SetUp() override {
-        folder_ = FreshTestFolder("settings-menu");
-        Debug::SetLogHandler(errors_);
-    }
-
-    void TearDown() override {
-        StopProgram();
-        Debug::ResetLogHandler();
-        EXPECT_TRUE(errors_->errors().empty()) << errors_->errors().front();
-        fs::remove_all(folder_);
-    }
-
     void StartProgram() {
-        Runtime::Reset();
-        ApplicationOptions application;
-        application.dataDir = folder_.string();
-        ASSERT_TRUE(Application::Initialize(application));
-        Time::SetDeterministic(true);
-        LevelFlowDriver::Begin(0);
-        PlayerLoop::RunFrames(30);
+        LevelScreenTest::StartProgram();
         ASSERT_NE(Shown("SettingsBtn"), nullptr) << "the level screen has no settings button";
     }
-
-    void StopProgram() {
-        Application::Shutdown();
-        Runtime::Reset();
-    }
-
-    // The element of that name when it is on the screen, else null.
-    static RectTransform* Shown(const std::string& name) {
-        GameObject* object = GameObject::Find(name);
-        if (object == nullptr || !object->activeInHierarchy()) return nullptr;
-        return object->transformAs<RectTransform>();
-    }
-
-    // A finger's tap on the middle of what the player sees under that name.
-    static void TapOn(const std::string& name) {
-        Canvas::ForceUpdateCanvases();
-        RectTransform* element = Shown(name);
-        ASSERT_NE(element, nullptr) << name << " is not on the screen";
-        const Rect area = element->worldRect();
-        InputInjector::Tap(Vector2(area.x + area.width * 0.5f, area.y + area.height * 0.5f));
-        PlayerLoop::RunFrames(3);
-    }
-
-    fs::path folder_;
-    std::shared_ptr<LogCapture> errors_ = std::make_shared<LogCapture>(LogType::Error);
 };
 
 TEST_F(SettingsMenuTest, TheGearOpensTheMenuWhichPausesUntilItIsClosed) {

@@ -30,6 +30,10 @@ constexpr float kStageRowY = -210.0f;
 constexpr float kStageLabelOffset = 160.0f;
 const Vector2 kStageLabelSize(140.0f, 80.0f);
 const Vector2 kProgressSize(120.0f, 80.0f);
+// Under the stage labels (their row ends 250 units below the top), as wide
+// as the row, and above the completion mark (from 260 units down).
+constexpr float kStageBarY = -255.0f;
+const Vector2 kStageBarSize(460.0f, 12.0f);
 // The line that says the progress is not being saved: along the bottom edge,
 // as wide as the canvas allows.
 const Vector2 kSavingOffSize(1000.0f, 60.0f);
@@ -163,10 +167,14 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
                                Vector2(160.0f, -260.0f))
             ->gameObject();
     Tint(hud.manager->_RemoveAdsBtn->GetComponent<Button>(), ScreenStyle::kSecondary);
-    hud.manager->_FinishBtn =
-        ScreenStyle::Hidden(ScreenStyle::AddButton(items, "FinishBtn", "Finish",
-                                                   Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
-                                ->gameObject());
+    // The clean and finish buttons take the deform button's place in turn.
+    hud.cleanBtn = ScreenStyle::AddButton(items, "CleanBtn", "Clean", Vector2(0.5f, 0.0f),
+                                          Vector2(0.0f, 160.0f));
+    hud.manager->_CleanBtn = ScreenStyle::Hidden(hud.cleanBtn->gameObject());
+    hud.finishBtn = ScreenStyle::AddButton(items, "FinishBtn", "Finish", Vector2(0.5f, 0.0f),
+                                           Vector2(0.0f, 160.0f));
+    hud.manager->_FinishBtn = ScreenStyle::Hidden(hud.finishBtn->gameObject());
+    BuildStageBar(items, hud);
     RectTransform* target =
         SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
     // A light veil, so the target picture behind it keeps its colours.
@@ -189,6 +197,20 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     hud.manager->_CoinsImg = coin;
     hud.manager->_CoinsTxt = coins;
     hud.themedColors = hudObject->AddComponent<UIColorWithLevel>();
+}
+
+// The bar of the melt and clean stages under the stage labels: a track and
+// its fill from the left.
+void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
+    RectTransform* track =
+        SceneBuilder::Element("StageBar", items, kTop, Vector2(0.0f, kStageBarY), kStageBarSize);
+    SceneBuilder::AddImage(track, ScreenStyle::kPanel);
+    RectTransform* fill = SceneBuilder::Stretched("BallFillImg", track);
+    Image* bar = SceneBuilder::AddImage(fill, Color(0.35f, 0.8f, 0.45f, 1.0f));
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.0f;
+    hud.manager->_BallFillImg = bar;
 }
 
 // The right-hand column, bound in the scene to operations nothing in code

@@ -43,6 +43,8 @@ public:
         Button* resetBtn = nullptr;
         Button* customDesignBtn = nullptr;
         Button* restartBtn = nullptr;
+        Button* cleanBtn = nullptr;
+        Button* finishBtn = nullptr;
         Button* skipBtn = nullptr;
         UIColorWithLevel* themedColors = nullptr;
         ProductLevelPerLevel* productText = nullptr;
@@ -57,4 +59,5 @@ private:
     static void BuildLevelControls(Transform* canvas, Parts& hud);
     static void BuildDisplayItems(Transform* canvas, Parts& hud);
     static void BuildSideButtons(Transform* canvas, Parts& hud);
+    static void BuildStageBar(Transform* items, Parts& hud);
 };

@@ -5,6 +5,7 @@ class CleanerController;
 class DeformerController;
 class GameManager;
 class LiquidDropController;
+class PaintHelper;
 class ParabolaThrow;
 class SceneBuilder;
 class TargetController;
@@ -18,7 +19,7 @@ using namespace engine;
 
 // The player's tools, asleep until their stage: the drop cup with its throw
 // point, the suction, the breaker, the melt tool, the cleaner, the liquid
-// drop and the magnet template.
+// drop and the magnet template; and the paint helper of the melt stage.
 class ToolsBuilder {
 public:
     struct Parts {
@@ -31,6 +32,7 @@ public:
         DeformerController* melt = nullptr;
         CleanerController* cleaner = nullptr;
         LiquidDropController* liquid = nullptr;
+        PaintHelper* paintHelper = nullptr;
     };
 
     static Parts Build(SceneBuilder& scene);

@@ -1,7 +1,9 @@
 // The meshes built from a level: wound to face outward, merged into few
-// faces, sized to hold the balls, and the filled piece's uvs kept apart.
+// faces, sized to hold the balls, and each area spread over its own texture.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "content/levels/level_builder.h"
 #include "content/levels/level_dimensions.h"
@@ -74,28 +76,24 @@ TEST(LevelMeshes, TheFilledPieceHasOneMeshPerAreaNamedLikeIt) {
     }
 }
 
-TEST(LevelMeshes, EachAreaPaintsItsOwnPartOfTheTexture) {
+// Each area has a paint texture of its own: its mesh spreads over all of it,
+// so no texel is spent on what the area never shows.
+TEST(LevelMeshes, EachAreaSpreadsOverItsOwnWholeTexture) {
     const LevelBlueprint blueprint =
         LevelBuilder::Build(Picture({"rrbrb", "rbbrb", "rrrrb", "bbbbb"}));
-    for (std::size_t i = 0; i < blueprint.areas.size(); ++i) {
-        const LevelAreaBlueprint& area = blueprint.areas[i];
+    for (const LevelAreaBlueprint& area : blueprint.areas) {
         SCOPED_TRACE(area.name);
-        EXPECT_GE(area.uv.min.x, 0.0f);
-        EXPECT_GE(area.uv.min.y, 0.0f);
-        EXPECT_LE(area.uv.max.x, 1.0f);
-        EXPECT_LE(area.uv.max.y, 1.0f);
-        for (const Vector2 uv : area.filledMesh->uv) {
-            EXPECT_GE(uv.x, area.uv.min.x - 1e-6f);
-            EXPECT_LE(uv.x, area.uv.max.x + 1e-6f);
-            EXPECT_GE(uv.y, area.uv.min.y - 1e-6f);
-            EXPECT_LE(uv.y, area.uv.max.y + 1e-6f);
+        const std::vector<Vector2>& uvs = area.filledMesh->uv;
+        ASSERT_EQ(uvs.size(), area.filledMesh->vertices.size());
+        Vector2 low(1.0f, 1.0f), high(0.0f, 0.0f);
+        for (const Vector2 uv : uvs) {
+            low = Vector2(std::min(low.x, uv.x), std::min(low.y, uv.y));
+            high = Vector2(std::max(high.x, uv.x), std::max(high.y, uv.y));
         }
-        for (std::size_t j = i + 1; j < blueprint.areas.size(); ++j) {
-            const LevelUvRect& other = blueprint.areas[j].uv;
-            const bool apart = area.uv.max.x <= other.min.x || other.max.x <= area.uv.min.x ||
-                               area.uv.max.y <= other.min.y || other.max.y <= area.uv.min.y;
-            EXPECT_TRUE(apart) << "overlaps " << blueprint.areas[j].name;
-        }
+        EXPECT_NEAR(low.x, 0.0f, 1e-6f);
+        EXPECT_NEAR(low.y, 0.0f, 1e-6f);
+        EXPECT_NEAR(high.x, 1.0f, 1e-6f);
+        EXPECT_NEAR(high.y, 1.0f, 1e-6f);
     }
 }
 

@@ -564,6 +564,28 @@ TEST_F(SaveFileTest, ASaveMadeWithOtherValidSettingsIsKeptAsideAndThenReplaced) 
     EncryptorClass::_Key = key;
 }
 
+TEST_F(SaveFileTest, TheLogSaysHowMuchWasSavedAndReadButNeverWhat) {
+    GameSaveHelper* save = CreateSaveComponent();
+    const auto everything = std::make_shared<LogCapture>(LogType::Log);
+    Debug::SetLogHandler(everything);
+    save->_SavedData._CurrentLevel = 7;
+    ASSERT_TRUE(save->SaveData());
+    ASSERT_TRUE(save->RetrieveData());
+    const std::string encrypted = ReadSaveText();
+    ASSERT_FALSE(encrypted.empty());
+    int saveLines = 0;
+    for (const auto& line : everything->lines()) {
+        SCOPED_TRACE(line.message);
+        EXPECT_EQ(line.message.find("_CurrentLevel"), std::string::npos);
+        EXPECT_EQ(line.message.find(encrypted.substr(0, 24)), std::string::npos);
+        for (const char* label : {"Original:", "Encrypted:", "Decrypted:"}) {
+            if (line.message.rfind(label, 0) == 0) ++saveLines;
+        }
+    }
+    EXPECT_EQ(saveLines, 4) << "one line each for the text, the written and the read file, "
+                               "and the decrypted text";
+}
+
 TEST_F(SaveFileTest, InterruptedSaveLeavesThePreviousFileIntact) {
     GameSaveHelper* save = CreateSaveComponent();
     const std::string before = ReadSaveText();

@@ -1,0 +1,257 @@
+// The level controller's stages after the fill: the break, the melt (the
+// balls' colours painted onto the filled piece area by area, then the melt
+// tool) and the clean.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/null_safe.h"
+#include "engine/core/time.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/balls/area_info.h"
+#include "game/balls/ball_helper.h"
+#include "game/balls/helper_script.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
+#include "game/level_flow/saved_progress.h"
+#include "game/persistence/saved_data.h"
+#include "game/tools/breaker_controller.h"
+#include "game/tools/cleaner_controller.h"
+#include "game/tools/deformer_controller.h"
+#include "game/tools/paint_helper.h"
+#include "game/tools/tool_drag.h"
+#include "game/ui/tutorial_manager.h"
+#include "game/ui/ui_manager.h"
+#include "services/tween/tweens.h"
+
+using namespace engine;
+
+namespace {
+
+// The height moves of the pieces are meant as jumps; a tween this short
+// lands on the next frame.
+constexpr float kPieceJumpTime = 0.01f;
+constexpr float kCarvedSinkTime = 0.3f;
+
+// Drops the entries of an area's list that are gone or hidden: what is
+// painted is what the player still sees.
+void KeepVisibleBalls(std::vector<Ref<Transform>>& balls) {
+    std::erase_if(balls, [](const Ref<Transform>& ball) { return !ball; });
+    std::erase_if(balls,
+                  [](const Ref<Transform>& ball) { return !ball->gameObject()->activeSelf(); });
+}
+
+}  // namespace
+
+void GameManager::TurnOffElementsInScreen() {
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_CarvedPiece) {
+        if (auto* collider = _CurrentLevelInfo->_CarvedPiece->GetComponent<MeshCollider>()) {
+            collider->SetEnabled(false);
+        }
+    }
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (area) area->gameObject()->SetActive(false);
+    }
+    SetActiveIfAlive(_Target, false);
+    SetActiveIfAlive(_InteractiveBtns, false);
+    if (_UIManager) StartCoroutine(AnimateRect(_UIManager->_PrefabSelectionAnimTime));
+    // From here on the balls in play are exactly the counted ones, frozen
+    // where they lie.
+    _BallHelperList.clear();
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (!area) continue;
+        for (const Ref<Transform>& ball : area->_BallsInArea) {
+            if (!ball) continue;
+            if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) {
+                _BallHelperList.emplace_back(helper);
+            }
+        }
+    }
+    for (const Ref<BallHelper>& ball : _BallHelperList) {
+        if (auto* body = ball->gameObject()->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+    }
+}
+
+Routine GameManager::AnimateRect(float time) {
+    if (!_UIManager || !_UIManager->_PrefabSelectionPanel) co_return;
+    const Ref<RectTransform> panel = _UIManager->_PrefabSelectionPanel;
+    const Vector2 target = _UIManager->_PrefabSelectionNewPos;
+    const Vector2 fromMin = panel->offsetMin();
+    const Vector2 fromMax = panel->offsetMax();
+    const Vector2 toMin(0.0f, target.y);
+    const Vector2 toMax(0.0f, -target.x);
+    // A zero time ends the slide at its target at once.
+    float t = 0.0f;
+    do {
+        t += Time::deltaTime();
+        const float f = time > 0.0f ? Mathf::Clamp01(t / time) : 1.0f;
+        if (!panel) co_return;
+        panel->SetOffsetMin(Vector2::Lerp(fromMin, toMin, f));
+        panel->SetOffsetMax(Vector2::Lerp(fromMax, toMax, f));
+        if (t < time) co_await NextFrame{};
+    } while (t < time);
+}
+
+void GameManager::MoveToBreakingStage() {
+    _IsAtBreakStage = true;
+    TurnOffElementsInScreen();
+    if (_BreakerController) _BreakerController->gameObject()->SetActive(true);
+}
+
+void GameManager::MoveToDeformingStage() {
+    RequestInterstitialIfDue();
+    if (_Undoing) StopUndoing();
+    _IsAtDeformStage = true;
+    TurnOffElementsInScreen();
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_FilledPiece) {
+        Tweens::MoveY(_CurrentLevelInfo->_FilledPiece.get(), _CurrentLevelInfo->_YPosForPaint,
+                      kPieceJumpTime);
+    }
+    StartCoroutine(StartDeformProcess());
+    if (TutorialManager::Instance) TutorialManager::Instance->ShowMeltInstructionTutorial();
+    if (!isBonusLevel) return;
+    if (_CurrentLevelInfo) SetActiveIfAlive(_CurrentLevelInfo->_CurrencyCoins, false);
+    SavedData* record = SavedProgress("Recording the bonus level");
+    if (record == nullptr) return;
+    std::vector<int>& done = record->_BonusLevelCompleted;
+    if (std::find(done.begin(), done.end(), record->_CurrentLevel) == done.end()) {
+        done.push_back(record->_CurrentLevel);
+        ++record->_NumberOfBonusCompleted;
+    }
+    SaveProgress();
+}
+
+Routine GameManager::StartDeformProcess() {
+    HideColorBtns();
+    co_await StartCoroutine(PaintOnMesh());
+    if (_ProcessProgressTxt) _ProcessProgressTxt->text = "2/3";
+    if (_CurrentTask) _CurrentTask->text = "Melt";
+    if (_NextTask) _NextTask->text = "Clean";
+    if (_UIManager) _UIManager->MoveToMeltProcess();
+    if (_BreakerController) _BreakerController->gameObject()->SetActive(false);
+    if (_Deformer) _Deformer->gameObject()->SetActive(true);
+}
+
+void GameManager::HideColorBtns() { SetActiveIfAlive(_LevelCanvas, false); }
+
+Routine GameManager::PaintOnMesh() {
+    if (_AreaMeshes.empty() || !_AreaMeshes.front()) co_return;
+    if (paintLayer < 0) paintLayer = _AreaMeshes.front()->gameObject()->layer();
+    // Rays find a mesh only through a collider: one per frame, as adding a
+    // mesh collider is the costly part. One left by a painting cut short is
+    // used again.
+    std::vector<Ref<MeshCollider>> colliders;
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
+        MeshCollider* collider = nullptr;
+        if (mesh) {
+            collider = mesh->gameObject()->GetComponent<MeshCollider>();
+            if (collider == nullptr) collider = mesh->gameObject()->AddComponent<MeshCollider>();
+        }
+        colliders.emplace_back(collider);
+        co_await NextFrame{};
+    }
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (!area) continue;
+        GameObject* areaObject = area->gameObject();
+        const auto found =
+            std::find_if(_AreaMeshes.begin(), _AreaMeshes.end(), [&](const Ref<MeshRenderer>& m) {
+                return m && m->gameObject()->name == areaObject->name;
+            });
+        if (found != _AreaMeshes.end()) {
+            GameObject* mesh = (*found)->gameObject();
+            mesh->SetLayer(paintLayer);
+            ChangeLayerToAvoidPaint(mesh);
+        } else {
+            // The balls are still painted, on whichever mesh was left paintable.
+            Debug::Log("Not found : " + areaObject->name + " (AreaInfo)", areaObject);
+        }
+        KeepVisibleBalls(area->_BallsInArea);
+        if (PaintHelper::Instance) {
+            co_await PaintHelper::Instance->StartCoroutine(
+                PaintHelper::Instance->PaintAllBalls(area->_BallsInArea));
+        }
+        if (found != _AreaMeshes.end()) {
+            const Ref<MeshCollider>& collider =
+                colliders[static_cast<std::size_t>(found - _AreaMeshes.begin())];
+            if (collider) Destroy(collider.get());
+            co_await NextFrame{};
+        }
+    }
+    co_await WaitForEndOfFrame{};
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
+        if (mesh) mesh->gameObject()->SetLayer(paintLayer);
+    }
+}
+
+void GameManager::ChangeLayerToAvoidPaint(GameObject* exceptThisObj) {
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
+        if (mesh && mesh->gameObject() != exceptThisObj) mesh->gameObject()->SetLayer(0);
+    }
+}
+
+void GameManager::StartCleaning() {
+    RequestInterstitialIfDue();
+    PrepareForCleaning();
+    if (_UIManager) _UIManager->MoveToCleanProcess();
+    _IsAtCleaningStage = true;
+    _IsAtDeformStage = false;
+    if (_CleanerController) _CleanerController->gameObject()->SetActive(true);
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_FilledPiece) {
+        Tweens::MoveY(_CurrentLevelInfo->_FilledPiece.get(), _CurrentLevelInfo->_NewYPos,
+                      kPieceJumpTime);
+    }
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_CarvedPiece) {
+        Transform* carved = _CurrentLevelInfo->_CarvedPiece->transform();
+        carvedPieceDefY = carved->position().y;
+        Tweens::MoveY(carved, 0.0f, kCarvedSinkTime);
+    }
+    if (TutorialManager::Instance) TutorialManager::Instance->ShowCleanInstructionTutorial();
+}
+
+void GameManager::PrepareForCleaning() {
+    if (_ProcessProgressTxt) _ProcessProgressTxt->text = "3/3";
+    if (_CurrentTask) _CurrentTask->text = "Clean";
+    if (_NextTask) _NextTask->text = "Finish";
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, true);
+    if (_Deformer) _Deformer->gameObject()->SetActive(false);
+    // The melted balls' splats become what the cleaning tool sweeps; until
+    // now they had no business with the physics.
+    for (const Ref<Transform>& splat : _MeltedBalls) {
+        if (!splat) continue;
+        if (auto* trigger = splat->gameObject()->GetComponent<Collider>())
+            trigger->SetEnabled(true);
+    }
+}
+
+void GameManager::SuckBalls(Transform* ball) {
+    if (ball == nullptr) return;
+    const auto inStock = [ball](const Ref<Transform>& stocked) { return stocked.get() == ball; };
+    if (std::any_of(_SelectedAreaBallList.begin(), _SelectedAreaBallList.end(), inStock)) return;
+    // A ball's colour is its visible mesh's, wherever the template puts it.
+    Color own, stocked;
+    if (!_SelectedAreaBallList.empty() && _SelectedAreaBallList.front() &&
+        ToolDrag::BallColour(ball, own) &&
+        ToolDrag::BallColour(_SelectedAreaBallList.front().get(), stocked) &&
+        HelperScript::ColorsEqual(own, stocked)) {
+        _SelectedAreaBallList.emplace_back(ball);
+    }
+    if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ReturnToPool();
+}
+
+void GameManager::StopUndoing() {
+    _Undoing = false;
+    OnAreaTapped(_CurrentColor);
+    SetActiveIfAlive(_Suction, false);
+    SetActiveIfAlive(_Target, true);
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (area) area->RemoveDisabledBalls();
+    }
+}

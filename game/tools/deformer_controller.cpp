@@ -1,0 +1,195 @@
+#include "game/tools/deformer_controller.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/balls/ball_helper.h"
+#include "game/balls/helper_script.h"
+#include "game/feedback/sound_manager.h"
+#include "game/level_flow/game_manager.h"
+#include "game/tools/tool_drag.h"
+#include "game/tools/touch_manager.h"
+#include "game/ui/tutorial_manager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTutorialCloseDelay = 1.0f;
+
+// The ball's visible mesh: the collider's own object when that is the mesh,
+// else the mesh of the ball whose root collider it is.
+Transform* VisibleMesh(Collider& collider) {
+    GameObject* object = collider.gameObject();
+    if (object->name == "MainMesh") return object->transform();
+    const auto* helper = object->GetComponent<BallHelper>();
+    if (helper != nullptr && helper->_MainMesh) return helper->_MainMesh->transform();
+    return nullptr;
+}
+
+bool EffectsOn() {
+    const SoundManager* sound = SoundManager::Instance.get();
+    return sound != nullptr && sound->_SFXVolume == 1;
+}
+
+AudioSource* EffectsSource() {
+    const SoundManager* sound = SoundManager::Instance.get();
+    return sound != nullptr ? sound->_AudioEffectsSource.get() : nullptr;
+}
+
+}  // namespace
+
+void DeformerController::Awake() {
+    PublishInstance();
+    camera = Camera::main();
+    _ColorBalls.clear();
+    if (const GameManager* controller = GameManager::Instance.get()) {
+        for (const auto& material : controller->_ColorMats) {
+            if (material) _ColorBalls.push_back({material->color, {}});
+        }
+    }
+    if (AudioSource* source = EffectsSource()) {
+        source->Stop();
+        source->clip = SoundManager::Instance->_MeltSound;
+        source->volume = SoundManager::Instance->_MeltSoundVol;
+    }
+}
+
+void DeformerController::OnEnable() {
+    TouchManager::OnTouchDown.Add(this, &DeformerController::OnTouchDown);
+    TouchManager::OnTouchDrag.Add(this, &DeformerController::OnTouchDrag);
+    TouchManager::OnTouchUp.Add(this, &DeformerController::OnTouchUp);
+}
+
+void DeformerController::OnDisable() {
+    TouchManager::OnTouchDown.Remove(this, &DeformerController::OnTouchDown);
+    TouchManager::OnTouchDrag.Remove(this, &DeformerController::OnTouchDrag);
+    TouchManager::OnTouchUp.Remove(this, &DeformerController::OnTouchUp);
+}
+
+Vector3 DeformerController::TouchOnGround(Vector3 pos) const {
+    return ToolDrag::GroundPoint(camera.get(), pos, transform()->position().y);
+}
+
+void DeformerController::OnTouchDown(Vector3 pos) {
+    if (HelperScript::IsPointerOverUIObject()) return;
+    Invoke([this] { CompleteMeltInstructionTutorial(); }, kTutorialCloseDelay,
+           "CompleteMeltInstructionTutorial");
+    _Dragging = true;
+    startTouchPos = TouchOnGround(pos);
+    startTransformPos = transform()->position();
+}
+
+void DeformerController::OnTouchDrag(Vector3 pos) {
+    if (!_Dragging) return;
+    transform()->SetPosition(
+        ToolDrag::Follow(startTransformPos, startTouchPos, TouchOnGround(pos), _SlowSpeed));
+    if (SoundManager::Instance) SoundManager::Instance->PlayVibration(HapticType::LightImpact);
+    AudioSource* source = EffectsSource();
+    if (source != nullptr && EffectsOn() && !source->isPlaying()) source->Play();
+}
+
+void DeformerController::OnTouchUp(Vector3 /*pos*/) {
+    _Dragging = false;
+    AudioSource* source = EffectsSource();
+    if (source != nullptr && source->isPlaying() && EffectsOn()) source->Stop();
+}
+
+void DeformerController::Update() {
+    ToolDrag::SetEffectsActive(_Particles, _Dragging);
+    const bool melting = _Dragging && HasActiveBall();
+    if (melting && SoundManager::Instance) {
+        SoundManager::Instance->Vibrate(HapticType::LightImpact);
+    }
+    ToolDrag::SetEffectsActive(_MeltParticles, melting);
+}
+
+void DeformerController::OnTriggerEnter(Collider* other) {
+    if (!other->CompareTag("Ball")) return;
+    Transform* mesh = VisibleMesh(*other);
+    if (mesh != nullptr && std::find(_Balls.begin(), _Balls.end(), mesh) == _Balls.end()) {
+        _Balls.emplace_back(mesh);
+    }
+    AddColorBall(other->transform());
+}
+
+void DeformerController::OnTriggerExit(Collider* other) {
+    if (!other->CompareTag("Ball")) return;
+    if (Transform* mesh = VisibleMesh(*other)) RemoveBallFromList(mesh);
+    RemoveColorBall(other->transform());
+}
+
+void DeformerController::RemoveBallFromList(Transform* bl) {
+    const auto found = std::find(_Balls.begin(), _Balls.end(), bl);
+    if (found != _Balls.end()) _Balls.erase(found);
+}
+
+bool DeformerController::HasActiveBall() const {
+    return std::any_of(_Balls.begin(), _Balls.end(), [](const Ref<Transform>& ball) {
+        return ball && ball->gameObject()->activeInHierarchy();
+    });
+}
+
+void DeformerController::CompleteMeltInstructionTutorial() {
+    if (TutorialManager::Instance) TutorialManager::Instance->CompleteMeltInstructionTutorial();
+}
+
+void DeformerController::AddColorBall(Transform* ball) {
+    Color colour;
+    if (!ToolDrag::BallColour(ball, colour)) return;
+    const auto group =
+        std::find_if(_ColorBalls.begin(), _ColorBalls.end(),
+                     [&](const ColorBalls& g) { return HelperScript::ColorsEqual(g.col, colour); });
+    if (group == _ColorBalls.end()) return;
+    group->_Balls.emplace_back(ball);
+    RemoveDisabledBalls();
+    SetMajorityColor();
+}
+
+void DeformerController::RemoveColorBall(Transform* ball) {
+    Color colour;
+    const bool coloured = ToolDrag::BallColour(ball, colour);
+    const auto group = std::find_if(
+        _ColorBalls.begin(), _ColorBalls.end(),
+        [&](const ColorBalls& g) { return coloured && HelperScript::ColorsEqual(g.col, colour); });
+    if (group == _ColorBalls.end()) {
+        Debug::Log("Couldn't Find : " + ball->gameObject()->name, ball->gameObject());
+        return;
+    }
+    const auto found = std::find(group->_Balls.begin(), group->_Balls.end(), ball);
+    if (found != group->_Balls.end()) group->_Balls.erase(found);
+}
+
+void DeformerController::RemoveDisabledBalls() {
+    for (ColorBalls& group : _ColorBalls) {
+        std::erase_if(group._Balls, [](const Ref<Transform>& ball) {
+            return !ball || !ball->gameObject()->activeInHierarchy();
+        });
+    }
+}
+
+void DeformerController::SetMajorityColor() {
+    if (_ColorBalls.empty()) return;
+    // Strictly more to take over: a tie stays with the earlier palette colour.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < _ColorBalls.size(); ++i) {
+        if (_ColorBalls[i]._Balls.size() > _ColorBalls[best]._Balls.size()) best = i;
+    }
+    ChangeColor(_ColorBalls[best].col);
+}
+
+void DeformerController::ChangeColor(Color col) { ToolDrag::Tint(_Particles, col); }
+
+void DeformerController::OnLevelReset() {
+    transform()->SetPosition(startPos);
+    ToolDrag::SetEffectsActive(_Particles, false);
+    ToolDrag::SetEffectsActive(_MeltParticles, false);
+    _Balls.clear();
+    for (ColorBalls& group : _ColorBalls) group._Balls.clear();
+}

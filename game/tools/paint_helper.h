@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_singleton.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "services/paint/hit_submitter.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+class PaintDecal;
+class PaintSphere;
+
+using namespace engine;
+
+// Turns a screen position into paint on the mesh under it: a ray from the
+// camera, the hit point and an orientation, handed to the painters on this
+// object. Before the melt stage it paints one spot per ball, in the ball's
+// colour, onto whatever paintable mesh lies under the ball as the camera sees
+// it (the level controller leaves only the current area's mesh paintable).
+class PaintHelper : public HitSubmitter, public SceneSingleton<PaintHelper> {
+public:
+    enum class RotationMode { FaceSurface, World, ThisWorld, ThisLocal, CustomWorld, CustomLocal };
+    enum class DirectionMode { HitNormal, RayDirection, CameraDirection };
+    enum class UpMode { WorldUp, CameraUp };
+
+    Ref<PaintSphere> _PaintSphere;
+    Ref<PaintDecal> _PaintDecal;
+    bool _UseDecal = false;
+
+    // Balls painted per frame, so hundreds of them never stall one frame.
+    static constexpr int kBallsPerFrame = 30;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    // One paint hit at a screen position (pixels); a preview is shown for a
+    // frame and never kept. Nothing happens without a camera or a hit.
+    void PaintAt(float x, float y, bool preview, float pressure, const Object* owner);
+    // One spot per ball, in list order, kBallsPerFrame a frame.
+    Routine PaintAllBalls(std::vector<Ref<Transform>> balls);
+
+    Camera* camera() const;
+    void SetCamera(Camera* camera);
+    int Layers() const { return layers; }
+    void SetLayers(int mask) { layers = mask; }
+    int Key() const { return key; }
+    void SetKey(int mouseButton) { key = mouseButton; }
+    RotationMode RotateTo() const { return rotateTo; }
+    void SetRotateTo(RotationMode mode) { rotateTo = mode; }
+    DirectionMode NormalDirection() const { return normalDirection; }
+    void SetNormalDirection(DirectionMode mode) { normalDirection = mode; }
+    UpMode NormalRelativeTo() const { return normalRelativeTo; }
+    void SetNormalRelativeTo(UpMode mode) { normalRelativeTo = mode; }
+    Transform* CustomTransform() const;
+    void SetCustomTransform(Transform* custom);
+    float Offset() const { return offset; }
+    void SetOffset(float distance) { offset = distance; }
+    float TouchOffset() const { return touchOffset; }
+    void SetTouchOffset(float screenOffset) { touchOffset = screenOffset; }
+    bool ShowPreview() const { return showPreview; }
+    void SetShowPreview(bool shown) { showPreview = shown; }
+    int Priority() const { return priority; }
+    void SetPriority(int value) { priority = value; }
+
+private:
+    Quaternion PaintRotation(const Camera& camera, Vector3 rayDirection, Vector3 normal) const;
+    // The colour a listed object paints with; false when it has none.
+    static bool PaintColor(Transform& ball, Color& colour);
+    void SetPaintColor(const Color& colour);
+
+    Ref<Camera> _camera;
+    // Every layer but "ignore raycast".
+    int layers = -5;
+    // The mouse button whose holding stops the preview.
+    int key = 0;
+    RotationMode rotateTo = RotationMode::FaceSurface;
+    DirectionMode normalDirection = DirectionMode::CameraDirection;
+    UpMode normalRelativeTo = UpMode::CameraUp;
+    Ref<Transform> customTransform;
+    float offset = 0.0f;
+    float touchOffset = 0.0f;
+    bool showPreview = true;
+    int priority = 0;
+};

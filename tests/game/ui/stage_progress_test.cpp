@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
+#include "engine/ui/image.h"
+#include "game/balls/ball_helper.h"
+#include "tests/game/level_flow/level_flow_test_support.h"
+
+using namespace engine;
+
+namespace level_flow_test {
+namespace {
+
+// The display's bar over the balls in play: a ball sunk 40 % counts whole
+// while melting, the clean button shows at 70 % melted and the finish button
+// at 80 % cleaned.
+class StageProgressTest : public LevelFlowTest {
+protected:
+    void SetUp() override {
+        LevelFlowTest::SetUp();
+        controller_ = MakeController();
+        hud_ = controller_->_UIManager.get();
+        hud_->_CleanBtn = HiddenButton("CleanBtn");
+        hud_->_FinishBtn = HiddenButton("FinishBtn");
+        hud_->_BallFillImg = GameObject::Create("Bar")->AddComponent<Image>();
+    }
+
+    static GameObject* HiddenButton(const char* name) {
+        GameObject* button = GameObject::Create(name);
+        button->SetActive(false);
+        return button;
+    }
+
+    void SetBalls(const std::vector<float>& sunk) {
+        controller_->_BallHelperList.clear();
+        for (const float share : sunk) {
+            auto* ball = GameObject::Create("Ball")->AddComponent<BallHelper>();
+            ball->_SunkPercentage = share;
+            controller_->_BallHelperList.emplace_back(ball);
+        }
+    }
+
+    GameManager* controller_ = nullptr;
+    UIManager* hud_ = nullptr;
+};
+
+TEST_F(StageProgressTest, TheMeltBarCountsSunkBallsAndShowsTheCleanButtonAtSeventyPercent) {
+    struct Case {
+        const char* name;
+        std::vector<float> sunk;
+        float bar;
+        bool cleanShown;
+    };
+    const std::vector<float> sevenOfTen = {0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0, 0, 0};
+    const std::vector<float> halves = {0.5f, 1.0f, 0.2f, 0.2f, 0.0f};
+    const Case cases[] = {
+        {"7 of 10 at 0.4", sevenOfTen, 0.7f, true},
+        {"sunk partly: 0.2 counts as 0.2", halves, (1.0f + 1.0f + 0.4f) / 5.0f, false},
+        {"no balls", {}, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBalls(c.sunk);
+        hud_->MoveToMeltProcess();
+        PlayerLoop::RunFrame();
+        EXPECT_NEAR(hud_->_BallFillImg->fillAmount, c.bar, 1e-5f);
+        EXPECT_EQ(hud_->_CleanBtn->activeSelf(), c.cleanShown);
+        EXPECT_FALSE(hud_->_FinishBtn->activeSelf());
+    }
+}
+
+TEST_F(StageProgressTest, TheCleanBarCountsSweptBallsAndShowsTheFinishButtonAtEightyPercent) {
+    struct Case {
+        int swept;
+        bool finishShown;
+    };
+    for (const Case c : {Case{3, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.swept);
+        SetBalls({0, 0, 0, 0, 0});
+        hud_->MoveToCleanProcess();
+        EXPECT_FALSE(hud_->_CleanBtn->activeSelf());
+        hud_->ballsCleaned = static_cast<float>(c.swept);
+        PlayerLoop::RunFrame();
+        EXPECT_NEAR(hud_->_BallFillImg->fillAmount, static_cast<float>(c.swept) / 5.0f, 1e-5f);
+        EXPECT_EQ(hud_->_FinishBtn->activeSelf(), c.finishShown);
+    }
+    hud_->FinishedBtnClicked();
+    EXPECT_FALSE(hud_->_FinishBtn->activeSelf());
+    EXPECT_FALSE(hud_->_Clean);
+}
+
+}  // namespace
+}  // namespace level_flow_test
