@@ -77,6 +77,10 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
     screens.settings = SettingsBuilder::Build(canvas);
+    // The gear belongs to the level screen: the result's veil covers it,
+    // while the settings card itself stays above everything.
+    screens.settings.openBtn->transform()->SetSiblingIndex(
+        screens.result.panel->transform()->GetSiblingIndex());
     return screens;
 }
 
