@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/authoring/scene_builder.h"
+#include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/music_loop.h"
 #include "engine/audio/synth_track.h"
@@ -94,7 +95,10 @@ const Clips& SharedClips() {
 }  // namespace
 
 SoundManager* SoundBuilder::Build(SceneBuilder& scene) {
-    const Clips& clips = SharedClips();
+    // A headless run plays no sound, so it does not spend its start-up
+    // synthesising any: the sources stay, silent, without clips.
+    static const Clips kSilence;
+    const Clips& clips = Application::isHeadless() ? kSilence : SharedClips();
     GameObject* object = scene.Root("SoundManager");
     auto* music = object->AddComponent<AudioSource>();
     music->clip = clips.music;
