@@ -16,7 +16,7 @@ namespace {
 
 const std::set<std::string> kValuedOptions = {"--frames",     "--data-dir", "--assets",
                                               "--seed",       "--level",    "--complete-levels",
-                                              "--screenshot", "--autoplay"};
+                                              "--screenshot", "--autoplay", "--screenshots"};
 // Options followed by any number of values, none included.
 const std::set<std::string> kListOptions = {"--check-levels"};
 // --help and --version are answered before anything else is looked at.
@@ -85,6 +85,9 @@ void DescribeOptions(CLI::App& cli, GameOptions& options) {
     cli.add_option("--screenshot", options.screenshot,
                    "Draw one frame offscreen (after --frames frames of the game), write it as "
                    "PNG to FILE and exit");
+    cli.add_option("--screenshots", options.screenshots,
+                   "With --autoplay headless: write a PNG of each stage of each level to DIR "
+                   "(levelNN_filled.png ... levelNN_gallery.png)");
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }

@@ -32,6 +32,8 @@ struct GameOptions {
     std::string screenshot;
     // The scripted player plays this many levels, then the program exits.
     int autoplay = 0;
+    // With --autoplay: a picture of each stage of each level, in this folder.
+    std::string screenshots;
 
     bool framesGiven = false;
     bool levelGiven = false;

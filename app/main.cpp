@@ -205,13 +205,14 @@ int RunGameScreenshot(const GameOptions& options) {
 // a level stopped before its deform button.
 int RunAutoplayHeadless(const GameOptions& options) {
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
-    LogStartUp("autoplay", options.screenshot.empty() ? "none" : "offscreen");
+    const bool pictures = !options.screenshot.empty() || !options.screenshots.empty();
+    LogStartUp("autoplay", pictures ? "offscreen" : "none");
     // Pictures are drawn only when asked for.
     std::unique_ptr<Window> offscreen;
-    if (!options.screenshot.empty()) {
-        offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
-    }
-    const Ref<AutoplayRun> run(AutoplayRun::Begin(AutoplayOptions(options)));
+    if (pictures) offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    AutoplayRun::Options autoplay = AutoplayOptions(options);
+    autoplay.screenshotDir = options.screenshots;
+    const Ref<AutoplayRun> run(AutoplayRun::Begin(autoplay));
     const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
     if (offscreen) {
         WindowRunner::Close();

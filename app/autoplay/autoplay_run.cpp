@@ -59,6 +59,14 @@ constexpr int kHalf = 50;
 constexpr double kSettleSeconds = 0.5;
 // The result screen's button to the next level.
 constexpr const char* kContinueLabel = "Continue";
+// The result card is read once it has read the same this long: its stars
+// pop in 0.3 s apart after the percentage has counted up.
+constexpr double kResultSteadySeconds = 0.5;
+// The piece stands still on the wall for 0.3 s after its flight before the
+// next level loads; a pause this long after moving is a halt in the flight.
+constexpr double kPieceStillSeconds = 0.15;
+// On the screen, a move of less than this (pixels) is standing still.
+constexpr float kStillPixels = 0.5f;
 
 // What the line says of a level that stopped short.
 const char* Unfinished(const AutoplayLevel& level) {
@@ -69,6 +77,14 @@ const char* Unfinished(const AutoplayLevel& level) {
 
 void Capture(const std::string& path) {
     if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
+}
+
+// "87.3%" as the line prints it.
+std::string Match(const AutoplayLevel& level) {
+    if (!level.resultRead) return "-";
+    std::string shown = level.matchShown;
+    if (!shown.empty() && shown.back() == '%') shown.pop_back();
+    return shown + " %";
 }
 
 }  // namespace
@@ -84,12 +100,31 @@ AutoplayRun* AutoplayRun::Begin(const Options& options) {
 }
 
 std::string AutoplayRun::Line(const AutoplayLevel& level) {
-    char line[200];
+    char line[300];
     std::snprintf(line, sizeof line,
-                  "level %d: fill %d %%, correctness %d %%, %d frames, %.1f s simulated, %.0f ms "
-                  "wall%s",
-                  level.level, level.fillPercent, level.correctPercent, level.frames,
-                  level.simulatedSeconds, level.wallMilliseconds, Unfinished(level));
+                  "level %d: fill %d %%, correctness %d %%, match %s, %d stars, %d frames, %.1f s "
+                  "simulated, %.0f ms wall%s",
+                  level.level, level.fillPercent, level.correctPercent, Match(level).c_str(),
+                  level.stars, level.frames, level.simulatedSeconds, level.wallMilliseconds,
+                  Unfinished(level));
+    return line;
+}
+
+std::string AutoplayRun::Summary(const std::vector<AutoplayLevel>& levels) {
+    int stars = 0, frames = 0;
+    double simulated = 0.0, wall = 0.0;
+    for (const AutoplayLevel& level : levels) {
+        stars += level.stars;
+        frames += level.frames;
+        simulated += level.simulatedSeconds;
+        wall += level.wallMilliseconds;
+    }
+    const double average = levels.empty() ? 0.0 : static_cast<double>(stars) / levels.size();
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "autoplay: %zu levels, %d stars (%.2f a level), %d frames, %.1f s simulated, "
+                  "%.0f ms wall",
+                  levels.size(), stars, average, frames, simulated, wall);
     return line;
 }
 
@@ -101,7 +136,7 @@ bool AutoplayRun::finished() const {
 }
 
 void AutoplayRun::Update() {
-    if (static_cast<int>(levels.size()) >= options.levels) return;
+    if (Application::quitRequested()) return;
     const Scene& scene = SceneManager::GetActiveScene();
     const GameManager* controller = GameManager::Instance.get();
     if (scene.name() != kGameSceneName || controller == nullptr || !controller->_CurrentLevelInfo) {
@@ -109,14 +144,20 @@ void AutoplayRun::Update() {
     }
     if (playedScene != scene.handle()) {
         playedScene = scene.handle();
+        // The next level's start after the last one played.
+        if (static_cast<int>(levels.size()) >= options.levels) {
+            Application::Quit();
+            return;
+        }
         StartPlayer();
         return;
     }
     if (!player) {
-        PressContinueOnceTheStarsAreUp(*controller);
+        FollowTheResult();
         return;
     }
     CaptureHalfFilled(*controller);
+    CapturePlayStages();
     const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
     if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
     if (!fillTaken && deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
@@ -144,16 +185,90 @@ void AutoplayRun::CaptureHalfFilled(const GameManager& controller) {
     Capture(half.string());
 }
 
-void AutoplayRun::PressContinueOnceTheStarsAreUp(const GameManager& controller) {
-    if (continuePressed || !controller._UIManager || !controller._UIManager->starsGiven()) return;
+void AutoplayRun::CapturePlayStages() {
+    if (options.screenshotDir.empty()) return;
+    if (ScreenReader::Button(AutoPlayer::kDeformLabel)) CaptureStage("filled");
+    if (ScreenReader::Tool(AutoPlayer::kMeltTool)) CaptureStage("painted");
+    if (ScreenReader::Button(AutoPlayer::kCleanLabel)) CaptureStage("melted");
+    if (ScreenReader::Button(AutoPlayer::kFinishLabel)) CaptureStage("cleaned");
+}
+
+void AutoplayRun::CaptureStage(const char* stage) {
+    if (options.screenshotDir.empty()) return;
+    if (std::find(captured.begin(), captured.end(), stage) != captured.end()) return;
+    captured.emplace_back(stage);
+    if (RenderPipeline::backend() != RenderPipeline::Backend::OpenGL) {
+        if (captured.size() == 1 && levels.empty()) {
+            std::printf("marblecast: no GL context, so no stage pictures\n");
+        }
+        return;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(options.screenshotDir, failure);
+    char name[64];
+    std::snprintf(name, sizeof name, "level%02d_%s.png", currentLevel, stage);
+    Capture((std::filesystem::path(options.screenshotDir) / name).string());
+}
+
+void AutoplayRun::FollowTheResult() {
+    if (continuePressed) {
+        WatchTheFlight();
+        return;
+    }
+    const std::optional<SeenResult> seen = ScreenReader::Result();
+    const double now = Time::timeAsDouble();
+    // Every result has a star at least; none shown means they are to come.
+    if (!seen || seen->stars == 0) {
+        resultSeen.reset();
+        return;
+    }
+    if (!resultSeen || !(*resultSeen == *seen)) {
+        resultSeen = seen;
+        resultSeenSince = now;
+        return;
+    }
+    if (now - resultSeenSince < kResultSteadySeconds) return;
+    CaptureStage("result");
+    if (awaitingResult) {
+        awaitingResult = false;
+        pending.resultRead = true;
+        pending.matchShown = seen->percentage;
+        pending.stars = seen->stars;
+        Record(pending);
+        if (Application::quitRequested()) return;
+    }
     const std::optional<Vector2> button = ScreenReader::Button(kContinueLabel);
     if (!button) return;
     continuePressed = true;
     InputInjector::Tap(*button);
 }
 
+void AutoplayRun::WatchTheFlight() {
+    if (options.screenshotDir.empty()) return;
+    const std::optional<Vector2> piece = ScreenReader::PieceOnScreen();
+    if (!piece) return;
+    const double now = Time::timeAsDouble();
+    if (!pieceSeen || (*piece - *pieceSeen).magnitude() > kStillPixels) {
+        pieceMoved = pieceSeen.has_value();
+        pieceSeen = piece;
+        pieceStillSince = now;
+        return;
+    }
+    if (!pieceMoved || now - pieceStillSince < kPieceStillSeconds) return;
+    // Each halt after a move is written over the last: the piece's last
+    // halt, in its frame on the wall, is the one that stays.
+    pieceMoved = false;
+    captured.erase(std::remove(captured.begin(), captured.end(), "gallery"), captured.end());
+    CaptureStage("gallery");
+}
+
 void AutoplayRun::StartPlayer() {
     continuePressed = false;
+    awaitingResult = false;
+    resultSeen.reset();
+    pieceSeen.reset();
+    pieceMoved = false;
+    captured.clear();
     GameObject* object = GameObject::Create("AutoPlayer");
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
@@ -173,24 +288,33 @@ void AutoplayRun::EndLevel(bool reachedFinish) {
     AutoplayLevel level = fill;
     if (!fillTaken) Figures(*controller, level);
     level.level = currentLevel;
-    level.frames = Time::frameCount() - startFrame;
-    level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
-    level.wallMilliseconds = WallMilliseconds() - startWall;
     level.reachedFinish = reachedFinish;
     level.finishAsked = options.meltAndClean;
-
-    levels.push_back(level);
-    if (options.print) std::printf("%s\n", Line(level).c_str());
-    if (static_cast<int>(levels.size()) >= options.levels && !options.screenshotPath.empty()) {
+    if (static_cast<int>(levels.size()) + 1 >= options.levels && !options.screenshotPath.empty()) {
         Capture(options.screenshotPath);
     }
     Destroy(player->gameObject());
     InputInjector::Clear();
-    if (static_cast<int>(levels.size()) >= options.levels) {
-        Application::Quit();
+    if (reachedFinish && options.throughResult) {
+        pending = level;
+        awaitingResult = true;
         return;
     }
+    Record(level);
+    if (Application::quitRequested()) return;
     // A level finished through its button completes itself once the piece
     // has been presented; one stopped earlier is completed here.
     if (!reachedFinish) controller->GameCompleted(true);
+}
+
+void AutoplayRun::Record(AutoplayLevel level) {
+    level.frames = Time::frameCount() - startFrame;
+    level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
+    level.wallMilliseconds = WallMilliseconds() - startWall;
+    levels.push_back(level);
+    if (options.print) std::printf("%s\n", Line(level).c_str());
+    if (static_cast<int>(levels.size()) < options.levels) return;
+    if (options.print) std::printf("%s\n", Summary(levels).c_str());
+    // A run that follows the flight ends at the next level's start.
+    if (!(level.resultRead && options.throughResult)) Application::Quit();
 }

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/screen_reader.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector2.h"
 
 using namespace engine;
 
 class AutoPlayer;
 class GameManager;
 
-// The figures of one level played by the scripted player, taken once the
-// deform button has shown and the balls in flight have landed.
+// The figures of one level played by the scripted player: the fill taken
+// once the deform button has shown and the balls in flight have landed, the
+// result as the result card shows it.
 struct AutoplayLevel {
     int level = 0;
     int fillPercent = 0;
@@ -27,17 +31,21 @@ struct AutoplayLevel {
     // button.
     bool finishAsked = false;
     bool reachedFinish = false;
+    // The result card as it read once all its stars had popped in: the
+    // percentage printed on it ("87.3%") and the stars shown.
+    bool resultRead = false;
+    std::string matchShown;
+    int stars = 0;
 };
 
 // `marblecast --autoplay N`: the level flow with the scripted player at the
 // controls. For each level it puts a player into the game scene once the
 // level has started; when the deform button shows it writes down the
-// level's fill figures, and once the player has melted and cleaned the piece
-// and pressed the finish button it ends the level the way the level-flow
-// driver does (the level controller's completion), which goes on to the
-// next level.
-// After N levels it quits. It lives across scene loads; the players go
-// with their scene.
+// level's fill figures; once the player has melted and cleaned the piece
+// and pressed the finish button, it reads the result card, taps Continue
+// and follows the product's flight to the next level's start.
+// After N levels (at the start of the next one) it quits. It lives across scene loads; the players
+// go with their scene.
 class AutoplayRun : public MonoBehaviour {
 public:
     struct Options {
@@ -57,13 +65,23 @@ public:
         // level is captured half filled ("<stem>-half.png") and the last at
         // its deform button (this path).
         std::string screenshotPath;
+        // Past the finish button: read the result, tap Continue and follow
+        // the flight to the next level's start. False ends at the button.
+        bool throughResult = true;
+        // With a picture being drawn: each stage of each level is written
+        // here as "levelNN_<stage>.png".
+        std::string screenshotDir;
     };
 
     // Registers the scenes, starts the level-flow driver and the run; the
     // frames are the caller's to run.
     static AutoplayRun* Begin(const Options& options);
-    // One line: level, fill %, correctness %, frames, simulated s, wall ms.
+    // One line: level, fill %, correctness %, match %, stars, frames,
+    // simulated s, wall ms.
     static std::string Line(const AutoplayLevel& level);
+    // The closing line: levels, stars in all and on average, frames,
+    // simulated s, wall ms.
+    static std::string Summary(const std::vector<AutoplayLevel>& levels);
 
     Options options;
     std::vector<AutoplayLevel> levels;
@@ -76,10 +94,18 @@ public:
 private:
     void StartPlayer();
     void EndLevel(bool reachedFinish);
+    // Writes the level down (and prints it); after the last one the run
+    // ends, or waits for the next level's start when it follows the flight.
+    void Record(AutoplayLevel level);
     void CaptureHalfFilled(const GameManager& controller);
-    // Between levels: once the result's stars are up, the finger taps
-    // Continue, and the product's flight leads to the next level.
-    void PressContinueOnceTheStarsAreUp(const GameManager& controller);
+    // The stages of the play, by what the screen shows.
+    void CapturePlayStages();
+    void CaptureStage(const char* stage);
+    // Between levels: once the result card has stood still with its stars
+    // up, it is read, the finger taps Continue, and the product's flight
+    // leads to the next level.
+    void FollowTheResult();
+    void WatchTheFlight();
 
     std::mt19937 random;
     Ref<AutoPlayer> player;
@@ -94,4 +120,15 @@ private:
     AutoplayLevel fill;
     bool fillTaken = false;
     bool continuePressed = false;
+    // The finish button was pressed; the line waits for the result card.
+    bool awaitingResult = false;
+    AutoplayLevel pending;
+    // The card as last read, and since when it has read so.
+    std::optional<SeenResult> resultSeen;
+    double resultSeenSince = 0.0;
+    // The piece on the screen during its flight, and since when it stands.
+    std::optional<Vector2> pieceSeen;
+    bool pieceMoved = false;
+    double pieceStillSince = 0.0;
+    std::vector<std::string> captured;
 };

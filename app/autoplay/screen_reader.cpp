@@ -34,6 +34,8 @@ constexpr float kUpward = 0.9f;
 constexpr float kFloorTolerance = 0.01f;
 // A ball within this of a region's floor lies in it; higher up it falls.
 constexpr float kLyingHeight = 0.2f;
+// A star shown at this share of its size or more has popped in.
+constexpr float kFullStar = 0.99f;
 
 struct FloorFace {
     Vector3 centre;
@@ -236,6 +238,29 @@ std::optional<int> ScreenReader::FillShown() {
     const auto [end, failure] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
     if (failure != std::errc() || end == shown.data()) return std::nullopt;
     return value;
+}
+
+std::optional<SeenResult> ScreenReader::Result() {
+    GameObject* label = Shown("MatchFillPercentage");
+    const Text* text = label != nullptr ? label->GetComponent<Text>() : nullptr;
+    if (Shown("ResultPanel") == nullptr || text == nullptr) return std::nullopt;
+    SeenResult result;
+    result.percentage = text->text;
+    GameObject* row = Shown("StarSystem");
+    if (row == nullptr) return result;
+    for (const Transform* part : row->GetComponentsInChildren<Transform>()) {
+        // A star still popping in is not counted until it stands full size.
+        if (part->gameObject()->name == "Star" && part->localScale().x >= kFullStar) {
+            ++result.stars;
+        }
+    }
+    return result;
+}
+
+std::optional<Vector2> ScreenReader::PieceOnScreen() {
+    const LevelDetailScript* level = LevelShown();
+    if (level == nullptr || !level->_FilledPiece) return std::nullopt;
+    return ToScreen(level->_FilledPiece->position());
 }
 
 int ScreenReader::BallsIn(const SeenArea& area) {

@@ -56,6 +56,14 @@ struct SeenTool {
     Vector3 world;
 };
 
+// The result card as it reads: the match percentage printed on it and the
+// stars that have fully popped in.
+struct SeenResult {
+    std::string percentage;
+    int stars = 0;
+    bool operator==(const SeenResult&) const = default;
+};
+
 // What is on the screen, read the way a player looks at it: nothing here
 // changes the game or calls into it. Positions are screen pixels from the
 // lower left, as the finger uses them.
@@ -76,6 +84,10 @@ public:
     static bool OnInterface(Vector2 point);
     // The cup's fill label ("57%"), or nothing while it is hidden.
     static std::optional<int> FillShown();
+    // The result card, while it is up.
+    static std::optional<SeenResult> Result();
+    // Where the finished piece stands on the screen while a level is shown.
+    static std::optional<Vector2> PieceOnScreen();
     // The balls lying in the region (those on its floor, not those falling).
     static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.

@@ -44,6 +44,7 @@ TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsPaintedInIts
     options.levels = 1;
     options.seed = 7;
     options.print = false;
+    options.throughResult = false;
     const Ref<AutoplayRun> run(AutoplayRun::Begin(options));
     HeadlessRunner::Run(std::numeric_limits<int>::max());
     ASSERT_TRUE(run && run->finished());
