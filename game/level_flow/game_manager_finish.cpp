@@ -112,7 +112,8 @@ Routine GameManager::ShowMatch() {
     if (_UIManager) _UIManager->ShowMatch(_Areas);
     co_await WaitForSeconds{0.75f};
     const SoundManager* sound = SoundManager::Instance.get();
-    if (sound != nullptr && sound->_SFXVolume == 1 && sound->_AudioEffectsSource) {
+    if (sound != nullptr && sound->_SFXVolume == 1 && sound->_AudioEffectsSource &&
+        sound->_Applause) {
         sound->_AudioEffectsSource->volume = kApplauseVolume;
         sound->_AudioEffectsSource->PlayOneShot(sound->_Applause);
     }

@@ -228,7 +228,10 @@ void UIManager::ResetResult() {
 
 void UIManager::PlayStarSound() const {
     const SoundManager* sound = SoundManager::Instance.get();
-    if (sound == nullptr || sound->_SFXVolume != 1 || !sound->_AudioEffectsSource) return;
+    if (sound == nullptr || sound->_SFXVolume != 1 || !sound->_AudioEffectsSource ||
+        !sound->_CoinCollect) {
+        return;
+    }
     sound->_AudioEffectsSource->PlayOneShot(sound->_CoinCollect);
 }
 
