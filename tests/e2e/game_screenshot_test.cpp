@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -36,6 +35,7 @@
 #include "game/scoring/match_scoring.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/ui_manager.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -43,40 +43,6 @@ using namespace engine;
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
-
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        pixels_.reset(stbi_load(path.c_str(), &width_, &height_, nullptr, 3));
-    }
-    bool loaded() const { return pixels_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Rgb at(int x, int y) const {
-        const unsigned char* p = pixels_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    template <class Test>
-    int Count(int x0, int y0, int x1, int y1, Test&& test) const {
-        int found = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) found += test(at(x, y)) ? 1 : 0;
-        }
-        return found;
-    }
-
-private:
-    struct Free {
-        void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
-    };
-    std::unique_ptr<unsigned char, Free> pixels_;
-    int width_ = 0;
-    int height_ = 0;
-};
 
 // A ball colour: strong, one channel well down; the pastel mould and the
 // cream background are not.
