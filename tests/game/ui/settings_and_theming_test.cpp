@@ -130,8 +130,42 @@ protected:
         gui_ = GameObject::Create("Settings")->AddComponent<GUIManager>();
     }
 
+    // The sound manager of the next scene load, after its first frame.
+    static SoundManager* NextScenesSound() {
+        auto* next = GameObject::Create("NextSound")->AddComponent<SoundManager>();
+        next->Start();
+        return next;
+    }
+
+    // A hearts effect rising from one spot to a height of 400.
+    HeartsAnim* MakeHearts() {
+        canvas_ = GameObject::Create("Canvas");
+        heartPrefab_ = GameObject::Create<RectTransform>("Heart", canvas_->transform());
+        heartPrefab_->AddComponent<Image>();
+        heartPrefab_->SetActive(false);
+        auto* hearts =
+            GameObject::Create("Hearts", canvas_->transform())->AddComponent<HeartsAnim>();
+        hearts->_Prefab = heartPrefab_->transformAs<RectTransform>();
+        hearts->_YPosRange = MinMaxFloat(0.0f, 0.0f);
+        hearts->_MoveUpDist = MinMaxFloat(400.0f, 400.0f);
+        return hearts;
+    }
+
+    // The hearts made so far: the prefab's copies beside it.
+    std::vector<Image*> HeartsMade() const {
+        std::vector<Image*> made;
+        for (int i = 0; i < canvas_->transform()->childCount(); ++i) {
+            GameObject* child = canvas_->transform()->GetChild(i)->gameObject();
+            if (child == heartPrefab_) continue;
+            if (Image* image = child->GetComponent<Image>()) made.push_back(image);
+        }
+        return made;
+    }
+
     SoundManager* sound_ = nullptr;
     GUIManager* gui_ = nullptr;
+    GameObject* canvas_ = nullptr;
+    GameObject* heartPrefab_ = nullptr;
 };
 
 TEST_F(SettingsTest, SwitchesStoreTheirPreferenceAndShowTheirMarks) {
@@ -169,9 +203,7 @@ TEST_F(SettingsTest, SwitchedOffSettingsSurviveARestart) {
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(prefs));
 
-    GameObject* object = GameObject::Create("NextSound");
-    auto* next = object->AddComponent<SoundManager>();
-    next->Start();
+    const SoundManager* next = NextScenesSound();
     EXPECT_EQ(next->_MusicVolume, 0);
     EXPECT_EQ(next->_SFXVolume, 1);
     EXPECT_FALSE(next->_Vibration);
@@ -196,9 +228,7 @@ TEST_F(SettingsTest, TheFullResetClearsSwitchesAndCoinsButKeepsTheSavedProgress)
     EXPECT_EQ(saved->_LevelsCompleted, 6);
 
     // What the next scene's sound manager reads: every switch on again.
-    GameObject* object = GameObject::Create("NextSound");
-    auto* next = object->AddComponent<SoundManager>();
-    next->Start();
+    const SoundManager* next = NextScenesSound();
     EXPECT_EQ(next->_MusicVolume, 1);
     EXPECT_EQ(next->_SFXVolume, 1);
     EXPECT_TRUE(next->_Vibration);
@@ -296,23 +326,9 @@ TEST_F(SettingsTest, AMusicFadeRunsFromFullVolumeToSilenceAndDisablesTheSource) 
 }
 
 TEST_F(SettingsTest, TheHeartsEffectMakesTenHeartsThatRiseThenFade) {
-    GameObject* canvas = GameObject::Create("Canvas");
-    GameObject* prefab = GameObject::Create<RectTransform>("Heart", canvas->transform());
-    auto* rect = prefab->transformAs<RectTransform>();
-    prefab->AddComponent<Image>();
-    prefab->SetActive(false);
-    auto* hearts = GameObject::Create("Hearts", canvas->transform())->AddComponent<HeartsAnim>();
-    hearts->_Prefab = rect;
-    hearts->_YPosRange = MinMaxFloat(0.0f, 0.0f);
-    hearts->_MoveUpDist = MinMaxFloat(400.0f, 400.0f);
-
+    MakeHearts();
     PlayerLoop::RunFrames(3 * 60);
-    std::vector<Image*> made;
-    for (int i = 0; i < canvas->transform()->childCount(); ++i) {
-        GameObject* child = canvas->transform()->GetChild(i)->gameObject();
-        if (child != prefab && child->GetComponent<Image>())
-            made.push_back(child->GetComponent<Image>());
-    }
+    const std::vector<Image*> made = HeartsMade();
     ASSERT_EQ(made.size(), 10u);
     // The last heart was made 1.8 s in; 3 s in, all have risen and faded out.
     for (Image* heart : made) {
@@ -322,24 +338,11 @@ TEST_F(SettingsTest, TheHeartsEffectMakesTenHeartsThatRiseThenFade) {
 }
 
 TEST_F(SettingsTest, AHeartRisesForSevenTenthsOfASecondBeforeItFades) {
-    GameObject* canvas = GameObject::Create("Canvas");
-    GameObject* prefab = GameObject::Create<RectTransform>("Heart", canvas->transform());
-    auto* rect = prefab->transformAs<RectTransform>();
-    prefab->AddComponent<Image>();
-    prefab->SetActive(false);
-    auto* hearts = GameObject::Create("Hearts", canvas->transform())->AddComponent<HeartsAnim>();
-    hearts->_Prefab = rect;
-    hearts->_TotalAnimTime = 0.1f;  // one heart
-    hearts->_YPosRange = MinMaxFloat(0.0f, 0.0f);
-    hearts->_MoveUpDist = MinMaxFloat(400.0f, 400.0f);
-
+    MakeHearts()->_TotalAnimTime = 0.1f;  // one heart
     PlayerLoop::RunFrame();
-    Image* heart = nullptr;
-    for (int i = 0; i < canvas->transform()->childCount(); ++i) {
-        GameObject* child = canvas->transform()->GetChild(i)->gameObject();
-        if (child != prefab && child->GetComponent<Image>()) heart = child->GetComponent<Image>();
-    }
-    ASSERT_NE(heart, nullptr);
+    const std::vector<Image*> made = HeartsMade();
+    ASSERT_EQ(made.size(), 1u);
+    Image* heart = made.front();
     PlayerLoop::RunFrames(36);  // 0.6 s: still rising, fully opaque
     EXPECT_LT(heart->GetComponent<RectTransform>()->anchoredPosition().y, 400.0f);
     EXPECT_EQ(heart->color.a, 1.0f);
