@@ -87,14 +87,14 @@ Transform* BuildFilledPiece(const LevelBlueprint& blueprint, Transform* level) {
 
 float HalfDiagonal(Vector2 size) { return 0.5f * std::sqrt(size.x * size.x + size.y * size.y); }
 
+// The product's picture lying face up in its holder's xz plane, as the
+// level's own pieces lie.
 GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name, Transform* parent,
                         ShaderKind shader) {
     auto material = Material::Create(Color::white(), shader);
     material->smoothness = kProductSmoothness;
     GameObject* holder = GameObject::Create(name, parent);
-    GameObject* tile =
-        MeshPart("Picture", holder->transform(), blueprint.completeProduct, material);
-    tile->transform()->SetLocalEulerAngles(kUpright);
+    MeshPart("Picture", holder->transform(), blueprint.completeProduct, material);
     return holder;
 }
 
@@ -104,6 +104,8 @@ GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name
 GameObject* BuildCompleteProduct(const LevelBlueprint& blueprint, Transform* level) {
     // Unlit: the target shows the very colours the wheel offers.
     GameObject* product = ProductTile(blueprint, "CompleteProduct", level, ShaderKind::Unlit);
+    // The holder takes the camera's facing; the picture stands up in it.
+    product->transform()->Find("Picture")->SetLocalEulerAngles(kUpright);
     const Quaternion facing = Quaternion::Euler(blueprint.camera.rotation);
     const float halfHeight = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
     const float up = (2.0f * LevelTemplateBuilder::kTargetViewportY - 1.0f) * halfHeight;
@@ -174,6 +176,9 @@ GameObject* LevelTemplateBuilder::BuildGalleryPiece(const LevelBlueprint& bluepr
                                                     Transform* gallery, float size) {
     GameObject* piece = ProductTile(blueprint, "Art_" + std::to_string(blueprint.data.number),
                                     gallery, ShaderKind::Lit);
+    // The finished piece flies onto this place taking its pose, and the
+    // piece lies in the level's xz plane: the place itself stands upright.
+    piece->transform()->SetLocalEulerAngles(kUpright);
     const float scale = size / std::max({blueprint.size.x, blueprint.size.y, 0.01f});
     piece->transform()->SetLocalScale(Vector3(scale, scale, scale));
     return piece;

@@ -77,10 +77,10 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
     screens.settings = SettingsBuilder::Build(canvas);
-    // The gear belongs to the level screen: the result's veil covers it,
-    // while the settings card itself stays above everything.
-    screens.settings.openBtn->transform()->SetSiblingIndex(
-        screens.result.panel->transform()->GetSiblingIndex());
+    // The gear belongs to the level screen's display: the result's veil
+    // covers it and it leaves with the display, while the settings card
+    // itself stays above everything.
+    screens.settings.openBtn->transform()->SetParent(screens.hud.manager->transform(), false);
     return screens;
 }
 
@@ -122,8 +122,10 @@ void GameScene::Build() {
     BallTemplate::SetUpLayers();
     SceneBuilder scene;
     const std::vector<LevelBlueprint> levels = CatalogueBuilder::LoadLevels();
-    CameraRigBuilder::Build(scene, LevelFinishBuilder::kGalleryPosition,
-                            LevelFinishBuilder::HalfHeight(static_cast<int>(levels.size())));
+    const int pieces = static_cast<int>(levels.size());
+    CameraRigBuilder::Build(
+        scene, LevelFinishBuilder::kGalleryPosition,
+        Vector2(LevelFinishBuilder::HalfWidth(pieces), LevelFinishBuilder::HalfHeight(pieces)));
     Transform* canvas = BuildCanvas(scene);
     const Screens screens = BuildScreens(scene, canvas);
     const ToolsBuilder::Parts tools = ToolsBuilder::Build(scene);

@@ -1,6 +1,10 @@
 #include "game/level_flow/camera_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "game/level_flow/event_manager.h"
 #include "services/tween/tweens.h"
@@ -53,11 +57,31 @@ void CameraController::ChangeProjection(bool ortho) {
     if (_Cam) _Cam->orthographic = ortho;
 }
 
+void CameraController::MatchOrthographicSize(Vector3 focus) {
+    if (!_Cam) return;
+    const float depth = Vector3::Dot(focus - transform()->position(), transform()->forward());
+    _Cam->orthographicSize = depth * std::tan(0.5f * _Cam->fieldOfView * Mathf::Deg2Rad);
+}
+
 void CameraController::AnimateForMold() { TweenTo(_FinalMoldPos, _FinalMoldRot, _MoldAnimTime); }
 
-void CameraController::FinalAnim() { TweenTo(_FinalPos, _FinalRot, _FinalAnimTime); }
+void CameraController::FinalAnim() {
+    TweenTo(_FinalPos, _FinalRot, _FinalAnimTime);
+    if (!_Cam) return;
+    Camera* lens = _Cam.get();
+    Tweens::Float(lens->orthographicSize, _FinalOrthographicSize, _FinalAnimTime,
+                  [lens](float size) { lens->orthographicSize = size; })
+        .SetTarget(transform());
+}
 
 void CameraController::FinalFridgeShow(Vector3 pos) { TweenTo(pos, _FinalRot, _FinalAnimTime); }
+
+float CameraController::GalleryViewX(float x) const {
+    const float aspect = _Cam ? _Cam->aspect() : 1.0f;
+    const float reach = _FinalWallHalfWidth - _FinalOrthographicSize * aspect;
+    if (reach <= 0.0f) return _FinalPos.x;
+    return std::clamp(x, _FinalPos.x - reach, _FinalPos.x + reach);
+}
 
 void CameraController::OnLevelReset() {
     // A move still under way would carry the camera off again.

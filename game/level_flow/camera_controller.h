@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
@@ -30,6 +32,10 @@ public:
     float _FinalAnimTime = 2.0f;
     Vector3 _FinalPos;
     Vector3 _FinalRot;
+    // The gallery's orthographic view: half its height, and how far the wall
+    // reaches either side of `_FinalPos` (without end unless configured).
+    float _FinalOrthographicSize = 5.0f;
+    float _FinalWallHalfWidth = std::numeric_limits<float>::infinity();
     // The pose the camera had when the scene started.
     Vector3 _OGPos;
     Vector3 _OGRot;
@@ -44,9 +50,17 @@ public:
     Routine AnimateCamera();
     void MoveToSecondStep();
     void ChangeProjection(bool ortho);
+    // Sizes the orthographic view so that what lies at `focus` keeps its
+    // size on screen when the projection changes.
+    void MatchOrthographicSize(Vector3 focus);
     void AnimateForMold();
+    // To the gallery's pose, the view growing to the gallery's size.
     void FinalAnim();
     void FinalFridgeShow(Vector3 pos);
+    // Where the gallery view looks to show the wall's column at `x`: at the
+    // column while the view stays on the wall, else as near as keeps it
+    // there; at the wall's centre when the whole wall fits side to side.
+    float GalleryViewX(float x) const;
     void OnLevelReset();
 
 private:

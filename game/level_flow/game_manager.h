@@ -45,6 +45,9 @@ class UIManager;
 // rating prompt and writes the outcome into the saved progress.
 class GameManager : public MonoBehaviour, public SceneSingleton<GameManager> {
 public:
+    // The world height the finished piece is lifted to out of its mould.
+    static constexpr float kPieceLiftedHeight = 5.5f;
+
     // Modes and scene names.
     bool _CreatingCustomDesign = false;
     bool _UseLiquid = false;

@@ -9,6 +9,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/balls/ball_helper.h"
 #include "game/feedback/sound_manager.h"
 #include "game/level_flow/animation_values_script.h"
@@ -25,7 +26,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLiftedHeight = 5.5f;
 constexpr float kLiftSeconds = 0.3f;
 constexpr float kHalfFlipSeconds = 0.25f;
 constexpr float kCameraSeconds = 0.25f;
@@ -82,11 +82,14 @@ Routine GameManager::ShowFinishAnimation() {
     }
     if (_Deformer) _Deformer->gameObject()->SetActive(false);
     if (_CleanerController) _CleanerController->gameObject()->SetActive(false);
+    // The target picture goes with the tools: the piece itself is shown now.
+    if (_UIManager) SetActiveIfAlive(_UIManager->_TargetImg, false);
+    if (_CurrentLevelInfo) SetActiveIfAlive(_CurrentLevelInfo->_CompleteProduct, false);
     CameraController* camera = CameraController::Instance.get();
     if (camera != nullptr) camera->AnimateForMold();
     co_await WaitForSeconds{0.15f};
 
-    if (filled != nullptr) Tweens::MoveY(filled, kLiftedHeight, kLiftSeconds);
+    if (filled != nullptr) Tweens::MoveY(filled, kPieceLiftedHeight, kLiftSeconds);
     co_await WaitForSeconds{kLiftSeconds};
     Quaternion turned = filled != nullptr ? filled->localRotation() : Quaternion::identity();
     if (filled != nullptr) turned = HalfFlip(filled, turned, kHalfFlipSeconds);
@@ -189,10 +192,14 @@ Routine GameManager::ProductInShopAnim() {
         Tweens::Scale(product, _CurrentArtRef->localScale(), flightTime);
     }
     if (camera != nullptr) {
+        // The piece keeps its size on screen as the view turns flat; the
+        // view then grows to the gallery's.
+        if (product != nullptr) camera->MatchOrthographicSize(product->position());
         camera->ChangeProjection(true);
         camera->FinalAnim();
         const float x = _CurrentArtRef ? _CurrentArtRef->position().x : camera->_FinalPos.x;
-        camera->FinalFridgeShow(Vector3(x, camera->_FinalPos.y, camera->_FinalPos.z));
+        camera->FinalFridgeShow(
+            Vector3(camera->GalleryViewX(x), camera->_FinalPos.y, camera->_FinalPos.z));
     }
     co_await WaitForSeconds{0.9f * flightTime};
     SetActiveIfAlive(_ShopParticles, false);

@@ -5,10 +5,13 @@
 
 using namespace engine;
 
+class CameraController;
+
 // The camera pose that frames one level's mould in portrait, carried by
 // the level template. When the played copy of the level starts, the main
 // camera takes the pose, and the camera's reset and mould views return to
-// it, so a large picture is seen whole in every stage.
+// it, so a large picture is seen whole in every stage. The finished piece,
+// lifted out of the mould, is presented from a pose made from it.
 class LevelCameraFraming : public MonoBehaviour {
 public:
     Vector3 _CameraPos;
@@ -16,4 +19,7 @@ public:
     Vector3 _CameraRot;
 
     void Start() override;
+
+private:
+    void FramePresentation(CameraController& camera) const;
 };

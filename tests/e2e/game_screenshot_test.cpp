@@ -20,6 +20,8 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/window.h"
 #include "engine/ui/button.h"
@@ -30,6 +32,7 @@
 #include "game/balls/area_info.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/scoring/match_scoring.h"
@@ -126,6 +129,71 @@ TEST_F(GameScreenshotTest, TheGalleryWallShowsTheFinishedProductsOnItsBoard) {
         } else {
             EXPECT_GT(coloured, 400);
         }
+    }
+}
+
+// Continue on the result card: the level screen leaves at once, the piece
+// flies from where it was presented onto its place on the wall, standing up
+// and facing the camera, and the camera ends on the whole wall.
+TEST_F(GameScreenshotTest, AfterContinueThePieceFliesIntoItsFrameOnTheWall) {
+    LevelFlowDriver::Begin(0, 1);
+    PlayerLoop::RunFrames(30);
+    GameManager* controller = GameManager::Instance.get();
+    // The piece as the melt stage leaves it, each area in its own colour,
+    // with the colour wheel gone.
+    controller->HideColorBtns();
+    for (const Ref<AreaInfo>& area : controller->_Areas) {
+        for (const Ref<MeshRenderer>& mesh : controller->_AreaMeshes) {
+            if (mesh->gameObject()->name != area->gameObject()->name) continue;
+            mesh->SetEnabled(true);
+            mesh->material()->color = area->_AreaColorCode;
+        }
+    }
+    Transform* product = controller->_CurrentLevelInfo->_FilledPiece.get();
+    product->SetPosition(Vector3(0.0f, GameManager::kPieceLiftedHeight, 0.0f));
+    controller->_UIManager->_MatchingPanel->SetActive(true);
+    GameObject::Find("ContinueBtn")->GetComponent<Button>()->onClick.Invoke();
+    PlayerLoop::RunFrame();
+    const std::vector<Transform*> screen =
+        GameObject::Find("Canvas")->GetComponentsInChildren<Transform>(true);
+    for (const char* name : {"LevelNumberText", "CurrentTask", "StageBar", "CompletedImage",
+                             "RetryBtn", "SkipBtn", "SettingsBtn", "RemoveAdsBtn"}) {
+        SCOPED_TRACE(name);
+        const auto item = std::find_if(screen.begin(), screen.end(), [name](Transform* t) {
+            return t->gameObject()->name == name;
+        });
+        ASSERT_NE(item, screen.end());
+        EXPECT_FALSE((*item)->gameObject()->activeInHierarchy());
+    }
+    // The magnet, then the flight; the next level loads 0.5 s after it.
+    const CameraController* camera = CameraController::Instance.get();
+    PlayerLoop::RunFrames(static_cast<int>((1.0f + camera->_FinalAnimTime + 0.1f) * 60.0f));
+    ASSERT_EQ(GameManager::Instance.get(), controller) << "still the level's scene";
+    const Picture picture = Shoot("gallery-flight");
+    ASSERT_TRUE(picture.loaded());
+
+    const Camera* view = Camera::main();
+    const Transform* place = controller->_CurrentArtRef.get();
+    ASSERT_NE(place, nullptr);
+    EXPECT_LT((product->position() - place->position()).magnitude(), 1e-3f);
+    // Face on: the piece's top side looks back along the camera's view.
+    EXPECT_LT(Vector3::Dot(product->rotation() * Vector3::up(), view->transform()->forward()),
+              -0.999f);
+    const Vector3 centre = view->WorldToScreenPoint(place->position());
+    const int x = static_cast<int>(centre.x);
+    const int y = picture.height() - static_cast<int>(centre.y);
+    // Most of a box inside the frame is the picture, not a thin edge.
+    EXPECT_GT(picture.Count(x - 40, y - 40, x + 40, y + 40, Saturated), 80 * 80 / 3);
+    // The portrait view holds the wall's full width, centred on it.
+    const Vector3 board =
+        view->WorldToViewportPoint(GameObject::Find("GalleryBoard")->transform()->position());
+    EXPECT_NEAR(board.x, 0.5f, 1e-3f);
+    const float halfWidth = LevelFinishBuilder::HalfWidth(LevelManager::Instance->_MaxLevel);
+    for (const float side : {-halfWidth, halfWidth}) {
+        const Vector3 edge = view->WorldToViewportPoint(LevelFinishBuilder::kGalleryPosition +
+                                                        Vector3(side, 0.0f, 0.0f));
+        EXPECT_GT(edge.x, 0.0f);
+        EXPECT_LT(edge.x, 1.0f);
     }
 }
 

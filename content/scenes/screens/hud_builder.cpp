@@ -51,36 +51,39 @@ void Tint(Button* button, Color color) { button->GetComponent<Image>()->color = 
 
 }  // namespace
 
+// Everything of the level screen but its level controls and the notice is
+// the display's own: the gallery flight hides the display's children at once.
 HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
     Parts hud;
-    BuildTopBar(canvas, hud);
     BuildLevelControls(canvas, hud);
     BuildDisplayItems(canvas, hud);
-    BuildSideButtons(canvas, hud);
+    Transform* items = hud.manager->transform();
+    BuildTopBar(items, hud);
+    BuildSideButtons(items, hud);
+    ScreenStyle::AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f),
+                          kSavingOffSize, 32)
+        ->gameObject()
+        ->AddComponent<SavingOffNotice>();
     return hud;
 }
 
-void HudBuilder::BuildTopBar(Transform* canvas, Parts& hud) {
-    hud.levelNumber = ScreenStyle::AddLabel(canvas, "LevelNumberText", "Level 1", kTop,
+void HudBuilder::BuildTopBar(Transform* items, Parts& hud) {
+    hud.levelNumber = ScreenStyle::AddLabel(items, "LevelNumberText", "Level 1", kTop,
                                             Vector2(0.0f, -120.0f), kTitleSize, 72);
-    hud.progress = ScreenStyle::AddLabel(canvas, "ProcessProgressTxt", "1/3", kTop,
+    hud.progress = ScreenStyle::AddLabel(items, "ProcessProgressTxt", "1/3", kTop,
                                          Vector2(0.0f, kStageRowY), kProgressSize, 48);
     hud.currentTask =
-        ScreenStyle::AddLabel(canvas, "CurrentTask", "Melt", kTop,
+        ScreenStyle::AddLabel(items, "CurrentTask", "Melt", kTop,
                               Vector2(-kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
     hud.nextTask =
-        ScreenStyle::AddLabel(canvas, "NextTask", "Clean", kTop,
+        ScreenStyle::AddLabel(items, "NextTask", "Clean", kTop,
                               Vector2(kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
     // Dark plum on the cream background.
     for (Text* label : {hud.levelNumber, hud.progress, hud.currentTask, hud.nextTask}) {
         label->color = ScreenStyle::kInk;
     }
     hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
-    ScreenStyle::AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f),
-                          kSavingOffSize, 32)
-        ->gameObject()
-        ->AddComponent<SavingOffNotice>();
-    RectTransform* completed = SceneBuilder::Element("CompletedImage", canvas, kTop,
+    RectTransform* completed = SceneBuilder::Element("CompletedImage", items, kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(completed, Color::green())->sprite =
         SpriteFactory::GetIcon(SpriteFactory::Icon::Check);
@@ -215,20 +218,20 @@ void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
 
 // The right-hand column, bound in the scene to operations nothing in code
 // calls.
-void HudBuilder::BuildSideButtons(Transform* canvas, Parts& hud) {
+void HudBuilder::BuildSideButtons(Transform* items, Parts& hud) {
     const Vector2 corner(1.0f, 1.0f);
     const Vector2 size(240.0f, 100.0f);
-    hud.retryBtn = ScreenStyle::AddButton(canvas, "RetryBtn", "Retry", corner,
-                                          Vector2(-160.0f, -260.0f), size);
-    hud.restartBtn = ScreenStyle::AddButton(canvas, "RestartBtn", "Restart", corner,
+    hud.retryBtn =
+        ScreenStyle::AddButton(items, "RetryBtn", "Retry", corner, Vector2(-160.0f, -260.0f), size);
+    hud.restartBtn = ScreenStyle::AddButton(items, "RestartBtn", "Restart", corner,
                                             Vector2(-160.0f, -380.0f), size);
-    hud.customDesignBtn = ScreenStyle::AddButton(canvas, "CustomDesignBtn", "Free Play", corner,
+    hud.customDesignBtn = ScreenStyle::AddButton(items, "CustomDesignBtn", "Free Play", corner,
                                                  Vector2(-160.0f, -500.0f), size);
-    hud.resetBtn = ScreenStyle::AddButton(canvas, "ResetBtn", "Reset", corner,
-                                          Vector2(-160.0f, -620.0f), size);
+    hud.resetBtn =
+        ScreenStyle::AddButton(items, "ResetBtn", "Reset", corner, Vector2(-160.0f, -620.0f), size);
     // Skipping costs a video, so it sits last, apart from the free controls.
     hud.skipBtn =
-        ScreenStyle::AddButton(canvas, "SkipBtn", "Skip", corner, Vector2(-160.0f, -760.0f), size);
+        ScreenStyle::AddButton(items, "SkipBtn", "Skip", corner, Vector2(-160.0f, -760.0f), size);
     // Calm blue for going back, violet for the free mode, coral for what
     // throws progress away.
     Tint(hud.retryBtn, ScreenStyle::kSecondary);

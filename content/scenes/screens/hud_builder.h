@@ -55,9 +55,9 @@ public:
     static void Wire(const Parts& hud, GameManager& controller);
 
 private:
-    static void BuildTopBar(Transform* canvas, Parts& hud);
+    static void BuildTopBar(Transform* items, Parts& hud);
     static void BuildLevelControls(Transform* canvas, Parts& hud);
     static void BuildDisplayItems(Transform* canvas, Parts& hud);
-    static void BuildSideButtons(Transform* canvas, Parts& hud);
+    static void BuildSideButtons(Transform* items, Parts& hud);
     static void BuildStageBar(Transform* items, Parts& hud);
 };

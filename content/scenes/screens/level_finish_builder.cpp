@@ -1,11 +1,15 @@
 #include "content/scenes/screens/level_finish_builder.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "content/authoring/scene_builder.h"
 #include "content/levels/level_template_builder.h"
 #include "engine/core/game_object.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/fridge_art_set.h"
 #include "game/level_flow/game_manager.h"
@@ -22,6 +26,11 @@ constexpr float kRim = 0.15f;
 constexpr float kBoardDepth = 0.1f;
 // The board stands just behind the pieces.
 constexpr float kBoardBehind = 0.15f;
+// Each slot has its frame on the board, a shade darker and a little wider
+// than the largest piece, so an empty place reads as one to fill.
+const Color kFrameColor{0.96f, 0.90f, 0.84f, 1.0f};
+constexpr float kFrameMargin = 0.3f;
+constexpr float kFrameDepth = 0.02f;
 
 int Rows(int pieces) {
     return std::max(1, (pieces + LevelFinishBuilder::kGalleryColumns - 1) /
@@ -43,18 +52,46 @@ Vector3 StartPosition(int pieces) {
                    -0.5f * rows * LevelFinishBuilder::kGalleryStep.y, 0.0f);
 }
 
+// The board is unlit: its warm white stays the cards' white whatever the
+// light, and the frames on it stay one even shade.
+GameObject* BoardPart(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                      Color color) {
+    GameObject* part = SceneBuilder::MeshObject(name, parent, std::move(mesh), color);
+    part->GetComponent<MeshRenderer>()->SetSharedMaterial(
+        Material::Create(color, ShaderKind::Unlit));
+    return part;
+}
+
+// Laid out as the gallery lays out its pieces, a frame standing on the
+// board's face behind each.
+void BuildFrames(Transform* board, int pieces) {
+    const Vector3 start = StartPosition(pieces);
+    const float side = LevelFinishBuilder::kPieceSize + kFrameMargin;
+    const std::shared_ptr<Mesh> frame = Mesh::Box(Vector3(side, side, kFrameDepth));
+    const float face = -0.5f * (kBoardDepth + kFrameDepth);
+    for (int i = 0; i < pieces; ++i) {
+        const int column = i % LevelFinishBuilder::kGalleryColumns;
+        const int row = i / LevelFinishBuilder::kGalleryColumns;
+        const Vector3 slot = start + Vector3(column * LevelFinishBuilder::kGalleryStep.x,
+                                             row * LevelFinishBuilder::kGalleryStep.y, 0.0f);
+        GameObject* object = BoardPart("Frame_" + std::to_string(i + 1), board, frame, kFrameColor);
+        object->transform()->SetPosition(Vector3(slot.x, slot.y, board->position().z + face));
+    }
+}
+
 GameObject* BuildBoard(SceneBuilder& scene, int pieces) {
     GameObject* board = scene.Root("GalleryBoard");
     board->transform()->SetPosition(LevelFinishBuilder::kGalleryPosition +
                                     Vector3(0.0f, 0.0f, kBoardBehind));
     const Vector2 size = BoardSize(pieces);
-    SceneBuilder::MeshObject(
-        "Rim", board->transform(),
-        Mesh::Box(Vector3(size.x + 2.0f * kRim, size.y + 2.0f * kRim, kBoardDepth)), kRimColor)
+    BoardPart("Rim", board->transform(),
+              Mesh::Box(Vector3(size.x + 2.0f * kRim, size.y + 2.0f * kRim, kBoardDepth)),
+              kRimColor)
         ->transform()
         ->SetLocalPosition(Vector3(0.0f, 0.0f, 0.02f));
-    SceneBuilder::MeshObject("Board", board->transform(),
-                             Mesh::Box(Vector3(size.x, size.y, kBoardDepth)), kBoardColor);
+    BoardPart("Board", board->transform(), Mesh::Box(Vector3(size.x, size.y, kBoardDepth)),
+              kBoardColor);
+    BuildFrames(board->transform(), pieces);
     GameObject* start = GameObject::Create("ArtStart", board->transform());
     start->transform()->SetPosition(StartPosition(pieces));
     return board;
@@ -79,6 +116,8 @@ Transform* BuildGallery(SceneBuilder& scene, const std::vector<LevelBlueprint>& 
 }  // namespace
 
 float LevelFinishBuilder::HalfHeight(int pieces) { return 0.5f * BoardSize(pieces).y + kRim; }
+
+float LevelFinishBuilder::HalfWidth(int pieces) { return 0.5f * BoardSize(pieces).x + kRim; }
 
 LevelFinishBuilder::Parts LevelFinishBuilder::Build(SceneBuilder& scene,
                                                     const std::vector<LevelBlueprint>& levels) {

@@ -44,4 +44,6 @@ public:
     // Half the height of the board for a catalogue of `pieces`: what the
     // gallery camera must see above and below its centre.
     static float HalfHeight(int pieces);
+    // Half its width, rim included: how far the wall reaches either side.
+    static float HalfWidth(int pieces);
 };

@@ -63,7 +63,7 @@ void BuildBackdrop(Transform* camera) {
     backdrop->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
 }
 
-void BuildCamera(SceneBuilder& scene, Vector3 gallery, float galleryHalfHeight) {
+void BuildCamera(SceneBuilder& scene, Vector3 gallery, Vector2 galleryHalfSize) {
     GameObject* camera = scene.Root("Main Camera");
     camera->tag = "MainCamera";
     camera->transform()->SetPosition(kCameraPos);
@@ -71,7 +71,7 @@ void BuildCamera(SceneBuilder& scene, Vector3 gallery, float galleryHalfHeight) 
     auto* lens = camera->AddComponent<Camera>();
     lens->fieldOfView = kFieldOfView;
     lens->backgroundColor = kBackgroundBottom;
-    lens->orthographicSize = galleryHalfHeight * kGalleryMargin;
+    lens->orthographicSize = galleryHalfSize.y * kGalleryMargin;
     BuildBackdrop(camera->transform());
     auto* moves = camera->AddComponent<CameraController>();
     moves->_StartAnimPos = kCameraPos + Vector3(0.0f, 1.0f, -1.0f);
@@ -84,6 +84,8 @@ void BuildCamera(SceneBuilder& scene, Vector3 gallery, float galleryHalfHeight) 
     moves->_FinalMoldRot = Vector3(45.0f, 0.0f, 0.0f);
     moves->_FinalPos = gallery + Vector3(0.0f, 0.0f, -10.0f);
     moves->_FinalRot = Vector3(0.0f, 0.0f, 0.0f);
+    moves->_FinalOrthographicSize = lens->orthographicSize;
+    moves->_FinalWallHalfWidth = galleryHalfSize.x;
 }
 
 // The showcase's light: a warm, soft sun from the upper left, and an
@@ -101,7 +103,7 @@ void BuildLight(SceneBuilder& scene) {
 
 }  // namespace
 
-void CameraRigBuilder::Build(SceneBuilder& scene, Vector3 gallery, float galleryHalfHeight) {
-    BuildCamera(scene, gallery, galleryHalfHeight);
+void CameraRigBuilder::Build(SceneBuilder& scene, Vector3 gallery, Vector2 galleryHalfSize) {
+    BuildCamera(scene, gallery, galleryHalfSize);
     BuildLight(scene);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
 class SceneBuilder;
@@ -10,7 +11,8 @@ using namespace engine;
 // light of the scene.
 class CameraRigBuilder {
 public:
-    // `gallery` is where the camera's last pose looks; the orthographic view
-    // there sees `galleryHalfHeight` above and below it.
-    static void Build(SceneBuilder& scene, Vector3 gallery, float galleryHalfHeight);
+    // `gallery` is where the camera's last pose looks at the wall, which
+    // reaches `galleryHalfSize` either side of it; the orthographic view there
+    // sees the wall's whole height.
+    static void Build(SceneBuilder& scene, Vector3 gallery, Vector2 galleryHalfSize);
 };

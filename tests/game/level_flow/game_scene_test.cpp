@@ -154,6 +154,54 @@ TEST_F(GameSceneTest, TheGalleryHasAPiecePerSlotInFrontOfItsBoard) {
     EXPECT_NEAR((gallery->GetChild(3)->position() - first).x, 0.0f, 1e-4f);
 }
 
+// Every level's finished piece is seen whole while it rises out of the
+// mould (the mould with it) and when it is presented, shrunk, at the centre.
+TEST_F(GameSceneTest, TheFinishFramesTheRisingAndThePresentedPieceOfEveryLevel) {
+    LevelManager* catalogue = LevelManager::Instance.get();
+    Camera* lens = Camera::main();
+    ASSERT_NE(lens, nullptr);
+    for (int level = 1; level <= catalogue->_MaxLevel; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        catalogue->SetLevelAndStartGame(level, false, false);
+        PlayerLoop::RunFrame();
+        const GameManager* controller = GameManager::Instance.get();
+        const Transform* piece = controller->_CurrentLevelInfo->_FilledPiece.get();
+        Bounds local;
+        bool first = true;
+        for (const MeshFilter* part : piece->GetComponentsInChildren<MeshFilter>(true)) {
+            if (first) local = part->mesh->bounds();
+            local.Encapsulate(part->mesh->bounds());
+            first = false;
+        }
+        const Vector3 mould = piece->position();
+        const Vector3 lifted(mould.x, GameManager::kPieceLiftedHeight, mould.z);
+        const auto inView = [&](Vector3 at, float scale) {
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 offset((corner & 1) ? local.max().x : local.min().x,
+                                     (corner & 2) ? local.max().y : local.min().y,
+                                     (corner & 4) ? local.max().z : local.min().z);
+                const Vector3 seen = lens->WorldToViewportPoint(at + offset * scale);
+                if (seen.z < lens->nearClipPlane || seen.x < 0.05f || seen.x > 0.95f ||
+                    seen.y < 0.05f || seen.y > 0.95f) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        CameraController* camera = CameraController::Instance.get();
+        camera->transform()->SetPosition(camera->_FinalMoldPos);
+        camera->transform()->SetEulerAngles(camera->_FinalMoldRot);
+        EXPECT_TRUE(inView(mould, 1.0f)) << "the piece in its mould";
+        EXPECT_TRUE(inView(lifted, 1.0f)) << "the piece lifted";
+        camera->transform()->SetPosition(camera->_PosForFinalPieceTransform);
+        camera->transform()->SetEulerAngles(camera->_RotForFinalPieceTransform);
+        EXPECT_TRUE(inView(lifted, 0.6f)) << "the piece presented";
+        const Vector3 centre = lens->WorldToViewportPoint(lifted);
+        EXPECT_NEAR(centre.x, 0.5f, 1e-3f);
+        EXPECT_NEAR(centre.y, 0.5f, 1e-3f);
+    }
+}
+
 // The setting lives in the preference store: on, the wheel's slots and the
 // areas of the mould carry marks; off, none shows.
 TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
