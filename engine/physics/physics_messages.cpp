@@ -38,6 +38,11 @@ void PhysicsMessages::SendToObject(GameObject* object, const PhysicsEvent& event
         // too; scripts of inactive objects do not.
         if (!target || !target->activeInHierarchy() || !script) continue;
         if (!event.colliderA || !event.colliderB) return;
+        // A collider a handler switched off has left the physics at once:
+        // the step's later messages about it are not sent, as no exit is.
+        if (!event.colliderA->isActiveAndEnabled() || !event.colliderB->isActiveAndEnabled()) {
+            return;
+        }
         Call(*script.get(), event, sideA);
     }
 }

@@ -32,7 +32,8 @@ struct PhysicsEvent {
 
 // Delivers physics messages to the scripts of the colliders' objects and of
 // their bodies' objects. Every handle is checked again before each call, so a
-// handler may destroy or deactivate either side.
+// handler may destroy, deactivate or disable either side; a collider switched
+// off so hears and causes no more messages that step.
 class PhysicsMessages {
 public:
     static void Deliver(const std::vector<PhysicsEvent>& events);

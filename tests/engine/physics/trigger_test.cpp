@@ -378,6 +378,52 @@ TEST_F(DestroyInCallback, DestroyingTheAreaAtOnceStopsItsLaterMessages) {
     EXPECT_EQ(heard, 0);
 }
 
+struct SwitchOffCase {
+    const char* name;
+    std::function<void(Collider&, bool)> switchBall;
+};
+
+class SwitchOffInCallback : public PhysicsTest,
+                            public ::testing::WithParamInterface<SwitchOffCase> {};
+
+// A ball inside two areas at once, switched off by whichever area hears it
+// first (as a full area hands a ball back to its pool): the other area hears
+// nothing of it that step. Switched on again inside, both hear it enter.
+TEST_P(SwitchOffInCallback, TheStepsLaterMessagesLeaveTheBallOut) {
+    const SwitchOffCase& c = GetParam();
+    bool switchedOff = false;
+    std::vector<MessageLog*> logs;
+    for (const float x : {-0.5f, 0.5f}) {
+        GameObject* area = Box("area", {x, 0, 0}, {2, 2, 2}, true);
+        logs.push_back(area->AddComponent<MessageLog>());
+        area->AddComponent<OnEnter>()->action = [&](OnEnter&, Collider* other) {
+            if (!std::exchange(switchedOff, true)) c.switchBall(*other, false);
+        };
+    }
+    GameObject* ball = Ball("ball", {0, 0, 0}, 0.2f, true);
+    Steps(2);
+    ASSERT_TRUE(switchedOff);
+    EXPECT_EQ(logs[0]->Count("TriggerEnter:ball") + logs[1]->Count("TriggerEnter:ball"), 1);
+
+    for (MessageLog* log : logs) log->lines.clear();
+    c.switchBall(*ball->GetComponent<Collider>(), true);
+    Steps(2);
+    for (MessageLog* log : logs) {
+        EXPECT_EQ(log->lines, std::vector<std::string>{"TriggerEnter:ball"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwitchOffInCallback,
+                         ::testing::Values(SwitchOffCase{"Deactivated",
+                                                         [](Collider& ball, bool on) {
+                                                             ball.gameObject()->SetActive(on);
+                                                         }},
+                                           SwitchOffCase{"ColliderDisabled",
+                                                         [](Collider& ball, bool on) {
+                                                             ball.SetEnabled(on);
+                                                         }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using TriggerShapes = PhysicsTest;
 
 TEST_F(TriggerShapes, CapsuleAgainstBoxUsesTheGeneralTest) {
