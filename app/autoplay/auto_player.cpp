@@ -130,16 +130,17 @@ std::optional<Vector2> AutoPlayer::FreeSpotNear(Vector2 point) const {
     return std::nullopt;
 }
 
-// Largest first, then top to bottom and left to right as the eye reads the
-// piece: the small regions come last, when a ball that strays into the
-// large ones around them finds them mostly full.
+// Smallest first, then top to bottom and left to right as the eye reads the
+// piece: the Melt button comes once most of the balls lie in the mould, so
+// the large regions, poured last, cannot leave a small one (a leaf, an eye)
+// without its colour; a full small region hands strays back.
 std::vector<int> AutoPlayer::OrderOf(const std::vector<SeenArea>& areas) const {
     std::vector<int> order(areas.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const SeenArea& first = areas[static_cast<std::size_t>(a)];
         const SeenArea& second = areas[static_cast<std::size_t>(b)];
-        if (std::abs(first.size - second.size) > kSameSize) return first.size > second.size;
+        if (std::abs(first.size - second.size) > kSameSize) return first.size < second.size;
         if (std::abs(first.screenCentre.y - second.screenCentre.y) > 1.0f) {
             return first.screenCentre.y > second.screenCentre.y;
         }

@@ -17,8 +17,10 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/balls/area_info.h"
+#include "game/level_flow/gallery_piece.h"
 #include "game/level_flow/level_camera_framing.h"
 #include "game/level_flow/level_detail_script.h"
+#include "game/tools/paint_save_helper.h"
 
 using namespace engine;
 
@@ -87,6 +89,10 @@ Transform* BuildFilledPiece(const LevelBlueprint& blueprint, Transform* level) {
 
 float HalfDiagonal(Vector2 size) { return 0.5f * std::sqrt(size.x * size.x + size.y * size.y); }
 
+std::string TemplateName(const LevelBlueprint& blueprint) {
+    return "Level_" + std::to_string(blueprint.data.number);
+}
+
 // The product's picture lying face up in its holder's xz plane, as the
 // level's own pieces lie.
 GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name, Transform* parent,
@@ -138,6 +144,21 @@ GameObject* BuildCoins(const LevelBlueprint& blueprint, Transform* level) {
     return coins;
 }
 
+// The level's areas as its filled piece has them, showing the paint the
+// played piece saved under the same names.
+GameObject* BuildPaintedCopy(const LevelBlueprint& blueprint, Transform* piece) {
+    GameObject* painted = GameObject::Create("Painted", piece);
+    for (const LevelAreaBlueprint& area : blueprint.areas) {
+        SceneBuilder::MeshObject(area.name, painted->transform(), area.filledMesh, Color::white());
+    }
+    PaintablePiece::Equip(painted->transform(), TemplateName(blueprint));
+    for (PaintSaveHelper* helper : painted->GetComponentsInChildren<PaintSaveHelper>(true)) {
+        helper->_SaveFrom = false;
+    }
+    painted->SetActive(false);
+    return painted;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Material>> LevelTemplateBuilder::PaletteMaterials(
@@ -151,7 +172,7 @@ std::vector<std::shared_ptr<Material>> LevelTemplateBuilder::PaletteMaterials(
 
 Transform* LevelTemplateBuilder::Build(const LevelBlueprint& blueprint, Transform* catalogue) {
     const LevelData& data = blueprint.data;
-    GameObject* level = GameObject::Create("Level_" + std::to_string(data.number), catalogue);
+    GameObject* level = GameObject::Create(TemplateName(blueprint), catalogue);
     // Templates stay asleep; the catalogue shows a copy of the one it plays.
     level->SetActive(false);
     auto* details = level->AddComponent<LevelDetailScript>();
@@ -176,6 +197,9 @@ GameObject* LevelTemplateBuilder::BuildGalleryPiece(const LevelBlueprint& bluepr
                                                     Transform* gallery, float size) {
     GameObject* piece = ProductTile(blueprint, "Art_" + std::to_string(blueprint.data.number),
                                     gallery, ShaderKind::Lit);
+    auto* display = piece->AddComponent<GalleryPiece>();
+    display->_Picture = piece->transform()->Find("Picture")->gameObject();
+    display->_Painted = BuildPaintedCopy(blueprint, piece->transform());
     // The finished piece flies onto this place taking its pose, and the
     // piece lies in the level's xz plane: the place itself stands upright.
     piece->transform()->SetLocalEulerAngles(kUpright);

@@ -25,6 +25,7 @@
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/event_manager.h"
+#include "game/level_flow/gallery_piece.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
@@ -32,6 +33,8 @@
 #include "game/tools/parabola_throw.h"
 #include "game/tools/target_controller.h"
 #include "game/ui/colour_marks.h"
+#include "services/paint/paint_file.h"
+#include "services/paint/paintable_texture.h"
 #include "services/pool/pool_registry.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
@@ -152,6 +155,35 @@ TEST_F(GameSceneTest, TheGalleryHasAPiecePerSlotInFrontOfItsBoard) {
     EXPECT_NEAR((gallery->GetChild(1)->position() - first).x, 3.0f, 1e-4f);
     EXPECT_NEAR((gallery->GetChild(3)->position() - first).y, -3.0f, 1e-4f);
     EXPECT_NEAR((gallery->GetChild(3)->position() - first).x, 0.0f, 1e-4f);
+}
+
+// A finished level's place shows the piece as its paint was saved; a level
+// with no saved paint (skipped, or the file lost) shows its picture.
+TEST_F(GameSceneTest, TheWallShowsEachFinishedPieceAsItsPaintWasSaved) {
+    const Transform* gallery = GameManager::Instance->_ArtWorkSectionParent.get();
+    const Transform* painted = gallery->GetChild(0)->Find("Painted");
+    ASSERT_NE(painted, nullptr);
+    const auto* area = painted->GetChild(0)->gameObject()->GetComponent<PaintableTexture>();
+    ASSERT_NE(area, nullptr);
+    const std::vector<Color32> paint(static_cast<std::size_t>(area->width) * area->height,
+                                     Color32(200, 30, 40, 255));
+    ASSERT_TRUE(
+        PaintFile::Write(PaintFile::PathFor("Level_1" + painted->GetChild(0)->gameObject()->name),
+                         area->width, area->height, paint));
+    GameSaveHelper::Instance->_SavedData._LevelsCompleted = 3;
+    LevelManager::Instance->SetLevelAndStartGame(3, false, false);
+    PlayerLoop::RunFrames(4);
+
+    const auto* first = gallery->GetChild(0)->gameObject()->GetComponent<GalleryPiece>();
+    const auto* second = gallery->GetChild(1)->gameObject()->GetComponent<GalleryPiece>();
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_TRUE(first->showsPaint());
+    EXPECT_FALSE(first->_Picture->activeSelf());
+    EXPECT_EQ(painted->GetChild(0)->gameObject()->GetComponent<PaintableTexture>()->keptPixels(),
+              paint);
+    EXPECT_FALSE(second->showsPaint());
+    EXPECT_TRUE(second->_Picture->activeInHierarchy());
+    EXPECT_TRUE(errors_->errors().empty());
 }
 
 // Every level's finished piece is seen whole while it rises out of the

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+using namespace engine;
+
+// A finished level's place on the gallery wall. It shows the piece as the
+// player painted it when that paint was saved, the level's own picture
+// otherwise (the paint file lost, or the level skipped).
+//
+// The painted copy wakes some frames after the wall does, one place a
+// frame by its order on the wall, so a full wall does not read twenty
+// levels of paint in a single frame; the wall is not in view while a level
+// is played.
+class GalleryPiece : public MonoBehaviour {
+public:
+    Ref<GameObject> _Picture;
+    // The level's area meshes, each with its paint and a save helper that
+    // only loads; asleep until its turn.
+    Ref<GameObject> _Painted;
+
+    void Start() override;
+
+    bool showsPaint() const;
+
+private:
+    Routine WakePaint();
+};
