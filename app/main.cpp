@@ -29,6 +29,7 @@
 #include "game/persistence/encryptor_class.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

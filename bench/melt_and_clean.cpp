@@ -39,6 +39,7 @@
 #include "services/paint/paintable_texture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

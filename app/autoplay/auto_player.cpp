@@ -12,6 +12,7 @@
 #include "game/balls/helper_script.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/routine.h"
 
-using namespace engine;
-
 // The scripted player: it plays the fill stage of the level on the screen
 // through the finger alone, as a person does. It looks at the screen
 // (ScreenReader) and touches it (InputInjector), nothing else: it never
@@ -19,7 +17,7 @@ using namespace engine;
 // deform button shows; then it melts and cleans the piece with the tools
 // until the finish button shows, and presses it. Its choices come from its own seeded stream, so a
 // run repeats exactly and the game's random stream is left alone.
-class AutoPlayer : public MonoBehaviour {
+class AutoPlayer : public engine::MonoBehaviour {
 public:
     // The stream the player draws from; it outlives the player, so that a
     // run of several levels goes on with one stream. Set before Start.
@@ -46,35 +44,35 @@ public:
     bool done = false;
 
 private:
-    Routine Play();
-    Routine ChooseColour(Color colour);
-    Routine TurnWheelTo(const SeenWheel& wheel, Color colour);
+    engine::Routine Play();
+    engine::Routine ChooseColour(engine::Color colour);
+    engine::Routine TurnWheelTo(const SeenWheel& wheel, engine::Color colour);
     // Presses where nothing of the interface is, drags the cup to `to` while
     // the cup tilts, and comes back once it is ready (false if it never got
     // ready).
-    Routine HoldUntilReady(Vector2 to, bool& ready);
-    Routine Pour(const SeenArea& area);
+    engine::Routine HoldUntilReady(engine::Vector2 to, bool& ready);
+    engine::Routine Pour(const SeenArea& area);
     // One frame of dragging: the finger moves so the cup goes towards `aim`
     // (world x, z), the finger going at most a quick hand's step.
-    void DragCupTowards(Vector2 aim);
-    Routine Lift();
-    Routine Frames(int frames);
+    void DragCupTowards(engine::Vector2 aim);
+    engine::Routine Lift();
+    engine::Routine Frames(int frames);
 
     // After the fill: the deform button, the melt tool over every region
     // until the clean button shows, the clean button, the cleaner until the
     // finish button shows, the finish button.
-    Routine MeltAndClean(const std::vector<SeenArea>& areas);
-    Routine Press(const char* label);
+    engine::Routine MeltAndClean(const std::vector<SeenArea>& areas);
+    engine::Routine Press(const char* label);
     // Drags `tool` in rows over every region until the button `until` shows.
-    Routine Sweep(const char* tool, const std::vector<SeenArea>& areas, float speed,
-                  const char* until);
-    Routine DragToolTowards(const char* tool, Vector2 aim);
-    std::vector<Vector2> SweepPath(const std::vector<SeenArea>& areas) const;
+    engine::Routine Sweep(const char* tool, const std::vector<SeenArea>& areas, float speed,
+                          const char* until);
+    engine::Routine DragToolTowards(const char* tool, engine::Vector2 aim);
+    std::vector<engine::Vector2> SweepPath(const std::vector<SeenArea>& areas) const;
 
     bool DeformShown() const;
-    std::optional<Vector2> FreeSpotNear(Vector2 point) const;
+    std::optional<engine::Vector2> FreeSpotNear(engine::Vector2 point) const;
     std::vector<int> OrderOf(const std::vector<SeenArea>& areas) const;
 
-    Vector2 finger;
+    engine::Vector2 finger;
     bool fingerDown = false;
 };

@@ -23,6 +23,7 @@
 #include "game/ui/ui_manager.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/core/ref.h"
 #include "engine/math/vector2.h"
 
-using namespace engine;
-
 class AutoPlayer;
+namespace game {
 class GameManager;
+}  // namespace game
 
 // The figures of one level played by the scripted player: the fill taken
 // once the deform button has shown and the balls in flight have landed, the
@@ -46,7 +46,7 @@ struct AutoplayLevel {
 // and follows the product's flight to the next level's start.
 // After N levels (at the start of the next one) it quits. It lives across scene loads; the players
 // go with their scene.
-class AutoplayRun : public MonoBehaviour {
+class AutoplayRun : public engine::MonoBehaviour {
 public:
     struct Options {
         int levels = 1;
@@ -97,7 +97,7 @@ private:
     // Writes the level down (and prints it); after the last one the run
     // ends, or waits for the next level's start when it follows the flight.
     void Record(AutoplayLevel level);
-    void CaptureHalfFilled(const GameManager& controller);
+    void CaptureHalfFilled(const game::GameManager& controller);
     // The stages of the play, by what the screen shows.
     void CapturePlayStages();
     void CaptureStage(const char* stage);
@@ -108,7 +108,7 @@ private:
     void WatchTheFlight();
 
     std::mt19937 random;
-    Ref<AutoPlayer> player;
+    engine::Ref<AutoPlayer> player;
     int playedScene = 0;
     int startFrame = 0;
     double startSimulated = 0.0;
@@ -127,7 +127,7 @@ private:
     std::optional<SeenResult> resultSeen;
     double resultSeenSince = 0.0;
     // The piece on the screen during its flight, and since when it stands.
-    std::optional<Vector2> pieceSeen;
+    std::optional<engine::Vector2> pieceSeen;
     bool pieceMoved = false;
     double pieceStillSince = 0.0;
     std::vector<std::string> captured;

@@ -4,8 +4,6 @@
 
 #include "engine/math/color.h"
 
-using namespace engine;
-
 // Tells which wheel colour each region is tinted with. The mould shows a
 // region's colour only as a faint tint of its plaster, so a tint is not
 // near its colour; what the regions share is the plaster. Each region's
@@ -16,6 +14,6 @@ class ColourMatcher {
 public:
     // For every tint, the index of its colour among `colours`; -1 when there
     // are no colours.
-    static std::vector<int> Match(const std::vector<Color>& tints,
-                                  const std::vector<Color>& colours);
+    static std::vector<int> Match(const std::vector<engine::Color>& tints,
+                                  const std::vector<engine::Color>& colours);
 };

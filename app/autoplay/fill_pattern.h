@@ -6,8 +6,6 @@
 #include "app/autoplay/screen_reader.h"
 #include "engine/math/vector2.h"
 
-using namespace engine;
-
 // The path a careful player drags the cup along to fill a region evenly:
 // back and forth over each of its rectangles in rows a ball's spread apart,
 // kept off its walls so balls do not spill into the neighbours. Passes
@@ -24,6 +22,6 @@ public:
     static constexpr float kInset = 0.11f;
 
     // World (x, z) points of one pass over `area`, from `from`.
-    static std::vector<Vector2> Pass(const SeenArea& area, int pass, Vector2 from,
-                                     std::mt19937& random);
+    static std::vector<engine::Vector2> Pass(const SeenArea& area, int pass, engine::Vector2 from,
+                                             std::mt19937& random);
 };

@@ -25,6 +25,7 @@
 #include "game/tools/target_controller.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

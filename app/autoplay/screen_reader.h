@@ -9,51 +9,49 @@
 #include "engine/math/vector3.h"
 #include "engine/ui/rect.h"
 
-using namespace engine;
-
 // One fillable region as the player sees it: its outline on the piece (the
 // rectangles it is made of, world x and z), where it lies on the screen and
 // the colour it is tinted with.
 struct SeenArea {
     struct Patch {
-        Vector2 min;
-        Vector2 max;
+        engine::Vector2 min;
+        engine::Vector2 max;
     };
     std::vector<Patch> patches;
     // The height of its floor, where the balls come to rest.
     float floorY = 0.0f;
-    Vector2 screenCentre;
-    Color tint;
+    engine::Vector2 screenCentre;
+    engine::Color tint;
     // Floor share of the whole piece, for pacing the pour.
     float size = 0.0f;
 };
 
 // One colour slot of the wheel: its colour and its centre on the screen.
 struct SeenSlot {
-    Color colour;
-    Vector2 screen;
+    engine::Color colour;
+    engine::Vector2 screen;
 };
 
 struct SeenWheel {
-    Rect rect;
-    Vector2 centre;
-    Vector2 pin;
-    Color pinColour;
+    engine::Rect rect;
+    engine::Vector2 centre;
+    engine::Vector2 pin;
+    engine::Color pinColour;
     std::vector<SeenSlot> slots;
 };
 
 struct SeenCup {
     // Where the cup stands (the spot under it) on the screen.
-    Vector2 screen;
-    Vector3 world;
+    engine::Vector2 screen;
+    engine::Vector3 world;
     // The colour of the balls in it.
-    Color balls;
+    engine::Color balls;
 };
 
 // A tool on the piece (the melt tool, the cleaner): where it stands.
 struct SeenTool {
-    Vector2 screen;
-    Vector3 world;
+    engine::Vector2 screen;
+    engine::Vector3 world;
 };
 
 // The result card as it reads: the match percentage printed on it and the
@@ -78,21 +76,21 @@ public:
     // The tool of that name, while it is out.
     static std::optional<SeenTool> Tool(const char* name);
     // The centre of the shown button labelled `label`.
-    static std::optional<Vector2> Button(const std::string& label);
+    static std::optional<engine::Vector2> Button(const std::string& label);
     // Whether `point` is on a shown element of the interface that takes a
     // touch (a button, a panel, the wheel).
-    static bool OnInterface(Vector2 point);
+    static bool OnInterface(engine::Vector2 point);
     // The cup's fill label ("57%"), or nothing while it is hidden.
     static std::optional<int> FillShown();
     // The result card, while it is up.
     static std::optional<SeenResult> Result();
     // Where the finished piece stands on the screen while a level is shown.
-    static std::optional<Vector2> PieceOnScreen();
+    static std::optional<engine::Vector2> PieceOnScreen();
     // The balls lying in the region (those on its floor, not those falling).
     static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.
     static bool FireRingShown();
-    static Vector2 ToScreen(Vector3 world);
+    static engine::Vector2 ToScreen(engine::Vector3 world);
     // Where the spot on the floor at world (x, z) appears.
-    static Vector2 FloorToScreen(Vector2 xz, float floorY);
+    static engine::Vector2 FloorToScreen(engine::Vector2 xz, float floorY);
 };

@@ -16,8 +16,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-using namespace engine;
-
 // Builds a scene the way an editor loads one: every root object is made
 // asleep, configured, and only woken up when the whole scene exists, in the
 // order the roots were made. So every component wakes up with its configured
@@ -29,10 +27,10 @@ public:
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
     // A root object; one made inactive stays so when the scene wakes up.
-    GameObject* Root(const std::string& name, bool active = true);
+    engine::GameObject* Root(const std::string& name, bool active = true);
     template <class TTransform>
-    GameObject* Root(const std::string& name, bool active = true) {
-        GameObject* root = GameObject::Create<TTransform>(name);
+    engine::GameObject* Root(const std::string& name, bool active = true) {
+        engine::GameObject* root = engine::GameObject::Create<TTransform>(name);
         Sleep(root, active);
         return root;
     }
@@ -41,21 +39,24 @@ public:
 
     // Interface elements: a rectangle anchored at `anchor` (0..1 of the
     // parent), at `position` from it, of `size` canvas units.
-    static RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor,
-                                  Vector2 position, Vector2 size);
+    static engine::RectTransform* Element(const std::string& name, engine::Transform* parent,
+                                          engine::Vector2 anchor, engine::Vector2 position,
+                                          engine::Vector2 size);
     // A rectangle stretched over its parent.
-    static RectTransform* Stretched(const std::string& name, Transform* parent);
-    static Image* AddImage(RectTransform* element, Color color);
-    static Text* AddText(RectTransform* element, const std::string& text, int fontSize);
+    static engine::RectTransform* Stretched(const std::string& name, engine::Transform* parent);
+    static engine::Image* AddImage(engine::RectTransform* element, engine::Color color);
+    static engine::Text* AddText(engine::RectTransform* element, const std::string& text,
+                                 int fontSize);
     // A rounded button with a label.
-    static Button* AddButton(RectTransform* element, const std::string& label, Color color);
+    static engine::Button* AddButton(engine::RectTransform* element, const std::string& label,
+                                     engine::Color color);
 
     // A visible part of a model: a mesh drawn in a material of its own colour.
-    static GameObject* MeshObject(const std::string& name, Transform* parent,
-                                  std::shared_ptr<Mesh> mesh, Color color);
+    static engine::GameObject* MeshObject(const std::string& name, engine::Transform* parent,
+                                          std::shared_ptr<engine::Mesh> mesh, engine::Color color);
 
 private:
-    void Sleep(GameObject* root, bool active);
+    void Sleep(engine::GameObject* root, bool active);
 
-    std::vector<GameObject*> roots_;
+    std::vector<engine::GameObject*> roots_;
 };

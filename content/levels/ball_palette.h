@@ -7,8 +7,6 @@
 
 #include "engine/math/color.h"
 
-using namespace engine;
-
 // The game's ball colours by name, each with the small mark that the
 // colour-marks setting draws for players who cannot tell some colours apart.
 class BallPalette {
@@ -29,7 +27,7 @@ public:
 
     struct Entry {
         std::string name;
-        Color colour;
+        engine::Color colour;
         Mark mark;
     };
 
@@ -38,7 +36,7 @@ public:
     // "red, orange, ..." for messages.
     static std::string Names();
     // A colour from "#RRGGBB".
-    static Color FromHex(std::string_view hex);
+    static engine::Color FromHex(std::string_view hex);
     // The mould's pastel by theme name ("blue", "pink", "mint").
-    static std::optional<Color> MouldPastel(std::string_view theme);
+    static std::optional<engine::Color> MouldPastel(std::string_view theme);
 };

@@ -11,13 +11,11 @@
 #include "engine/math/vector3.h"
 #include "engine/render/mesh.h"
 
-using namespace engine;
-
 // Where one area's paint goes in its own texture (the whole of it; the
 // texture's resolution follows the area's size).
 struct LevelUvRect {
-    Vector2 min;
-    Vector2 max;
+    engine::Vector2 min;
+    engine::Vector2 max;
 };
 
 // One area of a level: what its `AreaInfo` is configured with and the part
@@ -26,12 +24,12 @@ struct LevelAreaBlueprint {
     // "Area_1", "Area_2", ...: the area's object and its filled mesh.
     std::string name;
     int paletteIndex = 0;
-    Color colour;
+    engine::Color colour;
     int capacity = 0;
     int cellCount = 0;
     // Box triggers that together cover the region's cells.
-    std::vector<Bounds> triggers;
-    std::shared_ptr<Mesh> filledMesh;
+    std::vector<engine::Bounds> triggers;
+    std::shared_ptr<engine::Mesh> filledMesh;
     LevelUvRect uv;
 };
 
@@ -41,13 +39,13 @@ struct LevelBlueprint {
     LevelData data;
     std::vector<LevelAreaBlueprint> areas;
     // The mould: drawn and used as its static mesh collider.
-    std::shared_ptr<Mesh> carvedPiece;
+    std::shared_ptr<engine::Mesh> carvedPiece;
     // The picture in its colours (the target and the gallery piece).
-    std::shared_ptr<Mesh> completeProduct;
-    std::vector<Vector3> coins;
+    std::shared_ptr<engine::Mesh> completeProduct;
+    std::vector<engine::Vector3> coins;
     LevelCameraPose camera;
     // The picture's extent in x and z; the level's origin is its centre.
-    Vector2 size;
+    engine::Vector2 size;
     // `LevelDetailScript` heights and the filled piece's start height.
     float yPosForPaint = 0.0f;
     float newYPos = 0.0f;

@@ -17,5 +17,5 @@ public:
     static LevelBlueprint Build(const LevelData& level);
     // Sees the whole picture in portrait, in the upper middle of the screen
     // (the wheel and the cup's controls take the lower third).
-    static LevelCameraPose FramingPose(Vector2 size);
+    static LevelCameraPose FramingPose(engine::Vector2 size);
 };

@@ -5,6 +5,8 @@
 #include "content/levels/level_folder.h"
 #include "content/levels/level_regions.h"
 
+using namespace engine;
+
 namespace {
 
 std::string Describe(const LevelData& level) {

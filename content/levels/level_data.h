@@ -7,14 +7,12 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 
-using namespace engine;
-
 // One colour of a level's palette: the character that paints it in the
 // picture and the game colour it stands for.
 struct LevelPaletteEntry {
     char symbol = '.';
     std::string colourName;
-    Color colour;
+    engine::Color colour;
 };
 
 // A cell of the picture: column from the left, row from the top.
@@ -24,9 +22,9 @@ struct LevelCell {
 };
 
 struct LevelCameraPose {
-    Vector3 position;
+    engine::Vector3 position;
     // Euler angles in degrees.
-    Vector3 rotation;
+    engine::Vector3 rotation;
 };
 
 // A level as its file describes it, checked but not yet built.

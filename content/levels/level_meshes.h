@@ -8,8 +8,6 @@
 #include "engine/math/color.h"
 #include "engine/render/mesh.h"
 
-using namespace engine;
-
 // The meshes of a level, built from its picture cell by cell but with
 // coplanar faces merged (one quad per rectangle of a region, one wall per
 // straight run of boundary), so a large level stays cheap to draw.
@@ -18,8 +16,8 @@ public:
     // Colours of the mould; the floor of each region takes a little of its
     // area's colour so the regions read at a glance.
     struct MouldLook {
-        Color floor;
-        Color wall;
+        engine::Color floor;
+        engine::Color wall;
         float regionTint = 0.16f;
     };
 
@@ -27,15 +25,15 @@ public:
 
     // The plate with bevelled walls along every region boundary and along the
     // outline, standing on y = 0.
-    static std::shared_ptr<Mesh> CarvedPiece(const LevelData& level,
-                                             const std::vector<LevelRegion>& regions,
-                                             const MouldLook& look);
+    static std::shared_ptr<engine::Mesh> CarvedPiece(const LevelData& level,
+                                                     const std::vector<LevelRegion>& regions,
+                                                     const MouldLook& look);
     // One slab per region with uvs spread over `uv` (white: the melt stage
     // paints it).
-    static std::shared_ptr<Mesh> FilledArea(const LevelData& level,
-                                            const std::vector<LevelRegion>& regions,
-                                            std::size_t region, const LevelUvRect& uv);
+    static std::shared_ptr<engine::Mesh> FilledArea(const LevelData& level,
+                                                    const std::vector<LevelRegion>& regions,
+                                                    std::size_t region, const LevelUvRect& uv);
     // The picture as a flat tile in its colours.
-    static std::shared_ptr<Mesh> CompleteProduct(const LevelData& level,
-                                                 const std::vector<LevelRegion>& regions);
+    static std::shared_ptr<engine::Mesh> CompleteProduct(const LevelData& level,
+                                                         const std::vector<LevelRegion>& regions);
 };

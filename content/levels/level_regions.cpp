@@ -6,6 +6,8 @@
 #include "content/levels/ball_capacity.h"
 #include "content/levels/level_dimensions.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr std::array<LevelCell, 4> kSides = {LevelCell{-1, 0}, LevelCell{1, 0}, LevelCell{0, -1},

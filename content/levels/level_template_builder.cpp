@@ -23,6 +23,7 @@
 #include "game/tools/paint_save_helper.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -11,8 +11,6 @@ class Material;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // Puts a level's blueprint into objects: the level template the catalogue
 // instantiates, and the piece that stands for the level on the gallery wall.
 class LevelTemplateBuilder {
@@ -24,11 +22,12 @@ public:
     static constexpr float kTargetRadiusShare = 150.0f / 1920.0f;
 
     // An inactive template under `catalogue`, named "Level_<number>".
-    static Transform* Build(const LevelBlueprint& blueprint, Transform* catalogue);
+    static engine::Transform* Build(const LevelBlueprint& blueprint, engine::Transform* catalogue);
     // The level's product as a tile facing -z (towards the gallery's
     // camera), `size` wide or tall at most, centred on its origin.
-    static GameObject* BuildGalleryPiece(const LevelBlueprint& blueprint, Transform* gallery,
-                                         float size);
+    static engine::GameObject* BuildGalleryPiece(const LevelBlueprint& blueprint,
+                                                 engine::Transform* gallery, float size);
     // One lit material per palette colour, in the order of the colour wheel.
-    static std::vector<std::shared_ptr<Material>> PaletteMaterials(const LevelBlueprint& blueprint);
+    static std::vector<std::shared_ptr<engine::Material>> PaletteMaterials(
+        const LevelBlueprint& blueprint);
 };

@@ -16,6 +16,7 @@
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

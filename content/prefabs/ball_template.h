@@ -12,8 +12,6 @@ class Mesh;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 class SpawnPool;
 
 // The ball every fill item is made from, as a scene editor would hold it:
@@ -45,14 +43,15 @@ public:
 
     // One fill item under `parent`, inactive; `mesh` is what the player sees
     // in the cup and in the shop, the ball on the piece is drawn as a sphere.
-    static GameObject* Build(const std::string& shape, std::shared_ptr<Mesh> mesh,
-                             Transform* parent);
+    static engine::GameObject* Build(const std::string& shape, std::shared_ptr<engine::Mesh> mesh,
+                                     engine::Transform* parent);
 
     // The three fill items of the shop: sphere, cube and pill.
-    static std::vector<Ref<GameObject>> BuildFillItems(Transform* parent);
+    static std::vector<engine::Ref<engine::GameObject>> BuildFillItems(engine::Transform* parent);
 
     // Parks `count` copies of every fill item in `pool`, which keeps a store
     // of its own per template: one pool per fill item under the one name the
     // level controller spawns from.
-    static void Preload(SpawnPool& pool, const std::vector<Ref<GameObject>>& items, int count);
+    static void Preload(SpawnPool& pool, const std::vector<engine::Ref<engine::GameObject>>& items,
+                        int count);
 };

@@ -11,6 +11,7 @@
 #include "game/tools/color_picker.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -6,9 +6,9 @@ namespace engine {
 class Transform;
 }
 
-using namespace engine;
-
+namespace game {
 class ColorPicker;
+}  // namespace game
 
 // The colour wheel as the level screen holds it:
 //
@@ -25,5 +25,6 @@ public:
 
     // Under a canvas element `parent`, centred on `anchor` (0..1 of the
     // parent) at `position` from it, `diameter` canvas units wide.
-    static ColorPicker* Build(Transform* parent, Vector2 anchor, Vector2 position, float diameter);
+    static game::ColorPicker* Build(engine::Transform* parent, engine::Vector2 anchor,
+                                    engine::Vector2 position, float diameter);
 };

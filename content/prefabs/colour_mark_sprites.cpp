@@ -7,6 +7,7 @@
 #include "engine/ui/sprite_factory.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

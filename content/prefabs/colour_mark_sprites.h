@@ -10,13 +10,11 @@ namespace engine {
 struct Sprite;
 }  // namespace engine
 
-using namespace engine;
-
 // The small shapes of the colour-marks setting, drawn in code (white on
 // clear, so the image or material tints them).
 class ColourMarkSprites {
 public:
-    static std::shared_ptr<Sprite> For(BallPalette::Mark mark);
+    static std::shared_ptr<engine::Sprite> For(BallPalette::Mark mark);
     // Every colour of the game's palette with its mark.
-    static std::vector<ColourMarks::Mark> Palette();
+    static std::vector<game::ColourMarks::Mark> Palette();
 };

@@ -15,6 +15,7 @@
 #include "game/tools/target_controller.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -9,10 +9,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
+namespace game {
 class ParabolaThrow;
 class TargetController;
+}  // namespace game
 
 // The drop cup as a scene editor would hold it:
 //
@@ -27,9 +27,9 @@ class TargetController;
 class DropCup {
 public:
     struct Parts {
-        TargetController* controller = nullptr;
-        ParabolaThrow* throwScript = nullptr;
-        Transform* throwPoint = nullptr;
+        game::TargetController* controller = nullptr;
+        game::ParabolaThrow* throwScript = nullptr;
+        engine::Transform* throwPoint = nullptr;
     };
 
     // How high above the landing height the cup's base floats.
@@ -39,8 +39,9 @@ public:
     static constexpr float kCupRadius = 0.11f;
     static constexpr float kWallHeight = 0.16f;
 
-    static Parts Build(GameObject* cup);
+    static Parts Build(engine::GameObject* cup);
     // One group of balls in the cup per fill item, in the item's shape; the
     // first is shown until the level controller picks the item.
-    static void AddFillItems(TargetController& cup, const std::vector<Ref<GameObject>>& items);
+    static void AddFillItems(game::TargetController& cup,
+                             const std::vector<engine::Ref<engine::GameObject>>& items);
 };

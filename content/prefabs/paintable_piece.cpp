@@ -14,6 +14,7 @@
 #include "services/paint/paintable_texture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -6,8 +6,6 @@ namespace engine {
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // Readies a level's filled piece for the melt stage: each area's mesh gets a
 // paint texture of its own (sized to the mesh, so texels are square and about
 // as fine on every area), the save helper that names its paint, the paint
@@ -24,5 +22,5 @@ public:
     static constexpr int kMaxTexels = 512;
 
     // `saveParent` starts the save name of every area's paint.
-    static void Equip(Transform* filledPiece, const std::string& saveParent);
+    static void Equip(engine::Transform* filledPiece, const std::string& saveParent);
 };

@@ -42,6 +42,7 @@
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "engine/app/headless_runner.h"
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
-
+namespace game {
 class GameManager;
+}  // namespace game
 
 struct LevelRunOptions {
     // Levels to finish one after the other; 0 just plays the saved level.
@@ -17,7 +17,7 @@ struct LevelRunOptions {
 };
 
 struct LevelRunResult {
-    HeadlessRunSummary frames;
+    engine::HeadlessRunSummary frames;
     int levelsCompleted = 0;
     // The saved current level at the end of the run.
     int currentLevel = 0;
@@ -32,7 +32,7 @@ struct LevelRunResult {
 // (--complete-levels), it completes each one through the level controller,
 // keeps the stars its result earns and moves the saved progress on at once,
 // going through the loading scene to the next one. It lives across scene loads, as the player does.
-class LevelFlowDriver : public MonoBehaviour {
+class LevelFlowDriver : public engine::MonoBehaviour {
 public:
     // Registers the scenes, puts the player in place and loads the loading
     // scene; the frames are the caller's to run (a window or headless).
@@ -53,7 +53,7 @@ public:
 private:
     bool StartSavedLevel();
     // Completes the level and keeps its stars, then goes on at once.
-    static void FinishLevel(GameManager& controller);
+    static void FinishLevel(game::GameManager& controller);
 
     // Handle of the game scene whose level was started, and of the one whose
     // level was completed.

@@ -11,6 +11,7 @@
 #include "game/level_flow/scene_loader.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -117,17 +117,31 @@ Vector3 Transform::TransformVector(const Vector3& vector) const {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-    SetPosition(position() +
-                (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+    switch (relativeTo) {
+        case Space::Local:
+            SetLocalPosition(localPosition_ + translation);
+            return;
+        case Space::World:
+            SetPosition(position() + translation);
+            return;
+        case Space::Self:
+            SetPosition(position() + TransformDirection(translation));
+            return;
+    }
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     const Quaternion delta = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self) {
-        SetLocalRotation(localRotation_ * delta);
-    } else {
-        const Quaternion world = rotation();
-        SetRotation(world * (Quaternion::Inverse(world) * delta * world));
+    switch (relativeTo) {
+        case Space::Local:
+            SetLocalRotation(delta * localRotation_);
+            return;
+        case Space::World:
+            SetRotation(delta * rotation());
+            return;
+        case Space::Self:
+            SetLocalRotation(localRotation_ * delta);
+            return;
     }
 }
 

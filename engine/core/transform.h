@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/space.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -50,8 +51,11 @@ public:
     Vector3 InverseTransformDirection(const Vector3& direction) const;
     Vector3 TransformVector(const Vector3& vector) const;
 
-    enum class Space { Self, World };
+    // Moves by `translation` along the axes of `relativeTo`: for `Local` the
+    // parent's units apply too (the local position moves by it), for `Self`
+    // only the object's turn (its own scale does not stretch the move).
     void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    // Turns by `eulers` (degrees) about the axes of `relativeTo`.
     void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
     void RotateAround(const Vector3& point, const Vector3& axis, float angle);
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());

@@ -19,6 +19,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // The level controller's default for an area that counts as filled.
@@ -229,3 +231,5 @@ void AreaInfo::OnLevelReset() {
     _CorrectBallsInArea.clear();
     _BallCount = 0;
 }
+
+}  // namespace game

@@ -12,7 +12,7 @@ class Collider;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 class BallHelper;
 class GameManager;
@@ -22,40 +22,42 @@ class GameManager;
 // controller when it is nearly full, hands back balls once it is complete,
 // wakes up its frozen balls when a new one arrives, and releases the
 // area-completion celebrations as the right balls pile up.
-class AreaInfo : public MonoBehaviour {
+class AreaInfo : public engine::MonoBehaviour {
 public:
     // Configured per level.
-    Color _AreaColorCode = Color::white();
+    engine::Color _AreaColorCode = engine::Color::white();
     int _BallCapacity = 0;
 
-    Color _BallColorInArea = Color::white();
+    engine::Color _BallColorInArea = engine::Color::white();
     bool _IsCompleted = false;
     int _BallCount = 0;
     // Every counted ball in arrival order; balls that left the play (returned,
     // destroyed) stay listed until the next counting step clears them.
-    std::vector<Ref<Transform>> _BallsInArea;
-    std::vector<Ref<Transform>> _CorrectBallsInArea;
+    std::vector<engine::Ref<engine::Transform>> _BallsInArea;
+    std::vector<engine::Ref<engine::Transform>> _CorrectBallsInArea;
     // Celebrations still to come, lowest threshold first.
     std::vector<AppreciationReq> _AppreciationParticles;
     bool _Frozen = false;
 
     void Start() override;
-    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerEnter(engine::Collider* other) override;
 
     void Initialize();
     void DisableKinematics();
     void DisableRigidbodies();
     // True when the area had counted the ball; it is then no longer listed.
-    bool RemoveBall(Transform* ball);
+    bool RemoveBall(engine::Transform* ball);
     void RemoveDisabledBalls();
     void OnLevelReset();
 
 private:
-    void CountBall(Transform* ball, BallHelper& helper, Collider& entering);
+    void CountBall(engine::Transform* ball, BallHelper& helper, engine::Collider& entering);
     void WakeUpFrozenBalls();
-    bool CheckColour(Transform* ball, const BallHelper& helper);
+    bool CheckColour(engine::Transform* ball, const BallHelper& helper);
     void ShowUndoWarning() const;
-    void AcceptBall(Transform* ball, BallHelper& helper, Collider& entering);
+    void AcceptBall(engine::Transform* ball, BallHelper& helper, engine::Collider& entering);
     void ReleaseCompletionEffect();
     float CompletionPercentage() const;
 };
+
+}  // namespace game

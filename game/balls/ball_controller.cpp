@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void BallController::Awake() { rb = GetComponent<Rigidbody>(); }
 
 void BallController::OnCollisionEnter(const Collision& collision) {
@@ -24,3 +26,5 @@ Routine BallController::DisableYVelocity() {
     vel = Vector3(current.x, 0.0f, current.z);
     rb->SetVelocity(vel);
 }
+
+}  // namespace game

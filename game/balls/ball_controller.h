@@ -9,18 +9,20 @@ namespace engine {
 class Rigidbody;
 }
 
-using namespace engine;
+namespace game {
 
 // Keeps balls from bouncing up off each other: after a ball-to-ball impact
 // the ball keeps only its horizontal speed.
-class BallController : public MonoBehaviour {
+class BallController : public engine::MonoBehaviour {
 public:
-    Ref<Rigidbody> rb;
-    Vector3 vel;
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Vector3 vel;
 
     void Awake() override;
-    void OnCollisionEnter(const Collision& collision) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    Routine DisableYVelocity();
+    engine::Routine DisableYVelocity();
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr const char* kSplatName = "MeltChild";
@@ -250,3 +252,5 @@ void BallHelper::ScaleSplat() {
     const Vector3 scale = _ChildSplat->localScale();
     _ChildSplat->SetLocalScale(scale + (_FinalChildScale - scale) * share);
 }
+
+}  // namespace game

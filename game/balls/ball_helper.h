@@ -13,7 +13,7 @@ class MeshRenderer;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 class AreaInfo;
 
@@ -22,28 +22,28 @@ class AreaInfo;
 // passes over it, picks up the coins it touches, and puts the ball back into
 // its stock state when it returns to its pool, so the same object can be
 // fired again.
-class BallHelper : public MonoBehaviour {
+class BallHelper : public engine::MonoBehaviour {
 public:
     // Configured on the ball template.
-    Ref<MeshRenderer> _MainMesh;
-    Vector3 _FinalChildScale{1.0f, 1.0f, 1.0f};
+    engine::Ref<engine::MeshRenderer> _MainMesh;
+    engine::Vector3 _FinalChildScale{1.0f, 1.0f, 1.0f};
     float _MeltTime = 1.0f;
 
     // 0 when whole; reaches 1 (and may pass it for a frame) as the ball sinks.
     float _SunkPercentage = 0.0f;
     bool _IsInArea = false;
-    Ref<AreaInfo> _DroppedArea;
+    engine::Ref<AreaInfo> _DroppedArea;
     // Set before firing when the fall path is to hand the ball back.
     bool _DisableAfterLanding = false;
-    Ref<Transform> _ChildSplat;
-    Ref<Transform> _DetectionCollider;
-    Vector3 _StartingChildScale{1.0f, 1.0f, 1.0f};
-    Vector3 startScale;
+    engine::Ref<engine::Transform> _ChildSplat;
+    engine::Ref<engine::Transform> _DetectionCollider;
+    engine::Vector3 _StartingChildScale{1.0f, 1.0f, 1.0f};
+    engine::Vector3 startScale;
     // Sinking under the melt tool this frame.
     bool _Update = false;
     // Where the ball was at its first melt contact; zero until then.
-    Vector3 startPos;
-    Vector3 newPos;
+    engine::Vector3 startPos;
+    engine::Vector3 newPos;
     float timeUsed = 0.0f;
     bool despawned = false;
 
@@ -51,12 +51,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void OnTriggerEnter(Collider* other) override;
-    void OnTriggerExit(Collider* other) override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
 
     // An area counted the ball.
     void BallIsInArea(AreaInfo* area);
-    Routine DisableDetectionCollider();
+    engine::Routine DisableDetectionCollider();
     void EnableDetectionCollider();
     // The fall path sets the ball down: physics takes it over, sliding at
     // its height, and frees it 0.1 s later unless an area counted it.
@@ -66,18 +66,20 @@ public:
     void ScaleSplat();
 
     // The colour of the main mesh's shared material (white without one).
-    Color BallColor() const;
+    engine::Color BallColor() const;
 
 private:
-    Routine ReleaseAfterLanding();
+    engine::Routine ReleaseAfterLanding();
     void OnMeltToolEnter();
     void ShowSplat();
-    void CollectCoin(Collider* coin);
+    void CollectCoin(engine::Collider* coin);
     void HideMainMesh();
     void RestoreSplat();
 
     // The splat's place under the ball as built, to put it back there after
     // a melt left it in the world.
-    Vector3 splatLocalPosition;
-    Quaternion splatLocalRotation = Quaternion::identity();
+    engine::Vector3 splatLocalPosition;
+    engine::Quaternion splatLocalRotation = engine::Quaternion::identity();
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 constexpr const char* kInvocation = "BackToPool";
 }
@@ -18,3 +20,5 @@ void DespawnToPool::BackToPool() {
     SpawnPool* pool = PoolRegistry::Find(_PoolName);
     if (pool != nullptr && pool->IsSpawned(gameObject())) pool->Despawn(gameObject());
 }
+
+}  // namespace game

@@ -4,11 +4,11 @@
 
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
+namespace game {
 
 // Sends a pooled effect (a celebration, a flying coin) back to its pool a
 // while after it was shown.
-class DespawnToPool : public MonoBehaviour {
+class DespawnToPool : public engine::MonoBehaviour {
 public:
     float _Time = 5.0f;
     std::string _PoolName;
@@ -18,3 +18,5 @@ public:
     void Initialize();
     void BackToPool();
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // Rounded to the nearest integer with halves to the even neighbour (127.5
@@ -64,3 +66,5 @@ bool HelperScript::IsPointerOverUIObject() {
     const Vector3 pointer = Input::mousePosition();
     return !events->RaycastAll(Vector2(pointer.x, pointer.y)).empty();
 }
+
+}  // namespace game

@@ -10,7 +10,7 @@ namespace engine {
 class Material;
 }
 
-using namespace engine;
+namespace game {
 
 // The game's two ways of telling colours apart, the palette lookups built on
 // them, and the test that keeps a touch on the interface away from the tools.
@@ -18,20 +18,24 @@ class HelperScript {
 public:
     // The same colour to the eye: red, green and blue agree once written as
     // 8-bit values (rounded half to even, saturated); alpha never counts.
-    static bool ColorMatchs(const Color& colA, const Color& colB);
+    static bool ColorMatchs(const engine::Color& colA, const engine::Color& colB);
     // The six upper-case hexadecimal digits ColorMatchs compares, red first.
-    static std::string ColorCode(const Color& color);
+    static std::string ColorCode(const engine::Color& color);
     // The very same colour, alpha included: the squared channel differences
     // sum to less than 1e-10.
-    static bool ColorsEqual(const Color& colA, const Color& colB);
+    static bool ColorsEqual(const engine::Color& colA, const engine::Color& colB);
 
     // The first material of `materials` whose colour matches (or equals)
     // `color`; null when there is none.
-    static std::shared_ptr<Material> FirstMatchingMaterial(
-        const std::vector<std::shared_ptr<Material>>& materials, const Color& color);
-    static std::shared_ptr<Material> FirstEqualMaterial(
-        const std::vector<std::shared_ptr<Material>>& materials, const Color& color);
+    static std::shared_ptr<engine::Material> FirstMatchingMaterial(
+        const std::vector<std::shared_ptr<engine::Material>>& materials,
+        const engine::Color& color);
+    static std::shared_ptr<engine::Material> FirstEqualMaterial(
+        const std::vector<std::shared_ptr<engine::Material>>& materials,
+        const engine::Color& color);
 
     // Whether the pointer is on an element of the interface now.
     static bool IsPointerOverUIObject();
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 std::string Shortest(float value) {
@@ -29,3 +31,5 @@ float MinMaxFloat::Scale(float value) const {
 }
 
 std::string MinMaxFloat::ToString() const { return Shortest(min) + " - " + Shortest(max); }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace game {
+
 // A range of floats: the tools' drag bounds, the spread of effects over the
 // piece and the level animation's heights.
 struct MinMaxFloat {
@@ -22,3 +24,5 @@ struct MinMaxFloat {
     // "min - max" in the shortest form that reads back the same.
     std::string ToString() const;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void ObstacleController::OnTriggerEnter(Collider* other) {
     if (!other->CompareTag("Ball")) return;
     // The detection collider stands for its ball.
@@ -15,3 +17,5 @@ void ObstacleController::OnTriggerEnter(Collider* other) {
     if (GameManager::Instance) GameManager::Instance->OnBallBlocked(ball);
     ball->SetActive(false);
 }
+
+}  // namespace game

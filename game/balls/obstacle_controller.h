@@ -2,10 +2,12 @@
 
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
+namespace game {
 
 // An obstacle on the piece that swallows the balls falling onto it.
-class ObstacleController : public MonoBehaviour {
+class ObstacleController : public engine::MonoBehaviour {
 public:
-    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerEnter(engine::Collider* other) override;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void UpdateVerts_Color::Update() {
     if (!_UpdateColor) return;
     _UpdateColor = false;
@@ -19,3 +21,5 @@ void UpdateVerts_Color::Update() {
     mesh.colors.assign(mesh.vertices.size(), newColor);
     mesh.Apply();
 }
+
+}  // namespace game

@@ -3,21 +3,23 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/math/color.h"
 
-using namespace engine;
+namespace game {
 
 // Repaints every vertex of its object's mesh in one colour when asked to:
 // the painting pattern sets `newColor`, raises `_UpdateColor` and enables the
 // component for a frame. The counters of layered levels read `newColor` as
 // the ball's colour.
-class UpdateVerts_Color : public MonoBehaviour {
+class UpdateVerts_Color : public engine::MonoBehaviour {
 public:
     bool _UpdateColor = false;
-    Color newColor{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Color newColor{0.5f, 0.5f, 0.5f, 1.0f};
 
     UpdateVerts_Color() = default;
     // A copy shares its original's mesh until its own first repaint.
     UpdateVerts_Color(const UpdateVerts_Color& other)
-        : MonoBehaviour(other), _UpdateColor(other._UpdateColor), newColor(other.newColor) {}
+        : engine::MonoBehaviour(other),
+          _UpdateColor(other._UpdateColor),
+          newColor(other.newColor) {}
 
     void Update() override;
 
@@ -26,3 +28,5 @@ private:
     // a mesh of its own, so one ball's colour never spreads to the others.
     bool ownsMesh = false;
 };
+
+}  // namespace game

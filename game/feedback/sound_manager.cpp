@@ -9,6 +9,10 @@
 #include "game/feedback/util.h"
 #include "game/persistence/data_strings.h"
 
+using namespace engine;
+
+namespace game {
+
 namespace {
 
 // An absent switch counts as on.
@@ -145,3 +149,5 @@ void SoundManager::PlayVibration(HapticType type) {
 void SoundManager::VibrateOnUIClick() {
     if (_Vibration) Util::Vibrate(HapticType::Selection);
 }
+
+}  // namespace game

@@ -9,37 +9,37 @@
 #include "game/balls/min_max_float.h"
 #include "services/haptics/haptics.h"
 
-using namespace engine;
-
 namespace engine {
 class AudioClip;
 class AudioSource;
 class GameObject;
 }  // namespace engine
 
+namespace game {
+
 // The game's music and effects sources, the three switches of the settings
 // menu with their stored preferences, the ball-drop sound whose pitch rises
 // through a quick series, the music fade, and the throttled haptics every
 // part of the game asks for.
-class SoundManager : public MonoBehaviour, public SceneSingleton<SoundManager> {
+class SoundManager : public engine::MonoBehaviour, public engine::SceneSingleton<SoundManager> {
 public:
-    Ref<AudioSource> _AudioSource;
-    Ref<AudioSource> _AudioEffectsSource;
+    engine::Ref<engine::AudioSource> _AudioSource;
+    engine::Ref<engine::AudioSource> _AudioEffectsSource;
     // The off marks of the settings buttons.
-    Ref<GameObject> _MusicMuteObj;
-    Ref<GameObject> _SFXMuteObj;
-    Ref<GameObject> _VibratibeMuteObj;
+    engine::Ref<engine::GameObject> _MusicMuteObj;
+    engine::Ref<engine::GameObject> _SFXMuteObj;
+    engine::Ref<engine::GameObject> _VibratibeMuteObj;
     int _MusicVolume = 0;
     int _SFXVolume = 0;
     bool _Vibration = false;
-    std::shared_ptr<AudioClip> _MeltSound;
+    std::shared_ptr<engine::AudioClip> _MeltSound;
     float _MeltSoundVol = 0.5f;
-    std::shared_ptr<AudioClip> _CleanSound;
+    std::shared_ptr<engine::AudioClip> _CleanSound;
     float _CleanSoundVol = 0.5f;
-    std::shared_ptr<AudioClip> _DropSound;
+    std::shared_ptr<engine::AudioClip> _DropSound;
     float _DropSoundVol = 0.25f;
-    std::shared_ptr<AudioClip> _Applause;
-    std::shared_ptr<AudioClip> _CoinCollect;
+    std::shared_ptr<engine::AudioClip> _Applause;
+    std::shared_ptr<engine::AudioClip> _CoinCollect;
     MinMaxFloat _PitchRange{1.0f, 1.5f};
     float pitchStep = 0.1f;
     float comboTime = 0.2f;
@@ -67,8 +67,8 @@ public:
     void VibrateOnUIClick();
 
 private:
-    Routine FadeMusic(float time);
-    void ShowMark(const Ref<GameObject>& mark, bool shown);
+    engine::Routine FadeMusic(float time);
+    void ShowMark(const engine::Ref<engine::GameObject>& mark, bool shown);
     void StartMusic();
     void StopMusic();
     bool Throttle(float& lastTime);
@@ -78,6 +78,8 @@ private:
     float lastBallSound = -1000.0f;
     float lastVibrateTime = -1000.0f;
     float lastVibrationTime = -1000.0f;
-    Coroutine fadeRoutine;
+    engine::Coroutine fadeRoutine;
     float timeAtStartOfFade = 0.0f;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void AnimateObj::Start() {
     if (_AnimateAtStart) AnimateObject();
 }
@@ -12,10 +14,10 @@ void AnimateObj::Start() {
 void AnimateObj::AnimateObject() {
     if (path.IsActive()) path.Kill();
     // Moving in the object's own axes has no path to follow.
-    if (_MoveSpace == ::Space::Self || _Positions.size() < 2) return;
+    if (_MoveSpace == Space::Self || _Positions.size() < 2) return;
     Sequence sequence = Sequence::Create();
     auto append = [&](const Vector3& to) {
-        Tween move = _MoveSpace == ::Space::Local
+        Tween move = _MoveSpace == Space::Local
                          ? Tweens::LocalMove(transform(), to, _TimeTakenPerStep)
                          : Tweens::Move(transform(), to, _TimeTakenPerStep);
         sequence.Append(move.SetEase(Ease::InOutSine));
@@ -26,3 +28,5 @@ void AnimateObj::AnimateObject() {
     sequence.SetLoops(-1);
     path = sequence;
 }
+
+}  // namespace game

@@ -3,20 +3,20 @@
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
+#include "engine/core/space.h"
 #include "engine/math/vector3.h"
-#include "game/util/space.h"
 #include "services/tween/tween.h"
 
-using namespace engine;
+namespace game {
 
 // Runs its object along `_Positions` and back again, forever: a decoration
 // that keeps moving while the player looks at it.
-class AnimateObj : public MonoBehaviour {
+class AnimateObj : public engine::MonoBehaviour {
 public:
-    ::Space _MoveSpace = ::Space::Local;
+    engine::Space _MoveSpace = engine::Space::Local;
     bool _AnimateAtStart = true;
     float _TimeTakenPerStep = 1.0f;
-    std::vector<Vector3> _Positions;
+    std::vector<engine::Vector3> _Positions;
 
     void Start() override;
     void AnimateObject();
@@ -24,3 +24,5 @@ public:
 private:
     Tween path;
 };
+
+}  // namespace game

@@ -9,11 +9,13 @@ namespace engine {
 struct Sprite;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The pictures of the bonus reveal; the reveal shows the one that follows
 // the number of bonus levels completed so far.
-class BonusLevels : public MonoBehaviour {
+class BonusLevels : public engine::MonoBehaviour {
 public:
-    std::vector<std::shared_ptr<Sprite>> _BonusLevelImages;
+    std::vector<std::shared_ptr<engine::Sprite>> _BonusLevelImages;
 };
+
+}  // namespace game

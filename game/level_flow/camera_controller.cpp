@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr float kSecondStepMoveTime = 1.0f;
@@ -89,3 +91,5 @@ void CameraController::OnLevelReset() {
     transform()->SetPosition(_OGPos);
     transform()->SetEulerAngles(_OGRot);
 }
+
+}  // namespace game

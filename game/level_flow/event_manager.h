@@ -5,15 +5,17 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
 
-using namespace engine;
+namespace game {
 
 // Carries the scene-wide "second step" signal to the camera and the cannon,
 // which listen while they are enabled.
-class EventManager : public MonoBehaviour, public SceneSingleton<EventManager> {
+class EventManager : public engine::MonoBehaviour, public engine::SceneSingleton<EventManager> {
 public:
-    static inline Event<> SecondStepStarted;
+    static inline engine::Event<> SecondStepStarted;
 
     void Awake() override;
     // Bound in the scene (a control or an animation event).
     void MoveToSecondStep();
 };
+
+}  // namespace game

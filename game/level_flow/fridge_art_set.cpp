@@ -6,6 +6,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void FridgeArtSet::Start() {
     if (_StartPiece) startPos = _StartPiece->position();
 }
@@ -42,3 +44,5 @@ void FridgeArtSet::SetMaterials() {
         renderer->SetSharedMaterial(_Mat);
     }
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // The save helpers have named their paint: they did as they woke.
@@ -43,3 +45,5 @@ Routine GalleryPiece::WakePaint() {
 }
 
 bool GalleryPiece::showsPaint() const { return _Painted && _Painted->activeSelf(); }
+
+}  // namespace game

@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // A finished level's place on the gallery wall. It shows the piece as the
 // player painted it when that paint was saved, the level's own picture
@@ -18,17 +18,19 @@ using namespace engine;
 // frame by its order on the wall, so a full wall does not read twenty
 // levels of paint in a single frame; the wall is not in view while a level
 // is played.
-class GalleryPiece : public MonoBehaviour {
+class GalleryPiece : public engine::MonoBehaviour {
 public:
-    Ref<GameObject> _Picture;
+    engine::Ref<engine::GameObject> _Picture;
     // The level's area meshes, each with its paint and a save helper that
     // only loads; asleep until its turn.
-    Ref<GameObject> _Painted;
+    engine::Ref<engine::GameObject> _Painted;
 
     void Start() override;
 
     bool showsPaint() const;
 
 private:
-    Routine WakePaint();
+    engine::Routine WakePaint();
 };
+
+}  // namespace game

@@ -57,6 +57,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr int kTargetFrameRate = 60;
@@ -780,3 +782,5 @@ void GameManager::ShowPouringComplete(int percent) {
     completionParticleShown = true;
     UserAppreciation::ShowEffect(entry);
 }
+
+}  // namespace game

@@ -23,7 +23,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 class AnimationValuesScript;
 class AreaInfo;
@@ -43,7 +43,7 @@ class UIManager;
 // It owns the level's run-time state, asks for interstitials at fixed
 // moments, reports level start and completion to analytics, asks for the
 // rating prompt and writes the outcome into the saved progress.
-class GameManager : public MonoBehaviour, public SceneSingleton<GameManager> {
+class GameManager : public engine::MonoBehaviour, public engine::SceneSingleton<GameManager> {
 public:
     // The world height the finished piece is lifted to out of its mould.
     static constexpr float kPieceLiftedHeight = 5.5f;
@@ -63,65 +63,65 @@ public:
     float _FireRate = 5.0f;
     float _FiringTimeOffset = 2.0f;
     float _ThrowRandomRange = 0.0f;
-    Vector3 _NormalGravity{0.0f, -9.81f, 0.0f};
+    engine::Vector3 _NormalGravity{0.0f, -9.81f, 0.0f};
 
     // References configured in the scene.
-    std::vector<Ref<GameObject>> _FillPrefabsUnlocked;
-    std::vector<std::shared_ptr<Material>> _ColorMats;
-    std::vector<std::shared_ptr<Material>> _MeltColorMats;
-    Ref<Transform> _ArtWorkSectionParent;
-    Ref<GameObject> _LevelCanvas;
-    Ref<Text> _LevelNumberText;
-    Ref<Text> _ProcessProgressTxt;
-    Ref<Text> _CurrentTask;
-    Ref<Text> _NextTask;
-    Ref<UIManager> _UIManager;
-    Ref<Transform> _Target;
-    Ref<TargetController> _TargetController;
-    Ref<Transform> _TopThrowPoint;
-    Ref<ParabolaThrow> _ThrowScript;
-    Ref<Image> _FireTimerImg;
-    Ref<GameObject> _BallsParent;
-    Ref<GameObject> _PoolParent;
-    Ref<GameObject> _Suction;
-    Ref<BreakerController> _BreakerController;
-    Ref<DeformerController> _Deformer;
-    Ref<CleanerController> _CleanerController;
-    Ref<LiquidDropController> _LiquidDropController;
-    Ref<GameObject> _DeformBtn;
-    Ref<Button> _DeactivateUndoBtn;
-    Ref<Animator> _UndoBtnAnim;
-    Ref<Animator> _ShapeBtnAnim;
-    Ref<GameObject> _UndoBtnWarnObj;
-    Ref<GameObject> _InteractiveBtns;
-    Ref<GameObject> _ShapeAndColorSelector;
-    Ref<GameObject> _DragTutorialPanel;
-    Ref<GameObject> _CustomDesignItems;
-    Ref<GameObject> _LevelSelectCam;
-    Ref<BonusLevels> _BonusLevelImages;
-    Ref<AnimationValuesScript> _AnimValues;
-    Ref<Transform> _MagnetPrefab;
-    Ref<GameObject> _FeedbackParticles;
-    Ref<ParticleSystem> _PSR;
-    std::shared_ptr<Material> _HappyEmojiMat;
-    std::shared_ptr<Material> _SadEmojiMat;
-    Ref<GameObject> _LevelFinishParticles;
-    Ref<GameObject> _MatchingParticles;
-    Ref<GameObject> _ShopParticles;
-    Ref<GameObject> _LevelUnlockParticle;
-    Ref<GameObject> _CompletedImage;
+    std::vector<engine::Ref<engine::GameObject>> _FillPrefabsUnlocked;
+    std::vector<std::shared_ptr<engine::Material>> _ColorMats;
+    std::vector<std::shared_ptr<engine::Material>> _MeltColorMats;
+    engine::Ref<engine::Transform> _ArtWorkSectionParent;
+    engine::Ref<engine::GameObject> _LevelCanvas;
+    engine::Ref<engine::Text> _LevelNumberText;
+    engine::Ref<engine::Text> _ProcessProgressTxt;
+    engine::Ref<engine::Text> _CurrentTask;
+    engine::Ref<engine::Text> _NextTask;
+    engine::Ref<UIManager> _UIManager;
+    engine::Ref<engine::Transform> _Target;
+    engine::Ref<TargetController> _TargetController;
+    engine::Ref<engine::Transform> _TopThrowPoint;
+    engine::Ref<ParabolaThrow> _ThrowScript;
+    engine::Ref<engine::Image> _FireTimerImg;
+    engine::Ref<engine::GameObject> _BallsParent;
+    engine::Ref<engine::GameObject> _PoolParent;
+    engine::Ref<engine::GameObject> _Suction;
+    engine::Ref<BreakerController> _BreakerController;
+    engine::Ref<DeformerController> _Deformer;
+    engine::Ref<CleanerController> _CleanerController;
+    engine::Ref<LiquidDropController> _LiquidDropController;
+    engine::Ref<engine::GameObject> _DeformBtn;
+    engine::Ref<engine::Button> _DeactivateUndoBtn;
+    engine::Ref<engine::Animator> _UndoBtnAnim;
+    engine::Ref<engine::Animator> _ShapeBtnAnim;
+    engine::Ref<engine::GameObject> _UndoBtnWarnObj;
+    engine::Ref<engine::GameObject> _InteractiveBtns;
+    engine::Ref<engine::GameObject> _ShapeAndColorSelector;
+    engine::Ref<engine::GameObject> _DragTutorialPanel;
+    engine::Ref<engine::GameObject> _CustomDesignItems;
+    engine::Ref<engine::GameObject> _LevelSelectCam;
+    engine::Ref<BonusLevels> _BonusLevelImages;
+    engine::Ref<AnimationValuesScript> _AnimValues;
+    engine::Ref<engine::Transform> _MagnetPrefab;
+    engine::Ref<engine::GameObject> _FeedbackParticles;
+    engine::Ref<engine::ParticleSystem> _PSR;
+    std::shared_ptr<engine::Material> _HappyEmojiMat;
+    std::shared_ptr<engine::Material> _SadEmojiMat;
+    engine::Ref<engine::GameObject> _LevelFinishParticles;
+    engine::Ref<engine::GameObject> _MatchingParticles;
+    engine::Ref<engine::GameObject> _ShopParticles;
+    engine::Ref<engine::GameObject> _LevelUnlockParticle;
+    engine::Ref<engine::GameObject> _CompletedImage;
 
     // State set by code.
-    Ref<LevelDetailScript> _CurrentLevelInfo;
-    std::vector<Ref<AreaInfo>> _Areas;
-    std::vector<Ref<MeshRenderer>> _AreaMeshes;
-    std::vector<Ref<AreaInfo>> _FilledAreas;
-    Ref<Transform> _CurrentArtRef;
-    Ref<Transform> _FillPrefab;
-    Color _CurrentColor = Color::white();
-    std::vector<Ref<Transform>> _SelectedAreaBallList;
-    std::vector<Ref<BallHelper>> _BallHelperList;
-    std::vector<Ref<Transform>> _MeltedBalls;
+    engine::Ref<LevelDetailScript> _CurrentLevelInfo;
+    std::vector<engine::Ref<AreaInfo>> _Areas;
+    std::vector<engine::Ref<engine::MeshRenderer>> _AreaMeshes;
+    std::vector<engine::Ref<AreaInfo>> _FilledAreas;
+    engine::Ref<engine::Transform> _CurrentArtRef;
+    engine::Ref<engine::Transform> _FillPrefab;
+    engine::Color _CurrentColor = engine::Color::white();
+    std::vector<engine::Ref<engine::Transform>> _SelectedAreaBallList;
+    std::vector<engine::Ref<BallHelper>> _BallHelperList;
+    std::vector<engine::Ref<engine::Transform>> _MeltedBalls;
     bool _IsAtBreakStage = false;
     bool _IsAtDeformStage = false;
     bool _IsAtCleaningStage = false;
@@ -139,7 +139,7 @@ public:
     // The drag hint shows once per level.
     bool dragTutorialShown = false;
     float carvedPieceDefY = 0.0f;
-    Ref<Transform> magnet;
+    engine::Ref<engine::Transform> magnet;
 
     void Awake() override;
     void OnEnable() override;
@@ -170,27 +170,27 @@ public:
     // The fill stage. Choosing a colour (the wheel) builds the stock of balls
     // in it and brings the cup out; choosing an area does the same in the
     // area's colour and moves the cup over it, leaving `_CurrentColor`.
-    void OnAreaTapped(Color selectedColor);
+    void OnAreaTapped(engine::Color selectedColor);
     void OnAreaTapped(AreaInfo* area);
-    void PopulateBallListForColor(Color col);
-    void AddMoreBalls(Color col);
+    void PopulateBallListForColor(engine::Color col);
+    void AddMoreBalls(engine::Color col);
     void InstantiateAdditionalBalls();
     // The fill-item shop's choice: the stock is rebuilt in the new shape.
-    void ChangeFillPrefab(Transform* newPrefab);
+    void ChangeFillPrefab(engine::Transform* newPrefab);
     // The cup asks for a shot every frame it is dragged; at most `_FireRate`
     // shots a second once the cup is tilted.
     void OnAreaTapContinue(OnParabolaCompleted act);
     void ShootBalls(OnParabolaCompleted act);
     void UpdateProgress(float percent);
     // The share (0..1) of the level's capacity the given areas hold.
-    float GetPercentage(const std::vector<Ref<AreaInfo>>& areas) const;
+    float GetPercentage(const std::vector<engine::Ref<AreaInfo>>& areas) const;
     // The cannon has thrown all its balls.
     void CheckForGameComplete();
 
     // What the areas and the balls report during the fill stage.
     // Takes back a ball an area did not keep: destroyed in the melt and clean
     // stages, returned to its pool otherwise unless it is still in the stock.
-    void ReturnBall(Transform* ball);
+    void ReturnBall(engine::Transform* ball);
     void UpdateBallPercentOnTarget(AreaInfo* area);
     void OnAreaFilled(AreaInfo* area);
     void ShowFeedbackParticle(bool correctPlace);
@@ -198,11 +198,11 @@ public:
     bool IsLastArea(const AreaInfo* area) const;
     void ShowDeformBtn();
     // An obstacle swallowed the ball.
-    void OnBallBlocked(GameObject* ball);
+    void OnBallBlocked(engine::GameObject* ball);
 
     // Touch input of the fill stage.
-    void OnFingerTouched(Vector3 pos);
-    void OnStopAreaTap(Vector3 pos);
+    void OnFingerTouched(engine::Vector3 pos);
+    void OnStopAreaTap(engine::Vector3 pos);
 
     // The stages after the fill (game_manager_stages.cpp): the break, the
     // melt (the balls painted onto the piece, then the melt tool) and the
@@ -210,18 +210,18 @@ public:
     void MoveToBreakingStage();
     // Bound to the deform button.
     void MoveToDeformingStage();
-    Routine StartDeformProcess();
-    Routine PaintOnMesh();
-    void ChangeLayerToAvoidPaint(GameObject* exceptThisObj);
+    engine::Routine StartDeformProcess();
+    engine::Routine PaintOnMesh();
+    void ChangeLayerToAvoidPaint(engine::GameObject* exceptThisObj);
     void TurnOffElementsInScreen();
-    Routine AnimateRect(float time);
+    engine::Routine AnimateRect(float time);
     void HideColorBtns();
     // Bound in the scene; nothing to hide any more.
     void HideUIBtns() {}
     // Bound to the clean button.
     void StartCleaning();
     void PrepareForCleaning();
-    void SuckBalls(Transform* ball);
+    void SuckBalls(engine::Transform* ball);
     // Leaves undo: the current colour is chosen again and the cup is back.
     void StopUndoing();
     // The area meshes' layer as the level was built; a restart in the middle
@@ -232,15 +232,15 @@ public:
     // ---- The finish sequence (game_manager_finish.cpp) ----
     // The Finish button: balls and tools away, the painted piece lifted out,
     // flipped, shrunk and shown, then the level is completed.
-    Routine ShowFinishAnimation();
+    engine::Routine ShowFinishAnimation();
     // The result: percentage and face, applause, then the stars.
-    Routine ShowMatch();
+    engine::Routine ShowMatch();
     void ShowCustomDesign();
     // The result screen's Continue: the product flies onto the gallery wall
     // and the next level loads.
     void ShowProductInShop();
-    Routine ProductInShopAnim();
-    static void DisableAllChilds(Transform* parent);
+    engine::Routine ProductInShopAnim();
+    static void DisableAllChilds(engine::Transform* parent);
     // ---- end of the finish sequence ----
 
 private:
@@ -265,11 +265,13 @@ private:
     void UpdateFireTimer(float dt);
     void TiltCup(float progress) const;
     void ShowFireTimer();
-    void ShowCupFor(Color colour, const std::string& percentText);
+    void ShowCupFor(engine::Color colour, const std::string& percentText);
     void MoveCupTo(float x, float z) const;
     void FreezeBallsInPlay() const;
     void FireOneBall(const OnParabolaCompleted& act);
     void ShowPouringComplete(int correctness);
-    static void MakeKinematic(Transform* ball);
+    static void MakeKinematic(engine::Transform* ball);
     void LoadLoadingScene() const;
 };
+
+}  // namespace game

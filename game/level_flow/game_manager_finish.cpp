@@ -24,6 +24,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr float kLiftSeconds = 0.3f;
@@ -213,3 +215,5 @@ void GameManager::DisableAllChilds(Transform* parent) {
     for (int i = 0; i < parent->childCount(); ++i)
         parent->GetChild(i)->gameObject()->SetActive(false);
 }
+
+}  // namespace game

@@ -34,6 +34,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // The height moves of the pieces are meant as jumps; a tween this short
@@ -255,3 +257,5 @@ void GameManager::StopUndoing() {
         if (area) area->RemoveDisabledBalls();
     }
 }
+
+}  // namespace game

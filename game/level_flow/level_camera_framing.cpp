@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // The lifted piece is seen more from above than the mould, so its picture
@@ -54,3 +56,5 @@ void LevelCameraFraming::FramePresentation(CameraController& camera) const {
     camera._PosForFinalPieceTransform = lifted - look * distance;
     camera._RotForFinalPieceTransform = rotation;
 }
+
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/math/vector3.h"
 
-using namespace engine;
+namespace game {
 
 class CameraController;
 
@@ -12,14 +12,16 @@ class CameraController;
 // camera takes the pose, and the camera's reset and mould views return to
 // it, so a large picture is seen whole in every stage. The finished piece,
 // lifted out of the mould, is presented from a pose made from it.
-class LevelCameraFraming : public MonoBehaviour {
+class LevelCameraFraming : public engine::MonoBehaviour {
 public:
-    Vector3 _CameraPos;
+    engine::Vector3 _CameraPos;
     // Euler angles in degrees.
-    Vector3 _CameraRot;
+    engine::Vector3 _CameraRot;
 
     void Start() override;
 
 private:
     void FramePresentation(CameraController& camera) const;
 };
+
+}  // namespace game

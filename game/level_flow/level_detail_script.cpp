@@ -3,7 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
+using namespace engine;
+
+namespace game {
+
 void LevelDetailScript::Start() {
     if (_CarvedPiece) _CarvedStartPos = _CarvedPiece->transform()->position();
     if (_FilledPiece) _FilledStartPos = _FilledPiece->position();
 }
+
+}  // namespace game

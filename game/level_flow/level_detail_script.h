@@ -14,25 +14,27 @@ class Material;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The configuration a level template carries: its pieces, the heights the
 // filled piece moves to, its coins, its product and its palette. The level
 // controller, the tools and the interface read it from the running level.
-class LevelDetailScript : public MonoBehaviour {
+class LevelDetailScript : public engine::MonoBehaviour {
 public:
     std::string _Name;
     bool _UseLiquid = false;
-    Ref<GameObject> _CarvedPiece;
-    Ref<Transform> _FilledPiece;
+    engine::Ref<engine::GameObject> _CarvedPiece;
+    engine::Ref<engine::Transform> _FilledPiece;
     float _YPosForPaint = 0.0f;
     float _NewYPos = 0.0f;
     // Where the pieces stood on the level's first frame; a reset puts them back.
-    Vector3 _CarvedStartPos;
-    Vector3 _FilledStartPos;
-    Ref<GameObject> _CurrencyCoins;
-    Ref<GameObject> _CompleteProduct;
-    std::vector<std::shared_ptr<Material>> _Mats;
+    engine::Vector3 _CarvedStartPos;
+    engine::Vector3 _FilledStartPos;
+    engine::Ref<engine::GameObject> _CurrencyCoins;
+    engine::Ref<engine::GameObject> _CompleteProduct;
+    std::vector<std::shared_ptr<engine::Material>> _Mats;
 
     void Start() override;
 };
+
+}  // namespace game

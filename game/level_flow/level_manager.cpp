@@ -18,6 +18,8 @@
 
 using namespace engine;
 
+namespace game {
+
 int LevelManager::CatalogueSlot(int level, int maxLevel) {
     if (maxLevel == 0) return level;
     const int remainder = level % maxLevel;
@@ -137,3 +139,5 @@ void LevelManager::RenameLevels() {
         level->name = "Level_" + std::to_string(i + 1) + "_" + details->_Name;
     }
 }
+
+}  // namespace game

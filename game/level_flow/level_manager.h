@@ -10,7 +10,7 @@ namespace engine {
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 class LevelDetailScript;
 class MaterialPerLevel;
@@ -20,16 +20,16 @@ class UIColorWithLevel;
 // The level catalogue: the level templates of the game scene in order. It
 // maps the unbounded level number onto a template, instantiates it and
 // starts the level controller on it.
-class LevelManager : public MonoBehaviour, public SceneSingleton<LevelManager> {
+class LevelManager : public engine::MonoBehaviour, public engine::SceneSingleton<LevelManager> {
 public:
     // Entry i is the template of slot i + 1.
-    std::vector<Ref<Transform>> _LevelParents;
+    std::vector<engine::Ref<engine::Transform>> _LevelParents;
     int _MaxLevel = 0;
     int _CurrentLevel = 1;
-    Ref<LevelDetailScript> _CurrentLevelInfo;
-    std::vector<Ref<UIColorWithLevel>> _UIColorScripts;
-    std::vector<Ref<ProductLevelPerLevel>> _ProductTexts;
-    std::vector<Ref<MaterialPerLevel>> _MatScripts;
+    engine::Ref<LevelDetailScript> _CurrentLevelInfo;
+    std::vector<engine::Ref<UIColorWithLevel>> _UIColorScripts;
+    std::vector<engine::Ref<ProductLevelPerLevel>> _ProductTexts;
+    std::vector<engine::Ref<MaterialPerLevel>> _MatScripts;
     // Test switch: start at levelToOverride instead of the saved level.
     bool _OverrideLevel = false;
     int levelToOverride = 1;
@@ -55,3 +55,5 @@ public:
     void RetryLevel(bool reset);
     void RenameLevels();
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace game {
+
 SavedData* SavedProgress(const char* reader) {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) return &save->_SavedData;
     Debug::LogError(std::string(reader) + ": there is no save component, so no progress to use");
@@ -16,3 +18,5 @@ SavedData* SavedProgress(const char* reader) {
 void SaveProgress() {
     if (GameSaveHelper* save = GameSaveHelper::Instance.get()) save->SaveData();
 }
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 struct SavedData;
 
 // The live progress record of the surviving save component, or null (with
@@ -8,3 +10,5 @@ struct SavedData;
 SavedData* SavedProgress(const char* reader);
 // Writes the live record at once; does nothing without a save component.
 void SaveProgress();
+
+}  // namespace game

@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // A load that may not switch scenes holds at this progress once it is ready;
@@ -50,3 +52,5 @@ void SceneLoader::ShowProgress(float shown) {
     }
     if (_Fill) _Fill->fillAmount = shown;
 }
+
+}  // namespace game

@@ -11,21 +11,23 @@ class Image;
 class Text;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The loading scene's one component: loads the game scene in the background
 // and shows how far it has come on a bar and in percent.
-class SceneLoader : public MonoBehaviour {
+class SceneLoader : public engine::MonoBehaviour {
 public:
     std::string _SceneName;
-    Ref<Image> _Fill;
-    Ref<Text> _ProgressTxt;
+    engine::Ref<engine::Image> _Fill;
+    engine::Ref<engine::Text> _ProgressTxt;
     // Last load progress, 0..1.
     float progress = 0.0f;
 
     void Start() override;
 
 private:
-    Routine LoadAsync();
+    engine::Routine LoadAsync();
     void ShowProgress(float shown);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void ADManagerKestrel::OnEnable() {
     RewardedAdCallbacks& events = AdMediation::rewardedEvents();
     events.OnAdReceivedReward.Add(this, &ADManagerKestrel::OnRewardReceived);
@@ -56,3 +58,5 @@ void ADManagerKestrel::OnRewardedHidden(const std::string& adUnitId, const AdInf
     // A reward that is only paid after the close still finds its action.
     AdMediation::LoadRewardedAd(_RewardedAdUnit);
 }
+
+}  // namespace game

@@ -7,16 +7,17 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
 
-using namespace engine;
-
 struct AdError;
 struct AdInfo;
 struct AdReward;
 
+namespace game {
+
 // Small form of the game-side ad placement: the interstitial request, which
 // it counts, and a rewarded video asked of the ad mediation directly; the
 // full placement, which forwards to the ad orchestrator, replaces it.
-class ADManagerKestrel : public MonoBehaviour, public SceneSingleton<ADManagerKestrel> {
+class ADManagerKestrel : public engine::MonoBehaviour,
+                         public engine::SceneSingleton<ADManagerKestrel> {
 public:
     std::string _RewardedAdUnit = "RewardedAd";
 
@@ -43,3 +44,5 @@ private:
     std::function<void()> rewardedComplete;
     std::function<void()> rewardedFail;
 };
+
+}  // namespace game

@@ -4,11 +4,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
 
-using namespace engine;
+namespace game {
 
 // Small form of the rating prompt: the level rule's thresholds and the show
 // call; the full rate prompt replaces it.
-class AppRatingScript : public MonoBehaviour, public SceneSingleton<AppRatingScript> {
+class AppRatingScript : public engine::MonoBehaviour,
+                        public engine::SceneSingleton<AppRatingScript> {
 public:
     int _FirstShowLevelRequirement = 3;
     int _SubsequentShowLevelRequirement = 2;
@@ -17,3 +18,5 @@ public:
 
     void ShowRatePopup() {}
 };
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // Keys of the preference store. Six of them are reserved: nothing reads or
 // writes them, but they stay in the table so their names are not reused.
 struct DataStrings {
@@ -17,3 +19,5 @@ struct DataStrings {
     static constexpr const char* _OpenShopNextTime = "OpenShopNextTime";
     static constexpr const char* _OpenStarRerquirementPanel = "OpenStarRerquirementPanel";
 };
+
+}  // namespace game

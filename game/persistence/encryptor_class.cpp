@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace game {
+
 std::string EncryptorClass::_Key;
 std::string EncryptorClass::_IV;
 
@@ -216,3 +218,5 @@ std::optional<std::string> EncryptorClass::FromBase64(std::string_view text) {
     }
     return bytes;
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 // The save file's cipher: AES-256-CBC with PKCS#7 padding, carried as
 // Base64. The key (32 ASCII characters) and the initialisation vector (16)
 // are build settings in the "SaveCipher" resource, loaded on first use.
@@ -35,3 +37,5 @@ public:
     static std::string ToBase64(std::string_view bytes);
     static std::optional<std::string> FromBase64(std::string_view text);
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 // The notice on screen while saving is off; empty while it is on. It lasts
@@ -188,3 +190,5 @@ void GameSaveHelper::GetExtraStars(int stars) {
 void GameSaveHelper::OnVideoWatchedForExtraStars() { StartCoroutine(VideoWatchForStars()); }
 
 Routine GameSaveHelper::VideoWatchForStars() { co_await WaitForSeconds{0.5f}; }
+
+}  // namespace game

@@ -9,16 +9,16 @@
 #include "engine/core/scene_singleton.h"
 #include "game/persistence/saved_data.h"
 
-using namespace engine;
+namespace game {
 
 // Owns the progress record and its encrypted save file. The first save
 // component lives for the whole run; every later one (one comes with each
 // load of the game scene) removes itself, but still loads the file and
 // announces it, which brings the new scene's components up to date.
-class GameSaveHelper : public MonoBehaviour, public SceneSingleton<GameSaveHelper> {
+class GameSaveHelper : public engine::MonoBehaviour, public engine::SceneSingleton<GameSaveHelper> {
 public:
     // Raised after every successful load.
-    static inline Event<> OnSaveFileLoaded;
+    static inline engine::Event<> OnSaveFileLoaded;
 
     std::string _SaveFileName = "/PlayerData.save";
     std::string _FilePath;
@@ -62,7 +62,7 @@ public:
     static const std::string& savingOffNotice();
 
 private:
-    Routine VideoWatchForStars();
+    engine::Routine VideoWatchForStars();
     bool LoadFile(bool firstRun);
     bool FailLoad();
     void FinishLoad(SavedData record);
@@ -72,3 +72,5 @@ private:
     std::filesystem::path keptAside_;
     bool loaded_ = false;
 };
+
+}  // namespace game

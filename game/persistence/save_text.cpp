@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 SaveText::Decoded SaveText::Decode(std::string_view text) {
     Decoded decoded;
     std::optional<std::string> decrypted = EncryptorClass::Decrypt(text, &decoded.error);
@@ -33,3 +35,5 @@ SaveText::Encoded SaveText::Encode(const SavedData& record) {
     }
     return encoded;
 }
+
+}  // namespace game

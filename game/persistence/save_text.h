@@ -7,6 +7,8 @@
 
 #include "game/persistence/saved_data.h"
 
+namespace game {
+
 // The save file's text: the record's compact JSON, as ASCII, encrypted and
 // carried as Base64 (EncryptorClass). Writer and reader agree: a record read
 // is brought within the record's limits, the text of such a record stays far
@@ -37,3 +39,5 @@ public:
     };
     static Encoded Encode(const SavedData& record);
 };
+
+}  // namespace game

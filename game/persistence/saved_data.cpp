@@ -5,6 +5,8 @@
 
 #include "game/persistence/encryptor_class.h"
 
+namespace game {
+
 namespace {
 
 // Collects the names of the fields a correction changed, each once.
@@ -106,3 +108,5 @@ std::string SavedData::KeepWithinLimits() {
 int SavedData::Incremented(int value) {
     return value < std::numeric_limits<int>::max() ? value + 1 : value;
 }
+
+}  // namespace game

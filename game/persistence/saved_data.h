@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 // The player's progress: one record, stored whole in the save file. The
 // field order is the order of the keys in the save text.
 struct SavedData {
@@ -134,3 +136,5 @@ struct SavedData {
         v("_ColorItemsUnlocked", _ColorItemsUnlocked);
     }
 };
+
+}  // namespace game

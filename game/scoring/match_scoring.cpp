@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace game {
+
 MatchScoring::Match MatchScoring::Score(const std::vector<Ref<AreaInfo>>& areas) {
     Match match;
     for (const Ref<AreaInfo>& area : areas) {
@@ -51,3 +53,5 @@ bool MatchScoring::KeepBestStars(SavedData& record, int level, int stars) {
     stored = stars;
     return true;
 }
+
+}  // namespace game

@@ -5,7 +5,7 @@
 
 #include "engine/core/ref.h"
 
-using namespace engine;
+namespace game {
 
 class AreaInfo;
 struct SavedData;
@@ -27,7 +27,7 @@ public:
 
     // Correct balls over capacity, clamped to 0..1; 0 without capacity.
     // Areas that are gone count nothing.
-    static Match Score(const std::vector<Ref<AreaInfo>>& areas);
+    static Match Score(const std::vector<engine::Ref<AreaInfo>>& areas);
     // 2 for the happiest face, 1 for the middle one, 0 for the lowest band.
     static int FaceIndex(float ratio);
     static int Stars(float ratio);
@@ -38,3 +38,5 @@ public:
     // without a record, leaves it as it is.
     static bool KeepBestStars(SavedData& record, int level, int stars);
 };
+
+}  // namespace game

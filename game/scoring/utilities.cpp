@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void Utilities::Update() {
     if (!updateList) return;
     updateList = false;
@@ -79,3 +81,5 @@ bool Utilities::RisesByOne(const std::vector<int>& values) {
     }
     return true;
 }
+
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/scene_singleton.h"
 
-using namespace engine;
+namespace game {
 
 // One list of ints, as the matching lists hold them.
 struct ListParent {
@@ -19,7 +19,7 @@ struct ListParent {
 // every subset of two or more elements of the correct list, those that occur
 // as contiguous runs in the current list, and of those the ones that count up
 // by one.
-class Utilities : public MonoBehaviour, public SceneSingleton<Utilities> {
+class Utilities : public engine::MonoBehaviour, public engine::SceneSingleton<Utilities> {
 public:
     bool updateList = false;
     int _MatchCount = 0;
@@ -58,3 +58,5 @@ public:
 private:
     static bool RisesByOne(const std::vector<int>& values);
 };
+
+}  // namespace game

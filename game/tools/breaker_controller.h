@@ -2,8 +2,10 @@
 
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
+namespace game {
 
 // Small form of the breaker, held by the level controller; the full tool
 // replaces it.
-class BreakerController : public MonoBehaviour {};
+class BreakerController : public engine::MonoBehaviour {};
+
+}  // namespace game

@@ -17,6 +17,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr float kTutorialCloseDelay = 2.0f;
@@ -148,3 +150,5 @@ void CleanerController::OnLevelReset() {
     _Balls.clear();
     transform()->SetPosition(startPos);
 }
+
+}  // namespace game

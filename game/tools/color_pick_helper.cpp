@@ -5,6 +5,10 @@
 
 using namespace engine;
 
+namespace game {
+
 void ColorPickHelper::SetColor() {
     if (_ColorMat && GameManager::Instance) GameManager::Instance->OnAreaTapped(_ColorMat->color);
 }
+
+}  // namespace game

@@ -8,13 +8,15 @@ namespace engine {
 class Material;
 }
 
-using namespace engine;
+namespace game {
 
 // A button that chooses one fixed colour, beside the wheel.
-class ColorPickHelper : public MonoBehaviour {
+class ColorPickHelper : public engine::MonoBehaviour {
 public:
-    std::shared_ptr<Material> _ColorMat;
+    std::shared_ptr<engine::Material> _ColorMat;
 
     // Bound to the button.
     void SetColor();
 };
+
+}  // namespace game

@@ -19,6 +19,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr float kFullTurn = 360.0f;
@@ -167,3 +169,5 @@ void ColorPicker::PickColor() {
     _LastUsedColor = color;
     if (SoundManager::Instance) SoundManager::Instance->Vibrate(HapticType::LightImpact);
 }
+
+}  // namespace game

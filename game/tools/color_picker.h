@@ -13,7 +13,7 @@ class Image;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The colour wheel: eight colour slots 45 degrees apart that the player turns
 // with a horizontal swipe. The pin above it takes the colour of the slot
@@ -23,15 +23,15 @@ using namespace engine;
 // Built as an interface object holding the turning wheel, whose images are
 // the slots in child order, and the pin. Presses, drags and releases on the
 // object reach OnClickDown, OnClick and OnClickUp through the event system.
-class ColorPicker : public MonoBehaviour,
-                    public IPointerDownHandler,
-                    public IDragHandler,
-                    public IPointerUpHandler {
+class ColorPicker : public engine::MonoBehaviour,
+                    public engine::IPointerDownHandler,
+                    public engine::IDragHandler,
+                    public engine::IPointerUpHandler {
 public:
     static constexpr float kSlotAngle = 45.0f;
 
-    Ref<Transform> _ColorWheel;
-    Ref<Image> _TargetPin;
+    engine::Ref<engine::Transform> _ColorWheel;
+    engine::Ref<engine::Image> _TargetPin;
     // A swipe this long (pixels) turns the wheel once round: the screen width.
     float _MinSwipeForFullRot = 0.0f;
 
@@ -49,9 +49,9 @@ public:
     // level is.
     bool ApplyLevelColors();
 
-    void OnPointerDown(PointerEventData& eventData) override;
-    void OnDrag(PointerEventData& eventData) override;
-    void OnPointerUp(PointerEventData& eventData) override;
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnPointerUp(engine::PointerEventData& eventData) override;
 
     // The wheel's angle in degrees, 0 up to 360.
     float WheelAngle() const;
@@ -67,13 +67,15 @@ private:
     void ApplyAngle(float angle);
     // The colour of the slot under the pin, or false (with a log line) when
     // no slot image is there.
-    bool SlotColor(Color& color) const;
+    bool SlotColor(engine::Color& color) const;
 
-    std::vector<Ref<Image>> _Colors;
-    Vector3 _StartPos;
+    std::vector<engine::Ref<engine::Image>> _Colors;
+    engine::Vector3 _StartPos;
     float _StartZAngle = 0.0f;
     bool _Dragging = false;
-    Vector3 newRot;
-    Color _LastColor{0.0f, 0.0f, 0.0f, 0.0f};
-    Color _LastUsedColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Vector3 newRot;
+    engine::Color _LastColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color _LastUsedColor{0.0f, 0.0f, 0.0f, 0.0f};
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void CopyColor::Update() {
     if (!_Copy) return;
     _Copy = false;
@@ -16,3 +18,5 @@ void CopyColor::Update() {
         if (_CopyFrom[i] && _CopyTo[i]) _CopyTo[i]->color = _CopyFrom[i]->color;
     }
 }
+
+}  // namespace game

@@ -9,15 +9,17 @@ namespace engine {
 class Material;
 }
 
-using namespace engine;
+namespace game {
 
 // An authoring aid: copies the colours of one list of materials onto
 // another, pair by pair, when `_Copy` is raised.
-class CopyColor : public MonoBehaviour {
+class CopyColor : public engine::MonoBehaviour {
 public:
     bool _Copy = false;
-    std::vector<std::shared_ptr<Material>> _CopyFrom;
-    std::vector<std::shared_ptr<Material>> _CopyTo;
+    std::vector<std::shared_ptr<engine::Material>> _CopyFrom;
+    std::vector<std::shared_ptr<engine::Material>> _CopyTo;
 
     void Update() override;
 };
+
+}  // namespace game

@@ -19,6 +19,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr float kTutorialCloseDelay = 1.0f;
@@ -193,3 +195,5 @@ void DeformerController::OnLevelReset() {
     _Balls.clear();
     for (ColorBalls& group : _ColorBalls) group._Balls.clear();
 }
+
+}  // namespace game

@@ -15,60 +15,63 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The melt tool: dragged over the filled piece with one finger, it moves half
 // as far as the finger inside the play rectangle; the balls it passes over
 // while dragged sink and splat (their own behaviour reads `_Dragging`). Its
 // glow follows the colour most of the balls under it have; the steam shows
 // while there are balls under it to melt.
-class DeformerController : public MonoBehaviour, public SceneSingleton<DeformerController> {
+class DeformerController : public engine::MonoBehaviour,
+                           public engine::SceneSingleton<DeformerController> {
 public:
     // The balls of one palette colour under the tool.
     struct ColorBalls {
-        Color col;
-        std::vector<Ref<Transform>> _Balls;
+        engine::Color col;
+        std::vector<engine::Ref<engine::Transform>> _Balls;
     };
 
     float _SlowSpeed = 0.5f;
     bool _Dragging = false;
     // Shown whenever the tool is dragged, tinted by the majority colour.
-    std::vector<Ref<ParticleSystem>> _Particles;
+    std::vector<engine::Ref<engine::ParticleSystem>> _Particles;
     // Shown while the tool is dragged over balls still to melt.
-    std::vector<Ref<ParticleSystem>> _MeltParticles;
+    std::vector<engine::Ref<engine::ParticleSystem>> _MeltParticles;
     // The visible meshes of the balls inside the tool.
-    std::vector<Ref<Transform>> _Balls;
+    std::vector<engine::Ref<engine::Transform>> _Balls;
     std::vector<ColorBalls> _ColorBalls;
-    Vector3 startPos;
+    engine::Vector3 startPos;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    void OnTriggerEnter(Collider* other) override;
-    void OnTriggerExit(Collider* other) override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
 
-    void OnTouchDown(Vector3 pos);
-    void OnTouchDrag(Vector3 pos);
-    void OnTouchUp(Vector3 pos);
+    void OnTouchDown(engine::Vector3 pos);
+    void OnTouchDrag(engine::Vector3 pos);
+    void OnTouchUp(engine::Vector3 pos);
 
     // A ball's mesh went out of sight as it melted.
-    void RemoveBallFromList(Transform* bl);
+    void RemoveBallFromList(engine::Transform* bl);
     void OnLevelReset();
     bool HasActiveBall() const;
     void CompleteMeltInstructionTutorial();
 
-    void AddColorBall(Transform* ball);
-    void RemoveColorBall(Transform* ball);
+    void AddColorBall(engine::Transform* ball);
+    void RemoveColorBall(engine::Transform* ball);
     void RemoveDisabledBalls();
     void SetMajorityColor();
-    void ChangeColor(Color col);
+    void ChangeColor(engine::Color col);
 
 private:
     // The finger's point on the tool's ground plane.
-    Vector3 TouchOnGround(Vector3 pos) const;
+    engine::Vector3 TouchOnGround(engine::Vector3 pos) const;
 
-    Ref<Camera> camera;
-    Vector3 startTouchPos;
-    Vector3 startTransformPos;
+    engine::Ref<engine::Camera> camera;
+    engine::Vector3 startTouchPos;
+    engine::Vector3 startTransformPos;
 };
+
+}  // namespace game

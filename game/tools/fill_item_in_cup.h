@@ -6,11 +6,13 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // What the drop cup shows for one fill item: the item's template and the
 // object inside the cup made of that shape.
 struct FillItemInCup {
-    Ref<GameObject> _FillItem;
-    Ref<GameObject> _ItemsInCup;
+    engine::Ref<engine::GameObject> _FillItem;
+    engine::Ref<engine::GameObject> _ItemsInCup;
 };
+
+}  // namespace game

@@ -2,8 +2,10 @@
 
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
+namespace game {
 
 // Small form of the liquid fill, held by the level controller; the full
 // liquid fill replaces it.
-class LiquidDropController : public MonoBehaviour {};
+class LiquidDropController : public engine::MonoBehaviour {};
+
+}  // namespace game

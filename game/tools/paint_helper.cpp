@@ -15,6 +15,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void PaintHelper::Awake() {
     PublishInstance();
     _PaintSphere = GetComponent<PaintSphere>();
@@ -122,3 +124,5 @@ Routine PaintHelper::PaintAllBalls(std::vector<Ref<Transform>> balls) {
         if (++counter % kBallsPerFrame == 0) co_await NextFrame{};
     }
 }
+
+}  // namespace game

@@ -15,21 +15,21 @@ class Transform;
 class PaintDecal;
 class PaintSphere;
 
-using namespace engine;
+namespace game {
 
 // Turns a screen position into paint on the mesh under it: a ray from the
 // camera, the hit point and an orientation, handed to the painters on this
 // object. Before the melt stage it paints one spot per ball, in the ball's
 // colour, onto whatever paintable mesh lies under the ball as the camera sees
 // it (the level controller leaves only the current area's mesh paintable).
-class PaintHelper : public HitSubmitter, public SceneSingleton<PaintHelper> {
+class PaintHelper : public HitSubmitter, public engine::SceneSingleton<PaintHelper> {
 public:
     enum class RotationMode { FaceSurface, World, ThisWorld, ThisLocal, CustomWorld, CustomLocal };
     enum class DirectionMode { HitNormal, RayDirection, CameraDirection };
     enum class UpMode { WorldUp, CameraUp };
 
-    Ref<PaintSphere> _PaintSphere;
-    Ref<PaintDecal> _PaintDecal;
+    engine::Ref<PaintSphere> _PaintSphere;
+    engine::Ref<PaintDecal> _PaintDecal;
     bool _UseDecal = false;
 
     // Balls painted per frame, so hundreds of them never stall one frame.
@@ -40,12 +40,12 @@ public:
 
     // One paint hit at a screen position (pixels); a preview is shown for a
     // frame and never kept. Nothing happens without a camera or a hit.
-    void PaintAt(float x, float y, bool preview, float pressure, const Object* owner);
+    void PaintAt(float x, float y, bool preview, float pressure, const engine::Object* owner);
     // One spot per ball, in list order, kBallsPerFrame a frame.
-    Routine PaintAllBalls(std::vector<Ref<Transform>> balls);
+    engine::Routine PaintAllBalls(std::vector<engine::Ref<engine::Transform>> balls);
 
-    Camera* camera() const;
-    void SetCamera(Camera* camera);
+    engine::Camera* camera() const;
+    void SetCamera(engine::Camera* camera);
     int Layers() const { return layers; }
     void SetLayers(int mask) { layers = mask; }
     int Key() const { return key; }
@@ -56,8 +56,8 @@ public:
     void SetNormalDirection(DirectionMode mode) { normalDirection = mode; }
     UpMode NormalRelativeTo() const { return normalRelativeTo; }
     void SetNormalRelativeTo(UpMode mode) { normalRelativeTo = mode; }
-    Transform* CustomTransform() const;
-    void SetCustomTransform(Transform* custom);
+    engine::Transform* CustomTransform() const;
+    void SetCustomTransform(engine::Transform* custom);
     float Offset() const { return offset; }
     void SetOffset(float distance) { offset = distance; }
     float TouchOffset() const { return touchOffset; }
@@ -68,12 +68,13 @@ public:
     void SetPriority(int value) { priority = value; }
 
 private:
-    Quaternion PaintRotation(const Camera& camera, Vector3 rayDirection, Vector3 normal) const;
+    engine::Quaternion PaintRotation(const engine::Camera& camera, engine::Vector3 rayDirection,
+                                     engine::Vector3 normal) const;
     // The colour a listed object paints with; false when it has none.
-    static bool PaintColor(Transform& ball, Color& colour);
-    void SetPaintColor(const Color& colour);
+    static bool PaintColor(engine::Transform& ball, engine::Color& colour);
+    void SetPaintColor(const engine::Color& colour);
 
-    Ref<Camera> _camera;
+    engine::Ref<engine::Camera> _camera;
     // Every layer but "ignore raycast".
     int layers = -5;
     // The mouse button whose holding stops the preview.
@@ -81,9 +82,11 @@ private:
     RotationMode rotateTo = RotationMode::FaceSurface;
     DirectionMode normalDirection = DirectionMode::CameraDirection;
     UpMode normalRelativeTo = UpMode::CameraUp;
-    Ref<Transform> customTransform;
+    engine::Ref<engine::Transform> customTransform;
     float offset = 0.0f;
     float touchOffset = 0.0f;
     bool showPreview = true;
     int priority = 0;
 };
+
+}  // namespace game

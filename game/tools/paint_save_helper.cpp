@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void PaintSaveHelper::Awake() {
     _SaveName = _ParentName + gameObject()->name;
     texture = GetComponent<PaintableTexture>();
@@ -19,3 +21,5 @@ void PaintSaveHelper::Start() {
 void PaintSaveHelper::SaveTexture() {
     if (texture) texture->Save();
 }
+
+}  // namespace game

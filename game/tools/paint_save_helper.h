@@ -7,13 +7,13 @@
 
 class PaintableTexture;
 
-using namespace engine;
+namespace game {
 
 // Gives a piece's paint a stable save name (the piece's parent name and its
 // own), so the painted piece and its copies on show (the gallery, the map)
 // find the same paint. The painted piece saves it when its level is
 // finished; a display copy loads it on its first frame.
-class PaintSaveHelper : public MonoBehaviour {
+class PaintSaveHelper : public engine::MonoBehaviour {
 public:
     std::string _ParentName;
     std::string _SaveName;
@@ -27,5 +27,7 @@ public:
     void SaveTexture();
 
 private:
-    Ref<PaintableTexture> texture;
+    engine::Ref<PaintableTexture> texture;
 };
+
+}  // namespace game

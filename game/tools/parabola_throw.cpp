@@ -15,6 +15,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 bool Active(const Ref<Transform>& ball) { return ball && ball->gameObject()->activeInHierarchy(); }
@@ -131,3 +133,5 @@ Routine ParabolaThrow::SimulateProjectile(Ref<Transform> projectile, Ref<Transfo
         body->SetIsKinematic(false);
     }
 }
+
+}  // namespace game

@@ -10,7 +10,7 @@ namespace engine {
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // Called when a thrown ball arrives, with the section it was thrown at (0
 // for the drop cup's falls); the cannon counts its sections with it.
@@ -20,7 +20,7 @@ using OnParabolaCompleted = std::function<void(int sectionIndex)>;
 // the drop cup's balls fall straight down while they drift towards the cup,
 // the cannon's fly a ballistic arc. A path ends early, doing nothing more,
 // when its ball is deactivated (handed back) on the way.
-class ParabolaThrow : public MonoBehaviour {
+class ParabolaThrow : public engine::MonoBehaviour {
 public:
     // The arc's elevation (degrees) and its own gravity; the fall uses the
     // physics gravity instead.
@@ -34,19 +34,25 @@ public:
 
     // The fall from `throwPoint` (or where the ball is) to the target's
     // height, then the landing: physics takes the ball over.
-    Routine SimulateFall(Ref<Transform> projectile, Ref<Transform> target,
-                         Ref<Transform> throwPoint, OnParabolaCompleted act);
-    void FallObject(Transform* obj, Transform* target, Transform* other, OnParabolaCompleted act);
-    Routine SimulateProjectile(Ref<Transform> projectile, Ref<Transform> target,
-                               Ref<Transform> throwPoint, int activeSection,
-                               OnParabolaCompleted act);
-    void ThrowObject(Transform* obj, Transform* target, Transform* throwPoint, int activeSection,
-                     OnParabolaCompleted act);
+    engine::Routine SimulateFall(engine::Ref<engine::Transform> projectile,
+                                 engine::Ref<engine::Transform> target,
+                                 engine::Ref<engine::Transform> throwPoint,
+                                 OnParabolaCompleted act);
+    void FallObject(engine::Transform* obj, engine::Transform* target, engine::Transform* other,
+                    OnParabolaCompleted act);
+    engine::Routine SimulateProjectile(engine::Ref<engine::Transform> projectile,
+                                       engine::Ref<engine::Transform> target,
+                                       engine::Ref<engine::Transform> throwPoint, int activeSection,
+                                       OnParabolaCompleted act);
+    void ThrowObject(engine::Transform* obj, engine::Transform* target,
+                     engine::Transform* throwPoint, int activeSection, OnParabolaCompleted act);
 
     // Seconds a fall of `drop` units takes under vertical gravity `g`:
     // sqrt(|2 drop / g|); 0 without gravity.
     static float FallTime(float drop, float g);
 
 private:
-    Routine ReleaseLanded(Ref<Transform> ball);
+    engine::Routine ReleaseLanded(engine::Ref<engine::Transform> ball);
 };
+
+}  // namespace game

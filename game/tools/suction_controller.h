@@ -2,11 +2,13 @@
 
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
+namespace game {
 
 // Small form of the suction: the reset call of a level restart; the full
 // tool replaces it.
-class SuctionController : public MonoBehaviour {
+class SuctionController : public engine::MonoBehaviour {
 public:
     void OnLevelReset() {}
 };
+
+}  // namespace game

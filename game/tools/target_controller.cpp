@@ -14,6 +14,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void TargetController::Awake() {
     cam = Camera::main();
     startingPos = transform()->position();
@@ -111,3 +113,5 @@ void TargetController::OnLevelReset() {
     _Move = false;
     _Dragging = false;
 }
+
+}  // namespace game

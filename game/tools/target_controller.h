@@ -16,7 +16,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The drop cup: the finger drags it over the piece while it pours. Its
 // object stands at the height where balls land; the cup's mesh, which the
@@ -24,39 +24,41 @@ using namespace engine;
 // chosen colour and shape. The drag keeps the finger's offset to the cup
 // and is bounded softly by the screen component's bounds: a step past a
 // bound goes past it once, and the next step puts the cup back on it.
-class TargetController : public MonoBehaviour {
+class TargetController : public engine::MonoBehaviour {
 public:
-    Ref<Text> _BallPercent;
-    Ref<MeshRenderer> _MeshRenderer;
-    Vector3 _NormalAngle;
-    Vector3 _DroppingAngle;
-    Ref<Transform> _FillItemParent;
-    std::vector<Ref<MeshRenderer>> _FakeBalls;
+    engine::Ref<engine::Text> _BallPercent;
+    engine::Ref<engine::MeshRenderer> _MeshRenderer;
+    engine::Vector3 _NormalAngle;
+    engine::Vector3 _DroppingAngle;
+    engine::Ref<engine::Transform> _FillItemParent;
+    std::vector<engine::Ref<engine::MeshRenderer>> _FakeBalls;
     std::vector<FillItemInCup> _FillItemsInCup;
-    Ref<GameObject> _LastItemsInCup;
+    engine::Ref<engine::GameObject> _LastItemsInCup;
     bool _Move = false;
     bool _Dragging = false;
-    Vector3 startingPos;
-    Vector3 offset;
-    Ref<Camera> cam;
+    engine::Vector3 startingPos;
+    engine::Vector3 offset;
+    engine::Ref<engine::Camera> cam;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    void OnTouchDown(Vector3 pos);
-    void OnTouchUp(Vector3 pos);
-    void OnTouchDrag(Vector3 pos);
-    void OnTouch(Vector3 pos);
+    void OnTouchDown(engine::Vector3 pos);
+    void OnTouchUp(engine::Vector3 pos);
+    void OnTouchDrag(engine::Vector3 pos);
+    void OnTouch(engine::Vector3 pos);
 
     // Shows the cup content of `fillItem`; without one the content stays.
-    void ChangeDropItem(const GameObject* fillItem);
+    void ChangeDropItem(const engine::GameObject* fillItem);
     // The decorative balls and the cup's sprite in `colour`.
-    void UpdateVisual(Color colour);
+    void UpdateVisual(engine::Color colour);
     void OnLevelReset();
 
 private:
     void CollectFakeBalls();
     // Where the finger at `pos` points at the cup's height below the camera.
-    Vector3 FingerWorldPoint(Vector3 pos) const;
+    engine::Vector3 FingerWorldPoint(engine::Vector3 pos) const;
 };
+
+}  // namespace game

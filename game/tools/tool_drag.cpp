@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace game {
+
 Vector3 ToolDrag::GroundPoint(const Camera* camera, Vector3 screen, float toolHeight) {
     if (camera == nullptr) return Vector3(screen.x, toolHeight, screen.y);
     const float depth = camera->transform()->position().y - toolHeight;
@@ -57,3 +59,5 @@ bool ToolDrag::BallColour(Transform* ball, Color& colour) {
     colour = renderer->sharedMaterial()->color;
     return true;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 TouchManager::TouchEvent& PhaseEvent(TouchPhase phase) {
@@ -49,3 +51,5 @@ void TouchManager::RaiseFor(const std::vector<Touch>& touches) {
     // A lifted finger is no longer on the screen; a cancelled one still was.
     if (touch.phase != TouchPhase::Ended) OnTouch.Invoke(pos);
 }
+
+}  // namespace game

@@ -3,10 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
-using namespace engine;
+namespace game {
 
 // A celebration effect and the fill share (0..1) at which it is shown.
 struct AppreciationReq {
     float _CompletePercentage = 0.0f;
-    Ref<GameObject> _ParticlePrefab;
+    engine::Ref<engine::GameObject> _ParticlePrefab;
 };
+
+}  // namespace game

@@ -19,6 +19,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr const char* kMarkName = "ColourMark";
@@ -160,3 +162,5 @@ void ColourMarks::MarkAreas(bool shown) {
         markObject->gameObject()->SetActive(shown);
     }
 }
+
+}  // namespace game

@@ -14,27 +14,27 @@ class Transform;
 struct Sprite;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 // The colour-marks setting, for players who cannot tell some colours apart:
 // while it is on, every colour of the wheel's slots and every area of the
 // mould carries its colour's small mark. The setting lives in the
 // preference store; the switch of the settings menu turns it.
-class ColourMarks : public MonoBehaviour {
+class ColourMarks : public engine::MonoBehaviour {
 public:
     static constexpr const char* kPreferenceKey = "ColourMarks";
 
     struct Mark {
-        Color colour;
-        std::shared_ptr<Sprite> sprite;
+        engine::Color colour;
+        std::shared_ptr<engine::Sprite> sprite;
     };
 
     // One mark per colour of the game's palette.
     std::vector<Mark> _Marks;
     // The wheel whose children are the slots.
-    Ref<Transform> _WheelSlots;
+    engine::Ref<engine::Transform> _WheelSlots;
     // Shown over the settings switch while the setting is off.
-    Ref<GameObject> _OffMark;
+    engine::Ref<engine::GameObject> _OffMark;
 
     static bool Shown();
     // The settings menu's switch.
@@ -44,12 +44,14 @@ public:
     void LateUpdate() override;
 
     // The mark of `colour`, or null for a colour outside the palette.
-    const Mark* Find(Color colour) const;
+    const Mark* Find(engine::Color colour) const;
 
 private:
     void MarkSlots(bool shown);
     void MarkAreas(bool shown);
-    std::shared_ptr<Material> AreaMaterial(const Mark& mark);
+    std::shared_ptr<engine::Material> AreaMaterial(const Mark& mark);
 
-    std::vector<std::pair<const Mark*, std::shared_ptr<Material>>> areaMaterials;
+    std::vector<std::pair<const Mark*, std::shared_ptr<engine::Material>>> areaMaterials;
 };
+
+}  // namespace game

@@ -9,6 +9,10 @@
 #include "engine/core/time.h"
 #include "game/ui/store_links.h"
 
+using namespace engine;
+
+namespace game {
+
 void GUIManager::UseLinks(const StoreLinks& links) {
     _PlayStoreURL = links._PlayStoreURL;
     _AppStoreURL = links._AppStoreURL;
@@ -52,3 +56,5 @@ void GUIManager::RateUs() {
 }
 
 void GUIManager::OpenInstagramPage() { Application::OpenURL(_InstagramPageURL); }
+
+}  // namespace game

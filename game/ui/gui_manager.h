@@ -5,24 +5,24 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
-using namespace engine;
-
 namespace engine {
 class GameObject;
 }  // namespace engine
+
+namespace game {
 
 struct StoreLinks;
 
 // The settings menu's actions: pause and resume, the full reset, and the
 // links to the privacy policy, the store page and the social page.
-class GUIManager : public MonoBehaviour {
+class GUIManager : public engine::MonoBehaviour {
 public:
     std::string _PlayStoreURL;
     std::string _AppStoreURL;
     std::string _PrivacyPolicyURL;
     std::string _InstagramPageURL;
     // The menu itself, opened from the level screen.
-    Ref<GameObject> _SettingsPanel;
+    engine::Ref<engine::GameObject> _SettingsPanel;
 
     void UseLinks(const StoreLinks& links);
 
@@ -38,3 +38,5 @@ public:
     void RateUs();
     void OpenInstagramPage();
 };
+
+}  // namespace game

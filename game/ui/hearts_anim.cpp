@@ -8,6 +8,10 @@
 #include "services/tween/sequence.h"
 #include "services/tween/tweens.h"
 
+using namespace engine;
+
+namespace game {
+
 namespace {
 
 // How far a heart sways to either side, in canvas units.
@@ -53,3 +57,5 @@ void HeartsAnim::LaunchHeart() {
             if (image) Tweens::Fade(image.get(), 0.0f, fadeTime);
         });
 }
+
+}  // namespace game

@@ -5,17 +5,17 @@
 #include "engine/core/routine.h"
 #include "game/balls/min_max_float.h"
 
-using namespace engine;
-
 namespace engine {
 class RectTransform;
 }  // namespace engine
 
+namespace game {
+
 // Floating hearts: copies of a heart image rise from a random spot, sway,
 // grow and fade, a few per second for a short while.
-class HeartsAnim : public MonoBehaviour {
+class HeartsAnim : public engine::MonoBehaviour {
 public:
-    Ref<RectTransform> _Prefab;
+    engine::Ref<engine::RectTransform> _Prefab;
     float _ShootRate = 5.0f;
     float _TotalAnimTime = 2.0f;
     float _AliveTime = 1.0f;
@@ -28,6 +28,8 @@ public:
     void Start() override;
 
 private:
-    Routine ShootHearts();
+    engine::Routine ShootHearts();
     void LaunchHeart();
 };
+
+}  // namespace game

@@ -3,6 +3,10 @@
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
 
+using namespace engine;
+
+namespace game {
+
 int LevelTheme::Index(int currentLevel, int maxLevel) {
     if (maxLevel <= 0) return -1;
     // Saved levels are 1 and above; a stranger value still lands in the list.
@@ -16,3 +20,5 @@ int LevelTheme::CurrentIndex() {
     return Index(GameSaveHelper::Instance->_SavedData._CurrentLevel,
                  LevelManager::Instance->_MaxLevel);
 }
+
+}  // namespace game

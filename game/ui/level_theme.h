@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // Which entry of a per-level theme list the saved current level uses: levels
 // 1..M take entries 0..M-1 and the catalogue wraps after level M.
 class LevelTheme {
@@ -12,3 +14,5 @@ public:
     // A negative index names the last entry.
     static int Wrap(int index, int maxLevel) { return index < 0 ? maxLevel - 1 : index; }
 };
+
+}  // namespace game

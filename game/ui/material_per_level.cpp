@@ -6,6 +6,10 @@
 #include "game/level_flow/level_manager.h"
 #include "game/ui/level_theme.h"
 
+using namespace engine;
+
+namespace game {
+
 void MaterialPerLevel::Update() {
     if (Application::isPlaying() || !_CheckForMat) return;
     _CheckForMat = false;
@@ -28,3 +32,5 @@ void MaterialPerLevel::ChangeMat(int level) {
         if (renderer) renderer->SetSharedMaterial(std::make_shared<Material>(*_LevelMats[level]));
     }
 }
+
+}  // namespace game

@@ -6,19 +6,19 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
-using namespace engine;
-
 namespace engine {
 class Material;
 class MeshRenderer;
 }  // namespace engine
 
+namespace game {
+
 // Gives a group of renderers the material of the level being played: one
 // material per catalogue level, in level order.
-class MaterialPerLevel : public MonoBehaviour {
+class MaterialPerLevel : public engine::MonoBehaviour {
 public:
-    std::vector<std::shared_ptr<Material>> _LevelMats;
-    std::vector<Ref<MeshRenderer>> _MeshRends;
+    std::vector<std::shared_ptr<engine::Material>> _LevelMats;
+    std::vector<engine::Ref<engine::MeshRenderer>> _MeshRends;
     bool _CheckForMat = false;
     int _SetDebugLevel = 1;
 
@@ -26,3 +26,5 @@ public:
     void SetUI();
     void ChangeMat(int level);
 };
+
+}  // namespace game

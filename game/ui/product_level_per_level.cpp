@@ -6,6 +6,10 @@
 #include "game/persistence/data_strings.h"
 #include "game/ui/level_theme.h"
 
+using namespace engine;
+
+namespace game {
+
 void ProductLevelPerLevel::SetUI() {
     if (LevelManager::Instance && _Level == -1) ChangeText(LevelTheme::CurrentIndex());
 }
@@ -19,3 +23,5 @@ void ProductLevelPerLevel::ChangeText(int level) {
     if (level < 0 || level >= static_cast<int>(_LevelProductNames.size()) || !_ProductText) return;
     _ProductText->text = _LevelProductNames[level];
 }
+
+}  // namespace game

@@ -5,8 +5,12 @@
 
 using namespace engine;
 
+namespace game {
+
 void ScaleInOnShow::OnEnable() {
     Tweens::Kill(transform());
     transform()->SetLocalScale(Vector3::one() * _FromScale);
     Tweens::Scale(transform(), 1.0f, _Time).SetEase(Ease::OutBack);
 }
+
+}  // namespace game

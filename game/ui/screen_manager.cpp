@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void ScreenManager::Awake() { PublishInstance(); }
 
 void ScreenManager::FitToAreas(const std::vector<Ref<AreaInfo>>& areas) {
@@ -27,3 +29,5 @@ void ScreenManager::FitToAreas(const std::vector<Ref<AreaInfo>>& areas) {
     _XConstraint = MinMaxFloat(all->min().x - kMargin, all->max().x + kMargin);
     _ZConstraint = MinMaxFloat(all->min().z - kMargin, all->max().z + kMargin);
 }
+
+}  // namespace game

@@ -7,13 +7,13 @@
 #include "engine/core/scene_singleton.h"
 #include "game/balls/min_max_float.h"
 
-using namespace engine;
+namespace game {
 
 class AreaInfo;
 
 // The world-space rectangle in which the finger-driven tools (drop cup, melt
 // tool, cleaning tool, suction) may be dragged.
-class ScreenManager : public MonoBehaviour, public SceneSingleton<ScreenManager> {
+class ScreenManager : public engine::MonoBehaviour, public engine::SceneSingleton<ScreenManager> {
 public:
     // Beyond the outermost area by a ball's radius: the cup reaches the
     // rim, and balls poured there still land on the piece.
@@ -26,5 +26,7 @@ public:
 
     // The bounds of a level: the rectangle round its areas' triggers, with
     // the margin. A level without areas keeps the bounds it has.
-    void FitToAreas(const std::vector<Ref<AreaInfo>>& areas);
+    void FitToAreas(const std::vector<engine::Ref<AreaInfo>>& areas);
 };
+
+}  // namespace game

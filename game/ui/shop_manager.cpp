@@ -2,6 +2,10 @@
 
 #include "game/persistence/game_save_helper.h"
 
+using namespace engine;
+
+namespace game {
+
 void ShopManager::Awake() { PublishInstance(); }
 
 void ShopManager::OnEnable() { GameSaveHelper::OnSaveFileLoaded.Add(this, &ShopManager::UpdateUI); }
@@ -11,3 +15,5 @@ void ShopManager::OnDisable() {
 }
 
 void ShopManager::UpdateUI() {}
+
+}  // namespace game

@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace game {
+
 void StarBurst::OnEnable() {
     Transform* burst = transform();
     const int count = burst->childCount();
@@ -36,3 +38,5 @@ void StarBurst::OnEnable() {
         }
     }
 }
+
+}  // namespace game

@@ -4,6 +4,10 @@
 
 using namespace engine;
 
+namespace game {
+
 StoreLinks StoreLinks::Load() {
     return Resources::Load<StoreLinks>("BuildSettings").value_or(StoreLinks{});
 }
+
+}  // namespace game

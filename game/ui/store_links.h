@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace game {
+
 // The addresses the settings menu opens: settings of the build, read from
 // the built-in resource "BuildSettings", never written into the code.
 struct StoreLinks {
@@ -22,3 +24,5 @@ struct StoreLinks {
     // the buttons then open nothing.
     static StoreLinks Load();
 };
+
+}  // namespace game

@@ -4,11 +4,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
 
-using namespace engine;
+namespace game {
 
 // Small form of the tutorials: the calls of a level start, of the fill stage
 // and of the melt and clean instructions; the full tutorials replace it.
-class TutorialManager : public MonoBehaviour, public SceneSingleton<TutorialManager> {
+class TutorialManager : public engine::MonoBehaviour,
+                        public engine::SceneSingleton<TutorialManager> {
 public:
     void Awake() override { PublishInstance(); }
 
@@ -22,3 +23,5 @@ public:
     void ShowCleanInstructionTutorial() {}
     void CompleteCleanInstructionTutorial() {}
 };
+
+}  // namespace game

@@ -6,6 +6,10 @@
 #include "game/level_flow/level_manager.h"
 #include "game/ui/level_theme.h"
 
+using namespace engine;
+
+namespace game {
+
 void UIColorWithLevel::Update() {
     // Authoring preview: outside a running game a set switch shows the
     // colours of the chosen level once.
@@ -35,3 +39,5 @@ void UIColorWithLevel::ChangeColor(int level) {
         if (outlined) outlined->outlineColor = colour;
     }
 }
+
+}  // namespace game

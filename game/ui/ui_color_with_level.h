@@ -6,23 +6,23 @@
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 
-using namespace engine;
-
 namespace engine {
 class Image;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 // Recolours a group of interface elements with the colour of the level
 // being played: one colour per catalogue level, in level order.
-class UIColorWithLevel : public MonoBehaviour {
+class UIColorWithLevel : public engine::MonoBehaviour {
 public:
-    std::vector<Color> _Levelcolors;
-    std::vector<Ref<Image>> _Images;
-    std::vector<Ref<Text>> _Texts;
+    std::vector<engine::Color> _Levelcolors;
+    std::vector<engine::Ref<engine::Image>> _Images;
+    std::vector<engine::Ref<engine::Text>> _Texts;
     // Texts whose outline takes the colour (the toolkit's outline is a
     // setting of the text).
-    std::vector<Ref<Text>> _Outlines;
+    std::vector<engine::Ref<engine::Text>> _Outlines;
     bool _CheckColor = false;
     int _SetDebugLevel = 1;
 
@@ -31,3 +31,5 @@ public:
     void SetUI();
     void ChangeColor(int level);
 };
+
+}  // namespace game

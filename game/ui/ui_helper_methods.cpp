@@ -2,6 +2,10 @@
 
 #include "engine/core/transform.h"
 
+using namespace engine;
+
+namespace game {
+
 void UIHelperMethods::SetScale(float vec) { _Scale = vec; }
 
 void UIHelperMethods::ScaleChilds(Transform* trans) {
@@ -15,3 +19,5 @@ void UIHelperMethods::ScaleObject(Transform* obj) {
     if (obj == nullptr) return;
     obj->SetLocalScale(Vector3(_BiggerScale, _BiggerScale, _BiggerScale));
 }
+
+}  // namespace game

@@ -32,6 +32,8 @@
 
 using namespace engine;
 
+namespace game {
+
 namespace {
 
 constexpr float kResultRevealSeconds = 1.0f;
@@ -317,3 +319,5 @@ void UIManager::ShowStageProgress(float ratio, float share, const Ref<GameObject
     if (_BallFillImg) _BallFillImg->fillAmount = progressPercent;
     if (ratio >= share && button && !button->activeSelf()) button->SetActive(true);
 }
+
+}  // namespace game

@@ -21,7 +21,7 @@ class Transform;
 struct Vector3;
 }  // namespace engine
 
-using namespace engine;
+namespace game {
 
 class AreaInfo;
 
@@ -29,22 +29,22 @@ class AreaInfo;
 // hides, the progress bar of the melt and clean stages with the buttons it
 // releases, the coin counter, the result panel with its percentage, face and
 // stars, and the level skip paid for with a rewarded video.
-class UIManager : public MonoBehaviour {
+class UIManager : public engine::MonoBehaviour {
 public:
-    Ref<GameObject> _UndoBtn;
-    Ref<GameObject> _ShapesBtn;
-    Ref<GameObject> _RemoveAdsBtn;
-    Ref<GameObject> _CleanBtn;
-    Ref<GameObject> _FinishBtn;
-    Ref<Image> _BallFillImg;
-    Ref<RectTransform> _TargetImg;
-    Ref<RectTransform> _CoinsImg;
+    engine::Ref<engine::GameObject> _UndoBtn;
+    engine::Ref<engine::GameObject> _ShapesBtn;
+    engine::Ref<engine::GameObject> _RemoveAdsBtn;
+    engine::Ref<engine::GameObject> _CleanBtn;
+    engine::Ref<engine::GameObject> _FinishBtn;
+    engine::Ref<engine::Image> _BallFillImg;
+    engine::Ref<engine::RectTransform> _TargetImg;
+    engine::Ref<engine::RectTransform> _CoinsImg;
     // Switches the display back to the colour choice.
-    Ref<Button> _ColorBtn;
+    engine::Ref<engine::Button> _ColorBtn;
     // The fill-item panel the melt stage slides away: its end offsets
     // (x for the top, y for the bottom) and the slide's length in seconds.
-    Ref<RectTransform> _PrefabSelectionPanel;
-    Vector2 _PrefabSelectionNewPos;
+    engine::Ref<engine::RectTransform> _PrefabSelectionPanel;
+    engine::Vector2 _PrefabSelectionNewPos;
     float _PrefabSelectionAnimTime = 0.3f;
 
     // Which stage the progress bar follows; at most one is set.
@@ -63,7 +63,7 @@ public:
     void OnLevelReset();
     void ShowCustomDesign() {}
     // A ball picked up a coin at `position`: one coin is credited.
-    void AnimateCoinInGP(Vector3 position);
+    void AnimateCoinInGP(engine::Vector3 position);
     // An area took its first ball; nothing shown changes.
     void SelectArea(AreaInfo* /*area*/) {}
     // The fill share (0..1) on the progress bar.
@@ -84,22 +84,22 @@ public:
     static constexpr float kMeltedShare = 0.4f;
 
     // ---- Result panel, coin counter and level skip ----
-    Ref<GameObject> _MatchingPanel;
-    Ref<Image> _MatchFillImg;
-    Ref<RectTransform> _MatchFillIndicator;
+    engine::Ref<engine::GameObject> _MatchingPanel;
+    engine::Ref<engine::Image> _MatchFillImg;
+    engine::Ref<engine::RectTransform> _MatchFillIndicator;
     MinMaxFloat _IndicatorRange;
-    Ref<Text> _MatchFillPercentage;
-    Ref<Image> _EmojiImg;
-    std::vector<std::shared_ptr<Sprite>> _EmojiFaces;
-    Ref<GameObject> _StarSystem;
-    std::vector<Ref<Transform>> _Stars;
-    Ref<Text> _CoinsTxt;
+    engine::Ref<engine::Text> _MatchFillPercentage;
+    engine::Ref<engine::Image> _EmojiImg;
+    std::vector<std::shared_ptr<engine::Sprite>> _EmojiFaces;
+    engine::Ref<engine::GameObject> _StarSystem;
+    std::vector<engine::Ref<engine::Transform>> _Stars;
+    engine::Ref<engine::Text> _CoinsTxt;
     // The coin that flies from a picked-up coin to the counter, the pool it
     // comes from and its flight time.
-    Ref<GameObject> _CoinAnimObj;
+    engine::Ref<engine::GameObject> _CoinAnimObj;
     std::string _UIPool;
     float _CoinAnimateTime = 0.5f;
-    std::vector<Ref<GameObject>> _AdFailToShowPanel;
+    std::vector<engine::Ref<engine::GameObject>> _AdFailToShowPanel;
     float _AdFailPanelTime = 3.0f;
 
     int _BallsThrownThisLevel = 0;
@@ -110,9 +110,9 @@ public:
 
     // Scores the areas and opens the result panel: the face at once, the
     // bar, its marker and the percentage over one second.
-    void ShowMatch(const std::vector<Ref<AreaInfo>>& areas);
+    void ShowMatch(const std::vector<engine::Ref<AreaInfo>>& areas);
     // Stores the best stars, then shows the earned stars 0.3 s apart.
-    Routine GiveStars();
+    engine::Routine GiveStars();
     // Raises the level's saved stars to what the shown ratio earns, saving
     // at once when they rose; the stars earned.
     int StoreBestStars() const;
@@ -120,7 +120,7 @@ public:
     void UpdatePercentageText();
     // Counts the coin counter up by `extraMoney` in about ten steps, 0.1 s
     // apart; the stored coins are not touched.
-    Routine AnimateMoneyIncrease(int extraMoney);
+    engine::Routine AnimateMoneyIncrease(int extraMoney);
     void UpdateCoins(int money);
     // Bound to the Skip button: a rewarded video pays for skipping the level.
     void SkipLevel();
@@ -132,16 +132,18 @@ private:
     void UpdateClean();
     // Puts `ratio` of the stage on the bar; shows `button` once it reaches
     // `share`.
-    void ShowStageProgress(float ratio, float share, const Ref<GameObject>& button);
+    void ShowStageProgress(float ratio, float share, const engine::Ref<engine::GameObject>& button);
 
-    void FlyCoin(Vector3 position) const;
+    void FlyCoin(engine::Vector3 position) const;
     int ShownCoins() const;
     void ShowCoins(int coins) const;
     void ResetResult();
     void PlayStarSound() const;
-    Routine AdFailShow();
+    engine::Routine AdFailShow();
 
-    Coroutine _AdFailShowIE;
+    engine::Coroutine _AdFailShowIE;
     bool starsGiven_ = false;
     // ---- end of the result panel, coin counter and level skip ----
 };
+
+}  // namespace game

@@ -7,6 +7,10 @@
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
 
+using namespace engine;
+
+namespace game {
+
 bool UserAppreciation::ShowPraise(std::vector<AppreciationReq>& entries, float progress) {
     if (entries.empty() || entries.front()._CompletePercentage > progress) return false;
     const AppreciationReq entry = entries.front();
@@ -29,3 +33,5 @@ void UserAppreciation::ShowEffect(const AppreciationReq& entry) {
     shown->gameObject()->SetActive(true);
     if (auto* despawn = shown->gameObject()->GetComponent<DespawnToPool>()) despawn->Initialize();
 }
+
+}  // namespace game

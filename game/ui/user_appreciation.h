@@ -8,12 +8,13 @@
 #include "game/balls/min_max_float.h"
 #include "game/ui/appreciation_req.h"
 
-using namespace engine;
+namespace game {
 
 // The praise effects that reward progress during a level: one when pouring
 // is nearly done, a few per area as it fills with the right colour, and a
 // series each for the melt and the clean. Each threshold fires once.
-class UserAppreciation : public MonoBehaviour, public SceneSingleton<UserAppreciation> {
+class UserAppreciation : public engine::MonoBehaviour,
+                         public engine::SceneSingleton<UserAppreciation> {
 public:
     AppreciationReq _PouringComplete;
     std::vector<AppreciationReq> _AreaCompletionParticles;
@@ -35,3 +36,5 @@ public:
     // with its return-to-pool timer started.
     static void ShowEffect(const AppreciationReq& entry);
 };
+
+}  // namespace game

@@ -8,8 +8,6 @@
 #include "services/ads/ad_simulation.h"
 #include "services/ads/ad_types.h"
 
-using namespace engine;
-
 // One request the game made of the mediation SDK, kept for tests.
 struct AdMediationCall {
     float time = 0.0f;
@@ -33,7 +31,7 @@ struct ShownAd {
 class AdMediation {
 public:
     // The global callbacks; a reset of the runtime empties them.
-    static Event<const SdkConfiguration&>& OnSdkInitialized();
+    static engine::Event<const SdkConfiguration&>& OnSdkInitialized();
     static AdCallbacks& interstitialEvents();
     static RewardedAdCallbacks& rewardedEvents();
     static AdCallbacks& bannerEvents();

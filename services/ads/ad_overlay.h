@@ -11,14 +11,12 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-using namespace engine;
-
 // What the player sees of the simulated ads: a full-screen ad with its
 // countdown, a progress bar and a close control, and the banner strip. It
 // lives on its own persistent canvas above the game's interface and redraws
 // itself from the mediation SDK's state every frame, so headless runs have
 // the same objects (an autoplay player can find and press the close control).
-class AdOverlay : public MonoBehaviour {
+class AdOverlay : public engine::MonoBehaviour {
 public:
     // The overlay, made on first use.
     static AdOverlay* Ensure();
@@ -26,25 +24,25 @@ public:
 
     bool fullscreenShown() const;
     bool bannerShown() const;
-    Button* closeButton() const;
-    RectTransform* bannerRect() const;
-    const Text* countdownText() const;
+    engine::Button* closeButton() const;
+    engine::RectTransform* bannerRect() const;
+    const engine::Text* countdownText() const;
 
     void LateUpdate() override;
 
 private:
     void Build();
-    void BuildFullscreen(RectTransform* root);
-    void BuildBanner(RectTransform* root);
+    void BuildFullscreen(engine::RectTransform* root);
+    void BuildBanner(engine::RectTransform* root);
     void RefreshFullscreen();
     void RefreshBanner();
 
-    Ref<GameObject> fullscreen_;
-    Ref<Text> title_;
-    Ref<Text> details_;
-    Ref<Text> countdown_;
-    Ref<Image> progress_;
-    Ref<Button> closeButton_;
-    Ref<GameObject> banner_;
-    Ref<Text> bannerText_;
+    engine::Ref<engine::GameObject> fullscreen_;
+    engine::Ref<engine::Text> title_;
+    engine::Ref<engine::Text> details_;
+    engine::Ref<engine::Text> countdown_;
+    engine::Ref<engine::Image> progress_;
+    engine::Ref<engine::Button> closeButton_;
+    engine::Ref<engine::GameObject> banner_;
+    engine::Ref<engine::Text> bannerText_;
 };

@@ -4,8 +4,6 @@
 
 #include "engine/core/event.h"
 
-using namespace engine;
-
 enum class AdFormat { Interstitial, Rewarded, Banner };
 
 // The format names the mediation SDK puts into its ad descriptions.
@@ -60,14 +58,14 @@ struct SdkConfiguration {
 
 // The global callbacks of one ad format; each carries the ad unit id first.
 struct AdCallbacks {
-    Event<const std::string&, const AdInfo&> OnAdLoaded;
-    Event<const std::string&, const AdError&> OnAdLoadFailed;
-    Event<const std::string&, const AdInfo&> OnAdDisplayed;
-    Event<const std::string&, const AdError&, const AdInfo&> OnAdDisplayFailed;
-    Event<const std::string&, const AdInfo&> OnAdHidden;
-    Event<const std::string&, const AdInfo&> OnAdRevenuePaid;
+    engine::Event<const std::string&, const AdInfo&> OnAdLoaded;
+    engine::Event<const std::string&, const AdError&> OnAdLoadFailed;
+    engine::Event<const std::string&, const AdInfo&> OnAdDisplayed;
+    engine::Event<const std::string&, const AdError&, const AdInfo&> OnAdDisplayFailed;
+    engine::Event<const std::string&, const AdInfo&> OnAdHidden;
+    engine::Event<const std::string&, const AdInfo&> OnAdRevenuePaid;
 };
 
 struct RewardedAdCallbacks : AdCallbacks {
-    Event<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedReward;
+    engine::Event<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedReward;
 };

@@ -5,8 +5,6 @@
 
 #include "engine/core/mono_behaviour.h"
 
-using namespace engine;
-
 struct AdRevenueReport {
     std::string source;  // the mediation platform that served the ad
     std::string currency = "USD";
@@ -34,7 +32,7 @@ struct AttributionRecord {
 // The simulated attribution SDK. Its component lives on a persistent object
 // the game creates; reports are recorded in memory and appended to the local
 // events file, whether or not the component exists yet.
-class AttributionSdk : public MonoBehaviour {
+class AttributionSdk : public engine::MonoBehaviour {
 public:
     // The live component, if any.
     static AttributionSdk* instance();

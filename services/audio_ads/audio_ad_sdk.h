@@ -15,16 +15,14 @@ class GameObject;
 class RectTransform;
 }  // namespace engine
 
-using namespace engine;
-
 // Where a unit's logo is drawn: screen placement, or linked to an element.
 struct AudioLogoPlacement {
     AudioLogoAnchor anchor = AudioLogoAnchor::TopLeft;
     int x = 0;
     int y = 0;
     int size = 64;
-    Ref<RectTransform> linkedRect;
-    Ref<Canvas> linkedCanvas;
+    engine::Ref<engine::RectTransform> linkedRect;
+    engine::Ref<engine::Canvas> linkedCanvas;
 };
 
 // The simulated audio-ad SDK. Initialisation and ad loads finish later, on
@@ -32,7 +30,7 @@ struct AudioLogoPlacement {
 class AudioAdSdk {
 public:
     // A reset of the runtime empties it.
-    static Event<>& OnInitializationFinished();
+    static engine::Event<>& OnInitializationFinished();
 
     static void SetSimulation(const AudioAdSimulation& simulation);
     static const AudioAdSimulation& simulation();
@@ -53,7 +51,7 @@ public:
 
     // The persistent object the SDK runs on; the game adds its lifecycle
     // listeners to it.
-    static GameObject* dispatcherObject();
+    static engine::GameObject* dispatcherObject();
 
     static AudioLogoAd CreateAudioLogoAd();
     static std::optional<AudioLogoPlacement> logoPlacement(const AudioLogoAd& unit);
@@ -66,8 +64,8 @@ private:
     friend class AudioLogoAd;
     static bool UnitExists(int unit);
     static void UnitSetLogo(int unit, AudioLogoAnchor anchor, int x, int y, int size);
-    static void UnitLinkLogo(int unit, AudioLogoAnchor anchor, RectTransform* rectTransform,
-                             Canvas* canvas);
+    static void UnitLinkLogo(int unit, AudioLogoAnchor anchor, engine::RectTransform* rectTransform,
+                             engine::Canvas* canvas);
     static bool UnitAvailable(int unit);
     static void UnitShow(int unit);
     static void UnitClose(int unit);

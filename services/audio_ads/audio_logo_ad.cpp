@@ -2,6 +2,8 @@
 
 #include "services/audio_ads/audio_ad_sdk.h"
 
+using namespace engine;
+
 bool AudioLogoAd::valid() const { return AudioAdSdk::UnitExists(id_); }
 
 void AudioLogoAd::SetLogo(AudioLogoAnchor anchor, int x, int y, int size) {

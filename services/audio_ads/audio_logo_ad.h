@@ -7,8 +7,6 @@ class Canvas;
 class RectTransform;
 }  // namespace engine
 
-using namespace engine;
-
 // A handle to one audio-logo ad unit of the audio-ad SDK: a short audio ad
 // with a small tappable logo on screen. The unit loads its ads by itself once
 // the SDK is initialised; after an ad has played or been closed it loads the
@@ -25,8 +23,8 @@ public:
     // Places the logo on the screen: anchor, offset in pixels and size.
     void SetLogo(AudioLogoAnchor anchor, int x, int y, int size);
     // Places the logo on an interface element instead, at its anchor.
-    void LinkLogoToRectTransform(AudioLogoAnchor anchor, RectTransform* rectTransform,
-                                 Canvas* canvas);
+    void LinkLogoToRectTransform(AudioLogoAnchor anchor, engine::RectTransform* rectTransform,
+                                 engine::Canvas* canvas);
 
     bool IsAdAvailable() const;
     void ShowAd();

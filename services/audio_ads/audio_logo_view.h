@@ -7,18 +7,16 @@ namespace engine {
 class RectTransform;
 }  // namespace engine
 
-using namespace engine;
-
 // The small logo shown while an audio ad plays, placed where the playing
 // unit asks: at a screen anchor with an offset, or at the anchor of a
 // linked interface element. Its own persistent canvas sits above the game.
-class AudioLogoView : public MonoBehaviour {
+class AudioLogoView : public engine::MonoBehaviour {
 public:
     static AudioLogoView* Ensure();
     static AudioLogoView* instance();
 
     bool shown() const;
-    RectTransform* logoRect() const;
+    engine::RectTransform* logoRect() const;
 
     void LateUpdate() override;
 
@@ -26,5 +24,5 @@ private:
     void Build();
     void Refresh();
 
-    Ref<RectTransform> logo_;
+    engine::Ref<engine::RectTransform> logo_;
 };

@@ -9,8 +9,6 @@ namespace engine {
 class Camera;
 }  // namespace engine
 
-using namespace engine;
-
 struct BillboardAdCall {
     float time = 0.0f;
     std::string method;
@@ -23,11 +21,11 @@ class BillboardAdSdk {
 public:
     // False (with a log line) for an empty key or a second start.
     static bool Start(const std::string& apiKey, bool restrictUserDataCollection);
-    static void SetMainCamera(Camera* camera);
+    static void SetMainCamera(engine::Camera* camera);
     static void End();
 
     static bool isRunning();
     static bool restrictsUserDataCollection();
-    static Camera* mainCamera();
+    static engine::Camera* mainCamera();
     static const std::vector<BillboardAdCall>& calls();
 };

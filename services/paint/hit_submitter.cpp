@@ -9,6 +9,8 @@
 #include "engine/ui/event_system.h"
 #include "services/paint/painter.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr float kReferenceScreenHeight = 1920.0f;

@@ -9,8 +9,6 @@ namespace engine {
 class Camera;
 struct RaycastHit;
 }  // namespace engine
-using namespace engine;
-
 // The base of behaviours that turn input into paint requests. It holds what
 // such a behaviour needs around the request: the camera rule, whether a
 // screen point is over the interface, the held state of its paint button and
@@ -19,19 +17,19 @@ using namespace engine;
 //     that follow the paint) about the point; it paints nothing itself;
 //   SubmitHit makes every painter on this object paint at the hit.
 // So a request that sends both paints each spot once.
-class HitSubmitter : public MonoBehaviour {
+class HitSubmitter : public engine::MonoBehaviour {
 public:
-    Event<const PaintPoint&> pointSubmitted;
+    engine::Event<const PaintPoint&> pointSubmitted;
 
     void SubmitPoint(const PaintPoint& point);
     // True when some painter changed a texel.
-    bool SubmitHit(const RaycastHit& hit, const PaintPoint& point);
+    bool SubmitHit(const engine::RaycastHit& hit, const PaintPoint& point);
 
     // The given camera, else the main camera; null when there is neither.
-    static Camera* ResolveCamera(Camera* given);
+    static engine::Camera* ResolveCamera(engine::Camera* given);
     // Whether an interface element is under the screen point (pixels,
     // bottom-left origin); false without an event system.
-    static bool IsOverInterface(Vector2 screenPosition);
+    static bool IsOverInterface(engine::Vector2 screenPosition);
     // Screen offsets are given for the 1920-pixel-high portrait reference;
     // this turns them into pixels of the screen in use.
     static float ScaleFactor();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace engine;
+
 float PaintBrush::StrengthAt(float distance) const {
     if (radius <= 0.0f || distance > radius) return 0.0f;
     const float fraction = distance / radius;

@@ -3,8 +3,6 @@
 #include "engine/math/color.h"
 #include "engine/math/color32.h"
 
-using namespace engine;
-
 // How a painted spot mixes with what the surface already shows.
 //   Alpha:   the colour is laid over the old one by its alpha times the
 //            brush strength (an opaque colour covers fully at full strength).
@@ -14,7 +12,7 @@ enum class PaintBlend { Alpha, Replace };
 
 // The colour, size, hardness and blending of one painter's spots.
 struct PaintBrush {
-    Color color = Color::white();
+    engine::Color color = engine::Color::white();
     // World units: the sphere's radius, or the decal disc's.
     float radius = 0.1f;
     // 1 paints at full strength up to the edge; lower values keep full
@@ -26,5 +24,5 @@ struct PaintBrush {
     // 0..1 at a distance from the centre; 0 outside the radius.
     float StrengthAt(float distance) const;
     // The texel after one spot of `strength` (already scaled by pressure).
-    Color32 Apply(Color32 texel, float strength) const;
+    engine::Color32 Apply(engine::Color32 texel, float strength) const;
 };

@@ -5,6 +5,8 @@
 #include "services/paint/paint_shape.h"
 #include "services/paint/paintable_texture.h"
 
+using namespace engine;
+
 namespace {
 
 class DecalShape : public PaintShape {

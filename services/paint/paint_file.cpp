@@ -20,6 +20,8 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
+using namespace engine;
+
 namespace {
 
 void AppendToString(void* context, void* data, int size) {

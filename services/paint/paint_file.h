@@ -6,8 +6,6 @@
 
 #include "engine/math/color32.h"
 
-using namespace engine;
-
 // Saved paint on disk: one PNG per save name in the "paint" folder of the
 // player's data folder, written atomically. Pixels are given and returned
 // bottom row first, as textures hold them.
@@ -25,10 +23,10 @@ public:
     // False, with one log line, when the file could not be written; an old
     // file is then untouched.
     static bool Write(const std::filesystem::path& file, int width, int height,
-                      const std::vector<Color32>& pixels);
+                      const std::vector<engine::Color32>& pixels);
     // Loaded fills `pixels`. A file that is not a PNG of this size is
     // damaged: it is renamed to "<file>.bad-<unix time>" with one log line,
     // so the next save does not overwrite it.
     static Outcome Read(const std::filesystem::path& file, int width, int height,
-                        std::vector<Color32>& pixels);
+                        std::vector<engine::Color32>& pixels);
 };

@@ -6,13 +6,11 @@
 namespace engine {
 class Object;
 }
-using namespace engine;
-
 // One paint request at a world point. The rotation's forward is the way a
 // decal is projected (into the surface); a sphere ignores it.
 struct PaintPoint {
-    Vector3 position;
-    Quaternion rotation = Quaternion::identity();
+    engine::Vector3 position;
+    engine::Quaternion rotation = engine::Quaternion::identity();
     // A preview is shown until the next paint or the next frame, and never
     // kept or saved.
     bool preview = false;
@@ -20,5 +18,5 @@ struct PaintPoint {
     // 0..1, scales the brush's strength.
     float pressure = 1.0f;
     // Who asked, for the requester's own bookkeeping; never followed.
-    const Object* owner = nullptr;
+    const engine::Object* owner = nullptr;
 };

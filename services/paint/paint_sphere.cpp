@@ -3,6 +3,8 @@
 #include "services/paint/paint_shape.h"
 #include "services/paint/paintable_texture.h"
 
+using namespace engine;
+
 namespace {
 
 class SphereShape : public PaintShape {

@@ -16,6 +16,8 @@
 #include "services/paint/paint_file.h"
 #include "services/paint/paint_shape.h"
 
+using namespace engine;
+
 namespace {
 
 // A texel centre exactly on an edge shared by two triangles belongs to both;

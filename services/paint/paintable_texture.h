@@ -21,8 +21,6 @@ class Mesh;
 class Texture2D;
 }  // namespace engine
 class PaintShape;
-using namespace engine;
-
 // The paint on one mesh: an RGBA texture of its own resolution, laid over the
 // mesh through its uvs as the main texture of the object's renderer. Paint
 // is edited on the CPU; the texture is marked changed (and so uploaded again
@@ -34,7 +32,7 @@ using namespace engine;
 //
 // Under a save name the kept paint is saved as a PNG in the player's data
 // folder and loaded back (see PaintFile).
-class PaintableTexture : public MonoBehaviour {
+class PaintableTexture : public engine::MonoBehaviour {
 public:
     PaintableTexture() = default;
     // A copy has the settings and the save name; it makes its own texture.
@@ -46,7 +44,7 @@ public:
     int width = 512;
     int height = 512;
     // What an unpainted texel holds (white leaves the material's colour).
-    Color32 unpaintedColor{255, 255, 255, 255};
+    engine::Color32 unpaintedColor{255, 255, 255, 255};
 
     const std::string& saveName() const { return saveName_; }
     // False, with a log line, for a name that is not a plain file name
@@ -63,12 +61,12 @@ public:
 
     // The texture the renderer shows (kept paint plus any preview); made on
     // first use.
-    Texture2D* texture();
+    engine::Texture2D* texture();
     // The paint that is saved.
-    const std::vector<Color32>& keptPixels();
+    const std::vector<engine::Color32>& keptPixels();
     bool previewShowing() const { return previewShowing_; }
     // World box of the mesh as placed now (empty without a mesh).
-    Bounds worldBounds();
+    engine::Bounds worldBounds();
 
     // Paints one spot into every texel of this mesh the shape covers, on
     // either side of triangle edges and uv seams, each texel once. True when
@@ -87,35 +85,35 @@ public:
 
 private:
     struct WorldTriangle {
-        Vector3 a, b, c;
-        Vector3 normal;
-        Vector3 min, max;
-        Vector2 uvA, uvB, uvC;
+        engine::Vector3 a, b, c;
+        engine::Vector3 normal;
+        engine::Vector3 min, max;
+        engine::Vector2 uvA, uvB, uvC;
     };
 
     void EnsureTexture();
     void ShowOnRenderer();
     void RefreshTriangles();
     void Rasterise(const WorldTriangle& triangle, const PaintShape& shape, float pressure);
-    void RefreshCoverage(const Mesh& mesh);
+    void RefreshCoverage(const engine::Mesh& mesh);
     bool BlendStroke(const PaintBrush& brush, bool preview);
     void ClearPreview();
     // Puts the kept paint on the texture; true when a texel changed.
     bool ShowKept();
 
     std::string saveName_;
-    std::shared_ptr<Texture2D> texture_;
-    std::vector<Color32> kept_;
+    std::shared_ptr<engine::Texture2D> texture_;
+    std::vector<engine::Color32> kept_;
     bool previewShowing_ = false;
     int previewFrame_ = -1;
 
     // The mesh's triangles in world space, rebuilt when the mesh or the
     // object's placement changes.
     std::vector<WorldTriangle> triangles_;
-    Bounds trianglesBounds_;
-    std::shared_ptr<Mesh> trianglesMesh_;
+    engine::Bounds trianglesBounds_;
+    std::shared_ptr<engine::Mesh> trianglesMesh_;
     std::uint64_t trianglesVersion_ = 0;
-    Matrix4x4 trianglesPlacement_;
+    engine::Matrix4x4 trianglesPlacement_;
     // 1 for texels inside some triangle's uv footprint; the others are
     // gutter texels.
     std::vector<std::uint8_t> covered_;
@@ -126,5 +124,5 @@ private:
     std::vector<int> strokeTexels_;
 
     std::size_t registryIndex_ = 0;
-    using Registry = LiveList<PaintableTexture, &PaintableTexture::registryIndex_>;
+    using Registry = engine::LiveList<PaintableTexture, &PaintableTexture::registryIndex_>;
 };

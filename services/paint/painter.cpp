@@ -7,6 +7,8 @@
 #include "engine/physics/raycast_hit.h"
 #include "services/paint/paintable_texture.h"
 
+using namespace engine;
+
 bool Painter::PaintAt(const PaintPoint& point) {
     // A copy: painting never adds or removes textures, but the list is the
     // engine's and stays untouched while we walk it.

@@ -9,14 +9,12 @@ namespace engine {
 struct RaycastHit;
 }
 class PaintableTexture;
-using namespace engine;
-
 // What the sphere and decal painters share: the brush they paint with and
 // the two ways to ask for a spot. The colour is read at each spot, so a
 // caller may change it between spots.
-class Painter : public MonoBehaviour {
+class Painter : public engine::MonoBehaviour {
 public:
-    Color color = Color::white();
+    engine::Color color = engine::Color::white();
     // World units.
     float radius = 0.1f;
     // See PaintBrush::hardness.
@@ -31,7 +29,7 @@ public:
     // A spot at a ray hit, on the hit object's paintable texture only; the
     // hit point is the centre, the point gives rotation, preview, priority,
     // pressure and owner. False when the hit object has no paintable texture.
-    bool PaintAt(const RaycastHit& hit, const PaintPoint& point);
+    bool PaintAt(const engine::RaycastHit& hit, const PaintPoint& point);
 
     // One spot on one texture.
     virtual bool PaintOn(PaintableTexture& target, const PaintPoint& point) const = 0;

@@ -9,21 +9,19 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-using namespace engine;
-
 // The simulated store's confirm dialog: product, price, Buy and Cancel. It
 // sits on its own persistent canvas above the game and shows itself while a
 // purchase waits for the player's answer, headless too, so an autoplay
 // player can answer it like a person would.
-class PurchaseDialog : public MonoBehaviour {
+class PurchaseDialog : public engine::MonoBehaviour {
 public:
     static PurchaseDialog* Ensure();
     static PurchaseDialog* instance();
 
     bool shown() const;
-    Button* buyButton() const;
-    Button* cancelButton() const;
-    const Text* productText() const;
+    engine::Button* buyButton() const;
+    engine::Button* cancelButton() const;
+    const engine::Text* productText() const;
 
     void LateUpdate() override;
 
@@ -31,9 +29,9 @@ private:
     void Build();
     void Refresh();
 
-    Ref<GameObject> panel_;
-    Ref<Text> product_;
-    Ref<Text> price_;
-    Ref<Button> buy_;
-    Ref<Button> cancel_;
+    engine::Ref<engine::GameObject> panel_;
+    engine::Ref<engine::Text> product_;
+    engine::Ref<engine::Text> price_;
+    engine::Ref<engine::Button> buy_;
+    engine::Ref<engine::Button> cancel_;
 };

@@ -5,8 +5,6 @@
 
 #include "engine/core/event.h"
 
-using namespace engine;
-
 // Lets headless runs answer the prompt by themselves.
 struct RatePopupSimulation {
     float autoAnswerSeconds = -1.0f;  // < 0: wait for the player
@@ -28,7 +26,7 @@ public:
     static constexpr int kMaxStars = 5;
 
     // A reset of the runtime empties it.
-    static Event<>& OnClosed();
+    static engine::Event<>& OnClosed();
 
     static void SetSimulation(const RatePopupSimulation& simulation);
 

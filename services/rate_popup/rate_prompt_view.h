@@ -11,20 +11,18 @@ class Button;
 class GameObject;
 }  // namespace engine
 
-using namespace engine;
-
 // The rating prompt on screen: a question, five stars and a close control,
 // on its own persistent canvas above the game. It shows itself while the
 // rate popup is open (headless too, for an autoplay player to answer).
-class RatePromptView : public MonoBehaviour {
+class RatePromptView : public engine::MonoBehaviour {
 public:
     static RatePromptView* Ensure();
     static RatePromptView* instance();
 
     bool shown() const;
     // stars 1..RatePopup::kMaxStars
-    Button* starButton(int stars) const;
-    Button* closeButton() const;
+    engine::Button* starButton(int stars) const;
+    engine::Button* closeButton() const;
 
     void LateUpdate() override;
 
@@ -32,7 +30,7 @@ private:
     void Build();
     void Refresh();
 
-    Ref<GameObject> panel_;
-    std::array<Ref<Button>, RatePopup::kMaxStars> stars_;
-    Ref<Button> close_;
+    engine::Ref<engine::GameObject> panel_;
+    std::array<engine::Ref<engine::Button>, RatePopup::kMaxStars> stars_;
+    engine::Ref<engine::Button> close_;
 };

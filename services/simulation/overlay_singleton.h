@@ -4,8 +4,6 @@
 #include "engine/core/ref.h"
 #include "services/simulation/overlay_canvas.h"
 
-using namespace engine;
-
 // Each simulated SDK shows one overlay view (an ad, a store dialog, a rating
 // prompt, an audio ad's logo). It is made on first use, on a persistent
 // canvas of its own, and made again when a runtime reset has destroyed it.
@@ -25,5 +23,5 @@ public:
     static View* Get() { return instance_.get(); }
 
 private:
-    static inline Ref<View> instance_;
+    static inline engine::Ref<View> instance_;
 };

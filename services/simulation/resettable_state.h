@@ -2,8 +2,6 @@
 
 #include "engine/core/runtime.h"
 
-using namespace engine;
-
 // The global state of a simulated SDK: made on first use and put back to its
 // defaults by every runtime reset, so that each test and each restart meets
 // an SDK that has never been called. There is one per State type.
@@ -11,7 +9,7 @@ template <class State>
 State& ResettableState(const char* resetHookName) {
     static State state;
     static const bool hooked = [resetHookName] {
-        Runtime::SetResetHook(resetHookName, [] { state = {}; });
+        engine::Runtime::SetResetHook(resetHookName, [] { state = {}; });
         return true;
     }();
     (void)hooked;

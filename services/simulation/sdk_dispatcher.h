@@ -6,8 +6,6 @@
 
 #include "engine/core/object.h"
 
-using namespace engine;
-
 // Where a simulated SDK hands its answers back to the game. The real SDKs
 // answer from their own threads and call back on the main thread; here each
 // answer waits in the engine's routine scheduler on the realtime clock, so a
@@ -23,5 +21,5 @@ private:
     std::string name_;
     // Made on first use, so that a session rebuilt by a reset leaves no
     // object behind.
-    std::unique_ptr<Object> owner_;
+    std::unique_ptr<engine::Object> owner_;
 };

@@ -1,6 +1,8 @@
 #include "services/social/social_ad_adapter.h"
 #include "services/simulation/resettable_state.h"
 
+using namespace engine;
+
 namespace {
 
 struct AdapterState {

@@ -8,8 +8,6 @@ namespace engine {
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // How a rotation tween reaches its Euler target.
 //   Shortest:  the shortest turn between the two orientations; never more
 //              than half a turn.
@@ -20,24 +18,24 @@ enum class RotateMode { Shortest, Beyond360 };
 // Turns a transform's world or local rotation to Euler angles in degrees.
 class RotationTweener final : public TweenNode {
 public:
-    RotationTweener(Transform* transform, bool local, Vector3 endEuler, float tweenDuration,
-                    RotateMode mode);
+    RotationTweener(engine::Transform* transform, bool local, engine::Vector3 endEuler,
+                    float tweenDuration, RotateMode mode);
 
 protected:
     void Startup() override;
     void Seek(double position, bool silent) override;
 
 private:
-    Quaternion RotationAt(double position) const;
-    Quaternion current() const;
-    void Apply(const Quaternion& rotation) const;
+    engine::Quaternion RotationAt(double position) const;
+    engine::Quaternion current() const;
+    void Apply(const engine::Quaternion& rotation) const;
 
-    Transform* transform_;
+    engine::Transform* transform_;
     bool local_;
     RotateMode mode_;
-    Vector3 endEulerArgument_;
-    Vector3 startEuler_;
-    Vector3 endEuler_;
-    Quaternion start_;
-    Quaternion end_;
+    engine::Vector3 endEulerArgument_;
+    engine::Vector3 startEuler_;
+    engine::Vector3 endEuler_;
+    engine::Quaternion start_;
+    engine::Quaternion end_;
 };

@@ -5,6 +5,8 @@
 #include "services/tween/sequence_node.h"
 #include "services/tween/tween_runner.h"
 
+using namespace engine;
+
 Sequence::Sequence(std::shared_ptr<SequenceNode> node) : Tween(std::move(node)) {}
 
 Sequence Sequence::Create() {

@@ -11,8 +11,6 @@ namespace engine {
 class Object;
 }  // namespace engine
 
-using namespace engine;
-
 // A handle to a tween: a value moving over time, or a sequence of them.
 // Handles are cheap to copy and safe to keep after the tween has ended:
 // an ended tween reads as inactive and ignores every call. An empty handle
@@ -38,7 +36,7 @@ public:
     // One loop, or every loop (infinite for endless loops).
     float Duration(bool includeLoops = true) const;
     int CompletedLoops() const;
-    Object* target() const;
+    engine::Object* target() const;
     std::string id() const;
 
     Tween& SetEase(Ease ease);
@@ -51,7 +49,7 @@ public:
     Tween& SetRelative(bool relative = true);
     // A tween with a target can be killed with it, and ends by itself
     // (OnKill, no OnComplete) when the target is destroyed.
-    Tween& SetTarget(Object* target);
+    Tween& SetTarget(engine::Object* target);
     Tween& SetId(std::string id);
 
     Tween& OnStart(std::function<void()> callback);

@@ -7,8 +7,6 @@
 #include "engine/core/ref.h"
 #include "services/tween/easing.h"
 
-using namespace engine;
-
 // How a tween with several loops plays each loop after the first.
 //   Restart:     from the start again.
 //   Yoyo:        back and forth; every second loop runs backwards.
@@ -35,7 +33,7 @@ public:
     bool ignoreTimeScale = false;
     bool relative = false;
     // A tween with a target ends by itself once the target is destroyed.
-    Ref<Object> target;
+    engine::Ref<engine::Object> target;
     bool hasTarget = false;
     std::string id;
 

@@ -10,8 +10,6 @@ namespace engine {
 class Object;
 }  // namespace engine
 
-using namespace engine;
-
 class TweenNode;
 
 // Plays every tween that runs on its own (not inside a sequence), once per
@@ -25,11 +23,11 @@ public:
 
     // Kill the running tweens with that target (or id, or all of them),
     // completing them first when asked. Each returns how many it ended.
-    static int Kill(const Object* target, bool complete);
+    static int Kill(const engine::Object* target, bool complete);
     static int KillById(const std::string& id, bool complete);
     static int KillAll(bool complete);
     // Running tweens with that target.
-    static int CountOf(const Object* target);
+    static int CountOf(const engine::Object* target);
     static int activeCount();
 
     // The ease a new tween starts with (out-quad unless set).

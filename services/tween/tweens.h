@@ -22,8 +22,6 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // Starts tweens and controls the running ones. Every tween starts playing at
 // once with the default ease, from the value its property has when it first
 // advances (the frame after it was made, or after its delay), and is tied to
@@ -33,33 +31,33 @@ using namespace engine;
 class Tweens {
 public:
     // Transforms. Rotations take Euler angles in degrees.
-    static Tween Move(Transform* transform, Vector3 to, float duration);
-    static Tween MoveX(Transform* transform, float to, float duration);
-    static Tween MoveY(Transform* transform, float to, float duration);
-    static Tween MoveZ(Transform* transform, float to, float duration);
-    static Tween LocalMove(Transform* transform, Vector3 to, float duration);
-    static Tween LocalMoveX(Transform* transform, float to, float duration);
-    static Tween LocalMoveY(Transform* transform, float to, float duration);
-    static Tween LocalMoveZ(Transform* transform, float to, float duration);
-    static Tween Rotate(Transform* transform, Vector3 toEuler, float duration,
+    static Tween Move(engine::Transform* transform, engine::Vector3 to, float duration);
+    static Tween MoveX(engine::Transform* transform, float to, float duration);
+    static Tween MoveY(engine::Transform* transform, float to, float duration);
+    static Tween MoveZ(engine::Transform* transform, float to, float duration);
+    static Tween LocalMove(engine::Transform* transform, engine::Vector3 to, float duration);
+    static Tween LocalMoveX(engine::Transform* transform, float to, float duration);
+    static Tween LocalMoveY(engine::Transform* transform, float to, float duration);
+    static Tween LocalMoveZ(engine::Transform* transform, float to, float duration);
+    static Tween Rotate(engine::Transform* transform, engine::Vector3 toEuler, float duration,
                         RotateMode mode = RotateMode::Shortest);
-    static Tween LocalRotate(Transform* transform, Vector3 toEuler, float duration,
+    static Tween LocalRotate(engine::Transform* transform, engine::Vector3 toEuler, float duration,
                              RotateMode mode = RotateMode::Shortest);
     // The local scale; a float scales all three axes alike.
-    static Tween Scale(Transform* transform, Vector3 to, float duration);
-    static Tween Scale(Transform* transform, float to, float duration);
+    static Tween Scale(engine::Transform* transform, engine::Vector3 to, float duration);
+    static Tween Scale(engine::Transform* transform, float to, float duration);
 
     // Colours: a material's colour, or an interface graphic's (images, texts).
-    static Tween ColorTo(Material* material, Color to, float duration);
-    static Tween ColorTo(Graphic* graphic, Color to, float duration);
-    static Tween Fade(Material* material, float toAlpha, float duration);
-    static Tween Fade(Graphic* graphic, float toAlpha, float duration);
-    static Tween FillAmount(Image* image, float to, float duration);
+    static Tween ColorTo(engine::Material* material, engine::Color to, float duration);
+    static Tween ColorTo(engine::Graphic* graphic, engine::Color to, float duration);
+    static Tween Fade(engine::Material* material, float toAlpha, float duration);
+    static Tween Fade(engine::Graphic* graphic, float toAlpha, float duration);
+    static Tween FillAmount(engine::Image* image, float to, float duration);
 
     // Interface rectangles.
-    static Tween AnchorPos(RectTransform* rect, Vector2 to, float duration);
-    static Tween AnchorPosX(RectTransform* rect, float to, float duration);
-    static Tween AnchorPosY(RectTransform* rect, float to, float duration);
+    static Tween AnchorPos(engine::RectTransform* rect, engine::Vector2 to, float duration);
+    static Tween AnchorPosX(engine::RectTransform* rect, float to, float duration);
+    static Tween AnchorPosY(engine::RectTransform* rect, float to, float duration);
 
     // Any value (float, Vector2, Vector3, Color) through a getter and a
     // setter; the setter runs on every step. No target unless SetTarget.
@@ -77,10 +75,10 @@ public:
     // Stops the running tweens of a target (or id, or every one), completing
     // them first when asked. Tweens inside sequences go with their sequence.
     // Return how many were stopped.
-    static int Kill(const Object* target, bool complete = false);
+    static int Kill(const engine::Object* target, bool complete = false);
     static int KillById(const std::string& id, bool complete = false);
     static int KillAll(bool complete = false);
-    static bool IsTweening(const Object* target);
+    static bool IsTweening(const engine::Object* target);
     static int activeCount();
 
     // The ease of tweens made from now on; out-quad until changed, and again
@@ -90,11 +88,12 @@ public:
 
 private:
     static Tween Launch(std::shared_ptr<TweenNode> node);
-    static Tween Launch(std::shared_ptr<TweenNode> node, Object* target);
+    static Tween Launch(std::shared_ptr<TweenNode> node, engine::Object* target);
     static Tween Refuse(const char* what);
     template <class T>
-    static Tween Value(Object* target, std::function<T()> getter,
+    static Tween Value(engine::Object* target, std::function<T()> getter,
                        std::function<void(const T&)> setter, const T& to, float duration);
-    static Tween MoveAxis(Transform* transform, int axis, bool local, float to, float duration);
-    static Tween AnchorAxis(RectTransform* rect, int axis, float to, float duration);
+    static Tween MoveAxis(engine::Transform* transform, int axis, bool local, float to,
+                          float duration);
+    static Tween AnchorAxis(engine::RectTransform* rect, int axis, float to, float duration);
 };

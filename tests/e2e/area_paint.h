@@ -16,7 +16,7 @@ struct AreaPaint {
     int painted = 0;
     int own = 0;
 
-    static AreaPaint Of(const GameManager& controller, const AreaInfo& area) {
+    static AreaPaint Of(const game::GameManager& controller, const game::AreaInfo& area) {
         AreaPaint result;
         for (const Ref<MeshRenderer>& mesh : controller._AreaMeshes) {
             if (mesh->gameObject()->name == area.gameObject()->name) {
@@ -27,7 +27,7 @@ struct AreaPaint {
         for (const Color32& texel : result.texture->keptPixels()) {
             if (texel.r == 255 && texel.g == 255 && texel.b == 255) continue;
             ++result.painted;
-            if (HelperScript::ColorMatchs(static_cast<Color>(texel), area._AreaColorCode)) {
+            if (game::HelperScript::ColorMatchs(static_cast<Color>(texel), area._AreaColorCode)) {
                 ++result.own;
             }
         }

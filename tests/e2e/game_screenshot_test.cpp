@@ -42,6 +42,7 @@
 #include "tests/support/test_folder.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "tests/e2e/level_screen_fixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

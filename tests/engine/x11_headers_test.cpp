@@ -15,6 +15,8 @@
 #include "engine/core/time.h"
 #include "engine/render/window.h"
 
+using namespace engine;
+
 namespace {
 
 TEST(X11Headers, EngineHeadersCompileAfterXlib) {

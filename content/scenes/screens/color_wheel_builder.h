@@ -10,17 +10,16 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // The colour wheel: the shape and colour selector of the fill stage, and the
 // colours it offers, from which the balls and the melted balls take their
 // materials.
 class ColorWheelBuilder {
 public:
     // The selector panel, among the level controls.
-    static GameObject* Build(Transform* levelControls);
+    static engine::GameObject* Build(engine::Transform* levelControls);
     // The turning wheel of a selector: its children are the slots.
-    static Transform* WheelOf(GameObject* selector);
+    static engine::Transform* WheelOf(engine::GameObject* selector);
     // One material per colour of the wheel, darkened by `shade` (1 keeps it).
-    static std::vector<std::shared_ptr<Material>> BallMaterials(float shade, ShaderKind shader);
+    static std::vector<std::shared_ptr<engine::Material>> BallMaterials(float shade,
+                                                                        engine::ShaderKind shader);
 };

@@ -9,12 +9,12 @@ class Text;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
+namespace game {
 class GameManager;
 class ProductLevelPerLevel;
 class UIColorWithLevel;
 class UIManager;
+}  // namespace game
 
 // The heads-up display of a level: the top bar (level title, stage labels,
 // completion mark), the level controls the level controller shows and hides,
@@ -22,42 +22,42 @@ class UIManager;
 class HudBuilder {
 public:
     struct Parts {
-        UIManager* manager = nullptr;
-        GameObject* levelCanvas = nullptr;
-        Text* levelNumber = nullptr;
-        Text* progress = nullptr;
-        Text* currentTask = nullptr;
-        Text* nextTask = nullptr;
-        Image* fireTimer = nullptr;
-        GameObject* deformBtn = nullptr;
+        game::UIManager* manager = nullptr;
+        engine::GameObject* levelCanvas = nullptr;
+        engine::Text* levelNumber = nullptr;
+        engine::Text* progress = nullptr;
+        engine::Text* currentTask = nullptr;
+        engine::Text* nextTask = nullptr;
+        engine::Image* fireTimer = nullptr;
+        engine::GameObject* deformBtn = nullptr;
         // The cup's fill percentage.
-        Text* cupPercent = nullptr;
-        Button* deactivateUndoBtn = nullptr;
-        Animator* undoAnim = nullptr;
-        Animator* shapeAnim = nullptr;
-        GameObject* undoWarn = nullptr;
-        GameObject* interactiveBtns = nullptr;
-        GameObject* customDesignItems = nullptr;
-        GameObject* completedImage = nullptr;
-        Button* retryBtn = nullptr;
-        Button* resetBtn = nullptr;
-        Button* customDesignBtn = nullptr;
-        Button* restartBtn = nullptr;
-        Button* cleanBtn = nullptr;
-        Button* finishBtn = nullptr;
-        Button* skipBtn = nullptr;
-        UIColorWithLevel* themedColors = nullptr;
-        ProductLevelPerLevel* productText = nullptr;
+        engine::Text* cupPercent = nullptr;
+        engine::Button* deactivateUndoBtn = nullptr;
+        engine::Animator* undoAnim = nullptr;
+        engine::Animator* shapeAnim = nullptr;
+        engine::GameObject* undoWarn = nullptr;
+        engine::GameObject* interactiveBtns = nullptr;
+        engine::GameObject* customDesignItems = nullptr;
+        engine::GameObject* completedImage = nullptr;
+        engine::Button* retryBtn = nullptr;
+        engine::Button* resetBtn = nullptr;
+        engine::Button* customDesignBtn = nullptr;
+        engine::Button* restartBtn = nullptr;
+        engine::Button* cleanBtn = nullptr;
+        engine::Button* finishBtn = nullptr;
+        engine::Button* skipBtn = nullptr;
+        game::UIColorWithLevel* themedColors = nullptr;
+        game::ProductLevelPerLevel* productText = nullptr;
     };
 
-    static Parts Build(Transform* canvas);
+    static Parts Build(engine::Transform* canvas);
     // Hands the parts the level controller drives to it.
-    static void Wire(const Parts& hud, GameManager& controller);
+    static void Wire(const Parts& hud, game::GameManager& controller);
 
 private:
-    static void BuildTopBar(Transform* items, Parts& hud);
-    static void BuildLevelControls(Transform* canvas, Parts& hud);
-    static void BuildDisplayItems(Transform* canvas, Parts& hud);
-    static void BuildSideButtons(Transform* items, Parts& hud);
-    static void BuildStageBar(Transform* items, Parts& hud);
+    static void BuildTopBar(engine::Transform* items, Parts& hud);
+    static void BuildLevelControls(engine::Transform* canvas, Parts& hud);
+    static void BuildDisplayItems(engine::Transform* canvas, Parts& hud);
+    static void BuildSideButtons(engine::Transform* items, Parts& hud);
+    static void BuildStageBar(engine::Transform* items, Parts& hud);
 };

@@ -5,9 +5,11 @@
 #include "content/levels/level_blueprint.h"
 #include "engine/math/vector3.h"
 
+namespace game {
 class AnimationValuesScript;
 class FridgeArtSet;
 class GameManager;
+}  // namespace game
 class SceneBuilder;
 
 namespace engine {
@@ -15,32 +17,30 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // What the level finish sequence moves the finished piece to: the gallery on
 // the fridge, one piece per catalogue slot in front of a board, and the
 // values of its animations.
 class LevelFinishBuilder {
 public:
     // Where the gallery's centre stands; the camera's last pose looks at it.
-    static constexpr Vector3 kGalleryPosition{20.0f, 0.0f, 0.0f};
+    static constexpr engine::Vector3 kGalleryPosition{20.0f, 0.0f, 0.0f};
     // Pieces per row, and the step from one to the next (x) and one row to
     // the next (y).
     static constexpr int kGalleryColumns = 3;
-    static constexpr Vector3 kGalleryStep{3.0f, -3.0f, 0.0f};
+    static constexpr engine::Vector3 kGalleryStep{3.0f, -3.0f, 0.0f};
     // A piece's picture fills this much of its grid cell at most.
     static constexpr float kPieceSize = 2.4f;
 
     struct Parts {
         // Only the pieces are its children: child i is the piece of slot i + 1.
-        Transform* gallery = nullptr;
+        engine::Transform* gallery = nullptr;
         // The board behind them, always on show.
-        GameObject* board = nullptr;
-        AnimationValuesScript* animationValues = nullptr;
+        engine::GameObject* board = nullptr;
+        game::AnimationValuesScript* animationValues = nullptr;
     };
 
     static Parts Build(SceneBuilder& scene, const std::vector<LevelBlueprint>& levels);
-    static void Wire(const Parts& finish, GameManager& controller);
+    static void Wire(const Parts& finish, game::GameManager& controller);
     // Half the height of the board for a catalogue of `pieces`: what the
     // gallery camera must see above and below its centre.
     static float HalfHeight(int pieces);

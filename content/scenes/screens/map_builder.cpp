@@ -8,6 +8,7 @@
 #include "game/level_flow/game_manager.h"
 
 using namespace engine;
+using namespace game;
 
 MapBuilder::Parts MapBuilder::Build(SceneBuilder& scene, Transform* canvas) {
     Parts map;

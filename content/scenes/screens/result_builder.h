@@ -13,10 +13,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
+namespace game {
 class GameManager;
 class UIManager;
+}  // namespace game
 
 // The result screen: a white card over a soft veil with the level's stars,
 // its face and match percentage, the match bar with its marker and the
@@ -25,32 +25,32 @@ class UIManager;
 class ResultBuilder {
 public:
     struct Parts {
-        std::shared_ptr<Material> happyEmoji;
-        std::shared_ptr<Material> sadEmoji;
-        GameObject* panel = nullptr;
-        Image* matchFill = nullptr;
-        RectTransform* matchIndicator = nullptr;
+        std::shared_ptr<engine::Material> happyEmoji;
+        std::shared_ptr<engine::Material> sadEmoji;
+        engine::GameObject* panel = nullptr;
+        engine::Image* matchFill = nullptr;
+        engine::RectTransform* matchIndicator = nullptr;
         float indicatorMin = 0.0f;
         float indicatorMax = 0.0f;
-        Text* percentage = nullptr;
-        Image* face = nullptr;
-        GameObject* starSystem = nullptr;
-        std::vector<Transform*> stars;
-        Button* continueBtn = nullptr;
-        GameObject* adFailNotice = nullptr;
-        GameObject* flyingCoin = nullptr;
+        engine::Text* percentage = nullptr;
+        engine::Image* face = nullptr;
+        engine::GameObject* starSystem = nullptr;
+        std::vector<engine::Transform*> stars;
+        engine::Button* continueBtn = nullptr;
+        engine::GameObject* adFailNotice = nullptr;
+        engine::GameObject* flyingCoin = nullptr;
     };
 
-    static Parts Build(Transform* canvas);
+    static Parts Build(engine::Transform* canvas);
     // Hands the panel to the display and binds Continue to the product's
     // flight onto the gallery wall.
-    static void Wire(const Parts& result, UIManager& display, GameManager& controller);
+    static void Wire(const Parts& result, game::UIManager& display, game::GameManager& controller);
 
 private:
-    static void BuildStars(Transform* card, Parts& result);
-    static void BuildScore(Transform* card, Parts& result);
-    static void BuildMatchBar(Transform* card, Parts& result);
-    static void BuildContinue(Transform* card, Parts& result);
-    static void BuildAdFailNotice(Transform* canvas, Parts& result);
-    static void BuildFlyingCoin(Transform* canvas, Parts& result);
+    static void BuildStars(engine::Transform* card, Parts& result);
+    static void BuildScore(engine::Transform* card, Parts& result);
+    static void BuildMatchBar(engine::Transform* card, Parts& result);
+    static void BuildContinue(engine::Transform* card, Parts& result);
+    static void BuildAdFailNotice(engine::Transform* canvas, Parts& result);
+    static void BuildFlyingCoin(engine::Transform* canvas, Parts& result);
 };

@@ -13,30 +13,30 @@ class Text;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // What the screens of the game scene share: their colours and the few kinds
 // of element they are made of.
 class ScreenStyle {
 public:
-    static inline const Color kPanel{0.10f, 0.12f, 0.18f, 0.6f};
-    static inline const Color kButton{0.20f, 0.55f, 0.95f, 1.0f};
+    static inline const engine::Color kPanel{0.10f, 0.12f, 0.18f, 0.6f};
+    static inline const engine::Color kButton{0.20f, 0.55f, 0.95f, 1.0f};
     // Dark plum for text on light cards; violet for the main action, calm
     // blue for secondary ones, coral for what cannot be undone.
-    static inline const Color kInk{0.263f, 0.196f, 0.373f, 1.0f};
-    static inline const Color kAccent{0.643f, 0.420f, 0.902f, 1.0f};
-    static inline const Color kSecondary{0.357f, 0.655f, 0.910f, 1.0f};
-    static inline const Color kWarning{0.941f, 0.478f, 0.353f, 1.0f};
-    static constexpr Vector2 kButtonSize{260.0f, 120.0f};
+    static inline const engine::Color kInk{0.263f, 0.196f, 0.373f, 1.0f};
+    static inline const engine::Color kAccent{0.643f, 0.420f, 0.902f, 1.0f};
+    static inline const engine::Color kSecondary{0.357f, 0.655f, 0.910f, 1.0f};
+    static inline const engine::Color kWarning{0.941f, 0.478f, 0.353f, 1.0f};
+    static constexpr engine::Vector2 kButtonSize{260.0f, 120.0f};
 
     // A rounded button with a label, anchored at `anchor` of its parent.
-    static Button* AddButton(Transform* parent, const std::string& name, const std::string& label,
-                             Vector2 anchor, Vector2 position, Vector2 size = kButtonSize);
-    static Text* AddLabel(Transform* parent, const std::string& name, const std::string& text,
-                          Vector2 anchor, Vector2 position, Vector2 size, int fontSize);
+    static engine::Button* AddButton(engine::Transform* parent, const std::string& name,
+                                     const std::string& label, engine::Vector2 anchor,
+                                     engine::Vector2 position, engine::Vector2 size = kButtonSize);
+    static engine::Text* AddLabel(engine::Transform* parent, const std::string& name,
+                                  const std::string& text, engine::Vector2 anchor,
+                                  engine::Vector2 position, engine::Vector2 size, int fontSize);
     // The object, made inactive: shown later by the level flow.
-    static GameObject* Hidden(GameObject* object);
+    static engine::GameObject* Hidden(engine::GameObject* object);
     // A hidden panel over the whole canvas, for a screen whose content is
     // still to come.
-    static RectTransform* EmptyPanel(const std::string& name, Transform* canvas);
+    static engine::RectTransform* EmptyPanel(const std::string& name, engine::Transform* canvas);
 };

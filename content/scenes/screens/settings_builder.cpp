@@ -14,6 +14,7 @@
 #include "game/ui/store_links.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

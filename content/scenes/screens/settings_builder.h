@@ -7,11 +7,11 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
+namespace game {
 class ColourMarks;
 class GUIManager;
 class SoundManager;
+}  // namespace game
 
 // The settings menu: a card over the level with the music, sound-effect,
 // vibration and colour-marks switches, the privacy, rating and social links and the full
@@ -19,29 +19,29 @@ class SoundManager;
 class SettingsBuilder {
 public:
     struct Switch {
-        Button* button = nullptr;
+        engine::Button* button = nullptr;
         // Shown over the switch while it is off.
-        GameObject* offMark = nullptr;
+        engine::GameObject* offMark = nullptr;
     };
     struct Parts {
-        GUIManager* manager = nullptr;
-        Button* openBtn = nullptr;
-        RectTransform* panel = nullptr;
-        Button* closeBtn = nullptr;
+        game::GUIManager* manager = nullptr;
+        engine::Button* openBtn = nullptr;
+        engine::RectTransform* panel = nullptr;
+        engine::Button* closeBtn = nullptr;
         Switch music;
         Switch effects;
         Switch vibration;
         Switch colourMarks;
-        Button* privacyBtn = nullptr;
-        Button* rateBtn = nullptr;
-        Button* socialBtn = nullptr;
-        Button* resetBtn = nullptr;
+        engine::Button* privacyBtn = nullptr;
+        engine::Button* rateBtn = nullptr;
+        engine::Button* socialBtn = nullptr;
+        engine::Button* resetBtn = nullptr;
     };
 
-    static Parts Build(Transform* canvas);
+    static Parts Build(engine::Transform* canvas);
     // Binds every control: the switches to the sound manager, the rest to the
     // settings actions.
-    static void Wire(const Parts& settings, SoundManager& sound);
+    static void Wire(const Parts& settings, game::SoundManager& sound);
     // The colour-marks switch turns the setting of `marks`.
-    static void WireColourMarks(const Parts& settings, ColourMarks& marks);
+    static void WireColourMarks(const Parts& settings, game::ColourMarks& marks);
 };

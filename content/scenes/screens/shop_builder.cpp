@@ -6,6 +6,7 @@
 #include "game/ui/shop_manager.h"
 
 using namespace engine;
+using namespace game;
 
 ShopManager* ShopBuilder::Build(SceneBuilder& scene, Transform* canvas) {
     ScreenStyle::EmptyPanel("ShopPanel", canvas);

@@ -1,17 +1,17 @@
 #pragma once
 
 class SceneBuilder;
+namespace game {
 class ShopManager;
+}  // namespace game
 
 namespace engine {
 class Transform;
 }  // namespace engine
 
-using namespace engine;
-
 // The fill-item shop: so far its manager and an empty panel that the shop's
 // items will fill.
 class ShopBuilder {
 public:
-    static ShopManager* Build(SceneBuilder& scene, Transform* canvas);
+    static game::ShopManager* Build(SceneBuilder& scene, engine::Transform* canvas);
 };

@@ -8,6 +8,7 @@
 #include "game/ui/tutorial_manager.h"
 
 using namespace engine;
+using namespace game;
 
 GameObject* TutorialBuilder::Build(SceneBuilder& scene, Transform* levelControls) {
     scene.Root("TutorialManager")->AddComponent<TutorialManager>();

@@ -15,6 +15,7 @@
 #include "game/level_flow/camera_controller.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

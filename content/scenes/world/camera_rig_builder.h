@@ -5,8 +5,6 @@
 
 class SceneBuilder;
 
-using namespace engine;
-
 // The main camera with the poses it moves between during a level, and the
 // light of the scene.
 class CameraRigBuilder {
@@ -14,5 +12,6 @@ public:
     // `gallery` is where the camera's last pose looks at the wall, which
     // reaches `galleryHalfSize` either side of it; the orthographic view there
     // sees the wall's whole height.
-    static void Build(SceneBuilder& scene, Vector3 gallery, Vector2 galleryHalfSize);
+    static void Build(SceneBuilder& scene, engine::Vector3 gallery,
+                      engine::Vector2 galleryHalfSize);
 };

@@ -12,6 +12,7 @@
 #include "game/ui/ui_color_with_level.h"
 
 using namespace engine;
+using namespace game;
 
 std::vector<LevelBlueprint> CatalogueBuilder::LoadLevels() {
     const std::filesystem::path folder = LevelFolder::BuiltIn();

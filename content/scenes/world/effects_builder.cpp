@@ -8,6 +8,7 @@
 #include "game/level_flow/game_manager.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -10,10 +10,8 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
-using namespace engine;
-
 // The fill items: a ball template per shape, kept asleep.
 class FillItemsBuilder {
 public:
-    static std::vector<Ref<GameObject>> Build(SceneBuilder& scene);
+    static std::vector<engine::Ref<engine::GameObject>> Build(SceneBuilder& scene);
 };

@@ -9,6 +9,7 @@
 #include "game/ui/user_appreciation.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "game/feedback/sound_manager.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "services/paint/paint_sphere.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

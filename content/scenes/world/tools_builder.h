@@ -1,5 +1,6 @@
 #pragma once
 
+namespace game {
 class BreakerController;
 class CleanerController;
 class DeformerController;
@@ -7,15 +8,16 @@ class GameManager;
 class LiquidDropController;
 class PaintHelper;
 class ParabolaThrow;
+}  // namespace game
 class SceneBuilder;
+namespace game {
 class TargetController;
+}  // namespace game
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-
-using namespace engine;
 
 // The player's tools, asleep until their stage: the drop cup with its throw
 // point, the suction, the breaker, the melt tool, the cleaner, the liquid
@@ -23,19 +25,19 @@ using namespace engine;
 class ToolsBuilder {
 public:
     struct Parts {
-        Transform* cup = nullptr;
-        TargetController* cupController = nullptr;
-        Transform* throwPoint = nullptr;
-        ParabolaThrow* throwScript = nullptr;
-        GameObject* suction = nullptr;
-        BreakerController* breaker = nullptr;
-        DeformerController* melt = nullptr;
-        CleanerController* cleaner = nullptr;
-        LiquidDropController* liquid = nullptr;
-        PaintHelper* paintHelper = nullptr;
+        engine::Transform* cup = nullptr;
+        game::TargetController* cupController = nullptr;
+        engine::Transform* throwPoint = nullptr;
+        game::ParabolaThrow* throwScript = nullptr;
+        engine::GameObject* suction = nullptr;
+        game::BreakerController* breaker = nullptr;
+        game::DeformerController* melt = nullptr;
+        game::CleanerController* cleaner = nullptr;
+        game::LiquidDropController* liquid = nullptr;
+        game::PaintHelper* paintHelper = nullptr;
     };
 
     static Parts Build(SceneBuilder& scene);
-    static Transform* BuildMagnet(SceneBuilder& scene);
-    static void Wire(const Parts& tools, GameManager& controller);
+    static engine::Transform* BuildMagnet(SceneBuilder& scene);
+    static void Wire(const Parts& tools, game::GameManager& controller);
 };

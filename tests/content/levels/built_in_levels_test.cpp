@@ -13,6 +13,8 @@
 #include "content/levels/level_check.h"
 #include "content/levels/level_folder.h"
 
+using namespace engine;
+
 namespace {
 
 const std::filesystem::path kFolder =

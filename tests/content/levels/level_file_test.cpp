@@ -13,6 +13,8 @@
 #include "content/levels/level_regions.h"
 #include "tests/support/test_folder.h"
 
+using namespace engine;
+
 namespace {
 
 // Line numbers in the cases below refer to this text.

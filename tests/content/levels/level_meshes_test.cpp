@@ -10,6 +10,8 @@
 #include "content/levels/level_file.h"
 #include "content/levels/level_meshes.h"
 
+using namespace engine;
+
 namespace {
 
 LevelData Picture(std::vector<std::string> rows) {

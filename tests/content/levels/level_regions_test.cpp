@@ -7,6 +7,8 @@
 
 #include "content/levels/level_regions.h"
 
+using namespace engine;
+
 namespace {
 
 LevelData Picture(std::vector<std::string> rows) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,57 @@ TEST_F(Transforms, WorldAndLocalUnderRotatedScaledParents) {
         ExpectSameRotation(parent->transform()->rotation() * child->transform()->localRotation(),
                            world);
         ExpectNear(child->transform()->lossyScale(), c.parentScale);
+    }
+}
+
+TEST_F(Transforms, TranslateAndRotateAlongTheAxesOfEachSpace) {
+    // The child sits at the parent's origin, turned 90 degrees about its
+    // parent's Y; the parent is turned 90 degrees about Z and doubled, so the
+    // three spaces' axes and units all differ. Unity's frame: a turn about Z
+    // takes +X to +Y, one about Y takes +Z to +X, one about X takes +Z to -Y.
+    struct Case {
+        const char* name;
+        std::optional<Space> space;  // none: the default
+        bool parented;
+        Vector3 movedTo;  // after Translate(1, 0, 0)
+        Vector3 forward;  // the child's axes after Rotate(90, 0, 0)
+        Vector3 up;
+    };
+    const std::vector<Case> cases = {
+        {"self", Space::Self, true, {1, 2, 2}, {1, 0, 0}, {0, 1, 0}},
+        {"the default is self", std::nullopt, true, {1, 2, 2}, {1, 0, 0}, {0, 1, 0}},
+        {"world", Space::World, true, {2, 2, 3}, {0, 0, 1}, {-1, 0, 0}},
+        {"local: the parent's axes and scale", Space::Local, true, {1, 4, 3}, {0, 1, 0}, {0, 0, 1}},
+        {"local of a root is the world", Space::Local, false, {2, 2, 3}, {1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        Transform* child = GameObject::Create("child")->transform();
+        if (c.parented) {
+            Transform* parent = GameObject::Create("parent")->transform();
+            parent->SetPosition({1, 2, 3});
+            parent->SetEulerAngles({0, 0, 90});
+            parent->SetLocalScale({2, 2, 2});
+            child->SetParent(parent, false);
+            child->SetLocalPosition(Vector3::zero());
+        } else {
+            child->SetPosition({1, 2, 3});
+        }
+        child->SetLocalEulerAngles({0, 90, 0});
+
+        const Vector3 step{1, 0, 0};
+        const Vector3 turn{90, 0, 0};
+        if (c.space) {
+            child->Translate(step, *c.space);
+            child->Rotate(turn, *c.space);
+        } else {
+            child->Translate(step);
+            child->Rotate(turn);
+        }
+        ExpectNear(child->position(), c.movedTo);
+        ExpectNear(child->rotation() * Vector3::forward(), c.forward);
+        ExpectNear(child->rotation() * Vector3::up(), c.up);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "tests/engine/ui/ui_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 using RectTransformTest = UiTest;

@@ -15,6 +15,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

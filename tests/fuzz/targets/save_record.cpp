@@ -6,6 +6,10 @@
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/targets/save_fuzz_settings.h"
 
+using namespace engine;
+
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SilenceLog();
     UseFuzzCipherSettings();

@@ -6,6 +6,7 @@
 #include "tests/game/balls/balls_fixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace balls_test {
 namespace {

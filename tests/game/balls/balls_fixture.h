@@ -56,7 +56,7 @@ protected:
         Time::SetDeterministic(true, 0.02f);
         BallTemplate::SetUpLayers();
         // Every haptic request is heard, so tests can count them.
-        GameObject::Create("Sound")->AddComponent<SoundManager>()->_VibrateInterval = 0.0f;
+        GameObject::Create("Sound")->AddComponent<game::SoundManager>()->_VibrateInterval = 0.0f;
         GameObject* floor = GameObject::Create("Floor");
         floor->transform()->SetPosition(Vector3(0.0f, -0.5f, 0.0f));
         floor->AddComponent<BoxCollider>()->SetSize(Vector3(20.0f, 1.0f, 20.0f));
@@ -75,16 +75,16 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    GameManager* MakeController() {
+    game::GameManager* MakeController() {
         GameObject* object = GameObject::Create("GameManager");
         object->SetActive(false);
-        auto* controller = object->AddComponent<GameManager>();
+        auto* controller = object->AddComponent<game::GameManager>();
         controller->_3DPool = kPoolName;
         for (const Color& color : {kRed, kGreen}) {
             controller->_ColorMats.push_back(Material::Create(color, ShaderKind::Impostor));
             controller->_MeltColorMats.push_back(Material::Create(color, ShaderKind::Lit));
         }
-        controller->_UIManager = GameObject::Create("HUD")->AddComponent<UIManager>();
+        controller->_UIManager = GameObject::Create("HUD")->AddComponent<game::UIManager>();
         GameObject* tool = GameObject::Create("MeltTool");
         tool->tag = "Deformer";
         tool->transform()->SetPosition(kToolParking);
@@ -92,7 +92,7 @@ protected:
         auto* trigger = tool->AddComponent<SphereCollider>();
         trigger->SetRadius(0.08f);
         trigger->SetIsTrigger(true);
-        controller->_Deformer = tool->AddComponent<DeformerController>();
+        controller->_Deformer = tool->AddComponent<game::DeformerController>();
         controller->_Deformer->_Dragging = true;
         object->SetActive(true);
         return controller;
@@ -100,22 +100,22 @@ protected:
 
     // A ball of `color` from the pool, at rest in its stock state (kinematic,
     // height frozen) at `position`.
-    BallHelper* SpawnBall(Color color, Vector3 position) {
+    game::BallHelper* SpawnBall(Color color, Vector3 position) {
         Transform* ball = pool_->Spawn(template_, position, Quaternion::identity());
-        auto* helper = ball->gameObject()->GetComponent<BallHelper>();
+        auto* helper = ball->gameObject()->GetComponent<game::BallHelper>();
         helper->_MainMesh->SetSharedMaterial(
-            HelperScript::FirstEqualMaterial(controller_->_ColorMats, color));
+            game::HelperScript::FirstEqualMaterial(controller_->_ColorMats, color));
         return helper;
     }
 
-    AreaInfo* MakeArea(Color color, int capacity, Vector3 center = Vector3::zero()) {
+    game::AreaInfo* MakeArea(Color color, int capacity, Vector3 center = Vector3::zero()) {
         GameObject* object = GameObject::Create("Area");
         object->SetLayer(BallTemplate::kAreaLayer);
         object->transform()->SetPosition(center + Vector3(0.0f, 0.15f, 0.0f));
         auto* trigger = object->AddComponent<BoxCollider>();
         trigger->SetSize(Vector3(1.2f, 0.3f, 1.2f));
         trigger->SetIsTrigger(true);
-        auto* area = object->AddComponent<AreaInfo>();
+        auto* area = object->AddComponent<game::AreaInfo>();
         area->_AreaColorCode = color;
         area->_BallCapacity = capacity;
         controller_->_Areas.emplace_back(area);
@@ -130,8 +130,8 @@ protected:
     }
 
     // Drops a ball into an area and lets one step count it.
-    BallHelper* DropBall(Color color, int place, Vector3 center = Vector3::zero()) {
-        BallHelper* ball = SpawnBall(color, GridPlace(place, center));
+    game::BallHelper* DropBall(Color color, int place, Vector3 center = Vector3::zero()) {
+        game::BallHelper* ball = SpawnBall(color, GridPlace(place, center));
         Frames(1);
         return ball;
     }
@@ -148,7 +148,7 @@ protected:
     std::shared_ptr<LogCapture> errors_;
     SpawnPool* pool_ = nullptr;
     GameObject* template_ = nullptr;
-    GameManager* controller_ = nullptr;
+    game::GameManager* controller_ = nullptr;
 };
 
 }  // namespace balls_test

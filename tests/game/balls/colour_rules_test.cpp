@@ -15,6 +15,7 @@
 #include "game/balls/update_verts_color.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

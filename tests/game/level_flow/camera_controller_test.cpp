@@ -11,6 +11,7 @@
 #include "game/level_flow/event_manager.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

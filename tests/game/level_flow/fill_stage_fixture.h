@@ -60,10 +60,10 @@ protected:
         GameObject* canvasObject = GameObject::Create<RectTransform>("Canvas");
         canvasObject->AddComponent<Canvas>();
         canvas_ = canvasObject->transform();
-        GameObject::Create("TouchManager")->AddComponent<TouchManager>();
-        screen_ = GameObject::Create("ScreenManager")->AddComponent<ScreenManager>();
-        screen_->_XConstraint = MinMaxFloat(-1.0f, 1.0f);
-        screen_->_ZConstraint = MinMaxFloat(-1.0f, 1.0f);
+        GameObject::Create("TouchManager")->AddComponent<game::TouchManager>();
+        screen_ = GameObject::Create("ScreenManager")->AddComponent<game::ScreenManager>();
+        screen_->_XConstraint = game::MinMaxFloat(-1.0f, 1.0f);
+        screen_->_ZConstraint = game::MinMaxFloat(-1.0f, 1.0f);
         GameObject* poolObject = GameObject::Create("Pool");
         pool_ = poolObject->AddComponent<SpawnPool>();
         pool_->poolName = kPool;
@@ -99,8 +99,8 @@ protected:
         cup_->_BallPercent = SceneBuilder::AddText(percent, "0%", 40);
         GameObject* sparkle = GameObject::Create("Sparkle");
         sparkle->SetActive(false);
-        praise_ = GameObject::Create("Praise")->AddComponent<UserAppreciation>();
-        praise_->_PouringComplete = AppreciationReq{1.0f, sparkle};
+        praise_ = GameObject::Create("Praise")->AddComponent<game::UserAppreciation>();
+        praise_->_PouringComplete = game::AppreciationReq{1.0f, sparkle};
         PlayerLoop::RunFrame();
     }
 
@@ -110,10 +110,10 @@ protected:
     }
 
     // Two areas under a level object the controller plays.
-    std::vector<AreaInfo*> MakeAreas(int first, int second) {
-        std::vector<AreaInfo*> areas;
+    std::vector<game::AreaInfo*> MakeAreas(int first, int second) {
+        std::vector<game::AreaInfo*> areas;
         for (int capacity : {first, second}) {
-            auto* area = GameObject::Create("Area")->AddComponent<AreaInfo>();
+            auto* area = GameObject::Create("Area")->AddComponent<game::AreaInfo>();
             area->_BallCapacity = capacity;
             controller_->_Areas.emplace_back(area);
             areas.push_back(area);
@@ -122,7 +122,7 @@ protected:
     }
 
     // `count` stand-ins for counted balls, the first `correct` of them right.
-    static void Count(AreaInfo& area, int count, int correct) {
+    static void Count(game::AreaInfo& area, int count, int correct) {
         for (int i = 0; i < count; ++i) {
             Transform* ball = GameObject::Create("Counted")->transform();
             area._BallsInArea.emplace_back(ball);
@@ -168,13 +168,13 @@ protected:
     static inline const Color kBlue{0.2f, 0.3f, 0.9f, 1.0f};
 
     Transform* canvas_ = nullptr;
-    ScreenManager* screen_ = nullptr;
+    game::ScreenManager* screen_ = nullptr;
     SpawnPool* pool_ = nullptr;
     std::vector<Ref<GameObject>> items_;
     GameObject* balls_ = nullptr;
-    TargetController* cup_ = nullptr;
-    GameManager* controller_ = nullptr;
-    UserAppreciation* praise_ = nullptr;
+    game::TargetController* cup_ = nullptr;
+    game::GameManager* controller_ = nullptr;
+    game::UserAppreciation* praise_ = nullptr;
 };
 
 }  // namespace level_flow_test

@@ -15,6 +15,7 @@
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
+using namespace game;
 
 namespace level_flow_test {
 namespace {
@@ -189,11 +190,11 @@ TEST(AnimateObjTest, OnePositionOrTheSelfSpaceMovesNothing) {
     struct Case {
         const char* name;
         std::vector<Vector3> positions;
-        ::Space space;
+        Space space;
     };
     const std::vector<Case> cases = {
-        {"one position", {Vector3(3.0f, 0.0f, 0.0f)}, ::Space::Local},
-        {"own axes", {Vector3::zero(), Vector3(3.0f, 0.0f, 0.0f)}, ::Space::Self},
+        {"one position", {Vector3(3.0f, 0.0f, 0.0f)}, Space::Local},
+        {"own axes", {Vector3::zero(), Vector3(3.0f, 0.0f, 0.0f)}, Space::Self},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

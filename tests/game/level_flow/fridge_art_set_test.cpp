@@ -7,6 +7,7 @@
 #include "game/level_flow/fridge_art_set.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -36,14 +36,14 @@ namespace fs = std::filesystem;
 // product.
 inline GameObject* MakeLevelTemplate(Transform* parent, int number) {
     GameObject* level = GameObject::Create("Template_" + std::to_string(number), parent);
-    auto* details = level->AddComponent<LevelDetailScript>();
+    auto* details = level->AddComponent<game::LevelDetailScript>();
     details->_Name = "Name" + std::to_string(number);
     details->_CarvedPiece = GameObject::Create("CarvedPiece", level->transform());
     GameObject* filled = GameObject::Create("FilledPiece", level->transform());
     details->_FilledPiece = filled->transform();
     for (int area = 1; area <= 2; ++area) {
         GameObject::Create("Area_" + std::to_string(area), level->transform())
-            ->AddComponent<AreaInfo>()
+            ->AddComponent<game::AreaInfo>()
             ->_BallCapacity = 10 * area;
         GameObject::Create("Area_" + std::to_string(area), filled->transform())
             ->AddComponent<MeshRenderer>();
@@ -66,7 +66,7 @@ protected:
         PlayerPrefs::DeleteAll();
         errors_ = std::make_shared<LogCapture>(LogType::Error);
         Debug::SetLogHandler(errors_);
-        save_ = GameObject::Create("GameSaveHelper")->AddComponent<GameSaveHelper>();
+        save_ = GameObject::Create("GameSaveHelper")->AddComponent<game::GameSaveHelper>();
     }
 
     void TearDown() override {
@@ -76,14 +76,14 @@ protected:
         fs::remove_all(folder_);
     }
 
-    SavedData& record() { return save_->_SavedData; }
+    game::SavedData& record() { return save_->_SavedData; }
 
-    std::optional<SavedData> SavedFile() const { return ReadSavedFile(folder_); }
+    std::optional<game::SavedData> SavedFile() const { return ReadSavedFile(folder_); }
 
-    LevelManager* MakeCatalogue(int templates) {
+    game::LevelManager* MakeCatalogue(int templates) {
         GameObject* object = GameObject::Create("LevelManager");
         object->SetActive(false);
-        auto* catalogue = object->AddComponent<LevelManager>();
+        auto* catalogue = object->AddComponent<game::LevelManager>();
         for (int i = 1; i <= templates; ++i) {
             catalogue->_LevelParents.emplace_back(
                 MakeLevelTemplate(object->transform(), i)->transform());
@@ -92,21 +92,21 @@ protected:
         return catalogue;
     }
 
-    GameManager* MakeController() {
+    game::GameManager* MakeController() {
         GameObject* object = GameObject::Create("GameManager");
         object->SetActive(false);
-        auto* controller = object->AddComponent<GameManager>();
+        auto* controller = object->AddComponent<game::GameManager>();
         controller->_LoadingScene = "Loading";
         controller->_ColorMats.push_back(Material::Create(Color::red()));
         GameObject* hud = GameObject::Create("HUD");
-        controller->_UIManager = hud->AddComponent<UIManager>();
+        controller->_UIManager = hud->AddComponent<game::UIManager>();
         object->SetActive(true);
         return controller;
     }
 
     fs::path folder_;
     std::shared_ptr<LogCapture> errors_;
-    GameSaveHelper* save_ = nullptr;
+    game::GameSaveHelper* save_ = nullptr;
 };
 
 }  // namespace level_flow_test

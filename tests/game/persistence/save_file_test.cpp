@@ -29,6 +29,7 @@
 #include "tests/support/unprivileged.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game/scoring/match_scoring.h"
 
 using namespace engine;
+using namespace game;
 
 namespace scoring_test {
 namespace {

@@ -8,6 +8,7 @@
 #include "game/scoring/utilities.h"
 
 using namespace engine;
+using namespace game;
 
 namespace scoring_test {
 namespace {

@@ -33,6 +33,7 @@
 #include "tests/support/test_folder.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

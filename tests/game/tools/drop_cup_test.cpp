@@ -19,6 +19,7 @@
 #include "tests/support/player_actions.h"
 
 using namespace engine;
+using namespace game;
 
 namespace level_flow_test {
 namespace {

@@ -32,6 +32,7 @@
 #include "tests/support/player_actions.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "game/tools/touch_manager.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
+using namespace game;
 
 namespace level_flow_test {
 namespace {

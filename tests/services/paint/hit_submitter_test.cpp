@@ -11,6 +11,8 @@
 #include "services/paint/paint_sphere.h"
 #include "tests/services/paint/paint_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 // A paint helper's object as the game sets it up: the submitter with a

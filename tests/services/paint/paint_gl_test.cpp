@@ -13,6 +13,8 @@
 #include "tests/engine/render/render_test_support.h"
 #include "tests/services/paint/paint_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr int kView = 64;

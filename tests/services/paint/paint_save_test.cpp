@@ -11,6 +11,8 @@
 #include "services/paint/paint_sphere.h"
 #include "tests/services/paint/paint_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 std::string ReadBytes(const std::filesystem::path& file) {

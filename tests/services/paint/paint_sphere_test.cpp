@@ -13,6 +13,8 @@
 #include "services/paint/paint_sphere.h"
 #include "tests/services/paint/paint_fixture.h"
 
+using namespace engine;
+
 namespace {
 
 constexpr Color32 kWhite{255, 255, 255, 255};
