@@ -445,7 +445,13 @@ private:
         position.y = std::max(kLandHeight, position.y - 9.81f * Time::deltaTime());
         transform->SetPosition(position);
         if (position.y > kLandHeight) return;
-        ball.helper->Land();
+        // Set down as the drop cup's fall path does: physics takes over,
+        // sliding at the landing height.
+        if (auto* body = ball.helper->GetComponent<Rigidbody>()) {
+            body->SetIsKinematic(false);
+            body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+            body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+        }
         ball.landed = true;
     }
 };

@@ -34,6 +34,7 @@
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/tools/color_picker.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
@@ -88,6 +89,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
 void WireScreens(GameManager& controller, const Screens& screens) {
     HudBuilder::Wire(screens.hud, controller);
     controller._ShapeAndColorSelector = screens.colorWheel;
+    controller._ColorPicker = screens.colorWheel->GetComponentInChildren<ColorPicker>(true);
     controller._DragTutorialPanel = screens.dragHint;
     controller._HappyEmojiMat = screens.result.happyEmoji;
     controller._SadEmojiMat = screens.result.sadEmoji;

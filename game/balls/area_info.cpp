@@ -8,23 +8,15 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "game/balls/ball_helper.h"
-#include "game/balls/despawn_to_pool.h"
 #include "game/balls/helper_script.h"
 #include "game/feedback/sound_manager.h"
-#include "game/level_flow/game_manager.h"
-#include "game/ui/ui_manager.h"
-#include "game/ui/user_appreciation.h"
-#include "services/pool/pool_registry.h"
-#include "services/pool/spawn_pool.h"
+#include "game/feedback/user_appreciation.h"
 
 using namespace engine;
 
 namespace game {
 
 namespace {
-
-// The level controller's default for an area that counts as filled.
-constexpr float kDefaultCompletionPercentage = 0.95f;
 
 bool Gone(const Ref<Transform>& ball) { return !ball || !ball->gameObject()->activeInHierarchy(); }
 
@@ -48,11 +40,15 @@ bool Frozen(const Rigidbody& body) {
     return body.isKinematic() || body.constraints() == RigidbodyConstraints::FreezeAll;
 }
 
-GameManager* Controller() { return GameManager::Instance.get(); }
-
 }  // namespace
 
 void AreaInfo::Start() { Initialize(); }
+
+void AreaInfo::Initialize(float share, bool isFreePlay) {
+    completionShare = share;
+    freePlay = isFreePlay;
+    Initialize();
+}
 
 void AreaInfo::Initialize() {
     _BallsInArea.clear();
@@ -85,34 +81,22 @@ void AreaInfo::OnTriggerEnter(Collider* other) {
 }
 
 void AreaInfo::CountBall(Transform* ball, BallHelper& helper, Collider& entering) {
-    GameManager* controller = Controller();
     if (_IsCompleted) {
         if (static_cast<int>(_BallsInArea.size()) == _BallCapacity) {
-            if (controller != nullptr) {
-                controller->ReturnBall(ball);
-                controller->UpdateBallPercentOnTarget(this);
-            }
+            OnBallRejected.Invoke(this, ball);
             return;
         }
         _IsCompleted = false;
     }
     WakeUpFrozenBalls();
-    if (_BallsInArea.empty()) {
-        _BallColorInArea = helper.BallColor();
-        if (controller != nullptr && controller->_UIManager)
-            controller->_UIManager->SelectArea(this);
-    }
+    if (_BallsInArea.empty()) _BallColorInArea = helper.BallColor();
     const bool correct = CheckColour(ball, helper);
-    if (controller != nullptr) controller->ShowFeedbackParticle(correct);
     _BallCount = static_cast<int>(_BallsInArea.size()) + 1;
-    if (controller != nullptr &&
-        static_cast<float>(_BallCount) / static_cast<float>(_BallCapacity) >
-            CompletionPercentage()) {
-        controller->OnAreaFilled(this);
+    if (static_cast<float>(_BallCount) / static_cast<float>(_BallCapacity) > completionShare) {
+        OnFilled.Invoke(this);
     }
     AcceptBall(ball, helper, entering);
-    ReleaseCompletionEffect();
-    if (controller != nullptr) controller->UpdateBallPercentOnTarget(this);
+    OnBallCounted.Invoke(this, correct);
 }
 
 void AreaInfo::WakeUpFrozenBalls() {
@@ -128,22 +112,9 @@ void AreaInfo::WakeUpFrozenBalls() {
 }
 
 bool AreaInfo::CheckColour(Transform* ball, const BallHelper& helper) {
-    if (HelperScript::ColorMatchs(helper.BallColor(), _AreaColorCode)) {
-        _CorrectBallsInArea.emplace_back(ball);
-        return true;
-    }
-    ShowUndoWarning();
-    return false;
-}
-
-void AreaInfo::ShowUndoWarning() const {
-    const GameManager* controller = Controller();
-    if (controller == nullptr || controller->_UndoBtnHighlighted ||
-        controller->_CreatingCustomDesign) {
-        return;
-    }
-    if (controller->_UndoBtnAnim) controller->_UndoBtnAnim->SetEnabled(true);
-    if (controller->_UndoBtnWarnObj) controller->_UndoBtnWarnObj->SetActive(true);
+    if (!HelperScript::ColorMatchs(helper.BallColor(), _AreaColorCode)) return false;
+    _CorrectBallsInArea.emplace_back(ball);
+    return true;
 }
 
 // The ball that completes the area lands without sound or vibration, and
@@ -165,21 +136,11 @@ void AreaInfo::AcceptBall(Transform* ball, BallHelper& helper, Collider& enterin
     helper.BallIsInArea(this);
 }
 
-void AreaInfo::ReleaseCompletionEffect() {
-    GameManager* controller = Controller();
-    if (_AppreciationParticles.empty() || _BallCapacity <= 0 || controller == nullptr ||
-        controller->IsLastArea(this)) {
-        return;
-    }
-    const std::size_t filled =
-        controller->_CreatingCustomDesign ? _BallsInArea.size() : _CorrectBallsInArea.size();
+void AreaInfo::ReleaseCompletionEffect(bool isLastArea) {
+    if (_AppreciationParticles.empty() || _BallCapacity <= 0 || isLastArea) return;
+    const std::size_t filled = freePlay ? _BallsInArea.size() : _CorrectBallsInArea.size();
     const float fraction = static_cast<float>(filled) / static_cast<float>(_BallCapacity);
     UserAppreciation::ShowPraise(_AppreciationParticles, fraction);
-}
-
-float AreaInfo::CompletionPercentage() const {
-    const GameManager* controller = Controller();
-    return controller != nullptr ? controller->_CompletionPercentage : kDefaultCompletionPercentage;
 }
 
 void AreaInfo::DisableKinematics() {
@@ -208,11 +169,10 @@ void AreaInfo::RemoveDisabledBalls() {
     _BallCount = static_cast<int>(_BallsInArea.size());
 }
 
-void AreaInfo::OnLevelReset() {
+void AreaInfo::OnLevelReset(bool destroyBalls) {
     DropGone(_BallsInArea);
     DropGone(_CorrectBallsInArea);
-    GameManager* controller = Controller();
-    if (controller != nullptr && (controller->_IsAtDeformStage || controller->_IsAtCleaningStage)) {
+    if (destroyBalls) {
         for (const Ref<Transform>& ball : _BallsInArea) {
             if (ball) Destroy(ball->gameObject());
         }
@@ -223,8 +183,7 @@ void AreaInfo::OnLevelReset() {
          {std::vector<Ref<Transform>>(_BallsInArea),
           std::vector<Ref<Transform>>(_CorrectBallsInArea)}) {
         for (const Ref<Transform>& ball : list) {
-            if (Gone(ball) || controller == nullptr) continue;
-            controller->ReturnBall(ball.get());
+            if (!Gone(ball)) OnBallHandedBack.Invoke(ball.get());
         }
     }
     _BallsInArea.clear();

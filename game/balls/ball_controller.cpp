@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#include "game/level_flow/game_manager.h"
 
 using namespace engine;
 
@@ -14,7 +13,7 @@ void BallController::Awake() { rb = GetComponent<Rigidbody>(); }
 void BallController::OnCollisionEnter(const Collision& collision) {
     const GameObject* other = collision.gameObject();
     if (other == nullptr || !other->CompareTag("Ball")) return;
-    if (!GameManager::Instance || !GameManager::Instance->_IsSecondPass) return;
+    if (!_IsSecondPass) return;
     StartCoroutine(DisableYVelocity());
 }
 

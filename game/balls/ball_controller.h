@@ -17,6 +17,9 @@ class BallController : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Rigidbody> rb;
     engine::Vector3 vel;
+    // The level controller's `_IsSecondPass`, handed to the ball as it is
+    // fired: only then does an impact take the vertical speed away.
+    bool _IsSecondPass = true;
 
     void Awake() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

@@ -8,12 +8,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/balls/area_info.h"
-#include "game/balls/helper_script.h"
-#include "game/level_flow/game_manager.h"
-#include "game/tools/deformer_controller.h"
-#include "game/ui/ui_manager.h"
-#include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -27,8 +21,6 @@ constexpr const char* kDetectionName = "AreaDetectionCollider";
 // The detection collider stays on this long after counting, so the area's
 // trigger has seen both colliders of the ball enter before it goes.
 constexpr float kDetectionOffDelay = 0.1f;
-// The fall path frees a landed ball this long after setting it down.
-constexpr float kReleaseDelay = 0.1f;
 // Sinking ends with the ball's centre this far under the surface.
 constexpr float kMeltFloor = -0.2f;
 // A ball this little above the melt floor is out of sight.
@@ -43,11 +35,6 @@ Transform* ChildNamed(const Transform* parent, const char* name) {
         if (child->gameObject()->name == name) return child;
     }
     return nullptr;
-}
-
-bool MeltToolDragging() {
-    const GameManager* controller = GameManager::Instance.get();
-    return controller != nullptr && controller->_Deformer && controller->_Deformer->_Dragging;
 }
 
 }  // namespace
@@ -74,7 +61,7 @@ void BallHelper::OnEnable() {
 
 void BallHelper::OnDisable() { _DroppedArea = nullptr; }
 
-void BallHelper::BallIsInArea(AreaInfo* area) {
+void BallHelper::BallIsInArea(Ref<AreaInfo> area) {
     _DroppedArea = area;
     _IsInArea = true;
     StartCoroutine(DisableDetectionCollider());
@@ -92,30 +79,10 @@ void BallHelper::EnableDetectionCollider() {
     if (_DetectionCollider) _DetectionCollider->gameObject()->SetActive(true);
 }
 
-void BallHelper::Land() {
-    auto* body = GetComponent<Rigidbody>();
-    if (body == nullptr) return;
-    body->SetIsKinematic(false);
-    body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
-    body->SetConstraints(RigidbodyConstraints::FreezePositionY);
-    StartCoroutine(ReleaseAfterLanding());
-}
-
-// Deactivating the ball ends the routine, so a ball handed back meanwhile
-// stays as it is.
-Routine BallHelper::ReleaseAfterLanding() {
-    co_await WaitForSeconds{kReleaseDelay};
-    if (_IsInArea) co_return;
-    if (auto* body = GetComponent<Rigidbody>()) body->SetConstraints(RigidbodyConstraints::None);
-}
-
 void BallHelper::ReturnToPool() {
     ResetValues();
     if (despawned) return;
-    const GameManager* controller = GameManager::Instance.get();
-    SpawnPool* pool = controller != nullptr ? PoolRegistry::Find(controller->_3DPool) : nullptr;
-    // Balls placed in the scene rather than spawned stay parked where they are.
-    if (pool != nullptr && pool->IsSpawned(gameObject())) pool->Despawn(gameObject());
+    if (_Pool && _Pool->IsSpawned(gameObject())) _Pool->Despawn(gameObject());
     despawned = true;
 }
 
@@ -156,16 +123,11 @@ Color BallHelper::BallColor() const {
 }
 
 void BallHelper::OnTriggerEnter(Collider* other) {
-    if (other->CompareTag("Deformer")) {
-        if (MeltToolDragging()) OnMeltToolEnter();
-    } else if (other->CompareTag("CurrencyCoin")) {
-        CollectCoin(other);
-    }
+    if (other->CompareTag("CurrencyCoin")) CollectCoin(other);
 }
 
-void BallHelper::OnTriggerExit(Collider* other) {
-    if (other->CompareTag("Deformer") && MeltToolDragging()) _Update = false;
-}
+// Sinking pauses; the next contact goes on with the same progress.
+void BallHelper::OnMeltToolExit() { _Update = false; }
 
 void BallHelper::OnMeltToolEnter() {
     _Update = true;
@@ -189,17 +151,7 @@ void BallHelper::ShowSplat() {
     _ChildSplat->SetParent(nullptr, true);
     _ChildSplat->gameObject()->SetActive(true);
     startScale = _ChildSplat->localScale();
-    GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr) return;
-    const std::shared_ptr<Material> melt =
-        HelperScript::FirstEqualMaterial(controller->_MeltColorMats, BallColor());
-    // Without a melt material of the ball's very colour the splat keeps the
-    // one it has and is not listed for painting.
-    if (!melt) return;
-    if (auto* renderer = _ChildSplat->gameObject()->GetComponent<MeshRenderer>()) {
-        renderer->SetSharedMaterial(melt);
-    }
-    if (_IsInArea) controller->_MeltedBalls.emplace_back(_ChildSplat.get());
+    OnSplatShown.Invoke(this, _ChildSplat.get());
 }
 
 void BallHelper::CollectCoin(Collider* coin) {
@@ -211,19 +163,13 @@ void BallHelper::CollectCoin(Collider* coin) {
     const Vector3 position = coin->transform()->position();
     owner->SetActive(false);
     Destroy(owner);
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_UIManager) {
-        controller->_UIManager->AnimateCoinInGP(position);
-    }
+    OnCoinCollected.Invoke(position);
 }
 
 void BallHelper::HideMainMesh() {
     if (!_MainMesh) return;
     _MainMesh->gameObject()->SetActive(false);
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_Deformer) {
-        controller->_Deformer->RemoveBallFromList(_MainMesh->transform());
-    }
+    OnMainMeshHidden.Invoke(_MainMesh->transform());
 }
 
 void BallHelper::Update() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -13,15 +14,18 @@ class MeshRenderer;
 class Transform;
 }  // namespace engine
 
+class SpawnPool;
+
 namespace game {
 
 class AreaInfo;
 
 // The unit of fill, on every ball. It remembers whether and where the ball
-// was counted, sinks the ball and leaves its flat splat when the melt tool
+// was counted, sinks the ball and leaves its flat splat while the melt tool
 // passes over it, picks up the coins it touches, and puts the ball back into
 // its stock state when it returns to its pool, so the same object can be
-// fired again.
+// fired again. What concerns the level goes up as events: the level
+// controller and the melt tool listen.
 class BallHelper : public engine::MonoBehaviour {
 public:
     // Configured on the ball template.
@@ -46,21 +50,33 @@ public:
     engine::Vector3 newPos;
     float timeUsed = 0.0f;
     bool despawned = false;
+    // The pool that spawned the ball; a ball placed in the scene has none and
+    // stays parked where it is.
+    engine::Ref<SpawnPool> _Pool;
+
+    // A ball's splat was shown under the melt tool: the level controller
+    // gives it the melt colour and lists the splats of counted balls.
+    static inline engine::Event<BallHelper*, engine::Transform*> OnSplatShown;
+    // The ball's own mesh went out of sight as it sank (every frame it stays
+    // hidden while sinking): the melt tool stops counting it.
+    static inline engine::Event<engine::Transform*> OnMainMeshHidden;
+    // A coin was picked up at this world position.
+    static inline engine::Event<engine::Vector3> OnCoinCollected;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
+
+    // The melt tool, while dragged, touches the ball and leaves it again.
+    void OnMeltToolEnter();
+    void OnMeltToolExit();
 
     // An area counted the ball.
-    void BallIsInArea(AreaInfo* area);
+    void BallIsInArea(engine::Ref<AreaInfo> area);
     engine::Routine DisableDetectionCollider();
     void EnableDetectionCollider();
-    // The fall path sets the ball down: physics takes it over, sliding at
-    // its height, and frees it 0.1 s later unless an area counted it.
-    void Land();
     void ReturnToPool();
     void ResetValues();
     void ScaleSplat();
@@ -69,8 +85,6 @@ public:
     engine::Color BallColor() const;
 
 private:
-    engine::Routine ReleaseAfterLanding();
-    void OnMeltToolEnter();
     void ShowSplat();
     void CollectCoin(engine::Collider* coin);
     void HideMainMesh();

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/balls/ball_helper.h"
-#include "game/level_flow/game_manager.h"
 
 using namespace engine;
 
@@ -14,7 +13,7 @@ void ObstacleController::OnTriggerEnter(Collider* other) {
     // The detection collider stands for its ball.
     const BallHelper* helper = other->gameObject()->GetComponentInParent<BallHelper>();
     GameObject* ball = helper != nullptr ? helper->gameObject() : other->gameObject();
-    if (GameManager::Instance) GameManager::Instance->OnBallBlocked(ball);
+    OnBallBlocked.Invoke(ball);
     ball->SetActive(false);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_singleton.h"
-#include "game/balls/min_max_float.h"
+#include "game/util/min_max_float.h"
 #include "services/haptics/haptics.h"
 
 namespace engine {

@@ -27,8 +27,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
+#include "game/balls/ball_controller.h"
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
+#include "game/balls/obstacle_controller.h"
+#include "game/feedback/user_appreciation.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
@@ -41,6 +44,7 @@
 #include "game/persistence/saved_data.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
+#include "game/tools/color_picker.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/liquid_drop_controller.h"
 #include "game/tools/parabola_throw.h"
@@ -50,7 +54,6 @@
 #include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/user_appreciation.h"
 #include "services/analytics/analytics.h"
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
@@ -83,18 +86,93 @@ void GameManager::Awake() {
     // initialised once per run.
     if (!Analytics::isInitialized()) Analytics::Initialize();
     if (_FeedbackParticles) _PSR = _FeedbackParticles->GetComponent<ParticleSystem>();
+    if (_Deformer) _Deformer->SetPalette(_ColorMats);
 }
 
-void GameManager::OnEnable() {
+void GameManager::OnEnable() { Listen(); }
+
+void GameManager::OnDisable() { StopListening(); }
+
+// Every subscription is taken out first, so listening twice never hears an
+// event twice.
+void GameManager::Listen() {
+    StopListening();
     TouchManager::OnTouchStationary.Add(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchDrag.Add(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchUp.Add(this, &GameManager::OnStopAreaTap);
+    BallHelper::OnSplatShown.Add(this, &GameManager::OnSplatShown);
+    BallHelper::OnCoinCollected.Add(this, &GameManager::OnCoinCollected);
+    ObstacleController::OnBallBlocked.Add(this, &GameManager::OnBallBlocked);
+    if (_ThrowScript) _ThrowScript->OnBallHandedBack.Add(this, &GameManager::ReturnBall);
+    if (_TargetController) _TargetController->OnPourHeld.Add(this, &GameManager::OnPourHeld);
+    if (_ColorPicker) ListenToWheel(*_ColorPicker, true);
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (area) ListenToArea(*area, true);
+    }
 }
 
-void GameManager::OnDisable() {
+void GameManager::StopListening() {
     TouchManager::OnTouchStationary.Remove(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchDrag.Remove(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchUp.Remove(this, &GameManager::OnStopAreaTap);
+    BallHelper::OnSplatShown.Remove(this, &GameManager::OnSplatShown);
+    BallHelper::OnCoinCollected.Remove(this, &GameManager::OnCoinCollected);
+    ObstacleController::OnBallBlocked.Remove(this, &GameManager::OnBallBlocked);
+    if (_ThrowScript) _ThrowScript->OnBallHandedBack.Remove(this, &GameManager::ReturnBall);
+    if (_TargetController) _TargetController->OnPourHeld.Remove(this, &GameManager::OnPourHeld);
+    if (_ColorPicker) ListenToWheel(*_ColorPicker, false);
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (area) ListenToArea(*area, false);
+    }
+}
+
+void GameManager::ListenToArea(AreaInfo& area, bool listen) {
+    area.OnBallCounted.Remove(this, &GameManager::OnBallCounted);
+    area.OnFilled.Remove(this, &GameManager::OnAreaFilled);
+    area.OnBallRejected.Remove(this, &GameManager::OnBallRejected);
+    area.OnBallHandedBack.Remove(this, &GameManager::ReturnBall);
+    if (!listen) return;
+    area.OnBallCounted.Add(this, &GameManager::OnBallCounted);
+    area.OnFilled.Add(this, &GameManager::OnAreaFilled);
+    area.OnBallRejected.Add(this, &GameManager::OnBallRejected);
+    area.OnBallHandedBack.Add(this, &GameManager::ReturnBall);
+}
+
+void GameManager::ListenToWheel(ColorPicker& wheel, bool listen) {
+    wheel.OnColorPicked.Remove(this, &GameManager::OnColorPicked);
+    wheel.OnHeld.Remove(this, &GameManager::OnWheelHeld);
+    if (!listen) return;
+    wheel.OnColorPicked.Add(this, &GameManager::OnColorPicked);
+    wheel.OnHeld.Add(this, &GameManager::OnWheelHeld);
+}
+
+void GameManager::WatchArea(AreaInfo* area) {
+    if (area == nullptr) return;
+    if (std::find(_Areas.begin(), _Areas.end(), area) == _Areas.end()) _Areas.emplace_back(area);
+    area->Initialize(_CompletionPercentage, _CreatingCustomDesign);
+    ListenToArea(*area, isActiveAndEnabled());
+}
+
+void GameManager::UseColorPicker(ColorPicker* wheel) {
+    if (_ColorPicker) ListenToWheel(*_ColorPicker, false);
+    _ColorPicker = wheel;
+    if (wheel == nullptr) return;
+    ListenToWheel(*wheel, isActiveAndEnabled());
+    HandColorsToWheel();
+    HandUndoModeDown();
+}
+
+void GameManager::HandColorsToWheel() const {
+    if (!_ColorPicker || !_CurrentLevelInfo) return;
+    std::vector<Color> colors;
+    for (const std::shared_ptr<Material>& material : _CurrentLevelInfo->_Mats) {
+        colors.push_back(material ? material->color : Color::white());
+    }
+    _ColorPicker->SetLevelColors(std::move(colors));
+}
+
+void GameManager::HandUndoModeDown() const {
+    if (_ColorPicker) _ColorPicker->_Undoing = _Undoing;
 }
 
 void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
@@ -202,13 +280,17 @@ void GameManager::PopulateLevelDetails() {
         }
     }
     SetActiveIfAlive(_LevelCanvas, false);
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (area) ListenToArea(*area, false);
+    }
     _Areas.clear();
     if (_CurrentLevelInfo) {
         for (AreaInfo* area :
              _CurrentLevelInfo->gameObject()->GetComponentsInChildren<AreaInfo>()) {
-            _Areas.emplace_back(area);
+            WatchArea(area);
         }
     }
+    HandColorsToWheel();
     if (ScreenManager::Instance) ScreenManager::Instance->FitToAreas(_Areas);
     UpdateGallery(*record);
 }
@@ -344,7 +426,7 @@ void GameManager::ResetVariables() {
     StopAllCoroutines();
     for (const Ref<AreaInfo>& area : _Areas) {
         if (!area) continue;
-        area->OnLevelReset();
+        area->OnLevelReset(_IsAtDeformStage || _IsAtCleaningStage);
         area->gameObject()->SetActive(true);
     }
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, false);
@@ -373,6 +455,7 @@ void GameManager::ResetVariables() {
         _Suction->SetActive(false);
     }
     _Undoing = false;
+    HandUndoModeDown();
     SetActiveIfAlive(_LevelFinishParticles, false);
     SetActiveIfAlive(_MatchingParticles, false);
     SetActiveIfAlive(_ShopParticles, false);
@@ -485,6 +568,53 @@ void GameManager::ShowDeformBtn() {
 void GameManager::OnBallBlocked(GameObject* ball) {
     if (ball != nullptr) Destroy(ball);
 }
+
+void GameManager::OnBallCounted(AreaInfo* area, bool correctColour) {
+    if (area->_BallsInArea.size() == 1 && _UIManager) _UIManager->SelectArea(area);
+    if (!correctColour) ShowUndoWarning();
+    ShowFeedbackParticle(correctColour);
+    area->ReleaseCompletionEffect(IsLastArea(area));
+    UpdateBallPercentOnTarget(area);
+}
+
+void GameManager::OnBallRejected(AreaInfo* area, Transform* ball) {
+    ReturnBall(ball);
+    UpdateBallPercentOnTarget(area);
+}
+
+void GameManager::ShowUndoWarning() const {
+    if (_UndoBtnHighlighted || _CreatingCustomDesign) return;
+    if (_UndoBtnAnim) _UndoBtnAnim->SetEnabled(true);
+    SetActiveIfAlive(_UndoBtnWarnObj, true);
+}
+
+// Without a melt material of the ball's very colour the splat keeps the one
+// it has and is not listed for painting.
+void GameManager::OnSplatShown(BallHelper* ball, Transform* splat) {
+    const std::shared_ptr<Material> melt =
+        HelperScript::FirstEqualMaterial(_MeltColorMats, ball->BallColor());
+    if (!melt) return;
+    if (auto* renderer = splat->gameObject()->GetComponent<MeshRenderer>()) {
+        renderer->SetSharedMaterial(melt);
+    }
+    if (ball->_IsInArea) _MeltedBalls.emplace_back(splat);
+}
+
+void GameManager::OnCoinCollected(Vector3 position) {
+    if (_UIManager) _UIManager->AnimateCoinInGP(position);
+}
+
+void GameManager::OnColorPicked(Color color, bool byPlayer) {
+    if (byPlayer) DisableRemoveAdsBtn();
+    OnAreaTapped(color);
+}
+
+void GameManager::OnWheelHeld(bool held) {
+    _IsInputOnAnObject = held;
+    if (_TargetController) _TargetController->inputOnAnObject = held;
+}
+
+void GameManager::OnPourHeld() { OnAreaTapContinue(nullptr); }
 
 // The fill stage: colour choice, stock of balls, firing.
 
@@ -668,7 +798,10 @@ void GameManager::AddMoreBalls(Color col) {
     for (int i = 0; i < kRefillBalls; ++i) {
         Transform* ball = pool->Spawn(_FillPrefab->gameObject());
         if (ball == nullptr) return;
-        if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ResetValues();
+        if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) {
+            helper->ResetValues();
+            helper->_Pool = pool;
+        }
         SetBallMaterial(ball, material);
         _SelectedAreaBallList.emplace_back(ball);
     }
@@ -741,6 +874,9 @@ void GameManager::FireOneBall(const OnParabolaCompleted& act) {
         _BallHelperList.emplace_back(helper);
         helper->_IsInArea = false;
         helper->_DisableAfterLanding = false;
+    }
+    if (auto* impacts = ball->gameObject()->GetComponent<BallController>()) {
+        impacts->_IsSecondPass = _IsSecondPass;
     }
     if (auto* body = ball->gameObject()->GetComponent<Rigidbody>()) {
         body->SetIsKinematic(true);

@@ -31,6 +31,7 @@ class BallHelper;
 class BonusLevels;
 class BreakerController;
 class CleanerController;
+class ColorPicker;
 class DeformerController;
 class LevelDetailScript;
 class LiquidDropController;
@@ -86,6 +87,8 @@ public:
     engine::Ref<engine::GameObject> _Suction;
     engine::Ref<BreakerController> _BreakerController;
     engine::Ref<DeformerController> _Deformer;
+    // The colour wheel: its picks choose the fill colour.
+    engine::Ref<ColorPicker> _ColorPicker;
     engine::Ref<CleanerController> _CleanerController;
     engine::Ref<LiquidDropController> _LiquidDropController;
     engine::Ref<engine::GameObject> _DeformBtn;
@@ -187,6 +190,16 @@ public:
     // The cannon has thrown all its balls.
     void CheckForGameComplete();
 
+    // Subscribes (again) to everything it holds: the finger, the balls and
+    // obstacles, the throw path, the cup, the wheel and the areas. Called
+    // when enabled; whoever wires the controller later calls it again.
+    void Listen();
+    // The level's areas report to the controller from here on: it listens
+    // to what they count and hands them its completion share and mode.
+    void WatchArea(AreaInfo* area);
+    // The wheel's picks choose the colour; it shows the level's colours.
+    void UseColorPicker(ColorPicker* wheel);
+
     // What the areas and the balls report during the fill stage.
     // Takes back a ball an area did not keep: destroyed in the melt and clean
     // stages, returned to its pool otherwise unless it is still in the stock.
@@ -244,6 +257,21 @@ public:
     // ---- end of the finish sequence ----
 
 private:
+    void StopListening();
+    void ListenToArea(AreaInfo& area, bool listen);
+    void ListenToWheel(ColorPicker& wheel, bool listen);
+    // What the areas, balls and tools raise.
+    void OnBallCounted(AreaInfo* area, bool correctColour);
+    void OnBallRejected(AreaInfo* area, engine::Transform* ball);
+    void OnSplatShown(BallHelper* ball, engine::Transform* splat);
+    void OnCoinCollected(engine::Vector3 position);
+    void OnColorPicked(engine::Color color, bool byPlayer);
+    void OnWheelHeld(bool held);
+    void OnPourHeld();
+    // A wrong colour draws attention to the Undo button until it was used.
+    void ShowUndoWarning() const;
+    void HandColorsToWheel() const;
+    void HandUndoModeDown() const;
     // Names of the stages of a level.
     static inline const std::string _FillProcess = "Fill";
     static inline const std::string _MeltProcess = "Melt";

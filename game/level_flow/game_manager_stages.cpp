@@ -250,6 +250,7 @@ void GameManager::SuckBalls(Transform* ball) {
 
 void GameManager::StopUndoing() {
     _Undoing = false;
+    HandUndoModeDown();
     OnAreaTapped(_CurrentColor);
     SetActiveIfAlive(_Suction, false);
     SetActiveIfAlive(_Target, true);

@@ -2,19 +2,17 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/render/material.h"
 #include "engine/ui/image.h"
 #include "game/balls/helper_script.h"
 #include "game/feedback/sound_manager.h"
-#include "game/level_flow/game_manager.h"
-#include "game/level_flow/level_detail_script.h"
-#include "game/level_flow/saved_progress.h"
+#include "game/persistence/game_save_helper.h"
 #include "game/persistence/saved_data.h"
 
 using namespace engine;
@@ -54,15 +52,18 @@ void ColorPicker::OnEnable() {
     }
 }
 
+void ColorPicker::SetLevelColors(std::vector<Color> colors) {
+    levelColors = std::move(colors);
+    hasLevel = true;
+}
+
 bool ColorPicker::ApplyLevelColors() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr || !controller->_CurrentLevelInfo) return false;
-    const auto& materials = controller->_CurrentLevelInfo->_Mats;
-    for (std::size_t i = 0; i < materials.size() && i < _Colors.size(); ++i) {
-        if (materials[i] && _Colors[i]) _Colors[i]->color = materials[i]->color;
+    if (!hasLevel) return false;
+    for (std::size_t i = 0; i < levelColors.size() && i < _Colors.size(); ++i) {
+        if (_Colors[i]) _Colors[i]->color = levelColors[i];
     }
     // Slots the level has no colour for read as empty.
-    for (std::size_t i = materials.size(); i < _Colors.size(); ++i) {
+    for (std::size_t i = levelColors.size(); i < _Colors.size(); ++i) {
         if (_Colors[i]) _Colors[i]->color = kEmptySlot;
     }
     return true;
@@ -72,10 +73,10 @@ void ColorPicker::SetupColors() {
     ApplyLevelColors();
     if (_Colors.empty() || !_Colors.front()) return;
     if (_TargetPin) _TargetPin->color = _Colors.front()->color;
-    const SavedData* record = SavedProgress("The colour wheel");
-    if (record != nullptr && record->_ColorTutorialCompleted &&
-        record->_LevelsCompleted > kLevelsBeforeAutoPick && GameManager::Instance) {
-        GameManager::Instance->OnAreaTapped(_Colors.front()->color);
+    const GameSaveHelper* save = GameSaveHelper::Instance.get();
+    if (save != nullptr && save->_SavedData._ColorTutorialCompleted &&
+        save->_SavedData._LevelsCompleted > kLevelsBeforeAutoPick) {
+        OnColorPicked.Invoke(_Colors.front()->color, false);
     }
 }
 
@@ -84,7 +85,7 @@ void ColorPicker::OnDrag(PointerEventData& /*eventData*/) { OnClick(); }
 void ColorPicker::OnPointerUp(PointerEventData& /*eventData*/) { OnClickUp(); }
 
 void ColorPicker::OnClickDown() {
-    if (GameManager::Instance) GameManager::Instance->_IsInputOnAnObject = true;
+    OnHeld.Invoke(true);
     _Dragging = true;
     _StartPos = Input::mousePosition();
     _StartZAngle = WheelAngle();
@@ -97,7 +98,7 @@ void ColorPicker::OnClick() {
 }
 
 void ColorPicker::OnClickUp() {
-    if (GameManager::Instance) GameManager::Instance->_IsInputOnAnObject = false;
+    OnHeld.Invoke(false);
     ApplyAngle(SnappedAngle(AngleForPointer()));
     _Dragging = false;
     PickColor();
@@ -159,13 +160,8 @@ void ColorPicker::SetPinColor() {
 void ColorPicker::PickColor() {
     Color color;
     if (!SlotColor(color)) return;
-    GameManager* controller = GameManager::Instance.get();
-    const bool undoing = controller != nullptr && controller->_Undoing;
-    if (HelperScript::ColorsEqual(color, _LastUsedColor) && !undoing) return;
-    if (controller != nullptr) {
-        controller->DisableRemoveAdsBtn();
-        controller->OnAreaTapped(color);
-    }
+    if (HelperScript::ColorsEqual(color, _LastUsedColor) && !_Undoing) return;
+    OnColorPicked.Invoke(color, true);
     _LastUsedColor = color;
     if (SoundManager::Instance) SoundManager::Instance->Vibrate(HapticType::LightImpact);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
@@ -34,6 +35,16 @@ public:
     engine::Ref<engine::Image> _TargetPin;
     // A swipe this long (pixels) turns the wheel once round: the screen width.
     float _MinSwipeForFullRot = 0.0f;
+    // The level controller's undo mode, handed down while it lasts: the
+    // colour already in use may then be chosen again.
+    bool _Undoing = false;
+
+    // A colour was chosen: by the player's swipe, or (false) preselected at
+    // the start of a level for a player who knows the wheel.
+    engine::Event<engine::Color, bool> OnColorPicked;
+    // The finger pressed the wheel (true) or left it (false); while it holds
+    // the wheel, the fire timer and the drop cup ignore it.
+    engine::Event<bool> OnHeld;
 
     void Awake() override;
     void Start() override;
@@ -45,6 +56,9 @@ public:
     void SetPinColor();
     void PickColor();
     void SetupColors();
+    // The colours of the level being played, in slot order, handed down by
+    // the level controller when it sets the level up.
+    void SetLevelColors(std::vector<engine::Color> colors);
     // The slots take the colours of the level being played; false when no
     // level is.
     bool ApplyLevelColors();
@@ -70,6 +84,8 @@ private:
     bool SlotColor(engine::Color& color) const;
 
     std::vector<engine::Ref<engine::Image>> _Colors;
+    std::vector<engine::Color> levelColors;
+    bool hasLevel = false;
     engine::Vector3 _StartPos;
     float _StartZAngle = 0.0f;
     bool _Dragging = false;

@@ -12,7 +12,6 @@
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
 #include "game/feedback/sound_manager.h"
-#include "game/level_flow/game_manager.h"
 #include "game/tools/tool_drag.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/tutorial_manager.h"
@@ -50,16 +49,23 @@ AudioSource* EffectsSource() {
 void DeformerController::Awake() {
     PublishInstance();
     camera = Camera::main();
-    _ColorBalls.clear();
-    if (const GameManager* controller = GameManager::Instance.get()) {
-        for (const auto& material : controller->_ColorMats) {
-            if (material) _ColorBalls.push_back({material->color, {}});
-        }
-    }
+    BallHelper::OnMainMeshHidden.Add(this, &DeformerController::RemoveBallFromList);
     if (AudioSource* source = EffectsSource()) {
         source->Stop();
         source->clip = SoundManager::Instance->_MeltSound;
         source->volume = SoundManager::Instance->_MeltSoundVol;
+    }
+}
+
+// A sinking ball hides its mesh even after the tool was put away.
+void DeformerController::OnDestroy() {
+    BallHelper::OnMainMeshHidden.Remove(this, &DeformerController::RemoveBallFromList);
+}
+
+void DeformerController::SetPalette(const std::vector<std::shared_ptr<Material>>& colorMats) {
+    _ColorBalls.clear();
+    for (const auto& material : colorMats) {
+        if (material) _ColorBalls.push_back({material->color, {}});
     }
 }
 
@@ -119,12 +125,21 @@ void DeformerController::OnTriggerEnter(Collider* other) {
         _Balls.emplace_back(mesh);
     }
     AddColorBall(other->transform());
+    if (!_Dragging) return;
+    // The ball's own collider or its detection collider below it.
+    if (auto* ball = other->gameObject()->GetComponentInParent<BallHelper>()) {
+        ball->OnMeltToolEnter();
+    }
 }
 
 void DeformerController::OnTriggerExit(Collider* other) {
     if (!other->CompareTag("Ball")) return;
     if (Transform* mesh = VisibleMesh(*other)) RemoveBallFromList(mesh);
     RemoveColorBall(other->transform());
+    if (!_Dragging) return;
+    if (auto* ball = other->gameObject()->GetComponentInParent<BallHelper>()) {
+        ball->OnMeltToolExit();
+    }
 }
 
 void DeformerController::RemoveBallFromList(Transform* bl) {

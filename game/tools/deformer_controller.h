@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
@@ -11,6 +12,7 @@
 namespace engine {
 class Camera;
 class Collider;
+class Material;
 class ParticleSystem;
 class Transform;
 }  // namespace engine
@@ -19,7 +21,7 @@ namespace game {
 
 // The melt tool: dragged over the filled piece with one finger, it moves half
 // as far as the finger inside the play rectangle; the balls it passes over
-// while dragged sink and splat (their own behaviour reads `_Dragging`). Its
+// while dragged sink and splat (it tells each one as it enters and leaves). Its
 // glow follows the colour most of the balls under it have; the steam shows
 // while there are balls under it to melt.
 class DeformerController : public engine::MonoBehaviour,
@@ -43,6 +45,7 @@ public:
     engine::Vector3 startPos;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -59,6 +62,9 @@ public:
     bool HasActiveBall() const;
     void CompleteMeltInstructionTutorial();
 
+    // One group per colour of the level's palette (the level controller's
+    // ball materials), in palette order.
+    void SetPalette(const std::vector<std::shared_ptr<engine::Material>>& colorMats);
     void AddColorBall(engine::Transform* ball);
     void RemoveColorBall(engine::Transform* ball);
     void RemoveDisabledBalls();

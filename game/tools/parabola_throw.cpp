@@ -10,7 +10,6 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/balls/ball_helper.h"
-#include "game/level_flow/game_manager.h"
 #include "services/tween/tweens.h"
 
 using namespace engine;
@@ -80,7 +79,7 @@ Routine ParabolaThrow::SimulateFall(Ref<Transform> projectile, Ref<Transform> ta
     if (act) act(0);
     if (helper != nullptr && helper->_DisableAfterLanding) {
         helper->_DisableAfterLanding = false;
-        if (GameManager::Instance) GameManager::Instance->ReturnBall(projectile.get());
+        OnBallHandedBack.Invoke(projectile.get());
         projectile->gameObject()->SetActive(false);
         co_return;
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -31,6 +32,10 @@ public:
     static constexpr float kDriftShare = 0.65f;
     // How long a landed ball slides at its height before it is freed.
     static constexpr float kReleaseDelay = 0.1f;
+
+    // A ball marked to be handed back on landing (`_DisableAfterLanding`)
+    // arrived: whoever stocks the balls takes it.
+    engine::Event<engine::Transform*> OnBallHandedBack;
 
     // The fall from `throwPoint` (or where the ball is) to the target's
     // height, then the landing: physics takes the ball over.

@@ -8,7 +8,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/balls/helper_script.h"
-#include "game/level_flow/game_manager.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/screen_manager.h"
 
@@ -53,9 +52,7 @@ Vector3 TargetController::FingerWorldPoint(Vector3 pos) const {
 
 void TargetController::OnTouchDown(Vector3 pos) {
     if (HelperScript::IsPointerOverUIObject()) return;
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_IsInputOnAnObject) return;
-    if (!gameObject()->activeInHierarchy() || !_Move) return;
+    if (inputOnAnObject || !gameObject()->activeInHierarchy() || !_Move) return;
     _Dragging = true;
     const Vector3 finger = FingerWorldPoint(pos);
     const Vector3 cup = transform()->position();
@@ -83,7 +80,7 @@ void TargetController::OnTouchDrag(Vector3 pos) {
 void TargetController::OnTouchUp(Vector3 /*pos*/) { _Dragging = false; }
 
 void TargetController::OnTouch(Vector3 /*pos*/) {
-    if (_Dragging && GameManager::Instance) GameManager::Instance->OnAreaTapContinue(nullptr);
+    if (_Dragging) OnPourHeld.Invoke();
 }
 
 void TargetController::ChangeDropItem(const GameObject* fillItem) {

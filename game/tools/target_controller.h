@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
@@ -39,6 +40,13 @@ public:
     engine::Vector3 startingPos;
     engine::Vector3 offset;
     engine::Ref<engine::Camera> cam;
+    // Set by the level controller while a finger holds another object (the
+    // colour wheel): a touch then never starts a drag.
+    bool inputOnAnObject = false;
+
+    // Raised every frame the cup is dragged: the level controller decides
+    // whether a shot is due.
+    engine::Event<> OnPourHeld;
 
     void Awake() override;
     void OnEnable() override;

@@ -3,7 +3,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/balls/min_max_float.h"
+#include "game/util/min_max_float.h"
 
 namespace engine {
 class RectTransform;

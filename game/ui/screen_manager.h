@@ -5,7 +5,7 @@
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
-#include "game/balls/min_max_float.h"
+#include "game/util/min_max_float.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/vector2.h"
-#include "game/balls/min_max_float.h"
+#include "game/util/min_max_float.h"
 
 namespace engine {
 class Button;

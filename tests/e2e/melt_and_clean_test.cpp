@@ -21,6 +21,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -148,7 +149,12 @@ protected:
         ball->SetPosition(floor + Vector3(0.0f, 0.052f, 0.0f));
         auto* helper = ball->gameObject()->GetComponent<BallHelper>();
         helper->_MainMesh->SetSharedMaterial(colour);
-        helper->Land();
+        // Set down as the drop cup's fall path does: physics takes over,
+        // sliding at the landing height.
+        auto* body = ball->gameObject()->GetComponent<Rigidbody>();
+        body->SetIsKinematic(false);
+        body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+        body->SetConstraints(RigidbodyConstraints::FreezePositionY);
     }
 
     void Press(const Ref<GameObject>& button) {

@@ -5,8 +5,8 @@
 #include "content/authoring/scene_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
-#include "game/balls/despawn_to_pool.h"
-#include "game/ui/user_appreciation.h"
+#include "game/feedback/user_appreciation.h"
+#include "game/util/despawn_to_pool.h"
 
 using namespace engine;
 using namespace game;
@@ -61,6 +61,7 @@ void PraiseBuilder::Build(SceneBuilder& scene, const char* effectsPool) {
     GameObject* lilac = Burst(scene, "PraiseLilac", kSparkleColours[3], 30, effectsPool);
 
     auto* praise = scene.Root("UserAppreciation")->AddComponent<UserAppreciation>();
+    praise->_PoolName = effectsPool;
     praise->_PouringComplete = Entry(0.9f, big);
     praise->_AreaCompletionParticles = {Entry(0.5f, small), Entry(0.8f, medium), Entry(1.0f, big)};
     praise->_MeltingParticles = {Entry(0.3f, small), Entry(0.6f, lilac), Entry(0.9f, big)};

@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
-#include "game/balls/despawn_to_pool.h"
-#include "game/ui/user_appreciation.h"
+#include "game/feedback/user_appreciation.h"
+#include "game/util/despawn_to_pool.h"
 #include "services/haptics/haptics.h"
 #include "tests/game/balls/balls_fixture.h"
 
@@ -167,6 +167,7 @@ protected:
     void SetUp() override {
         AreaInfoTest::SetUp();
         catalogue_ = GameObject::Create("Praise")->AddComponent<UserAppreciation>();
+        catalogue_->_PoolName = kPoolName;
         catalogue_->_XRange = MinMaxFloat(-1.0f, 1.0f);
         catalogue_->_ZRange = MinMaxFloat(2.0f, 3.0f);
     }
@@ -311,8 +312,7 @@ TEST_F(AreaInfoTest, ALevelResetDuringTheMeltDestroysTheBalls) {
     AreaInfo* area = MakeArea(kRed, 20);
     Frames(1);
     const Ref<BallHelper> ball = DropBall(kRed, 0);
-    controller_->_IsAtDeformStage = true;
-    area->OnLevelReset();
+    area->OnLevelReset(true);
     Frames(1);
     EXPECT_FALSE(ball);
     EXPECT_EQ(area->_BallCount, 1) << "the counts stay until the next count";
@@ -325,7 +325,7 @@ TEST_F(AreaInfoTest, ALevelResetHandsEveryBallBack) {
     Frames(1);
     std::vector<BallHelper*> balls;
     for (int i = 0; i < 3; ++i) balls.push_back(DropBall(i == 1 ? kGreen : kRed, i));
-    area->OnLevelReset();
+    area->OnLevelReset(false);
     EXPECT_TRUE(area->_BallsInArea.empty());
     EXPECT_TRUE(area->_CorrectBallsInArea.empty());
     EXPECT_EQ(area->_BallCount, 0);

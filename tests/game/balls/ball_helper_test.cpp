@@ -186,22 +186,6 @@ TEST_F(BallHelperTest, AResetPutsAMeltedBallBackIntoItsStockState) {
     EXPECT_EQ(splat->localScale(), splatScale);
 }
 
-TEST_F(BallHelperTest, ALandedBallIsFreedUnlessAnAreaCountedIt) {
-    for (const bool counted : {false, true}) {
-        SCOPED_TRACE(counted ? "counted" : "not counted");
-        BallHelper* ball = SpawnBall(kRed, kSpot);
-        ball->Land();
-        auto* body = ball->GetComponent<Rigidbody>();
-        EXPECT_FALSE(body->isKinematic());
-        EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionY);
-        if (counted) ball->BallIsInArea(area_);
-        Frames(7);
-        EXPECT_EQ(body->constraints(),
-                  counted ? RigidbodyConstraints::FreezePositionY : RigidbodyConstraints::None);
-        ball->ReturnToPool();
-    }
-}
-
 TEST_F(BallHelperTest, ACoinIsCreditedOnceWhenTwoBallsTouchItTogether) {
     GameObject* coin = GameObject::Create("Coin");
     coin->tag = "CurrencyCoin";

@@ -103,6 +103,7 @@ protected:
     game::BallHelper* SpawnBall(Color color, Vector3 position) {
         Transform* ball = pool_->Spawn(template_, position, Quaternion::identity());
         auto* helper = ball->gameObject()->GetComponent<game::BallHelper>();
+        helper->_Pool = pool_;
         helper->_MainMesh->SetSharedMaterial(
             game::HelperScript::FirstEqualMaterial(controller_->_ColorMats, color));
         return helper;
@@ -118,7 +119,7 @@ protected:
         auto* area = object->AddComponent<game::AreaInfo>();
         area->_AreaColorCode = color;
         area->_BallCapacity = capacity;
-        controller_->_Areas.emplace_back(area);
+        controller_->WatchArea(area);
         return area;
     }
 

@@ -11,8 +11,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "game/balls/helper_script.h"
-#include "game/balls/min_max_float.h"
 #include "game/balls/update_verts_color.h"
+#include "game/util/min_max_float.h"
 
 using namespace engine;
 using namespace game;

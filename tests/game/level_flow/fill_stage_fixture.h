@@ -25,11 +25,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/balls/ball_helper.h"
+#include "game/feedback/user_appreciation.h"
 #include "game/tools/parabola_throw.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/screen_manager.h"
-#include "game/ui/user_appreciation.h"
 #include "services/pool/spawn_pool.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 #include "tests/support/player_actions.h"
@@ -101,6 +101,8 @@ protected:
         sparkle->SetActive(false);
         praise_ = GameObject::Create("Praise")->AddComponent<game::UserAppreciation>();
         praise_->_PouringComplete = game::AppreciationReq{1.0f, sparkle};
+        praise_->_PoolName = kPool;
+        controller_->Listen();
         PlayerLoop::RunFrame();
     }
 
@@ -115,7 +117,7 @@ protected:
         for (int capacity : {first, second}) {
             auto* area = GameObject::Create("Area")->AddComponent<game::AreaInfo>();
             area->_BallCapacity = capacity;
-            controller_->_Areas.emplace_back(area);
+            controller_->WatchArea(area);
             areas.push_back(area);
         }
         return areas;

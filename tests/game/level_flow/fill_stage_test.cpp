@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
-#include "game/ui/user_appreciation.h"
+#include "game/feedback/user_appreciation.h"
 #include "tests/game/level_flow/fill_stage_fixture.h"
 #include "tests/support/player_actions.h"
 

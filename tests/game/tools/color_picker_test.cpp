@@ -94,6 +94,7 @@ protected:
         auto* picker = object->AddComponent<ColorPicker>();
         picker->_ColorWheel = wheel->transform();
         picker->_TargetPin = pin->AddComponent<Image>();
+        controller_->UseColorPicker(picker);
         object->SetActive(true);
         PlayerLoop::RunFrame();
         return picker;
@@ -200,7 +201,8 @@ TEST_F(ColorPickerTest, TheUnchangedChoiceIsHandedOverAgainOnlyWhileUndoing) {
     };
     for (const Case& c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.undoing ? "undoing" : "playing");
-        controller_->_Undoing = c.undoing;
+        // The controller's undo mode, as it hands it down to the wheel.
+        picker->_Undoing = c.undoing;
         controller_->_CurrentColor = kUntouched;
         Swipe(*picker, 50.0f);
         EXPECT_EQ(controller_->_CurrentColor, c.handedOver ? SlotColour(1) : kUntouched);
@@ -243,6 +245,7 @@ TEST_F(ColorPickerTest, AMouseSwipeOnTheBuiltWheelTurnsItAndTheReleasePicksTheSl
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     ColorPicker* picker =
         ColorWheel::Build(canvas->transform(), Vector2(0.5f, 0.2f), Vector2::zero(), 240.0f);
+    controller_->UseColorPicker(picker);
     PlayerLoop::RunFrame();
     ASSERT_EQ(picker->slotCount(), ColorWheel::kSlots);
     EXPECT_EQ(picker->_TargetPin->color, SlotColour(0));
@@ -266,11 +269,13 @@ TEST_F(ColorPickerTest, AMouseSwipeOnTheBuiltWheelTurnsItAndTheReleasePicksTheSl
 
 TEST_F(ColorPickerTest, AColourButtonChoosesItsOwnColour) {
     auto* button = GameObject::Create("Button")->AddComponent<ColorPickHelper>();
+    std::vector<Color> chosen;
+    button->OnColorChosen.Add([&chosen](Color colour) { chosen.push_back(colour); });
     button->SetColor();
-    EXPECT_EQ(controller_->_CurrentColor, kUntouched) << "no material, no choice";
+    EXPECT_TRUE(chosen.empty()) << "no material, no choice";
     button->_ColorMat = Material::Create(SlotColour(5));
     button->SetColor();
-    EXPECT_EQ(controller_->_CurrentColor, SlotColour(5));
+    EXPECT_EQ(chosen, std::vector<Color>{SlotColour(5)});
 }
 
 TEST_F(ColorPickerTest, CopyingColoursNeedsListsOfTheSameLength) {

@@ -67,6 +67,7 @@ protected:
         controller_->_UIManager = GameObject::Create("HUD")->AddComponent<UIManager>();
         object->SetActive(true);
         melt_ = MakeTool<DeformerController>("MeltTool");
+        melt_->SetPalette(controller_->_ColorMats);
         melt_->_Particles.emplace_back(Effect(melt_->transform()));
         melt_->_MeltParticles.emplace_back(Effect(melt_->transform()));
         cleaner_ = MakeTool<CleanerController>("Cleaner");

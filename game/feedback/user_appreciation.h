@@ -1,12 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
-#include "game/balls/min_max_float.h"
-#include "game/ui/appreciation_req.h"
+#include "game/util/appreciation_req.h"
+#include "game/util/min_max_float.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ public:
     std::vector<AppreciationReq> _AreaCompletionParticles;
     std::vector<AppreciationReq> _MeltingParticles;
     std::vector<AppreciationReq> _CleaningParticles;
+    // The spawn pool the effects come from: the level's ball pool.
+    std::string _PoolName;
     // Where on the piece (world x and z) an effect appears.
     MinMaxFloat _XRange;
     MinMaxFloat _ZRange;

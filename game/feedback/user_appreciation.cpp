@@ -1,9 +1,8 @@
-#include "game/ui/user_appreciation.h"
+#include "game/feedback/user_appreciation.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "game/balls/despawn_to_pool.h"
-#include "game/level_flow/game_manager.h"
+#include "game/util/despawn_to_pool.h"
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
 
@@ -20,15 +19,14 @@ bool UserAppreciation::ShowPraise(std::vector<AppreciationReq>& entries, float p
 }
 
 void UserAppreciation::ShowEffect(const AppreciationReq& entry) {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr || !entry._ParticlePrefab) return;
-    SpawnPool* pool = PoolRegistry::Find(controller->_3DPool);
+    const UserAppreciation* catalogue = Instance.get();
+    if (catalogue == nullptr || !entry._ParticlePrefab) return;
+    SpawnPool* pool = PoolRegistry::Find(catalogue->_PoolName);
     if (pool == nullptr) return;
     Transform* shown = pool->Spawn(entry._ParticlePrefab.get());
     if (shown == nullptr) return;
-    const UserAppreciation* catalogue = Instance.get();
-    const float x = catalogue != nullptr ? catalogue->_XRange.random() : 0.0f;
-    const float z = catalogue != nullptr ? catalogue->_ZRange.random() : 0.0f;
+    const float x = catalogue->_XRange.random();
+    const float z = catalogue->_ZRange.random();
     shown->SetPosition(Vector3(x, entry._ParticlePrefab->transform()->position().y, z));
     shown->gameObject()->SetActive(true);
     if (auto* despawn = shown->gameObject()->GetComponent<DespawnToPool>()) despawn->Initialize();

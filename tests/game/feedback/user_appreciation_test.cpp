@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
-#include "game/ui/user_appreciation.h"
+#include "game/feedback/user_appreciation.h"
 #include "services/pool/spawn_pool.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
@@ -23,6 +23,7 @@ protected:
         pool_ = GameObject::Create("Pool")->AddComponent<SpawnPool>();
         pool_->poolName = "Effects";
         praise_ = GameObject::Create("Praise")->AddComponent<UserAppreciation>();
+        praise_->_PoolName = "Effects";
         praise_->_XRange = MinMaxFloat(-0.5f, 0.5f);
         praise_->_ZRange = MinMaxFloat(1.0f, 2.0f);
         for (int i = 0; i < 3; ++i) {

@@ -1,4 +1,4 @@
-#include "game/balls/min_max_float.h"
+#include "game/util/min_max_float.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "game/balls/despawn_to_pool.h"
+#include "game/util/despawn_to_pool.h"
 
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
