@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/levels/level_dimensions.h"
 #include "content/levels/level_meshes.h"
 #include "content/levels/level_regions.h"
+#include "content/prefabs/level_dimensions.h"
 
 using namespace engine;
 

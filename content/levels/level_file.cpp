@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "content/levels/ball_palette.h"
 #include "content/levels/level_regions.h"
+#include "content/prefabs/ball_palette.h"
 
 using namespace engine;
 

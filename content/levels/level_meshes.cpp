@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/levels/ball_palette.h"
-#include "content/levels/level_dimensions.h"
+#include "content/prefabs/ball_palette.h"
+#include "content/prefabs/level_dimensions.h"
 
 using namespace engine;
 

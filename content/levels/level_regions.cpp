@@ -4,7 +4,7 @@
 #include <array>
 
 #include "content/levels/ball_capacity.h"
-#include "content/levels/level_dimensions.h"
+#include "content/prefabs/level_dimensions.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/levels/ball_palette.h"
+#include "content/prefabs/ball_palette.h"
 #include "game/ui/colour_marks.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "content/levels/level_dimensions.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/level_dimensions.h"
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
 #include "engine/render/material.h"

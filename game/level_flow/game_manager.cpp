@@ -35,6 +35,7 @@
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
+#include "game/level_flow/fill_meter.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/level_flow/saved_progress.h"
@@ -100,6 +101,7 @@ void GameManager::Listen() {
     TouchManager::OnTouchStationary.Add(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchDrag.Add(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchUp.Add(this, &GameManager::OnStopAreaTap);
+    LevelManager::OnLevelReady.Add(this, &GameManager::StartGame);
     BallHelper::OnSplatShown.Add(this, &GameManager::OnSplatShown);
     BallHelper::OnCoinCollected.Add(this, &GameManager::OnCoinCollected);
     ObstacleController::OnBallBlocked.Add(this, &GameManager::OnBallBlocked);
@@ -115,6 +117,7 @@ void GameManager::StopListening() {
     TouchManager::OnTouchStationary.Remove(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchDrag.Remove(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchUp.Remove(this, &GameManager::OnStopAreaTap);
+    LevelManager::OnLevelReady.Remove(this, &GameManager::StartGame);
     BallHelper::OnSplatShown.Remove(this, &GameManager::OnSplatShown);
     BallHelper::OnCoinCollected.Remove(this, &GameManager::OnCoinCollected);
     ObstacleController::OnBallBlocked.Remove(this, &GameManager::OnBallBlocked);
@@ -517,21 +520,15 @@ void GameManager::ReturnBall(Transform* ball) {
 
 void GameManager::UpdateBallPercentOnTarget(AreaInfo* area) {
     if (area == nullptr) return;
-    long capacity = 0, balls = 0, correct = 0;
+    FillMeter meter;
     for (const Ref<AreaInfo>& each : _Areas) {
         if (!each) continue;
-        capacity += each->_BallCapacity;
-        balls += static_cast<long>(each->_BallsInArea.size());
-        correct += static_cast<long>(each->_CorrectBallsInArea.size());
+        meter.Add(each->_BallCapacity, static_cast<long>(each->_BallsInArea.size()),
+                  static_cast<long>(each->_CorrectBallsInArea.size()));
     }
-    const auto percentOf = [capacity](long count) {
-        return capacity > 0 ? std::clamp(count * 100 / capacity, 0L, 100L) : 0L;
-    };
-    const long fill = percentOf(std::min(balls, capacity));
+    const long fill = meter.FillPercent();
     UpdateProgress(static_cast<float>(fill));
-    // Free play has no right colours: the effect follows the fill.
-    const long correctness = _CreatingCustomDesign ? fill : percentOf(correct);
-    ShowPouringComplete(static_cast<int>(correctness));
+    ShowPouringComplete(static_cast<int>(meter.CorrectnessPercent(_CreatingCustomDesign)));
     if (_MinPercentForDeformStage <= static_cast<float>(fill) / 100.0f && !_IsAtDeformStage &&
         _DeformBtn && !_DeformBtn->activeSelf()) {
         ShowDeformBtn();
@@ -902,8 +899,7 @@ float GameManager::GetPercentage(const std::vector<Ref<AreaInfo>>& areas) const 
         }
         return total;
     };
-    const long all = capacityOf(_Areas);
-    return all > 0 ? static_cast<float>(capacityOf(areas)) / static_cast<float>(all) : 0.0f;
+    return FillMeter::Share(capacityOf(areas), capacityOf(_Areas));
 }
 
 void GameManager::CheckForGameComplete() {

@@ -7,7 +7,6 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/saved_progress.h"
 #include "game/persistence/data_strings.h"
@@ -66,12 +65,12 @@ void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
     _CurrentLevel = record->_CurrentLevel;
     SetLevel();
     SetColors();
-    if (GameManager* controller = GameManager::Instance.get()) {
+    if (!OnLevelReady.empty()) {
         Debug::Log("Level " + std::to_string(_CurrentLevel) + " started" +
                    (bonusLevel     ? " (bonus level)"
                     : specialLevel ? " (special level)"
                                    : ""));
-        controller->StartGame(bonusLevel, specialLevel);
+        OnLevelReady.Invoke(bonusLevel, specialLevel);
     } else {
         Debug::LogError("Level " + std::to_string(_CurrentLevel) +
                         " has no level controller to start it");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
@@ -45,6 +46,10 @@ public:
     void Update() override;
 
     // What a level button on the map does.
+    // The chosen level's template is in place: the level controller starts
+    // it (bonus level, special level).
+    static inline engine::Event<bool, bool> OnLevelReady;
+
     void SetLevelAndStartGame(int level, bool bonusLevel, bool specialLevel);
     void StartGame(bool bonusLevel, bool specialLevel);
     void SetLevel();

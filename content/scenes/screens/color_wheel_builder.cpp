@@ -1,7 +1,7 @@
 #include "content/scenes/screens/color_wheel_builder.h"
 
 #include "content/authoring/scene_builder.h"
-#include "content/levels/ball_palette.h"
+#include "content/prefabs/ball_palette.h"
 #include "content/prefabs/color_wheel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"

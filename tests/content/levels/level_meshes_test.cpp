@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "content/levels/level_builder.h"
-#include "content/levels/level_dimensions.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_meshes.h"
+#include "content/prefabs/level_dimensions.h"
 
 using namespace engine;
 

@@ -30,6 +30,47 @@ protected:
     }
 };
 
+// What an area counts goes up as events, whoever listens: here a list of
+// what was raised, in order, for an area the level controller never saw.
+TEST_F(AreaInfoTest, AnAreaRaisesWhatItCountsInOrderForWhoeverListens) {
+    GameObject* object = GameObject::Create("LoneArea");
+    object->SetLayer(BallTemplate::kAreaLayer);
+    object->transform()->SetPosition(Vector3(0.0f, 0.15f, 0.0f));
+    auto* trigger = object->AddComponent<BoxCollider>();
+    trigger->SetSize(Vector3(1.2f, 0.3f, 1.2f));
+    trigger->SetIsTrigger(true);
+    auto* area = object->AddComponent<AreaInfo>();
+    area->_AreaColorCode = kRed;
+    area->_BallCapacity = 2;
+    Frames(1);
+    area->Initialize(0.5f, false);
+    std::vector<std::string> heard;
+    area->OnBallCounted.Add([&heard](AreaInfo*, bool right) {
+        heard.push_back(right ? "counted right" : "counted wrong");
+    });
+    area->OnFilled.Add([&heard](AreaInfo*) { heard.push_back("filled"); });
+    area->OnBallRejected.Add([&heard](AreaInfo*, Transform*) { heard.push_back("rejected"); });
+    // Whoever takes a ball back parks it, as the stock does.
+    area->OnBallHandedBack.Add([&heard](Transform* ball) {
+        heard.push_back("handed back");
+        ball->gameObject()->SetActive(false);
+    });
+
+    DropBall(kRed, 0);
+    DropBall(kGreen, 1);
+    DropBall(kRed, 2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"counted right", "filled", "counted wrong",
+                                               "rejected", "rejected"}))
+        << "1 of 2 is not past a half; 2 of 2 is and completes the area, which refuses a "
+           "third once for each of its colliders";
+    EXPECT_EQ(area->_BallsInArea.size(), 2u);
+
+    heard.clear();
+    area->OnLevelReset(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"handed back", "handed back"}));
+    EXPECT_TRUE(area->_BallsInArea.empty());
+}
+
 TEST_F(AreaInfoTest, ReportsFilledOnceTheShareOfCapacityPassesTheThreshold) {
     struct Case {
         int capacity;

@@ -1,4 +1,4 @@
-#include "content/levels/ball_palette.h"
+#include "content/prefabs/ball_palette.h"
 
 #include <cstdlib>
 
