@@ -162,6 +162,31 @@ TEST_F(BallHelperTest, ReturningTwiceDespawnsOnce) {
     EXPECT_FALSE(again->despawned);
 }
 
+TEST_F(BallHelperTest, ABallGoesBackToThePoolThatSpawnedItAndAPlacedOneStaysPut) {
+    auto* other = GameObject::Create("OtherPool")->AddComponent<SpawnPool>();
+    other->poolName = "OtherPool";
+    struct Case {
+        const char* name;
+        SpawnPool* spawnedBy;
+        bool remembered;
+        bool parkedThere;
+    };
+    const Case cases[] = {{"the level's pool", pool_, true, true},
+                          {"another pool than the level's", other, true, true},
+                          {"a pool it does not remember", pool_, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* spawned = c.spawnedBy->Spawn(template_, kSpot, Quaternion::identity());
+        auto* ball = spawned->gameObject()->GetComponent<BallHelper>();
+        ball->_Pool = c.remembered ? c.spawnedBy : nullptr;
+        ball->ReturnToPool();
+        EXPECT_FALSE(spawned->gameObject()->activeSelf()) << "reset either way";
+        EXPECT_EQ(c.spawnedBy->IsSpawned(spawned->gameObject()), !c.parkedThere);
+        if (!c.parkedThere) c.spawnedBy->Despawn(spawned->gameObject());
+    }
+    EXPECT_TRUE(errors_->errors().empty()) << errors_->text();
+}
+
 TEST_F(BallHelperTest, AResetPutsAMeltedBallBackIntoItsStockState) {
     BallHelper* ball = LyingBall(true);
     Transform* splat = ball->_ChildSplat.get();
