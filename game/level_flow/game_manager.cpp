@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
@@ -34,6 +35,7 @@
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
+#include "game/level_flow/progression_rules.h"
 #include "game/level_flow/saved_progress.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
@@ -129,18 +131,13 @@ void GameManager::SendProgression(bool completed, const SavedData& record) const
 }
 
 void GameManager::UpdateRatePopup(SavedData& record) const {
-    record._LevelPassedSinceLastPopup = SavedData::Incremented(record._LevelPassedSinceLastPopup);
-    const AppRatingScript* rating = AppRatingScript::Instance.get();
-    if (rating == nullptr) return;
-    bool due = false;
-    if (record._RatePopupState <= 1) {
-        due = rating->_FirstShowLevelRequirement == record._CurrentLevel;
-    } else if (record._RatePopupState == 2) {
-        due = record._LevelPassedSinceLastPopup >= rating->_SubsequentShowLevelRequirement;
+    AppRatingScript* rating = AppRatingScript::Instance.get();
+    std::optional<ProgressionRules::RatingPrompt> prompt;
+    if (rating != nullptr) {
+        prompt = ProgressionRules::RatingPrompt{rating->_FirstShowLevelRequirement,
+                                                rating->_SubsequentShowLevelRequirement};
     }
-    if (!due) return;
-    AppRatingScript::Instance->ShowRatePopup();
-    record._LevelPassedSinceLastPopup = 0;
+    if (ProgressionRules::CountStartForRating(record, prompt)) rating->ShowRatePopup();
 }
 
 void GameManager::ChooseFillPrefab() {
@@ -267,18 +264,10 @@ void GameManager::GameCompleted(bool completed) {
 void GameManager::AdvanceLevel() {
     SavedData* record = SavedProgress("Advancing the level");
     if (record == nullptr) return;
-    if (_CreatingCustomDesign) record->_CreatingCustomDesign = false;
-    const int current = record->_CurrentLevel;
-    const int frontier = record->_LevelsCompleted;
-    const int next = SavedData::Incremented(current);
-    record->newLevelUnlocked = current < frontier ? -1 : next;
-    record->_CurrentLevel = next;
-    if (frontier < next) {
-        record->_LevelsCompleted = next;
-        // After the last template the catalogue starts again from the first.
-        const LevelManager* catalogue = LevelManager::Instance.get();
-        if (catalogue != nullptr && catalogue->_MaxLevel < next) record->_CurrentLevel = 1;
-    }
+    const LevelManager* catalogue = LevelManager::Instance.get();
+    ProgressionRules::AdvanceLevel(
+        *record, _CreatingCustomDesign,
+        catalogue != nullptr ? std::optional<int>(catalogue->_MaxLevel) : std::nullopt);
     SaveProgress();
 }
 
@@ -319,7 +308,9 @@ void GameManager::DisableRemoveAdsBtn() {
 
 bool GameManager::RequestInterstitialIfDue() {
     const SavedData* record = SavedProgress("The interstitial moment");
-    if (record == nullptr || record->_LevelsCompleted <= _ShowAdAfterLevel) return false;
+    if (record == nullptr || !ProgressionRules::InterstitialDue(*record, _ShowAdAfterLevel)) {
+        return false;
+    }
     if (!ADManagerKestrel::Instance) return false;
     ADManagerKestrel::Instance->ShowInterstitial();
     return true;
