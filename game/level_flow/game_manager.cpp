@@ -31,6 +31,7 @@
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
 #include "game/level_flow/animation_values_script.h"
+#include "game/level_flow/ball_stock.h"
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/level_detail_script.h"
@@ -481,13 +482,6 @@ void GameManager::OnBallBlocked(GameObject* ball) {
 
 namespace {
 
-// A refill spawns this many balls; the stock is refilled when a colour is
-// chosen and it holds fewer than kMinStockOnChoice, and before a shot when
-// it holds kMinStockBeforeShot or fewer.
-constexpr int kRefillBalls = 50;
-constexpr int kMinStockOnChoice = 35;
-constexpr int kMinStockBeforeShot = 24;
-constexpr int kBallsPerShot = 2;
 constexpr int kAdditionalBallsPerItem = 50;
 // The drag hint is for the first levels only.
 constexpr int kLastLevelWithDragHint = 2;
@@ -649,14 +643,14 @@ void GameManager::PopulateBallListForColor(Color col) {
             MakeKinematic(ball);
         }
     }
-    if (static_cast<int>(_SelectedAreaBallList.size()) < kMinStockOnChoice) AddMoreBalls(col);
+    if (BallStock::RefillOnChoice(_SelectedAreaBallList.size())) AddMoreBalls(col);
 }
 
 void GameManager::AddMoreBalls(Color col) {
     SpawnPool* pool = PoolRegistry::Find(_3DPool);
     if (pool == nullptr || !_FillPrefab) return;
     const std::shared_ptr<Material> material = ExactMaterial(_ColorMats, col);
-    for (int i = 0; i < kRefillBalls; ++i) {
+    for (int i = 0; i < BallStock::kRefillBalls; ++i) {
         Transform* ball = pool->Spawn(_FillPrefab->gameObject());
         if (ball == nullptr) return;
         if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ResetValues();
@@ -713,17 +707,14 @@ void GameManager::OnAreaTapContinue(OnParabolaCompleted act) {
 
 void GameManager::ShootBalls(OnParabolaCompleted act) {
     if (_UIManager) SetActiveIfAlive(_UIManager->_RemoveAdsBtn, false);
-    if (_SelectedAreaBallList.empty()) return;
-    if (static_cast<int>(_SelectedAreaBallList.size()) <= kMinStockBeforeShot) {
-        AddMoreBalls(_CurrentColor);
+    if (BallStock::RefillBeforeShot(_SelectedAreaBallList.size())) AddMoreBalls(_CurrentColor);
+    for (int i = 0; i < BallStock::kBallsPerShot && !_SelectedAreaBallList.empty(); ++i) {
+        FireOneBall(act);
     }
-    for (int i = 0; i < kBallsPerShot && !_SelectedAreaBallList.empty(); ++i) FireOneBall(act);
 }
 
 void GameManager::FireOneBall(const OnParabolaCompleted& act) {
-    const int index = Random::Range(0, static_cast<int>(_SelectedAreaBallList.size()));
-    const Ref<Transform> ball = _SelectedAreaBallList[static_cast<std::size_t>(index)];
-    _SelectedAreaBallList.erase(_SelectedAreaBallList.begin() + index);
+    const Ref<Transform> ball = BallStock::TakeRandom(_SelectedAreaBallList);
     if (!ball) return;
     const Vector3 origin = _TopThrowPoint ? _TopThrowPoint->position() : ball->position();
     ball->SetPosition(origin + Random::insideUnitSphere() * _ThrowRandomRange);
