@@ -14,7 +14,6 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
@@ -319,15 +318,18 @@ bool GameManager::RequestInterstitialIfDue() {
 
 void GameManager::OnFingerTouched(Vector3 /*pos*/) {
     if (_IsFirstPass || _IsInputOnAnObject || _IsAtDeformStage || _IsAtBreakStage ||
-        _IsAtCleaningStage || _CanFire) {
+        _IsAtCleaningStage) {
         return;
     }
-    _Dragging = true;
+    FireTimer::State timer = FireTimerState();
+    FireTimer::Hold(timer);
+    KeepFireTimerState(timer);
 }
 
 void GameManager::OnStopAreaTap(Vector3 /*pos*/) {
-    _Dragging = false;
-    _CanFire = false;
+    FireTimer::State timer = FireTimerState();
+    FireTimer::Release(timer);
+    KeepFireTimerState(timer);
 }
 
 void GameManager::ResetVariables() {
@@ -515,48 +517,40 @@ void GameManager::Update() {
 }
 
 void GameManager::UpdateFireTimer(float dt) {
-    const float step = _FiringTimeOffset > 0.0f ? dt / _FiringTimeOffset : 1.0f;
-    if (_Dragging) {
-        if (_LastFireProgress < 1.0f) {
-            _LastFireProgress += step;
-            _FireTimerImg->fillAmount = _LastFireProgress;
-            TiltCup(_LastFireProgress);
-        } else {
-            _FireTimerImg->gameObject()->SetActive(false);
-            _LastFireProgress = 0.0f;
-            TiltCup(1.0f);
-            _CanFire = true;
-            _Dragging = false;
-        }
-        return;
-    }
-    // A ready cup stays tilted while the player drags it.
-    if (_CanFire) return;
-    if (_LastFireProgress > 0.0f) {
-        _LastFireProgress -= step;
-        _FireTimerImg->fillAmount = _LastFireProgress;
-        TiltCup(_LastFireProgress);
-    } else {
-        _LastFireProgress = 0.0f;
-        _FireTimerImg->fillAmount = 0.0f;
-        TiltCup(0.0f);
-        _FireTimerImg->gameObject()->SetActive(false);
-    }
+    FireTimer::State timer = FireTimerState();
+    const FireTimer::View view = FireTimer::Step(timer, dt, _FiringTimeOffset);
+    KeepFireTimerState(timer);
+    if (view.fill.has_value()) _FireTimerImg->fillAmount = *view.fill;
+    if (view.tilt.has_value()) TiltCup(*view.tilt);
+    if (view.hideRing) _FireTimerImg->gameObject()->SetActive(false);
 }
 
-void GameManager::TiltCup(float progress) const {
+FireTimer::State GameManager::FireTimerState() const {
+    return FireTimer::State{_Dragging, _CanFire, _LastFireProgress, timeAtLastShot};
+}
+
+void GameManager::KeepFireTimerState(const FireTimer::State& state) {
+    _Dragging = state.dragging;
+    _CanFire = state.ready;
+    _LastFireProgress = state.progress;
+    timeAtLastShot = state.lastShotTime;
+}
+
+void GameManager::TiltCup(float tilt) const {
     if (!_TargetController || !_TargetController->_MeshRenderer) return;
     const Quaternion rest = Quaternion::Euler(_TargetController->_NormalAngle);
     const Quaternion pouring = Quaternion::Euler(_TargetController->_DroppingAngle);
     _TargetController->_MeshRenderer->transform()->SetLocalRotation(
-        Quaternion::Lerp(rest, pouring, Mathf::Clamp01(progress)));
+        Quaternion::Lerp(rest, pouring, tilt));
 }
 
 void GameManager::ShowFireTimer() {
     if (_FireTimerImg && !_FireTimerImg->gameObject()->activeSelf()) {
         _FireTimerImg->gameObject()->SetActive(true);
     }
-    if (_LastFireProgress <= 0.0f) _LastFireProgress = 0.0f;
+    FireTimer::State timer = FireTimerState();
+    FireTimer::StartFromEmpty(timer);
+    KeepFireTimerState(timer);
 }
 
 void GameManager::OnAreaTapped(Color selectedColor) {
@@ -699,8 +693,10 @@ void GameManager::OnAreaTapContinue(OnParabolaCompleted act) {
         if (_FireTimerImg) _FireTimerImg->gameObject()->SetActive(true);
         return;
     }
-    if (_FireRate <= 0.0f || Time::time() - timeAtLastShot < 1.0f / _FireRate) return;
-    timeAtLastShot = Time::time();
+    FireTimer::State timer = FireTimerState();
+    const bool shot = FireTimer::TakeShot(timer, Time::time(), _FireRate);
+    KeepFireTimerState(timer);
+    if (!shot) return;
     // Liquid levels pour from their emitter, which comes with the liquid fill.
     if (!_UseLiquid) ShootBalls(std::move(act));
 }
