@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/application.h"
 #include "engine/app/player_prefs.h"
@@ -13,7 +14,6 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
@@ -33,11 +33,13 @@
 #include "game/balls/obstacle_controller.h"
 #include "game/feedback/user_appreciation.h"
 #include "game/level_flow/animation_values_script.h"
+#include "game/level_flow/ball_stock.h"
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/fill_meter.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
+#include "game/level_flow/progression_rules.h"
 #include "game/level_flow/saved_progress.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
@@ -210,18 +212,13 @@ void GameManager::SendProgression(bool completed, const SavedData& record) const
 }
 
 void GameManager::UpdateRatePopup(SavedData& record) const {
-    record._LevelPassedSinceLastPopup = SavedData::Incremented(record._LevelPassedSinceLastPopup);
-    const AppRatingScript* rating = AppRatingScript::Instance.get();
-    if (rating == nullptr) return;
-    bool due = false;
-    if (record._RatePopupState <= 1) {
-        due = rating->_FirstShowLevelRequirement == record._CurrentLevel;
-    } else if (record._RatePopupState == 2) {
-        due = record._LevelPassedSinceLastPopup >= rating->_SubsequentShowLevelRequirement;
+    AppRatingScript* rating = AppRatingScript::Instance.get();
+    std::optional<ProgressionRules::RatingPrompt> prompt;
+    if (rating != nullptr) {
+        prompt = ProgressionRules::RatingPrompt{rating->_FirstShowLevelRequirement,
+                                                rating->_SubsequentShowLevelRequirement};
     }
-    if (!due) return;
-    AppRatingScript::Instance->ShowRatePopup();
-    record._LevelPassedSinceLastPopup = 0;
+    if (ProgressionRules::CountStartForRating(record, prompt)) rating->ShowRatePopup();
 }
 
 void GameManager::ChooseFillPrefab() {
@@ -352,18 +349,10 @@ void GameManager::GameCompleted(bool completed) {
 void GameManager::AdvanceLevel() {
     SavedData* record = SavedProgress("Advancing the level");
     if (record == nullptr) return;
-    if (_CreatingCustomDesign) record->_CreatingCustomDesign = false;
-    const int current = record->_CurrentLevel;
-    const int frontier = record->_LevelsCompleted;
-    const int next = SavedData::Incremented(current);
-    record->newLevelUnlocked = current < frontier ? -1 : next;
-    record->_CurrentLevel = next;
-    if (frontier < next) {
-        record->_LevelsCompleted = next;
-        // After the last template the catalogue starts again from the first.
-        const LevelManager* catalogue = LevelManager::Instance.get();
-        if (catalogue != nullptr && catalogue->_MaxLevel < next) record->_CurrentLevel = 1;
-    }
+    const LevelManager* catalogue = LevelManager::Instance.get();
+    ProgressionRules::AdvanceLevel(
+        *record, _CreatingCustomDesign,
+        catalogue != nullptr ? std::optional<int>(catalogue->_MaxLevel) : std::nullopt);
     SaveProgress();
 }
 
@@ -404,7 +393,9 @@ void GameManager::DisableRemoveAdsBtn() {
 
 bool GameManager::RequestInterstitialIfDue() {
     const SavedData* record = SavedProgress("The interstitial moment");
-    if (record == nullptr || record->_LevelsCompleted <= _ShowAdAfterLevel) return false;
+    if (record == nullptr || !ProgressionRules::InterstitialDue(*record, _ShowAdAfterLevel)) {
+        return false;
+    }
     if (!ADManagerKestrel::Instance) return false;
     ADManagerKestrel::Instance->ShowInterstitial();
     return true;
@@ -412,15 +403,18 @@ bool GameManager::RequestInterstitialIfDue() {
 
 void GameManager::OnFingerTouched(Vector3 /*pos*/) {
     if (_IsFirstPass || _IsInputOnAnObject || _IsAtDeformStage || _IsAtBreakStage ||
-        _IsAtCleaningStage || _CanFire) {
+        _IsAtCleaningStage) {
         return;
     }
-    _Dragging = true;
+    FireTimer::State timer = FireTimerState();
+    FireTimer::Hold(timer);
+    KeepFireTimerState(timer);
 }
 
 void GameManager::OnStopAreaTap(Vector3 /*pos*/) {
-    _Dragging = false;
-    _CanFire = false;
+    FireTimer::State timer = FireTimerState();
+    FireTimer::Release(timer);
+    KeepFireTimerState(timer);
 }
 
 void GameManager::ResetVariables() {
@@ -617,13 +611,6 @@ void GameManager::OnPourHeld() { OnAreaTapContinue(nullptr); }
 
 namespace {
 
-// A refill spawns this many balls; the stock is refilled when a colour is
-// chosen and it holds fewer than kMinStockOnChoice, and before a shot when
-// it holds kMinStockBeforeShot or fewer.
-constexpr int kRefillBalls = 50;
-constexpr int kMinStockOnChoice = 35;
-constexpr int kMinStockBeforeShot = 24;
-constexpr int kBallsPerShot = 2;
 constexpr int kAdditionalBallsPerItem = 50;
 // The drag hint is for the first levels only.
 constexpr int kLastLevelWithDragHint = 2;
@@ -657,48 +644,40 @@ void GameManager::Update() {
 }
 
 void GameManager::UpdateFireTimer(float dt) {
-    const float step = _FiringTimeOffset > 0.0f ? dt / _FiringTimeOffset : 1.0f;
-    if (_Dragging) {
-        if (_LastFireProgress < 1.0f) {
-            _LastFireProgress += step;
-            _FireTimerImg->fillAmount = _LastFireProgress;
-            TiltCup(_LastFireProgress);
-        } else {
-            _FireTimerImg->gameObject()->SetActive(false);
-            _LastFireProgress = 0.0f;
-            TiltCup(1.0f);
-            _CanFire = true;
-            _Dragging = false;
-        }
-        return;
-    }
-    // A ready cup stays tilted while the player drags it.
-    if (_CanFire) return;
-    if (_LastFireProgress > 0.0f) {
-        _LastFireProgress -= step;
-        _FireTimerImg->fillAmount = _LastFireProgress;
-        TiltCup(_LastFireProgress);
-    } else {
-        _LastFireProgress = 0.0f;
-        _FireTimerImg->fillAmount = 0.0f;
-        TiltCup(0.0f);
-        _FireTimerImg->gameObject()->SetActive(false);
-    }
+    FireTimer::State timer = FireTimerState();
+    const FireTimer::View view = FireTimer::Step(timer, dt, _FiringTimeOffset);
+    KeepFireTimerState(timer);
+    if (view.fill.has_value()) _FireTimerImg->fillAmount = *view.fill;
+    if (view.tilt.has_value()) TiltCup(*view.tilt);
+    if (view.hideRing) _FireTimerImg->gameObject()->SetActive(false);
 }
 
-void GameManager::TiltCup(float progress) const {
+FireTimer::State GameManager::FireTimerState() const {
+    return FireTimer::State{_Dragging, _CanFire, _LastFireProgress, timeAtLastShot};
+}
+
+void GameManager::KeepFireTimerState(const FireTimer::State& state) {
+    _Dragging = state.dragging;
+    _CanFire = state.ready;
+    _LastFireProgress = state.progress;
+    timeAtLastShot = state.lastShotTime;
+}
+
+void GameManager::TiltCup(float tilt) const {
     if (!_TargetController || !_TargetController->_MeshRenderer) return;
     const Quaternion rest = Quaternion::Euler(_TargetController->_NormalAngle);
     const Quaternion pouring = Quaternion::Euler(_TargetController->_DroppingAngle);
     _TargetController->_MeshRenderer->transform()->SetLocalRotation(
-        Quaternion::Lerp(rest, pouring, Mathf::Clamp01(progress)));
+        Quaternion::Lerp(rest, pouring, tilt));
 }
 
 void GameManager::ShowFireTimer() {
     if (_FireTimerImg && !_FireTimerImg->gameObject()->activeSelf()) {
         _FireTimerImg->gameObject()->SetActive(true);
     }
-    if (_LastFireProgress <= 0.0f) _LastFireProgress = 0.0f;
+    FireTimer::State timer = FireTimerState();
+    FireTimer::StartFromEmpty(timer);
+    KeepFireTimerState(timer);
 }
 
 void GameManager::OnAreaTapped(Color selectedColor) {
@@ -785,14 +764,14 @@ void GameManager::PopulateBallListForColor(Color col) {
             MakeKinematic(ball);
         }
     }
-    if (static_cast<int>(_SelectedAreaBallList.size()) < kMinStockOnChoice) AddMoreBalls(col);
+    if (BallStock::RefillOnChoice(_SelectedAreaBallList.size())) AddMoreBalls(col);
 }
 
 void GameManager::AddMoreBalls(Color col) {
     SpawnPool* pool = PoolRegistry::Find(_3DPool);
     if (pool == nullptr || !_FillPrefab) return;
     const std::shared_ptr<Material> material = ExactMaterial(_ColorMats, col);
-    for (int i = 0; i < kRefillBalls; ++i) {
+    for (int i = 0; i < BallStock::kRefillBalls; ++i) {
         Transform* ball = pool->Spawn(_FillPrefab->gameObject());
         if (ball == nullptr) return;
         if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) {
@@ -844,25 +823,24 @@ void GameManager::OnAreaTapContinue(OnParabolaCompleted act) {
         if (_FireTimerImg) _FireTimerImg->gameObject()->SetActive(true);
         return;
     }
-    if (_FireRate <= 0.0f || Time::time() - timeAtLastShot < 1.0f / _FireRate) return;
-    timeAtLastShot = Time::time();
+    FireTimer::State timer = FireTimerState();
+    const bool shot = FireTimer::TakeShot(timer, Time::time(), _FireRate);
+    KeepFireTimerState(timer);
+    if (!shot) return;
     // Liquid levels pour from their emitter, which comes with the liquid fill.
     if (!_UseLiquid) ShootBalls(std::move(act));
 }
 
 void GameManager::ShootBalls(OnParabolaCompleted act) {
     if (_UIManager) SetActiveIfAlive(_UIManager->_RemoveAdsBtn, false);
-    if (_SelectedAreaBallList.empty()) return;
-    if (static_cast<int>(_SelectedAreaBallList.size()) <= kMinStockBeforeShot) {
-        AddMoreBalls(_CurrentColor);
+    if (BallStock::RefillBeforeShot(_SelectedAreaBallList.size())) AddMoreBalls(_CurrentColor);
+    for (int i = 0; i < BallStock::kBallsPerShot && !_SelectedAreaBallList.empty(); ++i) {
+        FireOneBall(act);
     }
-    for (int i = 0; i < kBallsPerShot && !_SelectedAreaBallList.empty(); ++i) FireOneBall(act);
 }
 
 void GameManager::FireOneBall(const OnParabolaCompleted& act) {
-    const int index = Random::Range(0, static_cast<int>(_SelectedAreaBallList.size()));
-    const Ref<Transform> ball = _SelectedAreaBallList[static_cast<std::size_t>(index)];
-    _SelectedAreaBallList.erase(_SelectedAreaBallList.begin() + index);
+    const Ref<Transform> ball = BallStock::TakeRandom(_SelectedAreaBallList);
     if (!ball) return;
     const Vector3 origin = _TopThrowPoint ? _TopThrowPoint->position() : ball->position();
     ball->SetPosition(origin + Random::insideUnitSphere() * _ThrowRandomRange);

@@ -9,6 +9,7 @@
 #include "engine/core/scene_singleton.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
+#include "game/level_flow/fire_timer.h"
 #include "game/tools/parabola_throw.h"
 
 namespace engine {
@@ -291,7 +292,12 @@ private:
     // The fire timer: the cup tilts while the finger is held and falls back
     // when it is lifted before the cup was ready.
     void UpdateFireTimer(float dt);
-    void TiltCup(float progress) const;
+    // The timer's state is kept in the public fields, which the tools and
+    // the scene read and set; FireTimer works on a copy of it.
+    FireTimer::State FireTimerState() const;
+    void KeepFireTimerState(const FireTimer::State& state);
+    // 0 the normal angle, 1 the dropping angle.
+    void TiltCup(float tilt) const;
     void ShowFireTimer();
     void ShowCupFor(engine::Color colour, const std::string& percentText);
     void MoveCupTo(float x, float z) const;
