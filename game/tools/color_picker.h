@@ -67,6 +67,8 @@ public:
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;
 
+    // Whether a finger holds the wheel now.
+    bool IsHeld() const { return _Dragging; }
     // The wheel's angle in degrees, 0 up to 360.
     float WheelAngle() const;
     // The slot under the pin at `angle`: the nearest slot, halves to even.

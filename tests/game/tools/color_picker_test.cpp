@@ -173,7 +173,8 @@ TEST_F(ColorPickerTest, HalfTheScreenWidthTurnsTheWheelHalfRoundAndThePinFollows
     EXPECT_EQ(picker->slotCount(), kSlots) << "the wheel's and the pin's images are no slots";
     PointerAt(kPressX);
     picker->OnClickDown();
-    EXPECT_TRUE(controller_->_IsInputOnAnObject);
+    EXPECT_TRUE(picker->IsHeld());
+    EXPECT_TRUE(controller_->_IsInputOnAnObject) << "the controller heard it";
     const int ticksBefore = LightImpacts();
     // Left by half the width in steps of a slot.
     for (int step = 1; step <= 4; ++step) {
@@ -188,6 +189,8 @@ TEST_F(ColorPickerTest, HalfTheScreenWidthTurnsTheWheelHalfRoundAndThePinFollows
     picker->OnClick();
     EXPECT_EQ(LightImpacts() - ticksBefore, 4) << "no tick without a change";
     picker->OnClickUp();
+    EXPECT_FALSE(picker->IsHeld());
+    EXPECT_FALSE(controller_->_IsInputOnAnObject);
     EXPECT_EQ(controller_->_CurrentColor, SlotColour(4));
 }
 
