@@ -96,59 +96,50 @@ void GameManager::OnEnable() { Listen(); }
 
 void GameManager::OnDisable() { StopListening(); }
 
-// Every subscription is taken out first, so listening twice never hears an
-// event twice.
-void GameManager::Listen() {
-    StopListening();
-    TouchManager::OnTouchStationary.Add(this, &GameManager::OnFingerTouched);
-    TouchManager::OnTouchDrag.Add(this, &GameManager::OnFingerTouched);
-    TouchManager::OnTouchUp.Add(this, &GameManager::OnStopAreaTap);
-    LevelManager::OnLevelReady.Add(this, &GameManager::StartGame);
-    BallHelper::OnSplatShown.Add(this, &GameManager::OnSplatShown);
-    BallHelper::OnCoinCollected.Add(this, &GameManager::OnCoinCollected);
-    ObstacleController::OnBallBlocked.Add(this, &GameManager::OnBallBlocked);
-    if (_ThrowScript) _ThrowScript->OnBallHandedBack.Add(this, &GameManager::ReturnBall);
-    if (_TargetController) _TargetController->OnPourHeld.Add(this, &GameManager::OnPourHeld);
-    if (_ColorPicker) ListenToWheel(*_ColorPicker, true);
-    for (const Ref<AreaInfo>& area : _Areas) {
-        if (area) ListenToArea(*area, true);
-    }
+namespace {
+
+// Takes the handler out, then puts it back when listening: listening twice
+// never hears an event twice.
+template <class Source, class Target, class Method>
+void Hear(Source& event, Target* target, Method method, bool listen) {
+    event.Remove(target, method);
+    if (listen) event.Add(target, method);
 }
 
-void GameManager::StopListening() {
-    TouchManager::OnTouchStationary.Remove(this, &GameManager::OnFingerTouched);
-    TouchManager::OnTouchDrag.Remove(this, &GameManager::OnFingerTouched);
-    TouchManager::OnTouchUp.Remove(this, &GameManager::OnStopAreaTap);
-    LevelManager::OnLevelReady.Remove(this, &GameManager::StartGame);
-    BallHelper::OnSplatShown.Remove(this, &GameManager::OnSplatShown);
-    BallHelper::OnCoinCollected.Remove(this, &GameManager::OnCoinCollected);
-    ObstacleController::OnBallBlocked.Remove(this, &GameManager::OnBallBlocked);
-    if (_ThrowScript) _ThrowScript->OnBallHandedBack.Remove(this, &GameManager::ReturnBall);
-    if (_TargetController) _TargetController->OnPourHeld.Remove(this, &GameManager::OnPourHeld);
-    if (_ColorPicker) ListenToWheel(*_ColorPicker, false);
+}  // namespace
+
+void GameManager::Listen() { Subscribe(true); }
+
+void GameManager::StopListening() { Subscribe(false); }
+
+void GameManager::Subscribe(bool listen) {
+    Hear(TouchManager::OnTouchStationary, this, &GameManager::OnFingerTouched, listen);
+    Hear(TouchManager::OnTouchDrag, this, &GameManager::OnFingerTouched, listen);
+    Hear(TouchManager::OnTouchUp, this, &GameManager::OnStopAreaTap, listen);
+    Hear(LevelManager::OnLevelReady, this, &GameManager::StartGame, listen);
+    Hear(BallHelper::OnSplatShown, this, &GameManager::OnSplatShown, listen);
+    Hear(BallHelper::OnCoinCollected, this, &GameManager::OnCoinCollected, listen);
+    Hear(ObstacleController::OnBallBlocked, this, &GameManager::OnBallBlocked, listen);
+    if (_ThrowScript) Hear(_ThrowScript->OnBallHandedBack, this, &GameManager::ReturnBall, listen);
+    if (_TargetController) {
+        Hear(_TargetController->OnPourHeld, this, &GameManager::OnPourHeld, listen);
+    }
+    if (_ColorPicker) ListenToWheel(*_ColorPicker, listen);
     for (const Ref<AreaInfo>& area : _Areas) {
-        if (area) ListenToArea(*area, false);
+        if (area) ListenToArea(*area, listen);
     }
 }
 
 void GameManager::ListenToArea(AreaInfo& area, bool listen) {
-    area.OnBallCounted.Remove(this, &GameManager::OnBallCounted);
-    area.OnFilled.Remove(this, &GameManager::OnAreaFilled);
-    area.OnBallRejected.Remove(this, &GameManager::OnBallRejected);
-    area.OnBallHandedBack.Remove(this, &GameManager::ReturnBall);
-    if (!listen) return;
-    area.OnBallCounted.Add(this, &GameManager::OnBallCounted);
-    area.OnFilled.Add(this, &GameManager::OnAreaFilled);
-    area.OnBallRejected.Add(this, &GameManager::OnBallRejected);
-    area.OnBallHandedBack.Add(this, &GameManager::ReturnBall);
+    Hear(area.OnBallCounted, this, &GameManager::OnBallCounted, listen);
+    Hear(area.OnFilled, this, &GameManager::OnAreaFilled, listen);
+    Hear(area.OnBallRejected, this, &GameManager::OnBallRejected, listen);
+    Hear(area.OnBallHandedBack, this, &GameManager::ReturnBall, listen);
 }
 
 void GameManager::ListenToWheel(ColorPicker& wheel, bool listen) {
-    wheel.OnColorPicked.Remove(this, &GameManager::OnColorPicked);
-    wheel.OnHeld.Remove(this, &GameManager::OnWheelHeld);
-    if (!listen) return;
-    wheel.OnColorPicked.Add(this, &GameManager::OnColorPicked);
-    wheel.OnHeld.Add(this, &GameManager::OnWheelHeld);
+    Hear(wheel.OnColorPicked, this, &GameManager::OnColorPicked, listen);
+    Hear(wheel.OnHeld, this, &GameManager::OnWheelHeld, listen);
 }
 
 void GameManager::WatchArea(AreaInfo* area) {

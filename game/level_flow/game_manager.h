@@ -259,6 +259,7 @@ public:
 
 private:
     void StopListening();
+    void Subscribe(bool listen);
     void ListenToArea(AreaInfo& area, bool listen);
     void ListenToWheel(ColorPicker& wheel, bool listen);
     // What the areas, balls and tools raise.
