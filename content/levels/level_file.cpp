@@ -104,6 +104,17 @@ private:
     std::string_view text_;
 };
 
+// The message quotes keys and names from the file, which may hold any
+// character: control characters (a "\n" in a key) become '?', so the
+// message stays one line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7f) c = '?';
+    }
+    return text;
+}
+
 // Collects the first fault; every check after it is skipped.
 class Checker {
 public:
@@ -115,7 +126,7 @@ public:
 
     void Fail(int line, const std::string& reason) {
         if (failed()) return;
-        error_ = file_ + ":" + std::to_string(line) + ": " + reason;
+        error_ = OneLine(file_ + ":" + std::to_string(line) + ": " + reason);
     }
     void FailAtKey(const std::string& key, const std::string& reason,
                    const std::string& parent = "") {

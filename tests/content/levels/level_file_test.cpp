@@ -190,6 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CameraBeyondAFloat",
                 {{14, "  \"camera\": {\"position\": [0, 1e39, -3], \"rotation\": [55, 0, 0]}"}},
                 "bad.json:14: field 'camera.position' must be an array of three numbers"},
+        // The key holds a line break; the message stays one line. (A key
+        // written with escapes is not found in the text, so the line given
+        // is the first.)
+        BadFile{"KeyWithANewline",
+                {{3, "  \"\\name\": \"Test\","}},
+                "bad.json:1: unknown field '?ame'"},
         BadFile{"NestedTooDeep",
                 {{12, "  \"coins\": " + std::string(64, '[') + std::string(64, ']') + ","}},
                 "bad.json:12: bad JSON: nested deeper than 64 levels"}),
