@@ -15,14 +15,12 @@
 
 #include "app/autoplay/autoplay_run.h"
 #include "engine/app/application.h"
-#include "engine/app/pointer_input.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/balls/ball_helper.h"
 #include "game/level_flow/game_manager.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 using namespace game;
@@ -48,14 +46,7 @@ void BM_AutoplayFillOfTheLargestLevel(benchmark::State& state) {
         std::filesystem::temp_directory_path() / "marblecast-bench-autoplay";
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
-        Runtime::Reset();
-        ApplicationOptions application;
-        application.headless = true;
-        application.dataDir = folder.string();
-        Application::Initialize(application);
-        Random::InitState(1);
-        Time::SetDeterministic(true);
-        PointerInput::Install();
+        HeadlessGame game(folder);
         AutoplayRun::Options options;
         options.startLevel = kLargestLevel;
         options.print = false;
@@ -84,9 +75,7 @@ void BM_AutoplayFillOfTheLargestLevel(benchmark::State& state) {
             }
         }
         const bool reached = run && run->finished();
-        Application::FinishPlaying();
-        Application::Shutdown();
-        Runtime::Reset();
+        game.Stop();
         if (!reached) state.SkipWithError("the player did not reach the deform button");
         state.counters["balls_at_fullest"] = fullest;
         state.counters["frame_ms_at_fullest"] = fullestCost;

@@ -14,18 +14,16 @@
 
 #include "app/autoplay/autoplay_run.h"
 #include "engine/app/application.h"
-#include "engine/app/pointer_input.h"
 #include "engine/app/window_runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/math/color32.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/window.h"
 #include "game/balls/ball_helper.h"
 #include "game/level_flow/game_manager.h"
+#include "tests/support/headless_game.h"
 
 using namespace engine;
 using namespace game;
@@ -50,36 +48,36 @@ int BallsOnThePiece() {
     return balls;
 }
 
-// A fresh game on the largest level with the player at the controls.
-Ref<AutoplayRun> StartLargestLevel() {
+const std::filesystem::path& EmptiedFolder() {
     std::filesystem::remove_all(kFolder);
-    Runtime::Reset();
-    ApplicationOptions application;
-    application.headless = true;
-    application.dataDir = kFolder.string();
-    Application::Initialize(application);
-    Random::InitState(1);
-    Time::SetDeterministic(true);
-    PointerInput::Install();
-    AutoplayRun::Options options;
-    options.startLevel = kLargestLevel;
-    options.print = false;
-    return Ref<AutoplayRun>(AutoplayRun::Begin(options));
+    return kFolder;
 }
 
-void StopGame() {
-    Application::FinishPlaying();
-    Application::Shutdown();
-    Runtime::Reset();
-    std::filesystem::remove_all(kFolder);
-}
+// A fresh game on the largest level with the player at the controls; the
+// game ends, and its folder goes, with it.
+struct LargestLevelGame {
+    LargestLevelGame() : game(EmptiedFolder()) {
+        AutoplayRun::Options options;
+        options.startLevel = kLargestLevel;
+        options.print = false;
+        run = Ref<AutoplayRun>(AutoplayRun::Begin(options));
+    }
+    ~LargestLevelGame() {
+        game.Stop();
+        std::filesystem::remove_all(kFolder);
+    }
+
+    HeadlessGame game;
+    Ref<AutoplayRun> run;
+};
 
 // The frame with the most balls on the piece, found by the headless run.
 int fullestFrame = 0;
 
 void BM_AutoplayWholeLargestLevel(benchmark::State& state) {
     for (auto _ : state) {
-        const Ref<AutoplayRun> run = StartLargestLevel();
+        const LargestLevelGame level;
+        const Ref<AutoplayRun>& run = level.run;
         double wall = 0.0, simulated = 0.0;
         int frames = 0, fullest = 0;
         while (!Application::quitRequested()) {
@@ -98,7 +96,6 @@ void BM_AutoplayWholeLargestLevel(benchmark::State& state) {
         }
         const bool played = run && run->finished() && run->levels.front().resultRead;
         const int stars = played ? run->levels.front().stars : 0;
-        StopGame();
         if (!played) state.SkipWithError("the player did not finish the level");
         state.counters["frames"] = frames;
         state.counters["simulated_s"] = simulated;
@@ -117,10 +114,9 @@ void BM_DrawFullestFrameOfTheLargestLevel(benchmark::State& state) {
         state.SkipWithError("the whole-level run found no fullest frame");
         return;
     }
-    const Ref<AutoplayRun> run = StartLargestLevel();
+    const LargestLevelGame level;
     std::unique_ptr<Window> offscreen = WindowRunner::OpenOffscreen(kWidth, kHeight);
     if (!offscreen) {
-        StopGame();
         state.SkipWithError("no OpenGL 3.3 context (no offscreen driver and no display)");
         return;
     }
@@ -137,7 +133,6 @@ void BM_DrawFullestFrameOfTheLargestLevel(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     WindowRunner::Close();
     offscreen.reset();
-    StopGame();
 }
 BENCHMARK(BM_DrawFullestFrameOfTheLargestLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

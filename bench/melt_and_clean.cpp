@@ -59,8 +59,8 @@ struct Stage {
 Stage Build() {
     // Frames of one physics step each: at 60 frames a second one frame in
     // six has none, and the others have exactly one.
-    Time::SetDeterministic(true, 0.02f);
     Runtime::Reset();
+    Time::SetDeterministic(true, 0.02f);
     BallTemplate::SetUpLayers();
     GameObject* view = GameObject::Create("Camera");
     view->tag = "MainCamera";

@@ -1,19 +1,20 @@
 #include "content/levels/level_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <limits>
 #include <set>
-#include <sstream>
 
 #include "content/levels/level_regions.h"
 #include "content/prefabs/ball_palette.h"
+#include "engine/app/atomic_file.h"
+#include "engine/app/json_document.h"
 
 using namespace engine;
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::JsonDocument::Json;
 
 constexpr float kMinCellSize = 0.1f;
 // Far beyond any level that fits a phone screen; keeps a damaged file from
@@ -103,6 +104,17 @@ private:
     std::string_view text_;
 };
 
+// The message quotes keys and names from the file, which may hold any
+// character: control characters (a "\n" in a key) become '?', so the
+// message stays one line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7f) c = '?';
+    }
+    return text;
+}
+
 // Collects the first fault; every check after it is skipped.
 class Checker {
 public:
@@ -114,7 +126,7 @@ public:
 
     void Fail(int line, const std::string& reason) {
         if (failed()) return;
-        error_ = file_ + ":" + std::to_string(line) + ": " + reason;
+        error_ = OneLine(file_ + ":" + std::to_string(line) + ": " + reason);
     }
     void FailAtKey(const std::string& key, const std::string& reason,
                    const std::string& parent = "") {
@@ -252,10 +264,14 @@ void CheckPaletteUsed(Checker& check, const LevelData& level) {
     }
 }
 
+// A number a float can hold: a double beyond it has no float to become.
+bool FitsAFloat(const Json& value) {
+    return value.is_number() && std::fabs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 std::optional<Vector3> ReadVector(Checker& check, const Json& value, const std::string& key) {
-    const bool ok =
-        value.is_array() && value.size() == 3 &&
-        std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
+    const bool ok = value.is_array() && value.size() == 3 &&
+                    std::all_of(value.begin(), value.end(), FitsAFloat);
     if (!Expect(check, value, ok, key, "an array of three numbers", "camera")) return std::nullopt;
     return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
 }
@@ -320,10 +336,13 @@ void ReadScalars(Checker& check, const Json& root, LevelData& level) {
     if (root.contains("cell_size")) {
         const Json& size = root["cell_size"];
         if (!Expect(check, size, size.is_number(), "cell_size", "a number")) return;
-        level.cellSize = size.get<float>();
-        if (level.cellSize < kMinCellSize || level.cellSize > kMaxCellSize) {
+        // Checked as read, before it is narrowed to a float.
+        const double metres = size.get<double>();
+        if (!(metres >= kMinCellSize && metres <= kMaxCellSize)) {
             check.FailAtKey("cell_size", "field 'cell_size' must be between 0.1 and 0.6 (metres)");
+            return;
         }
+        level.cellSize = static_cast<float>(metres);
     }
     if (root.contains("theme")) {
         const Json& theme = root["theme"];
@@ -369,8 +388,13 @@ void ReadLevel(Checker& check, const Json& root, LevelData& level) {
     if (!check.failed()) CheckRegionsHoldBalls(check, level);
 }
 
-// nlohmann's message after its "[json.exception...] parse error at line L,
-// column C: " prefix; the line is given separately.
+std::string TooLarge(std::uintmax_t bytes) {
+    return "the file has " + std::to_string(bytes) + " bytes, more than a level file may (" +
+           std::to_string(LevelFile::kLargestFile) + ")";
+}
+
+// The parser's message after its "parse error at line L, column C: " prefix;
+// the line is given separately.
 std::string ParseReason(const std::string& what) {
     const std::size_t colon = what.find(": ");
     return colon == std::string::npos ? what : what.substr(colon + 2);
@@ -380,12 +404,15 @@ std::string ParseReason(const std::string& what) {
 
 LevelFile::Result LevelFile::Parse(std::string_view text, const std::string& fileName) {
     Checker check(fileName, text);
+    if (text.size() > kLargestFile) {
+        check.Fail(1, TooLarge(text.size()));
+        return {std::nullopt, check.error()};
+    }
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        const std::size_t byte = error.byte == 0 ? 0 : error.byte - 1;
-        check.Fail(check.lines().LineAt(byte), "bad JSON: " + ParseReason(error.what()));
+    const engine::JsonDocument::Result parsed = engine::JsonDocument::Parse(text, root);
+    if (!parsed.ok) {
+        const std::size_t byte = parsed.errorByte == 0 ? 0 : parsed.errorByte - 1;
+        check.Fail(check.lines().LineAt(byte), "bad JSON: " + ParseReason(parsed.error));
         return {std::nullopt, check.error()};
     }
     LevelData level;
@@ -396,9 +423,17 @@ LevelFile::Result LevelFile::Parse(std::string_view text, const std::string& fil
 }
 
 LevelFile::Result LevelFile::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path.string() + ":1: cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    // A file too large is refused before a byte of it is read.
+    const engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegular(path, kLargestFile);
+    switch (read.status) {
+        case engine::AtomicFile::ReadStatus::Read:
+            return Parse(read.contents, path.string());
+        case engine::AtomicFile::ReadStatus::TooLarge: {
+            std::error_code ignored;
+            const std::uintmax_t bytes = std::filesystem::file_size(path, ignored);
+            return {std::nullopt, path.string() + ":1: " + TooLarge(bytes)};
+        }
+        default:
+            return {std::nullopt, path.string() + ":1: cannot be read"};
+    }
 }

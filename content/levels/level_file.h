@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 // ball. A bad file gives one line "file:line: reason" and no level.
 class LevelFile {
 public:
+    // A level is a few kilobytes; a larger file is not one of ours, and is
+    // refused unread (a file from --assets may be anything).
+    static constexpr std::uintmax_t kLargestFile = 1u << 20;
+
     struct Result {
         std::optional<LevelData> level;
         std::string error;

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <unordered_map>
+
+#include "engine/app/json_document.h"
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
+static_assert(JsonReader::kMaxDepth == JsonDocument::kMaxDepth);
+
+using Json = JsonDocument::Json;
 
 namespace {
 
@@ -44,90 +46,6 @@ const char* KindName(const Json& node) {
             return "something else";
     }
 }
-
-std::string WithoutExceptionTag(const std::string& what) {
-    const std::size_t tagEnd = what.find("] ");
-    return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-}
-
-// Builds the document from the parser's events. Unlike the library's own
-// builder it stops at kMaxDepth (the library's recursive copy and compare
-// would overflow the stack on deeper text) and appends object members in
-// constant time, remembering each object's keys in a hash table so that a
-// repeated key still replaces the earlier value, as the library does.
-struct DocumentBuilder {
-    struct Open {
-        Json* node;
-        std::unordered_map<std::string, std::size_t> keys;
-    };
-
-    Json root;
-    std::vector<Open> open;
-    std::string pendingKey;
-    std::string error;
-
-    Json& Place(Json value) {
-        if (open.empty()) {
-            root = std::move(value);
-            return root;
-        }
-        Open& parent = open.back();
-        if (parent.node->is_array()) {
-            auto& elements = parent.node->get_ref<Json::array_t&>();
-            elements.push_back(std::move(value));
-            return elements.back();
-        }
-        auto& members =
-            static_cast<Json::object_t::Container&>(parent.node->get_ref<Json::object_t&>());
-        const auto [known, added] = parent.keys.try_emplace(pendingKey, members.size());
-        if (!added) {
-            members[known->second].second = std::move(value);
-            return members[known->second].second;
-        }
-        members.emplace_back(pendingKey, std::move(value));
-        return members.back().second;
-    }
-
-    bool Value(Json value) {
-        Place(std::move(value));
-        return true;
-    }
-
-    bool Begin(Json container) {
-        if (open.size() >= JsonReader::kMaxDepth) {
-            error = "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels";
-            return false;
-        }
-        open.push_back(Open{&Place(std::move(container)), {}});
-        return true;
-    }
-
-    bool End() {
-        open.pop_back();
-        return true;
-    }
-
-    // The parser's event interface.
-    bool null() { return Value(nullptr); }
-    bool boolean(bool value) { return Value(value); }
-    bool number_integer(Json::number_integer_t value) { return Value(value); }
-    bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t&) { return Value(value); }
-    bool string(Json::string_t& value) { return Value(std::move(value)); }
-    bool binary(Json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return Begin(Json::object()); }
-    bool key(Json::string_t& name) {
-        pendingKey = std::move(name);
-        return true;
-    }
-    bool end_object() { return End(); }
-    bool start_array(std::size_t) { return Begin(Json::array()); }
-    bool end_array() { return End(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) {
-        error = WithoutExceptionTag(failure.what());
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -205,19 +123,12 @@ bool JsonReader::Parse(std::string_view text) {
     state_->path.clear();
     state_->pathNames.clear();
     state_->error.clear();
-    DocumentBuilder builder;
-    bool parsed = false;
-    try {
-        parsed = Json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const Json::exception& failure) {
-        builder.error = WithoutExceptionTag(failure.what());
-    }
-    if (!parsed) {
+    const JsonDocument::Result parsed = JsonDocument::Parse(text, state_->root);
+    if (!parsed.ok) {
         state_->root = nullptr;
-        state_->error = "not valid JSON: " + builder.error;
+        state_->error = "not valid JSON: " + parsed.error;
         return false;
     }
-    state_->root = std::move(builder.root);
     return true;
 }
 

@@ -53,9 +53,7 @@ public:
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
 
-    // Deeper text is refused as damaged: no file of ours nests more than a
-    // few levels, and the parsed document is copied and compared
-    // recursively.
+    // Deeper text is refused as damaged (JsonDocument says why).
     static constexpr std::size_t kMaxDepth = 64;
 
     // Reading takes time linear in the text, however many keys an object

@@ -1,12 +1,12 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/debug.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/engine_check.h"
 
 namespace engine {
 
@@ -93,7 +93,8 @@ GameObject* GameObject::CloneObject(const GameObject& source, Transform* parent,
             // A template the game copies must be copyable whole: a copy
             // without one of its parts is a programming error, stopped in
             // checked builds; release builds go on with the log line.
-            assert(false && "a component that cannot be copied is left out of an Instantiate copy");
+            ENGINE_CHECK(false,
+                         "a component that cannot be copied is left out of an Instantiate copy");
             continue;
         }
         mapping.emplace_back(&component, copy->Attach(std::move(clone), component.cloner_));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <type_traits>
 
 #include "engine/core/ref_base.h"
+#include "engine/engine_check.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ public:
     T* get() const { return Downcast(object()); }
     T* operator->() const {
         T* target = get();
-        assert(target != nullptr && "dereferenced a destroyed or empty Ref");
+        ENGINE_CHECK(target != nullptr, "dereferenced a destroyed or empty Ref");
         return target;
     }
     T& operator*() const { return *operator->(); }

@@ -120,13 +120,8 @@ void Time::BeginFixedStep() {
 
 void Time::EndFixedStep() { State().inFixedStep = false; }
 
-void Time::Reset() {
-    TimeState& s = State();
-    const bool deterministic = s.deterministic;
-    const float step = s.deterministicStep;
-    s = TimeState{};
-    s.deterministic = deterministic;
-    s.deterministicStep = step;
-}
+// Every field goes back to its start-up value, the mode and the frame step
+// too: a run (or a test) that changed them must not hand them to the next.
+void Time::Reset() { State() = TimeState{}; }
 
 }  // namespace engine

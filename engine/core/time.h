@@ -32,7 +32,8 @@ public:
     static void BeginFrame();
     static void BeginFixedStep();
     static void EndFixedStep();
-    // Deterministic frames advance the realtime clock by their step too.
+    // Back to the start-up clock: deterministic 1/60 s frames, scale 1, a
+    // fixed step of 0.02 s and every count and clock at 0.
     static void Reset();
 };
 

@@ -1,8 +1,9 @@
 #include "engine/math/matrix4x4.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/engine_check.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ namespace {
 // A row or column outside 0..3 is a programming error: checked builds stop
 // on it, a release build uses the nearest one instead of failing the game.
 int CheckedIndex(int index) {
-    assert(index >= 0 && index <= 3 && "Matrix4x4 row or column outside 0..3");
+    ENGINE_CHECK(index >= 0 && index <= 3, "Matrix4x4 row or column outside 0..3");
     return std::clamp(index, 0, 3);
 }
 

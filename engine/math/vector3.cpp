@@ -1,11 +1,11 @@
 #include "engine/math/vector3.h"
 
-#include <cassert>
+#include "engine/engine_check.h"
 
 namespace engine {
 
 float& Vector3::operator[](int index) {
-    assert(index >= 0 && index <= 2 && "Vector3 index outside 0..2");
+    ENGINE_CHECK(index >= 0 && index <= 2, "Vector3 index outside 0..2");
     if (index <= 0) return x;
     return index == 1 ? y : z;
 }

@@ -9,9 +9,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/physics/internal/pair_filter.h"
+#include "engine/physics/internal/persistent_sphere_sphere.h"
 #include "engine/physics/internal/physics_dispatcher.h"
 #include "engine/physics/internal/physics_dynamics_world.h"
-#include "engine/physics/persistent_sphere_sphere.h"
 
 namespace engine {
 

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_run.h"
-#include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/core/debug.h"
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "tests/game/saved_file.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
@@ -40,12 +38,8 @@ protected:
         folder_ = FreshTestFolder("autoplay-fill");
         const auto errors = std::make_shared<LogCapture>(LogType::Error);
         Debug::SetLogHandler(errors);
-        Runtime::Reset();
-        ApplicationOptions application;
-        application.headless = true;
-        application.dataDir = folder_.string();
-        EXPECT_TRUE(Application::Initialize(application));
-        Random::InitState(1);
+        HeadlessGame game(folder_);
+        EXPECT_TRUE(game.started());
         AutoplayRun::Options options;
         options.levels = levels;
         options.seed = seed;
@@ -56,8 +50,7 @@ protected:
         EXPECT_TRUE(run && run->finished());
         if (run) played = run->levels;
         saved_ = ReadSavedFile(folder_);
-        Application::Shutdown();
-        Runtime::Reset();
+        game.Stop();
         Debug::ResetLogHandler();
         EXPECT_TRUE(errors->errors().empty()) << errors->errors().front();
         return played;

@@ -5,12 +5,9 @@
 #include <memory>
 
 #include "app/autoplay/autoplay_run.h"
-#include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/math/color32.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/balls/area_info.h"
@@ -18,6 +15,7 @@
 #include "game/level_flow/game_manager.h"
 #include "services/paint/paintable_texture.h"
 #include "tests/e2e/area_paint.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
@@ -35,12 +33,8 @@ TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsPaintedInIts
     const fs::path folder = FreshTestFolder("autoplay-melt-clean");
     const auto errors = std::make_shared<LogCapture>(LogType::Error);
     Debug::SetLogHandler(errors);
-    Runtime::Reset();
-    ApplicationOptions application;
-    application.headless = true;
-    application.dataDir = folder.string();
-    ASSERT_TRUE(Application::Initialize(application));
-    Random::InitState(1);
+    HeadlessGame game(folder);
+    ASSERT_TRUE(game.started());
     AutoplayRun::Options options;
     options.levels = 1;
     options.seed = 7;
@@ -68,8 +62,7 @@ TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsPaintedInIts
             << paint.own << " of " << paint.painted << " texels";
     }
     EXPECT_GT(paintedAreas, 0);
-    Application::Shutdown();
-    Runtime::Reset();
+    game.Stop();
     Debug::ResetLogHandler();
     EXPECT_TRUE(errors->errors().empty()) << errors->errors().front();
     fs::remove_all(folder);

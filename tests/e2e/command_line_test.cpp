@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/gl_context_required.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_folder.h"
 
@@ -204,7 +205,7 @@ TEST_F(CommandLineTest, TheScreenshotSaysItIgnoresLevelsToComplete) {
     const ProgramRun run = Run({"--screenshot", "shot.png", "--complete-levels", "3", "--frames",
                                 "2", "--data-dir", "{data}"});
     if (run.exitCode != 0 && run.err.find("no offscreen OpenGL") != std::string::npos) {
-        GTEST_SKIP() << "no OpenGL offscreen on this machine: " << run.err;
+        END_TEST_WITHOUT_GL_CONTEXT(run.err);
     }
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.errLines().size(), 1u) << run.err;

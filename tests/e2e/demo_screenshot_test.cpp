@@ -8,6 +8,7 @@
 
 #include "content/demo/demo_runner.h"
 #include "engine/render/window.h"
+#include "tests/support/gl_context_required.h"
 #include "tests/support/png_picture.h"
 
 using namespace engine;
@@ -28,7 +29,7 @@ bool Bluish(Rgb c) { return c.b > c.r + 30 && c.b > 150; }
 // The showcase frame as a player sees it: the balls on the lit mould, the
 // title text and the radially filled timer of the panel.
 TEST(DemoScreenshot, ShowsBallsMouldTextAndRadialFill) {
-    if (!Window::OpenOffscreen(64, 64)) GTEST_SKIP() << "no OpenGL context on this machine";
+    if (!Window::OpenOffscreen(64, 64)) END_TEST_WITHOUT_GL_CONTEXT("no offscreen window");
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("demo-" + std::to_string(::getpid()) + ".png");
     DemoOptions options;

@@ -38,6 +38,7 @@
 #include "game/scoring/match_scoring.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/ui_manager.h"
+#include "tests/support/gl_context_required.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/test_folder.h"
 
@@ -69,7 +70,7 @@ protected:
         application.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(application));
         window_ = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
-        if (!window_) GTEST_SKIP() << "no OpenGL context on this machine";
+        if (!window_) END_TEST_WITHOUT_GL_CONTEXT("no offscreen window");
         Time::SetDeterministic(true);
     }
 

@@ -280,10 +280,11 @@ TEST(Vector3, IndexingReadsWritesAndRejectsBadIndices) {
     EXPECT_EQ(constant[1], 2.0f);
     // A bad index is a programming error: checked builds stop on it, release
     // builds read the nearest component.
+#ifdef MARBLECAST_CHECKS
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEBUG_DEATH(v[3], "Vector3 index");
-    EXPECT_DEBUG_DEATH(constant[-1], "Vector3 index");
-#ifdef NDEBUG
+    EXPECT_DEATH(v[3], "Vector3 index");
+    EXPECT_DEATH(constant[-1], "Vector3 index");
+#else
     EXPECT_EQ(v[3], 7.0f);
     EXPECT_EQ(constant[-1], 1.0f);
 #endif
@@ -502,10 +503,11 @@ TEST(Matrix4x4, StorageIsColumnMajor) {
     t(3, 0) = 5.0f;
     EXPECT_EQ(t.m[3], 5.0f);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEBUG_DEATH(t(4, 0), "Matrix4x4 row or column");
-    EXPECT_DEBUG_DEATH(t.GetColumn(-1), "Matrix4x4 row or column");
-    EXPECT_DEBUG_DEATH(t.GetRow(4), "Matrix4x4 row or column");
-#ifdef NDEBUG
+#ifdef MARBLECAST_CHECKS
+    EXPECT_DEATH(t(4, 0), "Matrix4x4 row or column");
+    EXPECT_DEATH(t.GetColumn(-1), "Matrix4x4 row or column");
+    EXPECT_DEATH(t.GetRow(4), "Matrix4x4 row or column");
+#else
     EXPECT_EQ(t(4, 0), 5.0f);
     EXPECT_EQ(t.GetColumn(-1), t.GetColumn(0));
     EXPECT_EQ(t.GetRow(4), t.GetRow(3));

@@ -177,8 +177,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CameraVectorOfWrongType",
                 {{14, "  \"camera\": {\"position\": [0, 4], \"rotation\": [55, 0, 0]}"}},
                 "bad.json:14: field 'camera.position' must be an array of three numbers, not an "
-                "array"}),
+                "array"},
+        // Numbers no double holds are faults of the text, not of the reader;
+        // those a double holds but a float does not are out of range.
+        BadFile{"CellSizeBeyondADouble",
+                {{13, "  \"cell_size\": 1e400,"}},
+                "bad.json:13: bad JSON: number overflow parsing '1e400'"},
+        BadFile{"NumberOfFourHundredDigits",
+                {{2, "  \"number\": " + std::string(400, '9') + ","}},
+                "bad.json:2: bad JSON: number overflow parsing '999"},
+        BadFile{"CellSizeBeyondAFloat",
+                {{13, "  \"cell_size\": 1e300,"}},
+                "bad.json:13: field 'cell_size' must be between 0.1 and 0.6 (metres)"},
+        BadFile{"CameraBeyondAFloat",
+                {{14, "  \"camera\": {\"position\": [0, 1e39, -3], \"rotation\": [55, 0, 0]}"}},
+                "bad.json:14: field 'camera.position' must be an array of three numbers"},
+        // The key holds a line break; the message stays one line. (A key
+        // written with escapes is not found in the text, so the line given
+        // is the first.)
+        BadFile{"KeyWithANewline",
+                {{3, "  \"\\name\": \"Test\","}},
+                "bad.json:1: unknown field '?ame'"},
+        BadFile{"NestedTooDeep",
+                {{12, "  \"coins\": " + std::string(64, '[') + std::string(64, ']') + ","}},
+                "bad.json:12: bad JSON: nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file from --assets may be anything; a huge one is refused with one line
+// before it is read.
+TEST(LevelFile, AFileOverAMebibyteIsRefusedUnread) {
+    const std::filesystem::path folder = FreshTestFolder("level-size");
+    const std::filesystem::path file = folder / "01_huge.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << Text();
+        out << std::string(LevelFile::kLargestFile, ' ');
+    }
+    const LevelFile::Result read = LevelFile::Load(file);
+    EXPECT_FALSE(read.level);
+    EXPECT_EQ(read.error, file.string() + ":1: the file has " +
+                              std::to_string(std::filesystem::file_size(file)) +
+                              " bytes, more than a level file may (1048576)");
+    std::filesystem::resize_file(file, LevelFile::kLargestFile);
+    const LevelFile::Result atTheLimit = LevelFile::Load(file);
+    EXPECT_TRUE(atTheLimit.level) << atTheLimit.error;
+    std::filesystem::remove_all(folder);
+}
 
 TEST(LevelFile, AllDotsIsAnEmptyPicture) {
     const LevelFile::Result read = LevelFile::Parse(Text({{6, "  \"palette\": {\"r\": \"red\"},"},

@@ -157,7 +157,7 @@ TEST_F(Instantiating, AComponentThatCannotBeCopiedIsAProgrammingError) {
     original->AddComponent<Unique>();
     auto* plain = original->AddComponent<Plain>();
     plain->value = 2;
-#ifdef NDEBUG
+#ifndef MARBLECAST_CHECKS
     auto* copy = Object::Instantiate(plain);
     EXPECT_EQ(log().Count(LogType::Error), 1);
     EXPECT_TRUE(log().Contains("cannot be copied"));

@@ -16,13 +16,7 @@ using namespace engine;
 
 namespace {
 
-class Timing : public CoreFixture {
-protected:
-    void TearDown() override {
-        Time::SetDeterministic(true, 1.0f / 60.0f);
-        CoreFixture::TearDown();
-    }
-};
+using Timing = CoreFixture;
 
 class StepCounter : public MonoBehaviour {
 public:
@@ -54,8 +48,8 @@ TEST_F(Timing, FixedStepsPerFrameFollowScaledTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Time::SetDeterministic(true, c.frameStep);
         Runtime::Reset();
+        Time::SetDeterministic(true, c.frameStep);
         Time::SetTimeScale(c.timeScale);
         auto* counter = GameObject::Create("counter")->AddComponent<StepCounter>();
         std::vector<int> steps;
@@ -106,6 +100,33 @@ TEST_F(Timing, TimeScaleScalesGameTimeButNotTheRealClock) {
     EXPECT_EQ(Time::time(), 0.0f);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+// Whatever a run changed, the reset hands the next one the start-up clock.
+TEST_F(Timing, ResetReturnsEveryFieldToItsStartUpValue) {
+    Time::SetDeterministic(true, 0.05f);
+    Time::SetTimeScale(3.0f);
+    Time::SetFixedDeltaTime(0.01f);
+    PlayerLoop::RunFrames(7);
+    Time::BeginFixedStep();
+    Time::SetDeterministic(false);
+
+    Runtime::Reset();
+    EXPECT_TRUE(Time::deterministic());
+    EXPECT_EQ(Time::deterministicStep(), 1.0f / 60.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Time::fixedDeltaTime(), 0.02f);
+    EXPECT_EQ(Time::maximumDeltaTime(), 1.0f / 3.0f);
+    EXPECT_FALSE(Time::inFixedTimeStep());
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_EQ(Time::time(), 0.0f);
+    EXPECT_EQ(Time::unscaledTime(), 0.0f);
+    EXPECT_EQ(Time::fixedTime(), 0.0f);
+    EXPECT_EQ(Time::realtimeSinceStartup(), 0.0f);
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(Time::unscaledDeltaTime(), 1.0f / 60.0f);
 }
 
 // A little world that uses everything that could make two runs differ:

@@ -12,6 +12,7 @@
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
+#include "tests/support/gl_context_required.h"
 #include "tests/support/log_capture.h"
 
 using namespace engine;
@@ -46,10 +47,10 @@ inline Window* SharedGLWindow() {
     return window;
 }
 
-#define SKIP_WITHOUT_GL()                                                                   \
-    do {                                                                                    \
-        if (!SharedGLWindow()) {                                                            \
-            GTEST_SKIP() << "no OpenGL 3.3 context: neither SDL's offscreen driver nor an " \
-                            "X display works here (try xvfb-run)";                          \
-        }                                                                                   \
+#define SKIP_WITHOUT_GL()                                                                     \
+    do {                                                                                      \
+        if (!SharedGLWindow()) {                                                              \
+            END_TEST_WITHOUT_GL_CONTEXT(                                                      \
+                "neither SDL's offscreen driver nor an X display works here (try xvfb-run)"); \
+        }                                                                                     \
     } while (0)

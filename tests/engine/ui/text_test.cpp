@@ -7,6 +7,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/test_folder.h"
 
 using namespace engine;
 
@@ -165,7 +166,8 @@ TEST_F(TextTest, TruncateDropsLinesThatDoNotFit) {
 }
 
 TEST(FontFiles, DamagedOrMissingFilesGiveNoFont) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    // A folder of this process's own: another run of the suite may be here too.
+    const std::filesystem::path folder = FreshTestFolder("fonts");
     const std::filesystem::path damaged = folder / "marblecast-not-a-font.ttf";
     {
         std::ofstream out(damaged, std::ios::binary);
@@ -173,7 +175,7 @@ TEST(FontFiles, DamagedOrMissingFilesGiveNoFont) {
     }
     EXPECT_EQ(Font::Load(damaged.string()), nullptr);
     EXPECT_EQ(Font::Load((folder / "marblecast-missing.ttf").string()), nullptr);
-    std::filesystem::remove(damaged);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FontFiles, DecodesUtf8AndReplacesBrokenBytes) {

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/persistence/data_strings.h"
 #include "tests/game/balls/balls_fixture.h"
 
@@ -225,6 +227,54 @@ TEST_F(BallHelperTest, ACoinIsCreditedOnceWhenTwoBallsTouchItTogether) {
     Frames(3);
     EXPECT_FALSE(coinRef);
     EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_Money), 1);
+}
+
+// The physics sends no message about a coin once it is taken, but the ball
+// keeps its own guard: each collider of a ball, and each ball, that touched
+// the coin in the same step has a message for it, and only the first is paid.
+TEST_F(BallHelperTest, ACoinAlreadyTakenIsNotCreditedAgain) {
+    struct Case {
+        const char* name;
+        bool secondBall;
+    };
+    for (const Case& c : {Case{"two colliders of one ball", false}, Case{"two balls", true}}) {
+        SCOPED_TRACE(c.name);
+        // The counter the HUD shows is what a credit raises.
+        controller_->_UIManager->_CoinsTxt =
+            GameObject::Create<RectTransform>("CoinsTxt")->AddComponent<Text>();
+        controller_->_UIManager->_CoinsTxt->text = "0";
+        GameObject* coin = GameObject::Create("Coin");
+        coin->tag = "CurrencyCoin";
+        coin->transform()->SetPosition(Vector3(3.0f, 0.05f, 3.0f));
+        auto* trigger = coin->AddComponent<SphereCollider>();
+        trigger->SetRadius(0.05f);
+        trigger->SetIsTrigger(true);
+        BallHelper* first = SpawnBall(kRed, kSpot);
+        BallHelper* second =
+            c.secondBall ? SpawnBall(kRed, kSpot + Vector3(0.2f, 0.0f, 0.0f)) : first;
+        first->OnTriggerEnter(trigger);
+        second->OnTriggerEnter(trigger);
+        Frames(1);
+        EXPECT_EQ(controller_->_UIManager->_CoinsTxt->text, "1");
+        EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_Money), 1);
+        first->ReturnToPool();
+        if (c.secondBall) second->ReturnToPool();
+    }
+}
+
+// The detection collider outlasts the count by 0.1 s, so that the area's
+// trigger sees both of the ball's colliders enter, and then goes.
+TEST_F(BallHelperTest, TheDetectionColliderGoesATenthOfASecondAfterTheBallIsCounted) {
+    BallHelper* ball = SpawnBall(kRed, kSpot);
+    Frames(1);
+    const GameObject* detection = ball->_DetectionCollider->gameObject();
+    ASSERT_TRUE(detection->activeSelf());
+    ball->BallIsInArea(area_);
+    // One 0.02 s frame each.
+    Frames(4);
+    EXPECT_TRUE(detection->activeSelf()) << "gone before 0.1 s";
+    Frames(2);
+    EXPECT_FALSE(detection->activeSelf()) << "still on after 0.12 s";
 }
 
 TEST_F(BallHelperTest, ABallFallingOffThePieceIsDestroyed) {

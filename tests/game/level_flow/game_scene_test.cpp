@@ -2,6 +2,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/levels/level_builder.h"
 #include "content/levels/level_folder.h"
@@ -67,23 +69,54 @@ TEST_F(GameSceneTest, ComponentsAreWiredAsTheSceneConfiguresThem) {
     EXPECT_FALSE(controller->_FillPrefabsUnlocked.empty());
     EXPECT_FALSE(controller->_ColorMats.empty());
     EXPECT_FALSE(controller->_MeltColorMats.empty());
-    EXPECT_TRUE(
-        controller->_LevelCanvas && controller->_LevelNumberText &&
-        controller->_ProcessProgressTxt && controller->_CurrentTask && controller->_NextTask &&
-        controller->_UIManager && controller->_Target && controller->_TargetController &&
-        controller->_TopThrowPoint && controller->_ThrowScript && controller->_FireTimerImg &&
-        controller->_BallsParent && controller->_PoolParent && controller->_Suction &&
-        controller->_BreakerController && controller->_Deformer && controller->_CleanerController &&
-        controller->_LiquidDropController && controller->_DeformBtn &&
-        controller->_DeactivateUndoBtn && controller->_UndoBtnAnim && controller->_ShapeBtnAnim &&
-        controller->_UndoBtnWarnObj && controller->_InteractiveBtns &&
-        controller->_ShapeAndColorSelector && controller->_DragTutorialPanel &&
-        controller->_CustomDesignItems && controller->_LevelSelectCam &&
-        controller->_BonusLevelImages && controller->_AnimValues && controller->_MagnetPrefab &&
-        controller->_FeedbackParticles && controller->_PSR && controller->_HappyEmojiMat &&
-        controller->_SadEmojiMat && controller->_LevelFinishParticles &&
-        controller->_MatchingParticles && controller->_ShopParticles &&
-        controller->_LevelUnlockParticle && controller->_CompletedImage);
+    // Every reference the builders hand the controller, by name, so a missing
+    // one is named.
+#define REFERENCE(member) \
+    std::pair<const char*, bool>(#member, static_cast<bool>(controller->member))
+    const std::vector<std::pair<const char*, bool>> references = {
+        REFERENCE(_LevelCanvas),
+        REFERENCE(_LevelNumberText),
+        REFERENCE(_ProcessProgressTxt),
+        REFERENCE(_CurrentTask),
+        REFERENCE(_NextTask),
+        REFERENCE(_UIManager),
+        REFERENCE(_Target),
+        REFERENCE(_TargetController),
+        REFERENCE(_TopThrowPoint),
+        REFERENCE(_ThrowScript),
+        REFERENCE(_FireTimerImg),
+        REFERENCE(_BallsParent),
+        REFERENCE(_PoolParent),
+        REFERENCE(_Suction),
+        REFERENCE(_BreakerController),
+        REFERENCE(_Deformer),
+        REFERENCE(_CleanerController),
+        REFERENCE(_LiquidDropController),
+        REFERENCE(_DeformBtn),
+        REFERENCE(_DeactivateUndoBtn),
+        REFERENCE(_UndoBtnAnim),
+        REFERENCE(_ShapeBtnAnim),
+        REFERENCE(_UndoBtnWarnObj),
+        REFERENCE(_InteractiveBtns),
+        REFERENCE(_ShapeAndColorSelector),
+        REFERENCE(_DragTutorialPanel),
+        REFERENCE(_CustomDesignItems),
+        REFERENCE(_LevelSelectCam),
+        REFERENCE(_BonusLevelImages),
+        REFERENCE(_AnimValues),
+        REFERENCE(_MagnetPrefab),
+        REFERENCE(_FeedbackParticles),
+        REFERENCE(_PSR),
+        REFERENCE(_HappyEmojiMat),
+        REFERENCE(_SadEmojiMat),
+        REFERENCE(_LevelFinishParticles),
+        REFERENCE(_MatchingParticles),
+        REFERENCE(_ShopParticles),
+        REFERENCE(_LevelUnlockParticle),
+        REFERENCE(_CompletedImage),
+    };
+#undef REFERENCE
+    for (const auto& [name, set] : references) EXPECT_TRUE(set) << name << " is not set";
 
     const LevelManager* catalogue = LevelManager::Instance.get();
     ASSERT_NE(catalogue, nullptr);
