@@ -99,6 +99,7 @@ TEST_F(GameSceneTest, ComponentsAreWiredAsTheSceneConfiguresThem) {
         REFERENCE(_UndoBtnWarnObj),
         REFERENCE(_InteractiveBtns),
         REFERENCE(_ShapeAndColorSelector),
+        REFERENCE(_ColorPicker),
         REFERENCE(_DragTutorialPanel),
         REFERENCE(_CustomDesignItems),
         REFERENCE(_LevelSelectCam),
