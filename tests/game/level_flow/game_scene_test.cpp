@@ -30,6 +30,7 @@
 #include "game/level_flow/gallery_piece.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
+#include "game/tools/color_picker.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/liquid_drop_controller.h"
 #include "game/tools/parabola_throw.h"
