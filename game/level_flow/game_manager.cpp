@@ -34,11 +34,11 @@
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
-#include "game/level_flow/saved_progress.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/saved_data.h"
+#include "game/persistence/saved_progress.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
@@ -47,6 +47,7 @@
 #include "game/tools/suction_controller.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
@@ -89,12 +90,20 @@ void GameManager::OnEnable() {
     TouchManager::OnTouchStationary.Add(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchDrag.Add(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchUp.Add(this, &GameManager::OnStopAreaTap);
+    if (_UIManager) _UIManager->OnSkipPaid.Add(this, &GameManager::SkipLevel);
+    if (_CleanerController) {
+        _CleanerController->OnBallCleaned.Add(this, &GameManager::OnBallCleaned);
+    }
 }
 
 void GameManager::OnDisable() {
     TouchManager::OnTouchStationary.Remove(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchDrag.Remove(this, &GameManager::OnFingerTouched);
     TouchManager::OnTouchUp.Remove(this, &GameManager::OnStopAreaTap);
+    if (_UIManager) _UIManager->OnSkipPaid.Remove(this, &GameManager::SkipLevel);
+    if (_CleanerController) {
+        _CleanerController->OnBallCleaned.Remove(this, &GameManager::OnBallCleaned);
+    }
 }
 
 void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
@@ -210,6 +219,7 @@ void GameManager::PopulateLevelDetails() {
         }
     }
     if (ScreenManager::Instance) ScreenManager::Instance->FitToAreas(_Areas);
+    if (_ColourMarks) _ColourMarks->_Areas = _Areas;
     UpdateGallery(*record);
 }
 
@@ -240,7 +250,7 @@ void GameManager::ShowUI(float delay) {
 void GameManager::ShowBtns() {
     SetActiveIfAlive(_LevelCanvas, true);
     if (_UIManager) {
-        _UIManager->OnLevelStarted();
+        _UIManager->OnLevelStarted(isBonusLevel || isSpecialLevel);
         if (!_CreatingCustomDesign) SetActiveIfAlive(_UIManager->_TargetImg, true);
     }
     if (TutorialManager::Instance) TutorialManager::Instance->StartColorTutorial();
@@ -287,6 +297,7 @@ void GameManager::GoToNextLevel() { LoadLoadingScene(); }
 void GameManager::LoadLoadingScene() const { SceneManager::LoadScene(_LoadingScene); }
 
 void GameManager::RetryLevel() {
+    stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
     LoadLoadingScene();
@@ -527,6 +538,7 @@ void GameManager::MakeKinematic(Transform* ball) {
 
 void GameManager::Update() {
     if (_FireTimerImg) UpdateFireTimer(Time::deltaTime());
+    FollowStageProgress();
 }
 
 void GameManager::UpdateFireTimer(float dt) {
