@@ -185,6 +185,8 @@ void BM_CleanFrame(benchmark::State& state) {
     CleanerController* tool = MakeTool<CleanerController>("Cleaner");
     tool->GetComponent<BoxCollider>()->SetSize(Vector3(0.36f, 0.6f, 0.36f));
     stage.controller->_CleanerController = tool;
+    int swept = 0;
+    tool->OnBallCleaned.Add([&swept] { ++swept; });
     tool->gameObject()->SetActive(true);
     tool->OnTouchDown(Vector3(270.0f, 480.0f, 0.0f));
     constexpr float kStep = 0.04f;
@@ -200,7 +202,7 @@ void BM_CleanFrame(benchmark::State& state) {
         state.SetIterationTime(FrameMilliseconds() / 1000.0);
         ++frames;
     }
-    state.counters["swept/frame"] = stage.controller->_UIManager->ballsCleaned / frames;
+    state.counters["swept/frame"] = static_cast<double>(swept) / frames;
     Runtime::Reset();
 }
 BENCHMARK(BM_CleanFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
@@ -212,6 +214,8 @@ void BM_CleanEverythingAtOnce(benchmark::State& state) {
     CleanerController* tool = MakeTool<CleanerController>("Cleaner");
     tool->startPos = tool->transform()->position();
     stage.controller->_CleanerController = tool;
+    int swept = 0;
+    tool->OnBallCleaned.Add([&swept] { ++swept; });
     tool->gameObject()->SetActive(true);
     tool->OnTouchDown(Vector3(270.0f, 480.0f, 0.0f));
     for (auto _ : state) {
@@ -221,8 +225,7 @@ void BM_CleanEverythingAtOnce(benchmark::State& state) {
         state.ResumeTiming();
         state.SetIterationTime(FrameMilliseconds() / 1000.0);
     }
-    state.counters["swept"] =
-        stage.controller->_UIManager->ballsCleaned / static_cast<float>(state.iterations());
+    state.counters["swept"] = static_cast<double>(swept) / static_cast<double>(state.iterations());
     Runtime::Reset();
 }
 BENCHMARK(BM_CleanEverythingAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

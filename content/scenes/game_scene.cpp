@@ -109,14 +109,15 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
     hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
         controller, &GameManager::MoveToDeformingStage);
     hud.cleanBtn->onClick.AddPersistentCall(controller, &GameManager::StartCleaning);
-    hud.finishBtn->onClick.AddPersistentCall(hud.manager, &UIManager::FinishedBtnClicked);
+    hud.finishBtn->onClick.AddPersistentCall(controller, &GameManager::StartFinish);
 }
 
-void BuildColourMarks(SceneBuilder& scene, const Screens& screens) {
+ColourMarks* BuildColourMarks(SceneBuilder& scene, const Screens& screens) {
     auto* marks = scene.Root("ColourMarks")->AddComponent<ColourMarks>();
     marks->_Marks = ColourMarkSprites::Palette();
     marks->_WheelSlots = ColorWheelBuilder::WheelOf(screens.colorWheel);
     SettingsBuilder::WireColourMarks(screens.settings, *marks);
+    return marks;
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ void GameScene::Build() {
     scene.Root("TouchManager")->AddComponent<TouchManager>();
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
-    BuildColourMarks(scene, screens);
+    ColourMarks* colourMarks = BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
     ShopBuilder::Build(scene, canvas);
@@ -166,6 +167,7 @@ void GameScene::Build() {
     controller->_BallsParent = balls;
     controller->_PoolParent = pool;
     controller->_MagnetPrefab = magnet;
+    controller->_ColourMarks = colourMarks;
     MapBuilder::Wire(MapBuilder::Build(scene, canvas), *controller);
     WireScreens(*controller, screens);
     ToolsBuilder::Wire(tools, *controller);

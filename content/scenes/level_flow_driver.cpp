@@ -13,7 +13,6 @@
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
-#include "game/ui/ui_manager.h"
 
 using namespace engine;
 using namespace game;
@@ -97,7 +96,7 @@ void LevelFlowDriver::FinishLevel(GameManager& controller) {
     // stars are kept at once and the result screen's animations and the
     // product's flight are left out.
     if (SceneManager::loadPending()) return;
-    if (controller._UIManager) controller._UIManager->StoreBestStars();
+    controller.StoreBestStars();
     controller.AdvanceLevel();
     controller.GoToNextLevel();
 }

@@ -40,11 +40,11 @@
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/level_flow/progression_rules.h"
-#include "game/level_flow/saved_progress.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/saved_data.h"
+#include "game/persistence/saved_progress.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/color_picker.h"
@@ -54,6 +54,7 @@
 #include "game/tools/suction_controller.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
+#include "game/ui/colour_marks.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
@@ -120,6 +121,10 @@ void GameManager::Subscribe(bool listen) {
     Hear(BallHelper::OnSplatShown, this, &GameManager::OnSplatShown, listen);
     Hear(BallHelper::OnCoinCollected, this, &GameManager::OnCoinCollected, listen);
     Hear(ObstacleController::OnBallBlocked, this, &GameManager::OnBallBlocked, listen);
+    if (_UIManager) Hear(_UIManager->OnSkipPaid, this, &GameManager::SkipLevel, listen);
+    if (_CleanerController) {
+        Hear(_CleanerController->OnBallCleaned, this, &GameManager::OnBallCleaned, listen);
+    }
     if (_ThrowScript) Hear(_ThrowScript->OnBallHandedBack, this, &GameManager::ReturnBall, listen);
     if (_TargetController) {
         Hear(_TargetController->OnPourHeld, this, &GameManager::OnPourHeld, listen);
@@ -283,6 +288,7 @@ void GameManager::PopulateLevelDetails() {
     }
     HandColorsToWheel();
     if (ScreenManager::Instance) ScreenManager::Instance->FitToAreas(_Areas);
+    if (_ColourMarks) _ColourMarks->_Areas = _Areas;
     UpdateGallery(*record);
 }
 
@@ -313,7 +319,7 @@ void GameManager::ShowUI(float delay) {
 void GameManager::ShowBtns() {
     SetActiveIfAlive(_LevelCanvas, true);
     if (_UIManager) {
-        _UIManager->OnLevelStarted();
+        _UIManager->OnLevelStarted(isBonusLevel || isSpecialLevel);
         if (!_CreatingCustomDesign) SetActiveIfAlive(_UIManager->_TargetImg, true);
     }
     if (TutorialManager::Instance) TutorialManager::Instance->StartColorTutorial();
@@ -352,6 +358,7 @@ void GameManager::GoToNextLevel() { LoadLoadingScene(); }
 void GameManager::LoadLoadingScene() const { SceneManager::LoadScene(_LoadingScene); }
 
 void GameManager::RetryLevel() {
+    stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
     LoadLoadingScene();
@@ -632,6 +639,7 @@ void GameManager::MakeKinematic(Transform* ball) {
 
 void GameManager::Update() {
     if (_FireTimerImg) UpdateFireTimer(Time::deltaTime());
+    FollowStageProgress();
 }
 
 void GameManager::UpdateFireTimer(float dt) {

@@ -10,6 +10,8 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "game/level_flow/fire_timer.h"
+#include "game/level_flow/stage_progress.h"
+#include "game/scoring/match_scoring.h"
 #include "game/tools/parabola_throw.h"
 
 namespace engine {
@@ -33,6 +35,7 @@ class BonusLevels;
 class BreakerController;
 class CleanerController;
 class ColorPicker;
+class ColourMarks;
 class DeformerController;
 class LevelDetailScript;
 class LiquidDropController;
@@ -114,6 +117,7 @@ public:
     engine::Ref<engine::GameObject> _ShopParticles;
     engine::Ref<engine::GameObject> _LevelUnlockParticle;
     engine::Ref<engine::GameObject> _CompletedImage;
+    engine::Ref<ColourMarks> _ColourMarks;
 
     // State set by code.
     engine::Ref<LevelDetailScript> _CurrentLevelInfo;
@@ -234,6 +238,9 @@ public:
     void HideUIBtns() {}
     // Bound to the clean button.
     void StartCleaning();
+    // Bound to the finish button: the bar stops following the clean and the
+    // finish sequence runs.
+    void StartFinish();
     void PrepareForCleaning();
     void SuckBalls(engine::Transform* ball);
     // Leaves undo: the current colour is chosen again and the cup is back.
@@ -249,6 +256,9 @@ public:
     engine::Routine ShowFinishAnimation();
     // The result: percentage and face, applause, then the stars.
     engine::Routine ShowMatch();
+    // Raises the level's saved stars to what the shown result earns, saving
+    // at once when they rose; the stars earned.
+    int StoreBestStars();
     void ShowCustomDesign();
     // The result screen's Continue: the product flies onto the gallery wall
     // and the next level loads.
@@ -305,8 +315,23 @@ private:
     void FreezeBallsInPlay() const;
     void FireOneBall(const OnParabolaCompleted& act);
     void ShowPouringComplete(int correctness);
+    // The melt and the clean: the balls counted each frame, the bar and the
+    // stage's button shown, the praise of the progress.
+    void FollowStageProgress();
+    void FollowMelt();
+    void FollowClean();
+    float MeltedBalls() const;
+    void ShowStageProgress(bool melting) const;
+    void OnBallCleaned();
+    // What each area of the level holds, as the score counts it.
+    std::vector<MatchScoring::AreaCount> AreaCounts() const;
     static void MakeKinematic(engine::Transform* ball);
     void LoadLoadingScene() const;
+
+    // How far the melt or the clean has come.
+    StageProgress stageProgress_;
+    // The score the result shows.
+    MatchScoring::Match result_;
 };
 
 }  // namespace game

@@ -10,12 +10,16 @@
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
 #include "game/feedback/sound_manager.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
+#include "game/level_flow/level_manager.h"
+#include "game/persistence/saved_data.h"
+#include "game/persistence/saved_progress.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
 #include "game/ui/ui_manager.h"
@@ -47,6 +51,12 @@ Quaternion HalfFlip(Transform* piece, Quaternion start, float seconds) {
 }
 
 }  // namespace
+
+void GameManager::StartFinish() {
+    stageProgress_.Stop();
+    if (_UIManager) _UIManager->FinishedBtnClicked();
+    StartCoroutine(ShowFinishAnimation());
+}
 
 Routine GameManager::ShowFinishAnimation() {
     if (_PoolParent) {
@@ -114,7 +124,8 @@ Routine GameManager::ShowFinishAnimation() {
 }
 
 Routine GameManager::ShowMatch() {
-    if (_UIManager) _UIManager->ShowMatch(_Areas);
+    result_ = MatchScoring::Score(AreaCounts());
+    if (_UIManager) _UIManager->ShowMatch(result_);
     co_await WaitForSeconds{0.75f};
     const SoundManager* sound = SoundManager::Instance.get();
     if (sound != nullptr && sound->_SFXVolume == 1 && sound->_AudioEffectsSource &&
@@ -124,7 +135,32 @@ Routine GameManager::ShowMatch() {
     }
     SetActiveIfAlive(_MatchingParticles, true);
     co_await WaitForSeconds{0.3f};
-    if (_UIManager) co_await _UIManager->StartCoroutine(_UIManager->GiveStars());
+    if (_UIManager) {
+        const int stars = StoreBestStars();
+        co_await _UIManager->StartCoroutine(_UIManager->GiveStars(stars));
+    }
+}
+
+int GameManager::StoreBestStars() {
+    const int stars = MatchScoring::Stars(result_.ratio);
+    const LevelManager* catalogue = LevelManager::Instance.get();
+    if (catalogue == nullptr) return stars;
+    SavedData* record = SavedProgress("Keeping the best stars");
+    if (record != nullptr &&
+        MatchScoring::KeepBestStars(*record, catalogue->_CurrentLevel, stars)) {
+        SaveProgress();
+    }
+    return stars;
+}
+
+std::vector<MatchScoring::AreaCount> GameManager::AreaCounts() const {
+    std::vector<MatchScoring::AreaCount> counts;
+    for (const Ref<AreaInfo>& area : _Areas) {
+        // An area that is gone counts nothing.
+        if (!area) continue;
+        counts.push_back({static_cast<int>(area->_CorrectBallsInArea.size()), area->_BallCapacity});
+    }
+    return counts;
 }
 
 void GameManager::ShowCustomDesign() {
@@ -135,8 +171,8 @@ void GameManager::ShowProductInShop() {
     RequestInterstitialIfDue();
     if (_UIManager) {
         // Continue pressed before the stars came keeps the level's result
-        // all the same.
-        if (!_UIManager->starsGiven()) _UIManager->StoreBestStars();
+        // all the same; after them the stars are kept already.
+        if (!_UIManager->starsGiven()) StoreBestStars();
         DisableAllChilds(_UIManager->transform());
         // The result card lies over the whole screen beside the display's
         // own items; the flight must be seen.

@@ -19,10 +19,11 @@
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
+#include "game/feedback/user_appreciation.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
-#include "game/level_flow/saved_progress.h"
 #include "game/persistence/saved_data.h"
+#include "game/persistence/saved_progress.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
@@ -137,7 +138,7 @@ Routine GameManager::StartDeformProcess() {
     if (_ProcessProgressTxt) _ProcessProgressTxt->text = "2/3";
     if (_CurrentTask) _CurrentTask->text = "Melt";
     if (_NextTask) _NextTask->text = "Clean";
-    if (_UIManager) _UIManager->MoveToMeltProcess();
+    FollowMelt();
     if (_BreakerController) _BreakerController->gameObject()->SetActive(false);
     if (_Deformer) _Deformer->gameObject()->SetActive(true);
 }
@@ -202,7 +203,7 @@ void GameManager::ChangeLayerToAvoidPaint(GameObject* exceptThisObj) {
 void GameManager::StartCleaning() {
     RequestInterstitialIfDue();
     PrepareForCleaning();
-    if (_UIManager) _UIManager->MoveToCleanProcess();
+    FollowClean();
     _IsAtCleaningStage = true;
     _IsAtDeformStage = false;
     if (_CleanerController) _CleanerController->gameObject()->SetActive(true);
@@ -216,6 +217,52 @@ void GameManager::StartCleaning() {
         Tweens::MoveY(carved, 0.0f, kCarvedSinkTime);
     }
     if (TutorialManager::Instance) TutorialManager::Instance->ShowCleanInstructionTutorial();
+}
+
+void GameManager::FollowMelt() {
+    stageProgress_.StartMelt(static_cast<int>(_BallHelperList.size()));
+    if (_UIManager) _UIManager->MoveToMeltProcess(stageProgress_.total());
+}
+
+void GameManager::FollowClean() {
+    stageProgress_.StartClean(static_cast<int>(_BallHelperList.size()));
+    if (_UIManager) _UIManager->MoveToCleanProcess(stageProgress_.total());
+}
+
+void GameManager::OnBallCleaned() { stageProgress_.CountCleaned(); }
+
+// Every frame of the melt and the clean: the balls sink over many frames,
+// while the cleaning tool's sweeps are counted as they come.
+void GameManager::FollowStageProgress() {
+    const StageProgress::Stage stage = stageProgress_.stage();
+    if (stage == StageProgress::Stage::None) return;
+    const bool melting = stage == StageProgress::Stage::Melt;
+    if (melting) stageProgress_.SetMelted(MeltedBalls());
+    if (_UIManager) ShowStageProgress(melting);
+    if (UserAppreciation* praise = UserAppreciation::Instance.get()) {
+        UserAppreciation::ShowPraise(
+            melting ? praise->_MeltingParticles : praise->_CleaningParticles,
+            stageProgress_.ratio());
+    }
+}
+
+float GameManager::MeltedBalls() const {
+    float melted = 0.0f;
+    for (const Ref<BallHelper>& ball : _BallHelperList) {
+        if (ball) melted += StageProgress::MeltedWorth(ball->_SunkPercentage);
+    }
+    return melted;
+}
+
+void GameManager::ShowStageProgress(bool melting) const {
+    UIManager& display = *_UIManager;
+    if (melting) {
+        display.ShowMeltProgress(stageProgress_.done(), stageProgress_.barFill());
+        if (stageProgress_.buttonDue()) display.ShowCleanBtn();
+    } else {
+        display.ShowCleanProgress(stageProgress_.done(), stageProgress_.barFill());
+        if (stageProgress_.buttonDue()) display.ShowFinishBtn();
+    }
 }
 
 void GameManager::PrepareForCleaning() {

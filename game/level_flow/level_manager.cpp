@@ -8,9 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/level_flow/level_detail_script.h"
-#include "game/level_flow/saved_progress.h"
 #include "game/persistence/data_strings.h"
 #include "game/persistence/saved_data.h"
+#include "game/persistence/saved_progress.h"
 #include "game/ui/material_per_level.h"
 #include "game/ui/product_level_per_level.h"
 #include "game/ui/ui_color_with_level.h"
@@ -104,13 +104,13 @@ void LevelManager::SetLevel() {
 
 void LevelManager::SetColors() {
     for (const Ref<UIColorWithLevel>& script : _UIColorScripts) {
-        if (script) script->SetUI();
+        if (script) script->SetUI(_CurrentLevel, _MaxLevel);
     }
     for (const Ref<ProductLevelPerLevel>& script : _ProductTexts) {
-        if (script) script->SetUI();
+        if (script) script->SetUI(_CurrentLevel, _MaxLevel);
     }
     for (const Ref<MaterialPerLevel>& script : _MatScripts) {
-        if (script) script->SetUI();
+        if (script) script->SetUI(_CurrentLevel, _MaxLevel);
     }
 }
 

@@ -53,6 +53,8 @@ public:
     void SetLevelAndStartGame(int level, bool bonusLevel, bool specialLevel);
     void StartGame(bool bonusLevel, bool specialLevel);
     void SetLevel();
+    // Hands every themed item the level being played and the catalogue's
+    // size.
     void SetColors();
     // Bound in the scene.
     void GoToNextLevel();

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/balls/area_info.h"
 #include "game/persistence/saved_data.h"
-
-using namespace engine;
 
 namespace game {
 
-MatchScoring::Match MatchScoring::Score(const std::vector<Ref<AreaInfo>>& areas) {
+MatchScoring::Match MatchScoring::Score(const std::vector<AreaCount>& areas) {
     Match match;
-    for (const Ref<AreaInfo>& area : areas) {
-        if (!area) continue;
-        match.correctBalls += static_cast<int>(area->_CorrectBallsInArea.size());
-        match.capacity += area->_BallCapacity;
+    for (const AreaCount& area : areas) {
+        match.correctBalls += area.correctBalls;
+        match.capacity += area.capacity;
     }
     if (match.capacity > 0) {
         const float ratio =

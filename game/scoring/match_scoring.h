@@ -3,11 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ref.h"
-
 namespace game {
 
-class AreaInfo;
 struct SavedData;
 
 // The rules that turn a finished level into its score: the share of the
@@ -19,15 +16,21 @@ public:
     static constexpr float kTwoStarRatio = 0.6f;
     static constexpr int kMinimumStars = 1;
 
+    // What one area of the mould holds: balls of its own colour, and room.
+    struct AreaCount {
+        int correctBalls = 0;
+        int capacity = 0;
+    };
+
     struct Match {
         int correctBalls = 0;
         int capacity = 0;
         float ratio = 0.0f;
     };
 
-    // Correct balls over capacity, clamped to 0..1; 0 without capacity.
-    // Areas that are gone count nothing.
-    static Match Score(const std::vector<engine::Ref<AreaInfo>>& areas);
+    // Correct balls over capacity, summed over the areas and clamped to
+    // 0..1; 0 without capacity.
+    static Match Score(const std::vector<AreaCount>& areas);
     // 2 for the happiest face, 1 for the middle one, 0 for the lowest band.
     static int FaceIndex(float ratio);
     static int Stars(float ratio);

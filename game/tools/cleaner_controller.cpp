@@ -9,11 +9,9 @@
 #include "engine/render/camera.h"
 #include "game/balls/helper_script.h"
 #include "game/feedback/sound_manager.h"
-#include "game/level_flow/game_manager.h"
 #include "game/tools/tool_drag.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/tutorial_manager.h"
-#include "game/ui/ui_manager.h"
 
 using namespace engine;
 
@@ -128,9 +126,7 @@ void CleanerController::OnTriggerEnter(Collider* other) {
     _Balls.emplace_back(ball);
     StartCoroutine(RemoveBall(ball));
     if (coloured) ChangeColor(colour);
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_UIManager)
-        controller->_UIManager->ballsCleaned += 1.0f;
+    OnBallCleaned.Invoke();
 }
 
 Routine CleanerController::RemoveBall(Ref<Transform> ball) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_singleton.h"
@@ -18,10 +19,9 @@ class Transform;
 namespace game {
 
 // The cleaning tool: dragged like the melt tool, it sweeps away every ball it
-// meets while dragged, at the first contact, and counts each one for the
-// display's cleaning progress. Its fan spins up while dragged and runs down
-// after; its spray, tinted by the last ball swept, stays on a moment after
-// the last one.
+// meets while dragged, at the first contact, and announces each one (the
+// level controller counts them for the cleaning progress). Its fan spins up while dragged and runs
+// down after; its spray, tinted by the last ball swept, stays on a moment after the last one.
 class CleanerController : public engine::MonoBehaviour,
                           public engine::SceneSingleton<CleanerController> {
 public:
@@ -36,6 +36,9 @@ public:
 
     // Seconds a swept ball stays listed (and keeps the effects wanted).
     static constexpr float kListedTime = 0.4f;
+
+    // Raised once for every ball swept away.
+    engine::Event<> OnBallCleaned;
 
     void Awake() override;
     void OnEnable() override;

@@ -15,7 +15,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/balls/area_info.h"
-#include "game/level_flow/game_manager.h"
 
 using namespace engine;
 
@@ -140,9 +139,7 @@ std::shared_ptr<Material> ColourMarks::AreaMaterial(const Mark& mark) {
 
 // A flat quad on the floor of each area of the level being played.
 void ColourMarks::MarkAreas(bool shown) {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr) return;
-    for (const Ref<AreaInfo>& entry : controller->_Areas) {
+    for (const Ref<AreaInfo>& entry : _Areas) {
         if (!entry) continue;
         AreaInfo& area = *entry;
         Transform* markObject = FindChild(area.transform(), kMarkName);

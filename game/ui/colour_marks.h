@@ -16,6 +16,8 @@ struct Sprite;
 
 namespace game {
 
+class AreaInfo;
+
 // The colour-marks setting, for players who cannot tell some colours apart:
 // while it is on, every colour of the wheel's slots and every area of the
 // mould carries its colour's small mark. The setting lives in the
@@ -35,6 +37,9 @@ public:
     engine::Ref<engine::Transform> _WheelSlots;
     // Shown over the settings switch while the setting is off.
     engine::Ref<engine::GameObject> _OffMark;
+    // The areas of the level being played, handed down by the level
+    // controller as it sets the level up.
+    std::vector<engine::Ref<AreaInfo>> _Areas;
 
     static bool Shown();
     // The settings menu's switch.

@@ -2,15 +2,12 @@
 
 namespace game {
 
-// Which entry of a per-level theme list the saved current level uses: levels
-// 1..M take entries 0..M-1 and the catalogue wraps after level M.
+// Which entry of a per-level theme list a level uses: levels 1..M take
+// entries 0..M-1 and the catalogue wraps after level M.
 class LevelTheme {
 public:
     // -1 when the catalogue is empty.
     static int Index(int currentLevel, int maxLevel);
-    // The index of the saved current level in the running catalogue; -1
-    // when there is no catalogue or no record.
-    static int CurrentIndex();
     // A negative index names the last entry.
     static int Wrap(int index, int maxLevel) { return index < 0 ? maxLevel - 1 : index; }
 };

@@ -3,7 +3,6 @@
 #include "engine/app/application.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/level_flow/level_manager.h"
 #include "game/ui/level_theme.h"
 
 using namespace engine;
@@ -13,18 +12,16 @@ namespace game {
 void MaterialPerLevel::Update() {
     if (Application::isPlaying() || !_CheckForMat) return;
     _CheckForMat = false;
-    ChangeMat(_SetDebugLevel - 1);
+    ChangeMat(_SetDebugLevel - 1, static_cast<int>(_LevelMats.size()));
 }
 
-void MaterialPerLevel::SetUI() {
-    if (LevelManager::Instance && Application::isPlaying()) ChangeMat(LevelTheme::CurrentIndex());
+void MaterialPerLevel::SetUI(int level, int maxLevel) {
+    if (Application::isPlaying()) ChangeMat(LevelTheme::Index(level, maxLevel), maxLevel);
     _CheckForMat = false;
 }
 
-void MaterialPerLevel::ChangeMat(int level) {
-    const int maxLevel = LevelManager::Instance ? LevelManager::Instance->_MaxLevel
-                                                : static_cast<int>(_LevelMats.size());
-    level = LevelTheme::Wrap(level, maxLevel);
+void MaterialPerLevel::ChangeMat(int index, int maxLevel) {
+    const int level = LevelTheme::Wrap(index, maxLevel);
     if (level < 0 || level >= static_cast<int>(_LevelMats.size()) || !_LevelMats[level]) return;
     for (const Ref<MeshRenderer>& renderer : _MeshRends) {
         // Each renderer gets its own copy, so a later tint of one piece

@@ -20,8 +20,12 @@ public:
     // -1 follows the saved level; any other value leaves the text alone.
     int _Level = -1;
 
-    void SetUI();
-    void ChangeText(int level);
+    // At every level start: `level` is the level being played, `maxLevel`
+    // the number of levels in the catalogue.
+    void SetUI(int level, int maxLevel);
+    // Entry `index` of a list read as `maxLevel` long; a negative index names
+    // the last entry.
+    void ChangeText(int index, int maxLevel);
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "engine/app/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/level_flow/level_manager.h"
 #include "game/ui/level_theme.h"
 
 using namespace engine;
@@ -15,18 +14,16 @@ void UIColorWithLevel::Update() {
     // colours of the chosen level once.
     if (Application::isPlaying() || !_CheckColor) return;
     _CheckColor = false;
-    ChangeColor(_SetDebugLevel - 1);
+    ChangeColor(_SetDebugLevel - 1, static_cast<int>(_Levelcolors.size()));
 }
 
-void UIColorWithLevel::SetUI() {
-    if (LevelManager::Instance && Application::isPlaying()) ChangeColor(LevelTheme::CurrentIndex());
+void UIColorWithLevel::SetUI(int level, int maxLevel) {
+    if (Application::isPlaying()) ChangeColor(LevelTheme::Index(level, maxLevel), maxLevel);
     _CheckColor = false;
 }
 
-void UIColorWithLevel::ChangeColor(int level) {
-    const int maxLevel = LevelManager::Instance ? LevelManager::Instance->_MaxLevel
-                                                : static_cast<int>(_Levelcolors.size());
-    level = LevelTheme::Wrap(level, maxLevel);
+void UIColorWithLevel::ChangeColor(int index, int maxLevel) {
+    const int level = LevelTheme::Wrap(index, maxLevel);
     if (level < 0 || level >= static_cast<int>(_Levelcolors.size())) return;
     const Color colour = _Levelcolors[level];
     for (const Ref<Image>& image : _Images) {

@@ -27,9 +27,12 @@ public:
     int _SetDebugLevel = 1;
 
     void Update() override;
-    // At every level start.
-    void SetUI();
-    void ChangeColor(int level);
+    // At every level start: `level` is the level being played, `maxLevel`
+    // the number of levels in the catalogue.
+    void SetUI(int level, int maxLevel);
+    // Entry `index` of a list read as `maxLevel` long; a negative index names
+    // the last entry.
+    void ChangeColor(int index, int maxLevel);
 };
 
 }  // namespace game

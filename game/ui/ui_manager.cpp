@@ -9,22 +9,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
 #include "engine/core/transform.h"
-#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/balls/ball_helper.h"
 #include "game/feedback/sound_manager.h"
-#include "game/feedback/user_appreciation.h"
-#include "game/level_flow/game_manager.h"
-#include "game/level_flow/level_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/persistence/data_strings.h"
-#include "game/persistence/game_save_helper.h"
-#include "game/scoring/match_scoring.h"
 #include "game/util/despawn_to_pool.h"
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
@@ -47,13 +40,10 @@ void LightHaptic() {
 
 }  // namespace
 
-void UIManager::OnLevelStarted() {
-    const GameManager* controller = GameManager::Instance.get();
-    const bool paying =
-        controller != nullptr && (controller->isBonusLevel || controller->isSpecialLevel);
+void UIManager::OnLevelStarted(bool payingCoins) {
     if (_CoinsTxt) {
         if (Transform* counter = _CoinsTxt->transform()->parent()) {
-            counter->gameObject()->SetActive(paying);
+            counter->gameObject()->SetActive(payingCoins);
         }
     }
     ShowCoins(PlayerPrefs::GetInt(DataStrings::_Money));
@@ -71,8 +61,7 @@ void UIManager::AnimateCoinInGP(Vector3 position) {
 
 // ---- Result panel, coin counter and level skip ----
 
-void UIManager::ShowMatch(const std::vector<Ref<AreaInfo>>& areas) {
-    const MatchScoring::Match match = MatchScoring::Score(areas);
+void UIManager::ShowMatch(const MatchScoring::Match& match) {
     _BallsThrownThisLevel = match.correctBalls;
     _TotalBallsToThrow = match.capacity;
     _CompletionPercentage = match.ratio;
@@ -95,9 +84,8 @@ void UIManager::ShowMatch(const std::vector<Ref<AreaInfo>>& areas) {
     }).SetTarget(this);
 }
 
-Routine UIManager::GiveStars() {
+Routine UIManager::GiveStars(int stars) {
     SetActiveIfAlive(_StarSystem, true);
-    const int stars = StoreBestStars();
     const int shown = std::min(stars, static_cast<int>(_Stars.size()));
     for (int i = 0; i < shown; ++i) {
         const Ref<Transform>& star = _Stars[static_cast<std::size_t>(i)];
@@ -109,17 +97,6 @@ Routine UIManager::GiveStars() {
         co_await WaitForSeconds{kStarSeconds};
     }
     starsGiven_ = true;
-}
-
-int UIManager::StoreBestStars() const {
-    const int stars = MatchScoring::Stars(_CompletionPercentage);
-    GameSaveHelper* save = GameSaveHelper::Instance.get();
-    const LevelManager* catalogue = LevelManager::Instance.get();
-    if (save != nullptr && catalogue != nullptr &&
-        MatchScoring::KeepBestStars(save->_SavedData, catalogue->_CurrentLevel, stars)) {
-        save->SaveData();
-    }
-    return stars;
 }
 
 void UIManager::UpdatePercentageText() {
@@ -162,8 +139,8 @@ void UIManager::SkipLevel() {
         return;
     }
     ads->ShowRewardedAd(
-        [] {
-            if (GameManager::Instance) GameManager::Instance->SkipLevel();
+        [self] {
+            if (self) self->OnSkipPaid.Invoke();
         },
         fail);
 }
@@ -251,27 +228,42 @@ void UIManager::ClearStageProgress() {
     if (_BallFillImg) _BallFillImg->fillAmount = 0.0f;
 }
 
-void UIManager::MoveToMeltProcess() {
+void UIManager::MoveToMeltProcess(float balls) {
     ClearStageProgress();
-    const GameManager* controller = GameManager::Instance.get();
-    totalMeltVal = controller ? static_cast<float>(controller->_BallHelperList.size()) : 0.0f;
+    totalMeltVal = balls;
     _Melt = true;
 }
 
-void UIManager::MoveToCleanProcess() {
+void UIManager::MoveToCleanProcess(float balls) {
     ClearStageProgress();
     _Clean = true;
-    const GameManager* controller = GameManager::Instance.get();
-    ballsToClean = controller ? static_cast<float>(controller->_BallHelperList.size()) : 0.0f;
-    ballsCleaned = 0.0f;
+    ballsToClean = balls;
 }
 
-void UIManager::FinishedBtnClicked() {
-    ClearStageProgress();
-    // The display runs the finish, so the level controller's own routines
-    // may be stopped by what the finish starts.
-    if (GameManager::Instance) StartCoroutine(GameManager::Instance->ShowFinishAnimation());
+void UIManager::ShowMeltProgress(float melted, float share) {
+    currentMeltVal = melted;
+    ShowOnBar(share);
 }
+
+void UIManager::ShowCleanProgress(float cleaned, float share) {
+    ballsCleaned = cleaned;
+    ShowOnBar(share);
+}
+
+void UIManager::ShowOnBar(float share) {
+    progressPercent = share;
+    if (_BallFillImg) _BallFillImg->fillAmount = share;
+}
+
+void UIManager::ShowCleanBtn() {
+    if (_CleanBtn && !_CleanBtn->activeSelf()) _CleanBtn->SetActive(true);
+}
+
+void UIManager::ShowFinishBtn() {
+    if (_FinishBtn && !_FinishBtn->activeSelf()) _FinishBtn->SetActive(true);
+}
+
+void UIManager::FinishedBtnClicked() { ClearStageProgress(); }
 
 void UIManager::OnLevelReset() {
     ClearStageProgress();
@@ -279,45 +271,6 @@ void UIManager::OnLevelReset() {
     currentMeltVal = 0.0f;
     totalMeltVal = 0.0f;
     ResetResult();
-}
-
-void UIManager::Update() {
-    if (_Melt) {
-        UpdateMelt();
-    } else if (_Clean) {
-        UpdateClean();
-    }
-}
-
-void UIManager::UpdateMelt() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr) return;
-    currentMeltVal = 0.0f;
-    for (const Ref<BallHelper>& ball : controller->_BallHelperList) {
-        if (!ball) continue;
-        currentMeltVal += ball->_SunkPercentage >= kMeltedShare ? 1.0f : ball->_SunkPercentage;
-    }
-    // With no balls the ratio is undefined: the bar stays empty and the
-    // button waits.
-    const float ratio = totalMeltVal > 0.0f ? currentMeltVal / totalMeltVal : 0.0f;
-    ShowStageProgress(ratio, kCleanBtnShare, _CleanBtn);
-    if (UserAppreciation::Instance) {
-        UserAppreciation::ShowPraise(UserAppreciation::Instance->_MeltingParticles, ratio);
-    }
-}
-
-void UIManager::UpdateClean() {
-    const float ratio = ballsToClean > 0.0f ? ballsCleaned / ballsToClean : 0.0f;
-    ShowStageProgress(ratio, kFinishBtnShare, _FinishBtn);
-    if (UserAppreciation::Instance) {
-        UserAppreciation::ShowPraise(UserAppreciation::Instance->_CleaningParticles, ratio);
-    }
-}
-
-void UIManager::ShowStageProgress(float ratio, float share, const Ref<GameObject>& button) {
-    progressPercent = Mathf::Clamp01(ratio);
-    if (_BallFillImg) _BallFillImg->fillAmount = progressPercent;
-    if (ratio >= share && button && !button->activeSelf()) button->SetActive(true);
 }
 
 }  // namespace game

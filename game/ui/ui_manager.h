@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/vector2.h"
+#include "game/scoring/match_scoring.h"
 #include "game/util/min_max_float.h"
 
 namespace engine {
@@ -26,9 +28,10 @@ namespace game {
 class AreaInfo;
 
 // The heads-up display of a level: the items the level controller shows and
-// hides, the progress bar of the melt and clean stages with the buttons it
-// releases, the coin counter, the result panel with its percentage, face and
-// stars, and the level skip paid for with a rewarded video.
+// hides, the progress bar of the melt and clean stages and the buttons that
+// end them, the coin counter, the result panel with its percentage, face and
+// stars, and the level skip paid for with a rewarded video. It shows what
+// the level controller hands it; the controller decides.
 class UIManager : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> _UndoBtn;
@@ -50,16 +53,17 @@ public:
     // Which stage the progress bar follows; at most one is set.
     bool _Melt = false;
     bool _Clean = false;
+    // The counts the level controller last showed: balls melted and cleaned,
+    // out of how many, and the bar's share.
     float currentMeltVal = 0.0f;
     float totalMeltVal = 0.0f;
-    // Counted up by the cleaning tool.
     float ballsCleaned = 0.0f;
     float ballsToClean = 0.0f;
     float progressPercent = 0.0f;
 
-    void Update() override;
-
-    void OnLevelStarted();
+    // Shows the coin counter on the levels that pay coins (it counts on the
+    // others too, hidden).
+    void OnLevelStarted(bool payingCoins);
     void OnLevelReset();
     void ShowCustomDesign() {}
     // A ball picked up a coin at `position`: one coin is credited.
@@ -70,18 +74,19 @@ public:
     void UpdateBallFill(float fillPercent);
 
     // The level controller's stage changes: the bar starts over and follows
-    // the melt (the sunk balls) or the clean (the balls swept away).
-    void MoveToMeltProcess();
-    void MoveToCleanProcess();
-    // The finish button: the bar stops following either stage and the
-    // finish sequence starts.
+    // the melt (the sunk balls) or the clean (the balls swept away) of
+    // `balls` balls.
+    void MoveToMeltProcess(float balls);
+    void MoveToCleanProcess(float balls);
+    // The followed stage's count and the share (0..1) the bar shows.
+    void ShowMeltProgress(float melted, float share);
+    void ShowCleanProgress(float cleaned, float share);
+    // The buttons that end the melt and the clean.
+    void ShowCleanBtn();
+    void ShowFinishBtn();
+    // The finish button was pressed: the bar stops following either stage
+    // (the level controller runs the finish).
     void FinishedBtnClicked();
-
-    // The shares of the bar at which the stage buttons show.
-    static constexpr float kCleanBtnShare = 0.7f;
-    static constexpr float kFinishBtnShare = 0.8f;
-    // A ball sunk this far counts as melted.
-    static constexpr float kMeltedShare = 0.4f;
 
     // ---- Result panel, coin counter and level skip ----
     engine::Ref<engine::GameObject> _MatchingPanel;
@@ -108,14 +113,11 @@ public:
     // The percentage the result text shows while it counts up.
     float percent = 0.0f;
 
-    // Scores the areas and opens the result panel: the face at once, the
+    // Opens the result panel on the level's score: the face at once, the
     // bar, its marker and the percentage over one second.
-    void ShowMatch(const std::vector<engine::Ref<AreaInfo>>& areas);
-    // Stores the best stars, then shows the earned stars 0.3 s apart.
-    engine::Routine GiveStars();
-    // Raises the level's saved stars to what the shown ratio earns, saving
-    // at once when they rose; the stars earned.
-    int StoreBestStars() const;
+    void ShowMatch(const MatchScoring::Match& match);
+    // Shows `stars` stars 0.3 s apart.
+    engine::Routine GiveStars(int stars);
     bool starsGiven() const { return starsGiven_; }
     void UpdatePercentageText();
     // Counts the coin counter up by `extraMoney` in about ten steps, 0.1 s
@@ -124,15 +126,13 @@ public:
     void UpdateCoins(int money);
     // Bound to the Skip button: a rewarded video pays for skipping the level.
     void SkipLevel();
+    // Raised when the video was watched to its end: the skip is paid for.
+    engine::Event<> OnSkipPaid;
     void OnRewardedAdFailToLoad();
 
 private:
     void ClearStageProgress();
-    void UpdateMelt();
-    void UpdateClean();
-    // Puts `ratio` of the stage on the bar; shows `button` once it reaches
-    // `share`.
-    void ShowStageProgress(float ratio, float share, const engine::Ref<engine::GameObject>& button);
+    void ShowOnBar(float share);
 
     void FlyCoin(engine::Vector3 position) const;
     int ShownCoins() const;

@@ -133,8 +133,8 @@ TEST_F(FinishSequenceTest, TheFinishedPieceIsLiftedTurnedShrunkAndScored) {
     controller_->_UIManager->_MatchingPanel = panel;
     const Quaternion rotation = product_->rotation();
     const Vector3 scale = product_->localScale();
-    // The Finish button, through the display that runs the finish.
-    controller_->_UIManager->FinishedBtnClicked();
+    // The Finish button: the level controller runs the finish.
+    controller_->StartFinish();
     RunSeconds(0.35f);
     EXPECT_FLOAT_EQ(carved->transform()->position().y, 0.0f);
     RunSeconds(0.4f);

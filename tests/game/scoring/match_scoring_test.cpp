@@ -2,43 +2,17 @@
 
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
-#include "game/balls/area_info.h"
 #include "game/persistence/saved_data.h"
 #include "game/scoring/match_scoring.h"
 
-using namespace engine;
 using namespace game;
 
 namespace scoring_test {
 namespace {
 
-struct AreaFill {
-    int correct;
-    int capacity;
-};
+using AreaFill = MatchScoring::AreaCount;
 
-class MatchScoringTest : public ::testing::Test {
-protected:
-    void SetUp() override { Runtime::Reset(); }
-    void TearDown() override { Runtime::Reset(); }
-
-    std::vector<Ref<AreaInfo>> Areas(const std::vector<AreaFill>& fills) {
-        std::vector<Ref<AreaInfo>> areas;
-        for (const AreaFill& fill : fills) {
-            auto* area = GameObject::Create("Area")->AddComponent<AreaInfo>();
-            area->_BallCapacity = fill.capacity;
-            for (int i = 0; i < fill.correct; ++i) {
-                area->_CorrectBallsInArea.push_back(GameObject::Create("Ball")->transform());
-            }
-            areas.push_back(area);
-        }
-        return areas;
-    }
-};
-
-TEST_F(MatchScoringTest, RatioFaceAndStarsFollowTheThresholds) {
+TEST(MatchScoringTest, RatioFaceAndStarsFollowTheThresholds) {
     struct Case {
         const char* name;
         float ratio;
@@ -57,7 +31,7 @@ TEST_F(MatchScoringTest, RatioFaceAndStarsFollowTheThresholds) {
     }
 }
 
-TEST_F(MatchScoringTest, TheRatioIsCorrectBallsOverCapacityAtMostOne) {
+TEST(MatchScoringTest, TheRatioIsCorrectBallsOverCapacityAtMostOne) {
     struct Case {
         const char* name;
         std::vector<AreaFill> fills;
@@ -76,7 +50,7 @@ TEST_F(MatchScoringTest, TheRatioIsCorrectBallsOverCapacityAtMostOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MatchScoring::Match match = MatchScoring::Score(Areas(c.fills));
+        const MatchScoring::Match match = MatchScoring::Score(c.fills);
         EXPECT_EQ(match.correctBalls, c.correct);
         EXPECT_EQ(match.capacity, c.capacity);
         EXPECT_FLOAT_EQ(match.ratio, c.ratio);
@@ -84,13 +58,7 @@ TEST_F(MatchScoringTest, TheRatioIsCorrectBallsOverCapacityAtMostOne) {
     }
 }
 
-TEST_F(MatchScoringTest, AnAreaThatIsGoneCountsNothing) {
-    std::vector<Ref<AreaInfo>> areas = Areas({{5, 10}, {10, 10}});
-    Object::DestroyImmediate(areas[0]->gameObject());
-    EXPECT_FLOAT_EQ(MatchScoring::Score(areas).ratio, 1.0f);
-}
-
-TEST_F(MatchScoringTest, TheStoredStarsOnlyEverRise) {
+TEST(MatchScoringTest, TheStoredStarsOnlyEverRise) {
     struct Case {
         const char* name;
         int stored;
@@ -115,7 +83,7 @@ TEST_F(MatchScoringTest, TheStoredStarsOnlyEverRise) {
     }
 }
 
-TEST_F(MatchScoringTest, ALevelWithoutARecordStoresNothing) {
+TEST(MatchScoringTest, ALevelWithoutARecordStoresNothing) {
     for (int level : {0, -1, 4, 100}) {
         SCOPED_TRACE(level);
         SavedData record;

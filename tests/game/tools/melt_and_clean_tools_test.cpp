@@ -202,19 +202,21 @@ TEST_F(MeltAndCleanToolsTest, TheMeltGlowTakesTheMajorityColourAndTiesGoToTheEar
 
 TEST_F(MeltAndCleanToolsTest, TheCleanerSweepsABallOnceEvenWithTwoContactsInAStep) {
     cleaner_->gameObject()->SetActive(true);
+    int swept = 0;
+    cleaner_->OnBallCleaned.Add([&swept] { ++swept; });
     cleaner_->OnTouchDown(Vector3(270.0f, 480.0f, 0.0f));
     Collider* ball = Ball(Color::red());
     cleaner_->OnTriggerEnter(ball);
     cleaner_->OnTriggerEnter(ball);
     EXPECT_FALSE(ball->gameObject()->activeSelf());
-    EXPECT_EQ(controller_->_UIManager->ballsCleaned, 1.0f);
+    EXPECT_EQ(swept, 1);
     EXPECT_EQ(cleaner_->_Particles.front()->startColor, Color::red());
     // Not dragged: nothing is swept.
     cleaner_->OnTouchUp(Vector3::zero());
     Collider* other = Ball(Color::blue());
     cleaner_->OnTriggerEnter(other);
     EXPECT_TRUE(other->gameObject()->activeSelf());
-    EXPECT_EQ(controller_->_UIManager->ballsCleaned, 1.0f);
+    EXPECT_EQ(swept, 1);
 }
 
 TEST_F(MeltAndCleanToolsTest, TheCleanEffectsStayOnForAMomentAfterTheLastSweep) {

@@ -21,6 +21,7 @@
 #include "game/feedback/sound_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/persistence/data_strings.h"
+#include "game/scoring/match_scoring.h"
 #include "game/ui/ui_manager.h"
 #include "services/ads/ad_mediation.h"
 #include "services/ads/ad_simulation.h"
@@ -92,6 +93,13 @@ protected:
         }
     }
 
+    // The score of areas filled as ScoreAreas fills them.
+    static MatchScoring::Match Scored(const std::vector<std::pair<int, int>>& fills) {
+        std::vector<MatchScoring::AreaCount> counts;
+        for (const auto& [correct, capacity] : fills) counts.push_back({correct, capacity});
+        return MatchScoring::Score(counts);
+    }
+
     void RunSeconds(float seconds) {
         const int frames = static_cast<int>(seconds / kFrame + 0.5f);
         for (int i = 0; i < frames; ++i) PlayerLoop::RunFrame();
@@ -125,8 +133,7 @@ TEST_F(ResultPanelTest, TheRatioShowsItsFacePercentageAndStarsOneAfterAnother) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         display_->OnLevelReset();
-        ScoreAreas(c.fills);
-        display_->ShowMatch(controller_->_Areas);
+        display_->ShowMatch(Scored(c.fills));
         EXPECT_TRUE(display_->_MatchingPanel->activeSelf());
         EXPECT_EQ(display_->_EmojiImg->sprite, display_->_EmojiFaces[c.face]);
         // The percentage counts up over one second.
@@ -140,7 +147,8 @@ TEST_F(ResultPanelTest, TheRatioShowsItsFacePercentageAndStarsOneAfterAnother) {
         EXPECT_EQ(display_->_MatchFillPercentage->text, c.shown);
 
         std::vector<float> shownAt;
-        display_->StartCoroutine(display_->GiveStars());
+        display_->StartCoroutine(
+            display_->GiveStars(MatchScoring::Stars(display_->_CompletionPercentage)));
         for (int frame = 0; frame < 120 && !display_->starsGiven(); ++frame) {
             while (static_cast<int>(shownAt.size()) < ShownStars()) shownAt.push_back(Time::time());
             PlayerLoop::RunFrame();
@@ -178,8 +186,11 @@ TEST_F(ResultPanelTest, TheBestStarsAreSavedOnlyWhenTheyRise) {
         record()._CompleteLevels[1]._StarsAcquired = c.stored;
         fs::remove(folder_ / "PlayerData.save");
         ScoreAreas({c.fill});
-        display_->ShowMatch(controller_->_Areas);
-        display_->StartCoroutine(display_->GiveStars());
+        controller_->StartCoroutine(controller_->ShowMatch());
+        // The stars are kept as they start to show, 1.05 s into the result.
+        RunSeconds(1.0f);
+        EXPECT_EQ(record()._CompleteLevels[1]._StarsAcquired, c.stored);
+        RunSeconds(0.1f);
         EXPECT_EQ(record()._CompleteLevels[1]._StarsAcquired, c.kept);
         EXPECT_EQ(fs::exists(folder_ / "PlayerData.save"), c.saved);
         if (c.saved) {
@@ -188,6 +199,15 @@ TEST_F(ResultPanelTest, TheBestStarsAreSavedOnlyWhenTheyRise) {
         }
         RunSeconds(1.5f);
     }
+}
+
+TEST_F(ResultPanelTest, AnAreaThatIsGoneCountsNothingInTheResult) {
+    ScoreAreas({{5, 10}, {10, 10}});
+    Object::DestroyImmediate(controller_->_Areas[0]->gameObject());
+    controller_->StartCoroutine(controller_->ShowMatch());
+    EXPECT_EQ(display_->_BallsThrownThisLevel, 10);
+    EXPECT_EQ(display_->_TotalBallsToThrow, 10);
+    EXPECT_FLOAT_EQ(display_->_CompletionPercentage, 1.0f);
 }
 
 TEST_F(ResultPanelTest, TwoAdFailuresKeepTheNoticeUntilThreeSecondsAfterTheSecond) {
@@ -223,7 +243,7 @@ TEST_F(ResultPanelTest, TheCoinCounterCountsWhileItIsHiddenOnOrdinaryLevels) {
         PlayerPrefs::SetInt(DataStrings::_Money, 40);
         controller_->isBonusLevel = c.bonus;
         controller_->isSpecialLevel = c.special;
-        display_->OnLevelStarted();
+        controller_->ShowBtns();
         const GameObject* counter = display_->_CoinsTxt->transform()->parent()->gameObject();
         EXPECT_EQ(counter->activeSelf(), c.shown);
         EXPECT_EQ(display_->_CoinsTxt->text, "40");

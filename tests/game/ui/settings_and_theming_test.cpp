@@ -55,7 +55,7 @@ protected:
     LevelManager* catalogue_ = nullptr;
 };
 
-TEST_F(ThemingTest, ColoursMaterialsAndProductNamesFollowTheSavedLevel) {
+TEST_F(ThemingTest, ColoursMaterialsAndProductNamesFollowTheLevelPlayed) {
     auto* colours = GameObject::Create("Theme")->AddComponent<UIColorWithLevel>();
     auto* image = GameObject::Create("Panel")->AddComponent<Image>();
     auto* title = GameObject::Create("Title")->AddComponent<Text>();
@@ -73,6 +73,9 @@ TEST_F(ThemingTest, ColoursMaterialsAndProductNamesFollowTheSavedLevel) {
         materials->_LevelMats.push_back(Material::Create(Color(0.5f, i / 20.0f, 0.5f, 1.0f)));
         names->_LevelProductNames.push_back("Product " + std::to_string(i));
     }
+    catalogue_->_UIColorScripts.emplace_back(colours);
+    catalogue_->_MatScripts.emplace_back(materials);
+    catalogue_->_ProductTexts.emplace_back(names);
 
     struct Case {
         const char* name;
@@ -90,11 +93,9 @@ TEST_F(ThemingTest, ColoursMaterialsAndProductNamesFollowTheSavedLevel) {
     // misreads a direct pointer-to-member call here and stops the test.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        record()._CurrentLevel = c.level;
+        catalogue_->_CurrentLevel = c.level;
         PlayerPrefs::SetInt(DataStrings::_Tutorial, c.finishedALevel ? 1 : 0);
-        colours->SetUI();
-        materials->SetUI();
-        names->SetUI();
+        catalogue_->SetColors();
         EXPECT_EQ(image->color, colours->_Levelcolors[c.entry]);
         EXPECT_EQ(title->outlineColor, colours->_Levelcolors[c.entry]);
         ASSERT_NE(mould->sharedMaterial(), nullptr);
@@ -113,7 +114,7 @@ TEST_F(ThemingTest, AFixedProductLevelKeepsItsText) {
     names->_LevelProductNames = {"A", "B"};
     names->_Level = 2;
     PlayerPrefs::SetInt(DataStrings::_Tutorial, 1);
-    names->SetUI();
+    names->SetUI(1, catalogue_->_MaxLevel);
     EXPECT_EQ(product->text, "Fixed");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/player_loop.h"
 #include "engine/ui/image.h"
 #include "game/balls/ball_helper.h"
+#include "game/tools/cleaner_controller.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
@@ -14,14 +15,20 @@ using namespace game;
 namespace level_flow_test {
 namespace {
 
-// The display's bar over the balls in play: a ball sunk 40 % counts whole
-// while melting, the clean button shows at 70 % melted and the finish button
-// at 80 % cleaned.
+// The display's bar over the balls in play, as the level controller feeds
+// it: a ball sunk 40 % counts whole while melting, the clean button shows at
+// 70 % melted and the finish button at 80 % cleaned.
 class StageProgressTest : public LevelFlowTest {
 protected:
     void SetUp() override {
         LevelFlowTest::SetUp();
         controller_ = MakeController();
+        // The cleaning tool is wired as the scene wires it, before the
+        // controller wakes.
+        controller_->gameObject()->SetActive(false);
+        cleaner_ = GameObject::Create("Cleaner")->AddComponent<CleanerController>();
+        controller_->_CleanerController = cleaner_;
+        controller_->gameObject()->SetActive(true);
         hud_ = controller_->_UIManager.get();
         hud_->_CleanBtn = HiddenButton("CleanBtn");
         hud_->_FinishBtn = HiddenButton("FinishBtn");
@@ -44,6 +51,7 @@ protected:
     }
 
     GameManager* controller_ = nullptr;
+    CleanerController* cleaner_ = nullptr;
     UIManager* hud_ = nullptr;
 };
 
@@ -64,9 +72,13 @@ TEST_F(StageProgressTest, TheMeltBarCountsSunkBallsAndShowsTheCleanButtonAtSeven
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBalls(c.sunk);
-        hud_->MoveToMeltProcess();
+        // Nothing to paint: the melt starts at once.
+        controller_->StartCoroutine(controller_->StartDeformProcess());
+        EXPECT_TRUE(hud_->_Melt);
         PlayerLoop::RunFrame();
         EXPECT_NEAR(hud_->_BallFillImg->fillAmount, c.bar, 1e-5f);
+        EXPECT_NEAR(hud_->progressPercent, c.bar, 1e-5f);
+        EXPECT_EQ(hud_->totalMeltVal, static_cast<float>(c.sunk.size()));
         EXPECT_EQ(hud_->_CleanBtn->activeSelf(), c.cleanShown);
         EXPECT_FALSE(hud_->_FinishBtn->activeSelf());
     }
@@ -80,16 +92,23 @@ TEST_F(StageProgressTest, TheCleanBarCountsSweptBallsAndShowsTheFinishButtonAtEi
     for (const Case c : {Case{3, false}, Case{4, true}}) {
         SCOPED_TRACE(c.swept);
         SetBalls({0, 0, 0, 0, 0});
-        hud_->MoveToCleanProcess();
+        controller_->StartCleaning();
         EXPECT_FALSE(hud_->_CleanBtn->activeSelf());
-        hud_->ballsCleaned = static_cast<float>(c.swept);
+        for (int i = 0; i < c.swept; ++i) cleaner_->OnBallCleaned.Invoke();
         PlayerLoop::RunFrame();
         EXPECT_NEAR(hud_->_BallFillImg->fillAmount, static_cast<float>(c.swept) / 5.0f, 1e-5f);
+        EXPECT_EQ(hud_->ballsCleaned, static_cast<float>(c.swept));
+        EXPECT_EQ(hud_->ballsToClean, 5.0f);
         EXPECT_EQ(hud_->_FinishBtn->activeSelf(), c.finishShown);
     }
-    hud_->FinishedBtnClicked();
+    controller_->StartFinish();
     EXPECT_FALSE(hud_->_FinishBtn->activeSelf());
     EXPECT_FALSE(hud_->_Clean);
+    // The bar no longer follows the clean, whatever is swept after.
+    cleaner_->OnBallCleaned.Invoke();
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(hud_->_BallFillImg->fillAmount, 0.0f);
+    EXPECT_FALSE(hud_->_FinishBtn->activeSelf());
 }
 
 }  // namespace

@@ -6,9 +6,10 @@ struct SavedData;
 
 // The live progress record of the surviving save component, or null (with
 // one log line naming `reader`) when the scene has none; every step of the
-// level flow that reads or changes the progress goes through it.
+// game that reads or changes the progress goes through it.
 SavedData* SavedProgress(const char* reader);
-// Writes the live record at once; does nothing without a save component.
+// Has the save component write the live record at once: the one way the
+// game writes its progress. Does nothing without a save component.
 void SaveProgress();
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/level_flow/saved_progress.h"
+#include "game/persistence/saved_progress.h"
 
 #include <string>
 
