@@ -336,7 +336,7 @@ void GameManager::GameCompleted(bool completed) {
         return;
     }
     if (_CreatingCustomDesign) {
-        if (_UIManager) _UIManager->ShowCustomDesign();
+        ShowCustomDesign();
     } else {
         StartCoroutine(ShowMatch());
     }
@@ -357,7 +357,9 @@ void GameManager::GoToNextLevel() { LoadLoadingScene(); }
 
 void GameManager::LoadLoadingScene() const { SceneManager::LoadScene(_LoadingScene); }
 
-void GameManager::RetryLevel() {
+void GameManager::RetryLevel() { ReloadLevel(); }
+
+void GameManager::ReloadLevel() {
     stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
@@ -380,9 +382,10 @@ void GameManager::ResetGame() {
 void GameManager::OpenLevelForCustomDesign() {
     SavedData* record = SavedProgress("Opening the custom design");
     if (record == nullptr) return;
+    // The same level comes back in free play; the mode lasts until a
+    // level is advanced (from its card or the gallery flight).
     record->_CreatingCustomDesign = true;
-    SaveProgress();
-    LoadLoadingScene();
+    ReloadLevel();
 }
 
 void GameManager::DisableRemoveAdsBtn() {

@@ -259,9 +259,11 @@ public:
     // Raises the level's saved stars to what the shown result earns, saving
     // at once when they rose; the stars earned.
     int StoreBestStars();
+    // The end of a level played in free play: its card, in place of the
+    // result.
     void ShowCustomDesign();
-    // The result screen's Continue: the product flies onto the gallery wall
-    // and the next level loads.
+    // The result screen's Continue (and the free-play card's Next Level):
+    // the product flies onto the gallery wall and the next level loads.
     void ShowProductInShop();
     engine::Routine ProductInShopAnim();
     static void DisableAllChilds(engine::Transform* parent);
@@ -327,6 +329,8 @@ private:
     std::vector<MatchScoring::AreaCount> AreaCounts() const;
     static void MakeKinematic(engine::Transform* ball);
     void LoadLoadingScene() const;
+    // Leaves the level for the same one, loaded afresh in the saved mode.
+    void ReloadLevel();
 
     // How far the melt or the clean has come.
     StageProgress stageProgress_;

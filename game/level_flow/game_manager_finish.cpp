@@ -171,12 +171,14 @@ void GameManager::ShowProductInShop() {
     RequestInterstitialIfDue();
     if (_UIManager) {
         // Continue pressed before the stars came keeps the level's result
-        // all the same; after them the stars are kept already.
-        if (!_UIManager->starsGiven()) StoreBestStars();
+        // all the same; after them the stars are kept already. A free
+        // design has no score to keep.
+        if (!_CreatingCustomDesign && !_UIManager->starsGiven()) StoreBestStars();
         DisableAllChilds(_UIManager->transform());
-        // The result card lies over the whole screen beside the display's
+        // The result cards lie over the whole screen beside the display's
         // own items; the flight must be seen.
         SetActiveIfAlive(_UIManager->_MatchingPanel, false);
+        SetActiveIfAlive(_UIManager->_CustomDesignCompletedPanel, false);
     }
     StopAllCoroutines();
     StartCoroutine(ProductInShopAnim());

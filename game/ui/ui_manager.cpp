@@ -49,6 +49,8 @@ void UIManager::OnLevelStarted(bool payingCoins) {
     ShowCoins(PlayerPrefs::GetInt(DataStrings::_Money));
 }
 
+void UIManager::ShowCustomDesign() { SetActiveIfAlive(_CustomDesignCompletedPanel, true); }
+
 void UIManager::AnimateCoinInGP(Vector3 position) {
     // The counter rises as the coin sets off, hidden or not, and the coin is
     // stored at once so quitting mid-flight loses nothing.

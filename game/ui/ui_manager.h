@@ -65,7 +65,10 @@ public:
     // others too, hidden).
     void OnLevelStarted(bool payingCoins);
     void OnLevelReset();
-    void ShowCustomDesign() {}
+    // A level played in free play has no score: its end is this card,
+    // which leads on to the next level or into another free design.
+    engine::Ref<engine::GameObject> _CustomDesignCompletedPanel;
+    void ShowCustomDesign();
     // A ball picked up a coin at `position`: one coin is credited.
     void AnimateCoinInGP(engine::Vector3 position);
     // An area took its first ball; nothing shown changes.

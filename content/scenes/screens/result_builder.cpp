@@ -54,6 +54,15 @@ constexpr float kBarHeight = 40.0f;
 constexpr float kBarY = -790.0f;
 const Vector2 kContinueSize(560.0f, 150.0f);
 constexpr const char* kUIPool = "UIPool";
+// The free-play card: lower on the screen than the result card, so the
+// piece presented above it stays in sight; its two pills stacked, the main
+// one on top.
+const Vector2 kDesignCardSize(900.0f, 660.0f);
+const Vector2 kDesignCardPosition(0.0f, 40.0f);
+const Vector2 kDesignPillSize(620.0f, 140.0f);
+const Color kDesignVeil(0.263f, 0.196f, 0.373f, 0.3f);
+const Color kAccentShade(0.478f, 0.290f, 0.710f, 1.0f);
+const Color kSecondaryShade(0.243f, 0.490f, 0.722f, 1.0f);
 // The counter's own coin colour.
 const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
 
@@ -118,6 +127,29 @@ Transform* AwardedStar(Transform* slot, float size) {
     return star;
 }
 
+// Hands the card and its shadow to the caller, which fills the card.
+Transform* Card(Transform* panel, const std::string& name, Vector2 anchor, Vector2 position,
+                Vector2 size) {
+    RectTransform* group = SceneBuilder::Element(name, panel, anchor, position, size);
+    // The card and its shadow arrive together.
+    group->gameObject()->AddComponent<ScaleInOnShow>();
+    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), size, kShadow, kCardCorner);
+    return Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), size, Color::white(), kCardCorner)
+        ->transform();
+}
+
+// A pill button with its darker shade below it, anchored at the bottom of
+// `card`.
+Button* Pill(Transform* card, const std::string& name, const std::string& label, Vector2 position,
+             Vector2 size, Color color, Color shade) {
+    Rounded(card, name + "Shadow", kBottom, position + Vector2(0.0f, -10.0f), size, shade, 75);
+    RectTransform* pill = SceneBuilder::Element(name, card, kBottom, position, size);
+    Button* button = SceneBuilder::AddButton(pill, "", color);
+    button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(75);
+    Label(pill, "Label", label, kCentre, Vector2(0.0f, 0.0f), size, 60, Color::white(), true);
+    return button;
+}
+
 }  // namespace
 
 ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
@@ -128,20 +160,14 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     // The veil takes the touches meant for the level behind it.
     SceneBuilder::AddImage(panel, kVeil);
     result.panel = ScreenStyle::Hidden(panel->gameObject());
-    // The card and its shadow arrive together.
-    RectTransform* group =
-        SceneBuilder::Element("CardGroup", panel, kCentre, kCardPosition, kCardSize);
-    group->gameObject()->AddComponent<ScaleInOnShow>();
-    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), kCardSize, kShadow, kCardCorner);
-    Transform* card =
-        Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), kCardSize, Color::white(), kCardCorner)
-            ->transform();
+    Transform* card = Card(panel, "CardGroup", kCentre, kCardPosition, kCardSize);
     Label(card, "Title", "Level Complete!", kTop, Vector2(0.0f, -110.0f), Vector2(800.0f, 110.0f),
           80, ScreenStyle::kInk, true);
     BuildStars(card, result);
     BuildScore(card, result);
     BuildMatchBar(card, result);
     BuildContinue(card, result);
+    BuildCustomDesignCard(canvas, result);
     BuildAdFailNotice(canvas, result);
     BuildFlyingCoin(canvas, result);
     return result;
@@ -209,16 +235,37 @@ void ResultBuilder::BuildMatchBar(Transform* card, Parts& result) {
 }
 
 void ResultBuilder::BuildContinue(Transform* card, Parts& result) {
-    const Vector2 position(0.0f, 150.0f);
-    Rounded(card, "ContinueShadow", kBottom, position + Vector2(0.0f, -10.0f), kContinueSize,
-            Color(0.478f, 0.290f, 0.710f, 1.0f), 75);
-    RectTransform* pill =
-        SceneBuilder::Element("ContinueBtn", card, kBottom, position, kContinueSize);
-    Button* button = SceneBuilder::AddButton(pill, "", ScreenStyle::kAccent);
-    button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(75);
-    Label(pill, "Label", "Continue", kCentre, Vector2(0.0f, 0.0f), kContinueSize, 60,
-          Color::white(), true);
-    result.continueBtn = button;
+    result.continueBtn = Pill(card, "ContinueBtn", "Continue", Vector2(0.0f, 150.0f), kContinueSize,
+                              ScreenStyle::kAccent, kAccentShade);
+}
+
+void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
+    RectTransform* panel = SceneBuilder::Stretched("CustomDesignCompletedPanel", canvas);
+    // A lighter veil than the result's: the piece is what the player looks
+    // at. It still takes the touches meant for the level behind it.
+    SceneBuilder::AddImage(panel, kDesignVeil);
+    result.customDesignPanel = ScreenStyle::Hidden(panel->gameObject());
+    Transform* card =
+        Card(panel, "CardGroup", kBottom,
+             kDesignCardPosition + Vector2(0.0f, kDesignCardSize.y * 0.5f), kDesignCardSize);
+    // A violet medal with a heart on the card's top edge.
+    Transform* medal = Picture(card, "Medal", kTop, Vector2(0.0f, -10.0f), Vector2(160.0f, 160.0f),
+                               Color::white(), SpriteFactory::Circle(256))
+                           ->transform();
+    Picture(medal, "Disc", kCentre, Vector2(0.0f, 0.0f), Vector2(136.0f, 136.0f),
+            ScreenStyle::kAccent, SpriteFactory::Circle(256));
+    Picture(medal, "Heart", kCentre, Vector2(0.0f, -3.0f), Vector2(80.0f, 80.0f), Color::white(),
+            SpriteFactory::GetIcon(SpriteFactory::Icon::Heart));
+    Label(card, "Title", "Your Design!", kTop, Vector2(0.0f, -140.0f), Vector2(800.0f, 110.0f), 80,
+          ScreenStyle::kInk, true);
+    Text* caption =
+        Label(card, "Caption", "Free Play: no target, no stars, all yours.", kTop,
+              Vector2(0.0f, -210.0f), Vector2(820.0f, 60.0f), 40, ScreenStyle::kInk, false);
+    caption->color.a = 0.65f;
+    result.nextLevelBtn = Pill(card, "NextLevelBtn", "Next Level", Vector2(0.0f, 310.0f),
+                               kDesignPillSize, ScreenStyle::kAccent, kAccentShade);
+    result.designAgainBtn = Pill(card, "DesignAgainBtn", "Design Again", Vector2(0.0f, 130.0f),
+                                 kDesignPillSize, ScreenStyle::kSecondary, kSecondaryShade);
 }
 
 void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {
@@ -251,4 +298,8 @@ void ResultBuilder::Wire(const Parts& result, UIManager& display, GameManager& c
     display._CoinAnimObj = result.flyingCoin;
     display._UIPool = kUIPool;
     result.continueBtn->onClick.AddPersistentCall(&controller, &GameManager::ShowProductInShop);
+    display._CustomDesignCompletedPanel = result.customDesignPanel;
+    result.nextLevelBtn->onClick.AddPersistentCall(&controller, &GameManager::ShowProductInShop);
+    result.designAgainBtn->onClick.AddPersistentCall(&controller,
+                                                     &GameManager::OpenLevelForCustomDesign);
 }

@@ -20,8 +20,10 @@ class UIManager;
 
 // The result screen: a white card over a soft veil with the level's stars,
 // its face and match percentage, the match bar with its marker and the
-// Continue pill; beside it the short notice that no video could be shown and
-// the coin that flies to the counter when one is picked up.
+// Continue pill; the free-play card that takes its place when a level was
+// played without a target, under the presented piece, with Next Level and
+// Design Again; beside them the short notice that no video could be shown
+// and the coin that flies to the counter when one is picked up.
 class ResultBuilder {
 public:
     struct Parts {
@@ -37,13 +39,17 @@ public:
         engine::GameObject* starSystem = nullptr;
         std::vector<engine::Transform*> stars;
         engine::Button* continueBtn = nullptr;
+        engine::GameObject* customDesignPanel = nullptr;
+        engine::Button* nextLevelBtn = nullptr;
+        engine::Button* designAgainBtn = nullptr;
         engine::GameObject* adFailNotice = nullptr;
         engine::GameObject* flyingCoin = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);
-    // Hands the panel to the display and binds Continue to the product's
-    // flight onto the gallery wall.
+    // Hands the panels to the display and binds Continue and Next Level to
+    // the product's flight onto the gallery wall, Design Again to another
+    // free design of the level.
     static void Wire(const Parts& result, game::UIManager& display, game::GameManager& controller);
 
 private:
@@ -51,6 +57,7 @@ private:
     static void BuildScore(engine::Transform* card, Parts& result);
     static void BuildMatchBar(engine::Transform* card, Parts& result);
     static void BuildContinue(engine::Transform* card, Parts& result);
+    static void BuildCustomDesignCard(engine::Transform* canvas, Parts& result);
     static void BuildAdFailNotice(engine::Transform* canvas, Parts& result);
     static void BuildFlyingCoin(engine::Transform* canvas, Parts& result);
 };
