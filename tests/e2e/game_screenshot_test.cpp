@@ -255,6 +255,65 @@ void FillAreasTo(float ratio) {
     }
 }
 
+bool CardWhite(Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }
+
+// The end of a level played in free play: the piece presented in the
+// player's own colours above the free-play card, which holds its title and
+// the Next Level and Design Again pills.
+TEST_F(GameScreenshotTest, TheFreePlayCardLeavesThePresentedPieceInSight) {
+    LevelFlowDriver::Begin(0, 1);
+    PlayerLoop::RunFrames(30);
+    GameManager::Instance->OpenLevelForCustomDesign();
+    PlayerLoop::RunFrames(30);
+    GameManager* controller = GameManager::Instance.get();
+    ASSERT_TRUE(controller->_CreatingCustomDesign);
+    // A free design: every area in a colour that is not its own.
+    const std::size_t colours = controller->_ColorMats.size();
+    for (std::size_t i = 0; i < controller->_AreaMeshes.size(); ++i) {
+        const Ref<MeshRenderer>& mesh = controller->_AreaMeshes[i];
+        mesh->SetEnabled(true);
+        mesh->material()->color = controller->_ColorMats[(i * 3 + 2) % colours]->color;
+    }
+    controller->_UIManager->ShowFinishBtn();
+    GameObject::Find("FinishBtn")->GetComponent<Button>()->onClick.Invoke();
+    PlayerLoop::RunFrames(static_cast<int>((2.45f + 0.5f) * 60.0f));
+    const Picture picture = Shoot("free_play_card");
+    ASSERT_TRUE(picture.loaded());
+
+    Canvas::ForceUpdateCanvases();
+    const GameObject* panel = controller->_UIManager->_CustomDesignCompletedPanel.get();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    const auto rectOf = [](const char* name) {
+        return GameObject::Find(name)->transformAs<RectTransform>()->worldRect();
+    };
+    const Rect card = panel->transform()
+                          ->Find("CardGroup")
+                          ->gameObject()
+                          ->transformAs<RectTransform>()
+                          ->worldRect();
+    for (const char* pill : {"NextLevelBtn", "DesignAgainBtn"}) {
+        SCOPED_TRACE(pill);
+        const Rect r = rectOf(pill);
+        EXPECT_TRUE(r.x >= card.x && r.y >= card.y && r.x + r.width <= card.x + card.width &&
+                    r.y + r.height <= card.y + card.height);
+    }
+    const Rect next = rectOf("NextLevelBtn");
+    const Rect again = rectOf("DesignAgainBtn");
+    EXPECT_GE(next.y, again.y + again.height + 16.0f) << "the pills stand apart";
+    // The card is a white card: a box inside its top left corner, clear of
+    // the rounding and of the title.
+    const int left = static_cast<int>(card.x) + 30;
+    const int top = picture.height() - static_cast<int>(card.y + card.height) + 30;
+    EXPECT_GT(picture.Count(left, top, left + 40, top + 30, CardWhite), 40 * 30 * 9 / 10);
+    // The piece stands above the card, in its colours.
+    const Vector3 piece =
+        Camera::main()->WorldToScreenPoint(controller->_CurrentLevelInfo->_FilledPiece->position());
+    EXPECT_GT(piece.y, card.y + card.height) << "the card covers the piece";
+    const int px = static_cast<int>(piece.x);
+    const int py = picture.height() - static_cast<int>(piece.y);
+    EXPECT_GT(picture.Count(px - 60, py - 60, px + 60, py + 60, Saturated), 120 * 120 / 4);
+}
+
 bool StarGold(Rgb c) { return c.r > 230 && c.g > 170 && c.g < 215 && c.b < 110; }
 
 // The result screen of a level scored at 70 %: the card with two gold stars
