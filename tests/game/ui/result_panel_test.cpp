@@ -388,5 +388,24 @@ TEST_F(ResultPanelTest, APickedUpCoinFliesToTheCounterAndGoesBackToItsPool) {
     EXPECT_TRUE(FlyingCoins(*pool).empty()) << "back in the pool after 1.1 times its flight";
 }
 
+TEST_F(ResultPanelTest, ALevelResetWhileTheCardCountsUpClearsItAndNoStarComesAfter) {
+    display_->ShowMatch(Scored({{17, 20}}));
+    RunSeconds(0.5f);
+    display_->StartCoroutine(display_->GiveStars(3));
+    RunSeconds(0.35f);
+    ASSERT_EQ(ShownStars(), 2);
+
+    display_->OnLevelReset();
+    RunSeconds(2.0f);
+    EXPECT_FALSE(display_->_MatchingPanel->activeSelf());
+    EXPECT_EQ(display_->_MatchFillPercentage->text, "0%");
+    EXPECT_EQ(display_->percent, 0.0f);
+    EXPECT_FALSE(display_->starsGiven());
+    EXPECT_EQ(ShownStars(), 0);
+    for (const Ref<Transform>& star : display_->_Stars) {
+        EXPECT_EQ(star->localScale(), Vector3::zero());
+    }
+}
+
 }  // namespace
 }  // namespace level_flow_test
