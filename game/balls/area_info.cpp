@@ -170,25 +170,26 @@ void AreaInfo::RemoveDisabledBalls() {
 }
 
 void AreaInfo::OnLevelReset(bool destroyBalls) {
-    DropGone(_BallsInArea);
-    DropGone(_CorrectBallsInArea);
     if (destroyBalls) {
+        // Hidden ones too: the finish hides the balls with their parent, and
+        // showing the parent again must not bring them back.
         for (const Ref<Transform>& ball : _BallsInArea) {
             if (ball) Destroy(ball->gameObject());
         }
-        return;
-    }
-    // Each list is copied first: handing a ball back may change the lists.
-    for (const std::vector<Ref<Transform>>& list :
-         {std::vector<Ref<Transform>>(_BallsInArea),
-          std::vector<Ref<Transform>>(_CorrectBallsInArea)}) {
-        for (const Ref<Transform>& ball : list) {
-            if (!Gone(ball)) OnBallHandedBack.Invoke(ball.get());
+    } else {
+        DropGone(_BallsInArea);
+        DropGone(_CorrectBallsInArea);
+        // Each list is copied first: handing a ball back may change the lists.
+        for (const std::vector<Ref<Transform>>& list :
+             {std::vector<Ref<Transform>>(_BallsInArea),
+              std::vector<Ref<Transform>>(_CorrectBallsInArea)}) {
+            for (const Ref<Transform>& ball : list) {
+                if (!Gone(ball)) OnBallHandedBack.Invoke(ball.get());
+            }
         }
     }
-    _BallsInArea.clear();
-    _CorrectBallsInArea.clear();
-    _BallCount = 0;
+    // A fresh count, with the celebrations to earn again.
+    Initialize();
 }
 
 }  // namespace game

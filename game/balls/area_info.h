@@ -70,8 +70,8 @@ public:
     bool RemoveBall(engine::Transform* ball);
     void RemoveDisabledBalls();
     // In the melt and clean stages (`destroyBalls`) the counted balls are
-    // destroyed where they lie; otherwise they are handed back and the count
-    // starts again.
+    // destroyed where they lie, shown or not; otherwise they are handed back.
+    // Either way the count and the celebrations start again.
     void OnLevelReset(bool destroyBalls);
     // Shows the next celebration once the area's share of right balls (every
     // ball in free play) reaches its threshold: at most one per call, and

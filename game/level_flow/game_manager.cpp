@@ -50,6 +50,7 @@
 #include "game/tools/color_picker.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/liquid_drop_controller.h"
+#include "game/tools/paint_helper.h"
 #include "game/tools/parabola_throw.h"
 #include "game/tools/suction_controller.h"
 #include "game/tools/target_controller.h"
@@ -59,8 +60,10 @@
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "services/analytics/analytics.h"
+#include "services/paint/paintable_texture.h"
 #include "services/pool/pool_registry.h"
 #include "services/pool/spawn_pool.h"
+#include "services/tween/tweens.h"
 
 using namespace engine;
 
@@ -421,13 +424,16 @@ void GameManager::OnStopAreaTap(Vector3 /*pos*/) {
 void GameManager::ResetVariables() {
     if (magnet) Destroy(magnet->gameObject());
     if (CameraController::Instance) CameraController::Instance->OnLevelReset();
-    StopAllCoroutines();
+    StopTheAttempt();
+    TakeBackBalls();
     for (const Ref<AreaInfo>& area : _Areas) {
-        if (!area) continue;
-        area->OnLevelReset(_IsAtDeformStage || _IsAtCleaningStage);
-        area->gameObject()->SetActive(true);
+        if (area) area->gameObject()->SetActive(true);
     }
-    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, false);
+    for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
+        if (!mesh) continue;
+        mesh->SetEnabled(false);
+        if (auto* paint = mesh->gameObject()->GetComponent<PaintableTexture>()) paint->Clear();
+    }
     for (const Ref<Transform>& splat : _MeltedBalls) {
         if (splat) Destroy(splat->gameObject());
     }
@@ -469,23 +475,77 @@ void GameManager::ResetVariables() {
     if (_ProcessProgressTxt) _ProcessProgressTxt->text = "1/3";
     ResetTools();
     SetActiveIfAlive(_BallsParent, true);
+    ShowFillStage();
+}
+
+// Whatever the old attempt still had under way ends here: the stage
+// routines and the finish, the painting of the balls, the deform button due
+// after the last area filled, and the counting of the melt or the clean.
+void GameManager::StopTheAttempt() {
+    StopAllCoroutines();
+    CancelInvoke("ShowDeformBtn");
+    if (PaintHelper::Instance) PaintHelper::Instance->StopAllCoroutines();
+    stageProgress_.Stop();
+}
+
+// Every ball of the old attempt leaves the level: the counted ones through
+// their areas, the others (still falling, or left outside the mould) as the
+// stage hands back a stray ball.
+void GameManager::TakeBackBalls() {
+    const bool afterTheFill = _IsAtDeformStage || _IsAtCleaningStage;
+    for (const Ref<AreaInfo>& area : _Areas) {
+        if (area) area->OnLevelReset(afterTheFill);
+    }
+    const std::vector<Ref<BallHelper>> fired = std::move(_BallHelperList);
+    _BallHelperList.clear();
+    for (const Ref<BallHelper>& ball : fired) {
+        if (ball && ball->gameObject()->activeSelf()) ReturnBall(ball->transform());
+    }
+}
+
+// The fill stage as the level first showed it: the level controls with the
+// colour wheel, the target picture, the display's bar and counts at zero.
+void GameManager::ShowFillStage() {
+    SetActiveIfAlive(_LevelCanvas, true);
+    SetActiveIfAlive(_DeformBtn, false);
+    SetActiveIfAlive(_DragTutorialPanel, false);
+    UpdateProgress(0.0f);
+    // The cup's percentage comes back with the cup, at the next colour.
+    if (_TargetController && _TargetController->_BallPercent) {
+        if (Transform* holder = _TargetController->_BallPercent->transform()->parent()) {
+            holder->gameObject()->SetActive(false);
+        }
+    }
+    if (!_UIManager) return;
+    _UIManager->OnLevelReset();
+    if (!_CreatingCustomDesign) SetActiveIfAlive(_UIManager->_TargetImg, true);
 }
 
 void GameManager::ResetLevelPieces() const {
     if (!_CurrentLevelInfo) return;
     const LevelDetailScript& level = *_CurrentLevelInfo;
     if (auto* animator = level.gameObject()->GetComponent<Animator>()) animator->SetEnabled(false);
+    // The finish lifts, turns, shrinks and hides the pieces, and its moves
+    // would carry on from where the reset puts them.
     if (level._CarvedPiece) {
+        Transform* carved = level._CarvedPiece->transform();
+        Tweens::Kill(carved);
         if (auto* collider = level._CarvedPiece->GetComponent<MeshCollider>()) {
             collider->SetEnabled(true);
         }
-        level._CarvedPiece->transform()->SetPosition(level._CarvedStartPos);
+        carved->SetPosition(level._CarvedStartPos);
+        level._CarvedPiece->SetActive(true);
     }
     if (level._FilledPiece) {
+        Transform* filled = level._FilledPiece.get();
+        Tweens::Kill(filled);
         Vector3 start = level._FilledStartPos;
         start.y = -1.0f;
-        level._FilledPiece->SetPosition(start);
+        filled->SetPosition(start);
+        filled->SetLocalRotation(level._FilledStartRotation);
+        filled->SetLocalScale(level._FilledStartScale);
     }
+    if (!_CreatingCustomDesign) SetActiveIfAlive(level._CompleteProduct, true);
 }
 
 void GameManager::ResetTools() const {

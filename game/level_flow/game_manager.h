@@ -300,8 +300,11 @@ private:
     void SetUpCustomDesign() const;
     void SetUpLiquid();
     void UpdateGallery(const SavedData& record);
+    void StopTheAttempt();
+    void TakeBackBalls();
     void ResetLevelPieces() const;
     void ResetTools() const;
+    void ShowFillStage();
     // The fire timer: the cup tilts while the finger is held and falls back
     // when it is lifted before the cup was ready.
     void UpdateFireTimer(float dt);

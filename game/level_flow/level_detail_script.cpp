@@ -9,7 +9,10 @@ namespace game {
 
 void LevelDetailScript::Start() {
     if (_CarvedPiece) _CarvedStartPos = _CarvedPiece->transform()->position();
-    if (_FilledPiece) _FilledStartPos = _FilledPiece->position();
+    if (!_FilledPiece) return;
+    _FilledStartPos = _FilledPiece->position();
+    _FilledStartRotation = _FilledPiece->localRotation();
+    _FilledStartScale = _FilledPiece->localScale();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ public:
     // Where the pieces stood on the level's first frame; a reset puts them back.
     engine::Vector3 _CarvedStartPos;
     engine::Vector3 _FilledStartPos;
+    // The finish turns and shrinks the filled piece; a reset undoes that too.
+    engine::Quaternion _FilledStartRotation = engine::Quaternion::identity();
+    engine::Vector3 _FilledStartScale{1.0f, 1.0f, 1.0f};
     engine::Ref<engine::GameObject> _CurrencyCoins;
     engine::Ref<engine::GameObject> _CompleteProduct;
     std::vector<std::shared_ptr<engine::Material>> _Mats;

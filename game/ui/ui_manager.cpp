@@ -12,6 +12,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -39,6 +40,12 @@ void LightHaptic() {
 }
 
 }  // namespace
+
+void UIManager::Start() {
+    if (!_PrefabSelectionPanel) return;
+    _PrefabSelectionOGPos = _PrefabSelectionPanel->anchoredPosition();
+    prefabSelectionOGSize_ = _PrefabSelectionPanel->sizeDelta();
+}
 
 void UIManager::OnLevelStarted(bool payingCoins) {
     if (_CoinsTxt) {
@@ -87,6 +94,7 @@ void UIManager::ShowMatch(const MatchScoring::Match& match) {
 }
 
 Routine UIManager::GiveStars(int stars) {
+    const int card = resultsCleared_;
     SetActiveIfAlive(_StarSystem, true);
     const int shown = std::min(stars, static_cast<int>(_Stars.size()));
     for (int i = 0; i < shown; ++i) {
@@ -97,6 +105,7 @@ Routine UIManager::GiveStars(int stars) {
             PlayStarSound();
         }
         co_await WaitForSeconds{kStarSeconds};
+        if (card != resultsCleared_) co_return;
     }
     starsGiven_ = true;
 }
@@ -194,12 +203,18 @@ void UIManager::ShowCoins(int coins) const {
 }
 
 void UIManager::ResetResult() {
+    ++resultsCleared_;
+    // The card's count-up and slides stop where they are.
+    Tweens::Kill(this);
+    if (_MatchFillImg) Tweens::Kill(_MatchFillImg.get());
+    if (_MatchFillIndicator) Tweens::Kill(_MatchFillIndicator.get());
     percent = 0.0f;
     starsGiven_ = false;
     SetActiveIfAlive(_MatchingPanel, false);
     // A replay in the same scene earns its stars again from none.
     for (const Ref<Transform>& star : _Stars) {
         if (!star) continue;
+        Tweens::Kill(star.get());
         star->SetLocalScale(Vector3::zero());
         star->gameObject()->SetActive(false);
     }
@@ -273,6 +288,14 @@ void UIManager::OnLevelReset() {
     currentMeltVal = 0.0f;
     totalMeltVal = 0.0f;
     ResetResult();
+    if (_ShapeBtn) _ShapeBtn->onClick.Invoke();
+    PutBackFillItemPanel();
+}
+
+void UIManager::PutBackFillItemPanel() const {
+    if (!_PrefabSelectionPanel) return;
+    _PrefabSelectionPanel->SetSizeDelta(prefabSelectionOGSize_);
+    _PrefabSelectionPanel->SetAnchoredPosition(_PrefabSelectionOGPos);
 }
 
 }  // namespace game

@@ -44,11 +44,15 @@ public:
     engine::Ref<engine::RectTransform> _CoinsImg;
     // Switches the display back to the colour choice.
     engine::Ref<engine::Button> _ColorBtn;
+    // The fill-item choice; a level reset presses it, as the level starts.
+    engine::Ref<engine::Button> _ShapeBtn;
     // The fill-item panel the melt stage slides away: its end offsets
     // (x for the top, y for the bottom) and the slide's length in seconds.
     engine::Ref<engine::RectTransform> _PrefabSelectionPanel;
     engine::Vector2 _PrefabSelectionNewPos;
     float _PrefabSelectionAnimTime = 0.3f;
+    // Where the panel stood on the first frame; a level reset puts it back.
+    engine::Vector2 _PrefabSelectionOGPos;
 
     // Which stage the progress bar follows; at most one is set.
     bool _Melt = false;
@@ -63,7 +67,10 @@ public:
 
     // Shows the coin counter on the levels that pay coins (it counts on the
     // others too, hidden).
+    void Start() override;
     void OnLevelStarted(bool payingCoins);
+    // Back to the level's start: the bar and the result card cleared, the
+    // stage buttons hidden, the fill-item panel back in its place.
     void OnLevelReset();
     // A level played in free play has no score: its end is this card,
     // which leads on to the next level or into another free design.
@@ -144,8 +151,15 @@ private:
     void PlayStarSound() const;
     engine::Routine AdFailShow();
 
+    void PutBackFillItemPanel() const;
+
     engine::Coroutine _AdFailShowIE;
     bool starsGiven_ = false;
+    // The slide changes the panel's size with its place.
+    engine::Vector2 prefabSelectionOGSize_;
+    // Counts the result cards cleared away: stars still to pop in for a
+    // cleared card stay away.
+    int resultsCleared_ = 0;
     // ---- end of the result panel, coin counter and level skip ----
 };
 

@@ -353,12 +353,18 @@ TEST_F(AreaInfoTest, ALevelResetDuringTheMeltDestroysTheBalls) {
     AreaInfo* area = MakeArea(kRed, 20);
     Frames(1);
     const Ref<BallHelper> ball = DropBall(kRed, 0);
+    // The finish hides the balls it does not show; they go all the same.
+    const Ref<BallHelper> hidden = DropBall(kRed, 1);
+    hidden->gameObject()->SetActive(false);
     area->OnLevelReset(true);
+    EXPECT_TRUE(area->_BallsInArea.empty() && area->_CorrectBallsInArea.empty());
+    EXPECT_EQ(area->_BallCount, 0) << "the next attempt counts from none";
     Frames(1);
     EXPECT_FALSE(ball);
-    EXPECT_EQ(area->_BallCount, 1) << "the counts stay until the next count";
-    DropBall(kRed, 1);
+    EXPECT_FALSE(hidden);
+    DropBall(kRed, 2);
     EXPECT_EQ(area->_BallsInArea.size(), 1u);
+    EXPECT_EQ(area->_BallCount, 1);
 }
 
 TEST_F(AreaInfoTest, ALevelResetHandsEveryBallBack) {

@@ -14,11 +14,13 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/feedback/sound_manager.h"
+#include "game/level_flow/game_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/persistence/data_strings.h"
 #include "game/scoring/match_scoring.h"
@@ -386,6 +388,54 @@ TEST_F(ResultPanelTest, APickedUpCoinFliesToTheCounterAndGoesBackToItsPool) {
     EXPECT_NEAR(flying[0]->position().y, 900.0f, 1e-2f);
     RunSeconds(0.1f);
     EXPECT_TRUE(FlyingCoins(*pool).empty()) << "back in the pool after 1.1 times its flight";
+}
+
+TEST_F(ResultPanelTest, ALevelResetWhileTheCardCountsUpClearsItAndNoStarComesAfter) {
+    display_->ShowMatch(Scored({{17, 20}}));
+    RunSeconds(0.5f);
+    display_->StartCoroutine(display_->GiveStars(3));
+    RunSeconds(0.35f);
+    ASSERT_EQ(ShownStars(), 2);
+
+    display_->OnLevelReset();
+    RunSeconds(2.0f);
+    EXPECT_FALSE(display_->_MatchingPanel->activeSelf());
+    EXPECT_EQ(display_->_MatchFillPercentage->text, "0%");
+    EXPECT_EQ(display_->percent, 0.0f);
+    EXPECT_FALSE(display_->starsGiven());
+    EXPECT_EQ(ShownStars(), 0);
+    for (const Ref<Transform>& star : display_->_Stars) {
+        EXPECT_EQ(star->localScale(), Vector3::zero());
+    }
+}
+
+// The fill-item panel the melt slides away, and the shapes button, as a
+// level's display has them from its first frame.
+TEST_F(ResultPanelTest, ARestartPressesTheShapesButtonAndPutsTheFillItemPanelBack) {
+    auto* display = GameObject::Create("LevelHUD")->AddComponent<UIManager>();
+    auto* panel = GameObject::Create<RectTransform>("FillItems", display->transform())
+                      ->transformAs<RectTransform>();
+    panel->SetSizeDelta(Vector2(600.0f, 200.0f));
+    panel->SetAnchoredPosition(Vector2(0.0f, 150.0f));
+    display->_PrefabSelectionPanel = panel;
+    display->_PrefabSelectionNewPos = Vector2(-400.0f, -300.0f);
+    int shapeClicks = 0;
+    display->_ShapeBtn =
+        GameObject::Create<RectTransform>("ShapeBtn", display->transform())->AddComponent<Button>();
+    display->_ShapeBtn->onClick.AddListener([&shapeClicks] { ++shapeClicks; });
+    controller_->_UIManager = display;
+    PlayerLoop::RunFrame();
+    EXPECT_EQ(display->_PrefabSelectionOGPos, Vector2(0.0f, 150.0f));
+
+    // The melt slides it half away, and Restart comes before it has gone.
+    controller_->StartCoroutine(controller_->AnimateRect(0.3f));
+    RunSeconds(0.15f);
+    ASSERT_NE(panel->anchoredPosition(), Vector2(0.0f, 150.0f));
+    controller_->ResetVariables();
+    RunSeconds(0.3f);
+    EXPECT_EQ(panel->anchoredPosition(), Vector2(0.0f, 150.0f));
+    EXPECT_EQ(panel->sizeDelta(), Vector2(600.0f, 200.0f));
+    EXPECT_EQ(shapeClicks, 1);
 }
 
 }  // namespace
