@@ -289,7 +289,7 @@ void GameManager::SuckBalls(Transform* ball) {
     if (!_SelectedAreaBallList.empty() && _SelectedAreaBallList.front() &&
         ToolDrag::BallColour(ball, own) &&
         ToolDrag::BallColour(_SelectedAreaBallList.front().get(), stocked) &&
-        HelperScript::ColorsEqual(own, stocked)) {
+        HelperScript::ColorMatchs(own, stocked)) {
         _SelectedAreaBallList.emplace_back(ball);
     }
     if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ReturnToPool();
