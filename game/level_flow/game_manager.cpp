@@ -429,6 +429,10 @@ void GameManager::ResetVariables() {
         if (splat) Destroy(splat->gameObject());
     }
     _MeltedBalls.clear();
+    for (const Ref<Transform>& splat : _UncountedSplats) {
+        if (splat) Destroy(splat->gameObject());
+    }
+    _UncountedSplats.clear();
     ResetLevelPieces();
     SetActiveIfAlive(_Target, false);
     if (_TargetController) _TargetController->OnLevelReset();
@@ -578,15 +582,22 @@ void GameManager::ShowUndoWarning() const {
 }
 
 // Without a melt material of the ball's very colour the splat keeps the one
-// it has and is not listed for painting.
+// it has and is not listed for painting; it is still on the piece, so it is
+// kept among the splats the cleaner sweeps and the finish hides.
 void GameManager::OnSplatShown(BallHelper* ball, Transform* splat) {
     const std::shared_ptr<Material> melt =
         HelperScript::FirstEqualMaterial(_MeltColorMats, ball->BallColor());
-    if (!melt) return;
-    if (auto* renderer = splat->gameObject()->GetComponent<MeshRenderer>()) {
-        renderer->SetSharedMaterial(melt);
+    if (melt) {
+        if (auto* renderer = splat->gameObject()->GetComponent<MeshRenderer>()) {
+            renderer->SetSharedMaterial(melt);
+        }
     }
-    if (ball->_IsInArea) _MeltedBalls.emplace_back(splat);
+    if (melt && ball->_IsInArea) {
+        _MeltedBalls.emplace_back(splat);
+    } else if (std::none_of(_UncountedSplats.begin(), _UncountedSplats.end(),
+                            [splat](const Ref<Transform>& kept) { return kept.get() == splat; })) {
+        _UncountedSplats.emplace_back(splat);
+    }
 }
 
 void GameManager::OnCoinCollected(Vector3 position) {

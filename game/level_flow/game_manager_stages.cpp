@@ -2,6 +2,7 @@
 // balls' colours painted onto the filled piece area by area, then the melt
 // tool) and the clean.
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -271,12 +272,14 @@ void GameManager::PrepareForCleaning() {
     if (_NextTask) _NextTask->text = "Finish";
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, true);
     if (_Deformer) _Deformer->gameObject()->SetActive(false);
-    // The melted balls' splats become what the cleaning tool sweeps; until
-    // now they had no business with the physics.
-    for (const Ref<Transform>& splat : _MeltedBalls) {
-        if (!splat) continue;
-        if (auto* trigger = splat->gameObject()->GetComponent<Collider>())
-            trigger->SetEnabled(true);
+    // The melted balls' splats, counted or not, become what the cleaning
+    // tool sweeps; until now they had no business with the physics.
+    for (const auto* splats : {&_MeltedBalls, &_UncountedSplats}) {
+        for (const Ref<Transform>& splat : *splats) {
+            if (!splat) continue;
+            if (auto* trigger = splat->gameObject()->GetComponent<Collider>())
+                trigger->SetEnabled(true);
+        }
     }
 }
 
