@@ -438,6 +438,10 @@ void GameManager::ResetVariables() {
         if (splat) Destroy(splat->gameObject());
     }
     _MeltedBalls.clear();
+    for (const Ref<Transform>& splat : _UncountedSplats) {
+        if (splat) Destroy(splat->gameObject());
+    }
+    _UncountedSplats.clear();
     ResetLevelPieces();
     SetActiveIfAlive(_Target, false);
     if (_TargetController) _TargetController->OnLevelReset();
@@ -641,15 +645,22 @@ void GameManager::ShowUndoWarning() const {
 }
 
 // Without a melt material of the ball's very colour the splat keeps the one
-// it has and is not listed for painting.
+// it has and is not listed for painting; it is still on the piece, so it is
+// kept among the splats the cleaner sweeps and the finish hides.
 void GameManager::OnSplatShown(BallHelper* ball, Transform* splat) {
     const std::shared_ptr<Material> melt =
         HelperScript::FirstEqualMaterial(_MeltColorMats, ball->BallColor());
-    if (!melt) return;
-    if (auto* renderer = splat->gameObject()->GetComponent<MeshRenderer>()) {
-        renderer->SetSharedMaterial(melt);
+    if (melt) {
+        if (auto* renderer = splat->gameObject()->GetComponent<MeshRenderer>()) {
+            renderer->SetSharedMaterial(melt);
+        }
     }
-    if (ball->_IsInArea) _MeltedBalls.emplace_back(splat);
+    if (melt && ball->_IsInArea) {
+        _MeltedBalls.emplace_back(splat);
+    } else if (std::none_of(_UncountedSplats.begin(), _UncountedSplats.end(),
+                            [splat](const Ref<Transform>& kept) { return kept.get() == splat; })) {
+        _UncountedSplats.emplace_back(splat);
+    }
 }
 
 void GameManager::OnCoinCollected(Vector3 position) {
@@ -681,17 +692,23 @@ bool Listed(const std::vector<Ref<Transform>>& balls, const Transform* ball) {
                        [ball](const Ref<Transform>& listed) { return listed.get() == ball; });
 }
 
-std::shared_ptr<Material> ExactMaterial(const std::vector<std::shared_ptr<Material>>& materials,
+// The top-up takes the material of the very colour chosen; a colour that is
+// only the same to the eye still gets that material rather than none.
+std::shared_ptr<Material> TopUpMaterial(const std::vector<std::shared_ptr<Material>>& materials,
                                         const Color& color) {
-    for (const std::shared_ptr<Material>& material : materials) {
-        if (material && HelperScript::ColorsEqual(material->color, color)) return material;
+    if (std::shared_ptr<Material> exact = HelperScript::FirstEqualMaterial(materials, color)) {
+        return exact;
     }
-    return nullptr;
+    return HelperScript::FirstMatchingMaterial(materials, color);
 }
 
+// A ball is never left without a material: one that would count as wrong
+// everywhere and show nothing.
 void SetBallMaterial(Transform* ball, const std::shared_ptr<Material>& material) {
     const auto* helper = ball->gameObject()->GetComponent<BallHelper>();
-    if (helper != nullptr && helper->_MainMesh) helper->_MainMesh->SetSharedMaterial(material);
+    if (material && helper != nullptr && helper->_MainMesh) {
+        helper->_MainMesh->SetSharedMaterial(material);
+    }
 }
 
 }  // namespace
@@ -769,7 +786,7 @@ void GameManager::OnAreaTapped(AreaInfo* area) {
     PopulateBallListForColor(area->_AreaColorCode);
     ShowCupFor(area->_AreaColorCode, "0%");
     const auto same = std::find_if(_Areas.begin(), _Areas.end(), [area](const Ref<AreaInfo>& each) {
-        return each && HelperScript::ColorsEqual(each->_AreaColorCode, area->_AreaColorCode);
+        return each && HelperScript::ColorMatchs(each->_AreaColorCode, area->_AreaColorCode);
     });
     if (same != _Areas.end() && _Target) {
         const Transform* spot = (*same)->transform();
@@ -811,7 +828,10 @@ void GameManager::FreezeBallsInPlay() const {
 }
 
 void GameManager::PopulateBallListForColor(Color col) {
-    const std::shared_ptr<Material> material = ExactMaterial(_ColorMats, col);
+    const std::shared_ptr<Material> material = HelperScript::FirstMatchingMaterial(_ColorMats, col);
+    if (!material) {
+        Debug::LogWarning("No ball material has the colour " + HelperScript::ColorCode(col), this);
+    }
     for (const Ref<Transform>& ball : _SelectedAreaBallList) {
         if (!ball) continue;
         SetBallMaterial(ball.get(), material);
@@ -832,7 +852,7 @@ void GameManager::PopulateBallListForColor(Color col) {
 void GameManager::AddMoreBalls(Color col) {
     SpawnPool* pool = PoolRegistry::Find(_3DPool);
     if (pool == nullptr || !_FillPrefab) return;
-    const std::shared_ptr<Material> material = ExactMaterial(_ColorMats, col);
+    const std::shared_ptr<Material> material = TopUpMaterial(_ColorMats, col);
     for (int i = 0; i < BallStock::kRefillBalls; ++i) {
         Transform* ball = pool->Spawn(_FillPrefab->gameObject());
         if (ball == nullptr) return;

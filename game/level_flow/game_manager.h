@@ -130,6 +130,10 @@ public:
     std::vector<engine::Ref<engine::Transform>> _SelectedAreaBallList;
     std::vector<engine::Ref<BallHelper>> _BallHelperList;
     std::vector<engine::Ref<engine::Transform>> _MeltedBalls;
+    // The other splats on the piece: of balls that melted without being
+    // counted, or without a melt material of their colour. They are not
+    // painted, yet swept and hidden like the counted ones.
+    std::vector<engine::Ref<engine::Transform>> _UncountedSplats;
     bool _IsAtBreakStage = false;
     bool _IsAtDeformStage = false;
     bool _IsAtCleaningStage = false;

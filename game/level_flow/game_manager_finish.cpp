@@ -1,5 +1,6 @@
 // The end of a level: the piece presented, the result, and the product's
 // flight onto the gallery wall.
+#include <initializer_list>
 #include <memory>
 
 #include "engine/audio/audio_source.h"
@@ -79,8 +80,10 @@ Routine GameManager::ShowFinishAnimation() {
         GameCompleted(true);
         co_return;
     }
-    for (const Ref<Transform>& ball : _MeltedBalls) {
-        if (ball) ball->gameObject()->SetActive(false);
+    for (const auto* splats : {&_MeltedBalls, &_UncountedSplats}) {
+        for (const Ref<Transform>& splat : *splats) {
+            if (splat) splat->gameObject()->SetActive(false);
+        }
     }
     co_await WaitForSeconds{0.15f};
 

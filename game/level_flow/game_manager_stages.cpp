@@ -2,6 +2,7 @@
 // balls' colours painted onto the filled piece area by area, then the melt
 // tool) and the clean.
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -271,12 +272,14 @@ void GameManager::PrepareForCleaning() {
     if (_NextTask) _NextTask->text = "Finish";
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, true);
     if (_Deformer) _Deformer->gameObject()->SetActive(false);
-    // The melted balls' splats become what the cleaning tool sweeps; until
-    // now they had no business with the physics.
-    for (const Ref<Transform>& splat : _MeltedBalls) {
-        if (!splat) continue;
-        if (auto* trigger = splat->gameObject()->GetComponent<Collider>())
-            trigger->SetEnabled(true);
+    // The melted balls' splats, counted or not, become what the cleaning
+    // tool sweeps; until now they had no business with the physics.
+    for (const auto* splats : {&_MeltedBalls, &_UncountedSplats}) {
+        for (const Ref<Transform>& splat : *splats) {
+            if (!splat) continue;
+            if (auto* trigger = splat->gameObject()->GetComponent<Collider>())
+                trigger->SetEnabled(true);
+        }
     }
 }
 
@@ -289,7 +292,7 @@ void GameManager::SuckBalls(Transform* ball) {
     if (!_SelectedAreaBallList.empty() && _SelectedAreaBallList.front() &&
         ToolDrag::BallColour(ball, own) &&
         ToolDrag::BallColour(_SelectedAreaBallList.front().get(), stocked) &&
-        HelperScript::ColorsEqual(own, stocked)) {
+        HelperScript::ColorMatchs(own, stocked)) {
         _SelectedAreaBallList.emplace_back(ball);
     }
     if (auto* helper = ball->gameObject()->GetComponent<BallHelper>()) helper->ReturnToPool();

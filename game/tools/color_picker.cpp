@@ -1,5 +1,6 @@
 #include "game/tools/color_picker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -75,7 +76,7 @@ void ColorPicker::SetupColors() {
     if (_TargetPin) _TargetPin->color = _Colors.front()->color;
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     if (save != nullptr && save->_SavedData._ColorTutorialCompleted &&
-        save->_SavedData._LevelsCompleted > kLevelsBeforeAutoPick) {
+        save->_SavedData._LevelsCompleted > kLevelsBeforeAutoPick && !IsEmptySlot(0)) {
         OnColorPicked.Invoke(_Colors.front()->color, false);
     }
 }
@@ -99,10 +100,31 @@ void ColorPicker::OnClick() {
 
 void ColorPicker::OnClickUp() {
     OnHeld.Invoke(false);
-    ApplyAngle(SnappedAngle(AngleForPointer()));
+    ApplyAngle(SettledAngle(SnappedAngle(AngleForPointer())));
     _Dragging = false;
+    // The wheel may have settled off the slot the pin showed last.
+    SetPinColor();
     PickColor();
 }
+
+float ColorPicker::SettledAngle(float angle) const {
+    const int slot = SlotAt(std::fmod(angle, kFullTurn));
+    if (!IsEmptySlot(slot)) return angle;
+    const int coloured = ColouredSlots();
+    if (coloured == 0) return angle;
+    // The last colour lies back round the wheel, the first one on past the
+    // empty slots; ties go back.
+    const int back = slot - (coloured - 1);
+    const int on = slotCount() - slot;
+    return (back <= on ? coloured - 1 : 0) * kSlotAngle;
+}
+
+int ColorPicker::ColouredSlots() const {
+    if (!hasLevel) return slotCount();
+    return std::min(slotCount(), static_cast<int>(levelColors.size()));
+}
+
+bool ColorPicker::IsEmptySlot(int slot) const { return slot >= ColouredSlots(); }
 
 float ColorPicker::SnappedAngle(float angle) {
     if (angle < 0.0f) angle = std::fmod(angle, kFullTurn) + kFullTurn;
@@ -159,7 +181,7 @@ void ColorPicker::SetPinColor() {
 
 void ColorPicker::PickColor() {
     Color color;
-    if (!SlotColor(color)) return;
+    if (!SlotColor(color) || IsEmptySlot(SlotAt(WheelAngle()))) return;
     if (HelperScript::ColorsEqual(color, _LastUsedColor) && !_Undoing) return;
     OnColorPicked.Invoke(color, true);
     _LastUsedColor = color;

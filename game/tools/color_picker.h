@@ -19,7 +19,7 @@ namespace game {
 // The colour wheel: eight colour slots 45 degrees apart that the player turns
 // with a horizontal swipe. The pin above it takes the colour of the slot
 // under it while the wheel turns; on release the wheel snaps to the nearest
-// slot and that colour becomes the fill colour.
+// slot with a colour and that colour becomes the fill colour.
 //
 // Built as an interface object holding the turning wheel, whose images are
 // the slots in child order, and the pin. Presses, drags and releases on the
@@ -76,10 +76,17 @@ public:
     // The nearest slot's angle, unless `angle` is within a degree of a slot
     // already; negative angles are first brought into 0..360.
     static float SnappedAngle(float angle);
+    // `angle` (on a slot) unless that slot is empty: then the angle of the
+    // nearest slot with a colour, so an empty slot is never chosen.
+    float SettledAngle(float angle) const;
     int slotCount() const { return static_cast<int>(_Colors.size()); }
 
 private:
     float AngleForPointer() const;
+    // The slots the level has colours for, the first ones of the wheel; all
+    // of them while no level is played.
+    int ColouredSlots() const;
+    bool IsEmptySlot(int slot) const;
     void ApplyAngle(float angle);
     // The colour of the slot under the pin, or false (with a log line) when
     // no slot image is there.

@@ -5,9 +5,10 @@
 
 namespace game {
 
-// A celebration effect and the fill share (0..1) at which it is shown.
+// A celebration effect and the fill share (0..1) at which it is shown; one
+// configured without a share waits for the whole.
 struct AppreciationReq {
-    float _CompletePercentage = 0.0f;
+    float _CompletePercentage = 1.0f;
     engine::Ref<engine::GameObject> _ParticlePrefab;
 };
 

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/screen.h"
+#include "engine/core/transform.h"
 #include "engine/input/input_injector.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
+#include "game/balls/ball_helper.h"
 #include "game/level_flow/game_manager.h"
 #include "tests/e2e/level_screen_fixture.h"
 
@@ -25,6 +32,11 @@ protected:
 
     static Color ShownColour(const char* name) {
         return GameObject::Find(name)->GetComponent<Image>()->color;
+    }
+
+    // The wheel's turn from the first slot, in degrees, -180 to 180.
+    static float WheelTurn() {
+        return std::remainder(GameObject::Find("Wheel")->transform()->localEulerAngles().z, 360.0f);
     }
 
     Vector2 centre_;
@@ -56,6 +68,45 @@ TEST_F(ColorWheelSwipeTest, ASwipeTurnsTheWheelThePinFollowsAndLettingGoChoosesT
     PlayerLoop::RunFrames(14);
     EXPECT_EQ(GameManager::Instance->_CurrentColor, first);
     EXPECT_EQ(ShownColour("Pin"), first);
+}
+
+// Level 1 has two colours on the wheel's eight slots: a swipe that stops on
+// an empty slot settles on the nearest coloured one, and the cup is loaded
+// with balls of that colour.
+TEST_F(ColorWheelSwipeTest, ASwipeEndingOnAnEmptySlotSettlesOnTheNearestColour) {
+    struct Case {
+        float slotsLeft;  // the swipe, in slots; negative to the right
+        int settledSlot;
+    };
+    const Case cases[] = {
+        {2.0f, 1},   // 90 degrees: slot 2, next to slot 1
+        {3.0f, 1},   // 135 degrees, slot 3
+        {-3.0f, 0},  // 225 degrees, slot 5: nearer slot 0 on past the empty ones
+        {-1.0f, 0},  // 315 degrees, slot 7
+        {1.0f, 1},   // a coloured slot is chosen as it is
+    };
+    const float slotSwipe = static_cast<float>(Screen::width()) / 8.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.slotsLeft << " slots to the left");
+        // Each swipe starts with the wheel on the first slot.
+        InputInjector::Drag(centre_, centre_ + Vector2(WheelTurn() / 45.0f * slotSwipe, 0.0f), 10);
+        PlayerLoop::RunFrames(14);
+        ASSERT_NEAR(WheelTurn(), 0.0f, 1e-3f);
+
+        InputInjector::Drag(centre_, centre_ - Vector2(c.slotsLeft * slotSwipe, 0.0f), 10);
+        PlayerLoop::RunFrames(14);
+        const std::string slot = "Slot" + std::to_string(c.settledSlot);
+        EXPECT_NEAR(WheelTurn(), c.settledSlot * 45.0f, 1e-3f);
+        EXPECT_EQ(GameManager::Instance->_CurrentColor, ShownColour(slot.c_str()));
+        EXPECT_EQ(ShownColour("Pin"), ShownColour(slot.c_str()));
+        const std::vector<Ref<Transform>>& stock = GameManager::Instance->_SelectedAreaBallList;
+        ASSERT_FALSE(stock.empty());
+        for (const Ref<Transform>& ball : stock) {
+            const auto* helper = ball->gameObject()->GetComponent<BallHelper>();
+            ASSERT_TRUE(helper->_MainMesh->sharedMaterial()) << "a ball without a colour";
+            EXPECT_EQ(helper->BallColor(), ShownColour(slot.c_str()));
+        }
+    }
 }
 
 }  // namespace

@@ -67,6 +67,17 @@ TEST_F(UserAppreciationTest, EachThresholdShowsItsEffectOnceInOrder) {
     }
 }
 
+TEST_F(UserAppreciationTest, AnEffectConfiguredWithoutAShareWaitsForTheWhole) {
+    AppreciationReq unshared;
+    unshared._ParticlePrefab = effects_[0];
+    std::vector<AppreciationReq> entries = {unshared};
+    EXPECT_FALSE(UserAppreciation::ShowPraise(entries, 0.0f));
+    EXPECT_FALSE(UserAppreciation::ShowPraise(entries, 0.99f));
+    EXPECT_EQ(pool_->spawnedCount(), 0);
+    EXPECT_TRUE(UserAppreciation::ShowPraise(entries, 1.0f));
+    EXPECT_EQ(pool_->spawnedCount(), 1);
+}
+
 TEST_F(UserAppreciationTest, AnEffectAppearsOverThePieceAtItsTemplatesHeight) {
     std::vector<AppreciationReq> entries = {{0.5f, effects_[0]}};
     ASSERT_TRUE(UserAppreciation::ShowPraise(entries, 0.5f));
