@@ -65,7 +65,9 @@ struct Screens {
 Transform* BuildCanvas(SceneBuilder& scene) {
     scene.Root("EventSystem")->AddComponent<EventSystem>();
     GameObject* canvas = scene.Root<RectTransform>("Canvas");
-    canvas->AddComponent<Canvas>();
+    // A window wider than a phone adds room beside the level screen instead
+    // of squeezing its top bar onto the wheel.
+    canvas->AddComponent<Canvas>()->expand = true;
     return canvas->transform();
 }
 
@@ -102,8 +104,9 @@ void BindControls(const HudBuilder::Parts& hud, GameManager* controller, EventMa
     hud.restartBtn->onClick.AddPersistentCall(controller, &GameManager::ResetVariables);
     hud.customDesignBtn->onClick.AddPersistentCall(controller,
                                                    &GameManager::OpenLevelForCustomDesign);
-    hud.resetBtn->onClick.AddPersistentCall(controller, &GameManager::ResetGame);
-    hud.skipBtn->onClick.AddPersistentCall(hud.manager, &UIManager::SkipLevel);
+    // Reset and Skip ask first: their calls wait behind the yes of their card.
+    hud.confirmResetBtn->onClick.AddPersistentCall(controller, &GameManager::ResetGame);
+    hud.confirmSkipBtn->onClick.AddPersistentCall(hud.manager, &UIManager::SkipLevel);
     hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(
         events, &EventManager::MoveToSecondStep);
     hud.deformBtn->GetComponent<Button>()->onClick.AddPersistentCall(

@@ -156,9 +156,12 @@ float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) {
         return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
     }
-    return ComputeScaleFactor(
-        {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-        referenceResolution, matchWidthOrHeight);
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (expand) {
+        return Mathf::Min(ComputeScaleFactor(screen, referenceResolution, 0.0f),
+                          ComputeScaleFactor(screen, referenceResolution, 1.0f));
+    }
+    return ComputeScaleFactor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 bool Canvas::isRootCanvas() const {

@@ -26,6 +26,11 @@ public:
     Vector2 referenceResolution{1080.0f, 1920.0f};
     // 0 matches the width, 1 the height.
     float matchWidthOrHeight = 0.0f;
+    // The whole reference resolution stays on the screen: the smaller of
+    // the width and the height scale is taken, so a screen wider than the
+    // reference's shape adds room at the sides and a narrower one above and
+    // below (matchWidthOrHeight is then not used).
+    bool expand = false;
     // The scale under ConstantPixelSize.
     float constantScaleFactor = 1.0f;
     int sortingOrder = 0;

@@ -197,6 +197,56 @@ Shade PhoneVibrateShape() {
     };
 }
 
+Shade ReplayShape() {
+    // The ring opens at the top right, where the arrowhead points on round.
+    const std::vector<Vector2> head{{0.56f, 0.92f}, {0.56f, 0.6f}, {0.8f, 0.76f}};
+    return [head](Vector2 p) {
+        const float radius = (p - kCentre).magnitude();
+        const float angle = AngleAround(p, kCentre);
+        const bool ring = radius >= 0.2f && radius <= 0.32f && !(angle > 0.55f && angle < 1.55f);
+        return Solid(ring || InPolygon(p, head));
+    };
+}
+
+Shade SkipBackShape() {
+    const std::vector<Vector2> triangle{{0.8f, 0.2f}, {0.8f, 0.8f}, {0.34f, 0.5f}};
+    return [triangle](Vector2 p) {
+        return Solid(InRoundedBox(p, {0.2f, 0.2f}, {0.32f, 0.8f}, 0.04f) || InPolygon(p, triangle));
+    };
+}
+
+Shade SkipForwardShape() {
+    const std::vector<Vector2> first{{0.14f, 0.22f}, {0.14f, 0.78f}, {0.46f, 0.5f}};
+    const std::vector<Vector2> second{{0.44f, 0.22f}, {0.44f, 0.78f}, {0.76f, 0.5f}};
+    return [first, second](Vector2 p) {
+        return Solid(InPolygon(p, first) || InPolygon(p, second) ||
+                     InRoundedBox(p, {0.76f, 0.22f}, {0.87f, 0.78f}, 0.04f));
+    };
+}
+
+Shade BrushShape() {
+    const std::vector<Vector2> tip{{0.2f, 0.36f}, {0.36f, 0.2f}, {0.1f, 0.1f}};
+    return [tip](Vector2 p) {
+        const bool handle = InCapsule(p, {0.84f, 0.84f}, {0.56f, 0.56f}, 0.06f);
+        const bool ferrule = InCapsule(p, {0.56f, 0.56f}, {0.46f, 0.46f}, 0.1f);
+        // The bristles swell from the ferrule and end in a point.
+        const bool bristles =
+            InCapsule(p, {0.42f, 0.42f}, {0.3f, 0.3f}, 0.12f) || InPolygon(p, tip);
+        if (ferrule && !handle) return 0.75f;
+        return Solid(handle || ferrule || bristles);
+    };
+}
+
+Shade PowerShape() {
+    return [](Vector2 p) {
+        const float radius = (p - kCentre).magnitude();
+        const float angle = AngleAround(p, kCentre);
+        const bool gap = std::fabs(angle - Mathf::PI * 0.5f) < 0.6f;
+        const bool ring = radius >= 0.24f && radius <= 0.34f && !gap;
+        return Solid(ring || InCapsule(p, {0.5f, 0.48f}, {0.5f, 0.84f}, 0.055f));
+    };
+}
+
 Shade IconShape(SpriteFactory::Icon icon) {
     switch (icon) {
         case SpriteFactory::Icon::Play:
@@ -223,6 +273,16 @@ Shade IconShape(SpriteFactory::Icon icon) {
             return SpeakerShape();
         case SpriteFactory::Icon::PhoneVibrate:
             return PhoneVibrateShape();
+        case SpriteFactory::Icon::Replay:
+            return ReplayShape();
+        case SpriteFactory::Icon::SkipBack:
+            return SkipBackShape();
+        case SpriteFactory::Icon::SkipForward:
+            return SkipForwardShape();
+        case SpriteFactory::Icon::Brush:
+            return BrushShape();
+        case SpriteFactory::Icon::Power:
+            return PowerShape();
     }
     return [](Vector2) { return kOutside; };
 }

@@ -27,6 +27,11 @@ public:
         MusicNote,
         Speaker,
         PhoneVibrate,
+        Replay,       // a round arrow, turning clockwise
+        SkipBack,     // a bar and a triangle pointing left: back to the start
+        SkipForward,  // two triangles and a bar pointing right: on to the next
+        Brush,        // a paint brush, bristles at the lower left
+        Power,        // the ring broken at the top with its bar
     };
 
     // A rounded rectangle whose corners are the sliced border: use it with

@@ -2,6 +2,7 @@
 
 #include "content/authoring/scene_builder.h"
 #include "content/scenes/screens/screen_style.h"
+#include "content/scenes/screens/side_controls_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/render/animator.h"
 #include "engine/ui/button.h"
@@ -60,7 +61,7 @@ HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
     BuildDisplayItems(canvas, hud);
     Transform* items = hud.manager->transform();
     BuildTopBar(items, hud);
-    BuildSideButtons(items, hud);
+    BuildSideButtons(items, canvas, hud);
     ScreenStyle::AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f),
                           kSavingOffSize, 32)
         ->gameObject()
@@ -160,16 +161,23 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
                               Vector2(0.0f, 0.0f), Vector2(40.0f, 40.0f))
             ->gameObject());
     SceneBuilder::AddImage(hud.undoWarn->transformAs<RectTransform>(), Color::red());
-    hud.manager->_UndoBtn = ScreenStyle::Hidden(undo->gameObject());
+    // Undo and the shape choice have nothing to do on this screen yet, so
+    // the display is not handed them: the level start that shows them once
+    // two levels are done leaves them hidden, and no button shows that does
+    // nothing. They are built for the attention animations the level
+    // controller plays on them.
+    ScreenStyle::Hidden(undo->gameObject());
     Button* shapes = ScreenStyle::AddButton(items, "ShapesBtn", "Shapes", Vector2(1.0f, 0.0f),
                                             Vector2(-160.0f, 160.0f));
     hud.shapeAnim = shapes->gameObject()->AddComponent<Animator>();
     hud.shapeAnim->SetEnabled(false);
-    hud.manager->_ShapesBtn = ScreenStyle::Hidden(shapes->gameObject());
+    ScreenStyle::Hidden(shapes->gameObject());
+    // The offer to remove the ads has no store to sell it in yet: hidden,
+    // as the level controller hides it at the first shot anyway.
     hud.manager->_RemoveAdsBtn =
-        ScreenStyle::AddButton(items, "RemoveAdsBtn", "No Ads", Vector2(0.0f, 1.0f),
-                               Vector2(160.0f, -260.0f))
-            ->gameObject();
+        ScreenStyle::Hidden(ScreenStyle::AddButton(items, "RemoveAdsBtn", "No Ads",
+                                                   Vector2(0.0f, 1.0f), Vector2(160.0f, -260.0f))
+                                ->gameObject());
     Tint(hud.manager->_RemoveAdsBtn->GetComponent<Button>(), ScreenStyle::kSecondary);
     // The clean and finish buttons take the deform button's place in turn.
     hud.cleanBtn = ScreenStyle::AddButton(items, "CleanBtn", "Clean", Vector2(0.5f, 0.0f),
@@ -217,27 +225,14 @@ void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
     hud.manager->_BallFillImg = bar;
 }
 
-// The right-hand column, bound in the scene to operations nothing in code
-// calls.
-void HudBuilder::BuildSideButtons(Transform* items, Parts& hud) {
-    const Vector2 corner(1.0f, 1.0f);
-    const Vector2 size(240.0f, 100.0f);
-    hud.retryBtn =
-        ScreenStyle::AddButton(items, "RetryBtn", "Retry", corner, Vector2(-160.0f, -260.0f), size);
-    hud.restartBtn = ScreenStyle::AddButton(items, "RestartBtn", "Restart", corner,
-                                            Vector2(-160.0f, -380.0f), size);
-    hud.customDesignBtn = ScreenStyle::AddButton(items, "CustomDesignBtn", "Free Play", corner,
-                                                 Vector2(-160.0f, -500.0f), size);
-    hud.resetBtn =
-        ScreenStyle::AddButton(items, "ResetBtn", "Reset", corner, Vector2(-160.0f, -620.0f), size);
-    // Skipping costs a video, so it sits last, apart from the free controls.
-    hud.skipBtn =
-        ScreenStyle::AddButton(items, "SkipBtn", "Skip", corner, Vector2(-160.0f, -760.0f), size);
-    // Calm blue for going back, violet for the free mode, coral for what
-    // throws progress away.
-    Tint(hud.retryBtn, ScreenStyle::kSecondary);
-    Tint(hud.restartBtn, ScreenStyle::kSecondary);
-    Tint(hud.customDesignBtn, ScreenStyle::kAccent);
-    Tint(hud.resetBtn, ScreenStyle::kWarning);
-    Tint(hud.skipBtn, ScreenStyle::kSecondary);
+// The side controls, bound in the scene to operations nothing in code calls.
+void HudBuilder::BuildSideButtons(Transform* items, Transform* canvas, Parts& hud) {
+    const SideControlsBuilder::Parts side = SideControlsBuilder::Build(items, canvas);
+    hud.retryBtn = side.retryBtn;
+    hud.restartBtn = side.restartBtn;
+    hud.customDesignBtn = side.customDesignBtn;
+    hud.resetBtn = side.resetBtn;
+    hud.skipBtn = side.skipBtn;
+    hud.confirmSkipBtn = side.confirmSkipBtn;
+    hud.confirmResetBtn = side.confirmResetBtn;
 }

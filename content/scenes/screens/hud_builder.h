@@ -18,7 +18,7 @@ class UIManager;
 
 // The heads-up display of a level: the top bar (level title, stage labels,
 // completion mark), the level controls the level controller shows and hides,
-// the display's own items and the side buttons bound in the scene.
+// the display's own items and the side controls bound in the scene.
 class HudBuilder {
 public:
     struct Parts {
@@ -46,6 +46,9 @@ public:
         engine::Button* cleanBtn = nullptr;
         engine::Button* finishBtn = nullptr;
         engine::Button* skipBtn = nullptr;
+        // The yes answers of the cards that Skip and Reset open.
+        engine::Button* confirmSkipBtn = nullptr;
+        engine::Button* confirmResetBtn = nullptr;
         game::UIColorWithLevel* themedColors = nullptr;
         game::ProductLevelPerLevel* productText = nullptr;
     };
@@ -58,6 +61,6 @@ private:
     static void BuildTopBar(engine::Transform* items, Parts& hud);
     static void BuildLevelControls(engine::Transform* canvas, Parts& hud);
     static void BuildDisplayItems(engine::Transform* canvas, Parts& hud);
-    static void BuildSideButtons(engine::Transform* items, Parts& hud);
+    static void BuildSideButtons(engine::Transform* items, engine::Transform* canvas, Parts& hud);
     static void BuildStageBar(engine::Transform* items, Parts& hud);
 };

@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
-#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
@@ -66,23 +65,11 @@ const Color kSecondaryShade(0.243f, 0.490f, 0.722f, 1.0f);
 // The counter's own coin colour.
 const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
 
-std::shared_ptr<Font> BoldFont() {
-    static const std::shared_ptr<Font> bold = [] {
-        std::string path = Font::ResolveDefaultFontPath();
-        const std::string regular = "DejaVuSans.ttf";
-        const std::size_t at = path.rfind(regular);
-        if (at != std::string::npos) path.replace(at, regular.size(), "DejaVuSans-Bold.ttf");
-        std::shared_ptr<Font> font = Font::Load(path);
-        return font ? font : Font::Default();
-    }();
-    return bold;
-}
-
 Text* Label(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
             Vector2 position, Vector2 size, int fontSize, Color color, bool bold) {
     Text* label = ScreenStyle::AddLabel(parent, name, text, anchor, position, size, fontSize);
     label->color = color;
-    if (bold) label->font = BoldFont();
+    if (bold) label->font = ScreenStyle::BoldFont();
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/authoring/scene_builder.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 
 using namespace engine;
@@ -16,6 +17,18 @@ Text* ScreenStyle::AddLabel(Transform* parent, const std::string& name, const st
                             Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
     return SceneBuilder::AddText(SceneBuilder::Element(name, parent, anchor, position, size), text,
                                  fontSize);
+}
+
+std::shared_ptr<Font> ScreenStyle::BoldFont() {
+    static const std::shared_ptr<Font> bold = [] {
+        std::string path = Font::ResolveDefaultFontPath();
+        const std::string regular = "DejaVuSans.ttf";
+        const std::size_t at = path.rfind(regular);
+        if (at != std::string::npos) path.replace(at, regular.size(), "DejaVuSans-Bold.ttf");
+        std::shared_ptr<Font> font = Font::Load(path);
+        return font ? font : Font::Default();
+    }();
+    return bold;
 }
 
 GameObject* ScreenStyle::Hidden(GameObject* object) {

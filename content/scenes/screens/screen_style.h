@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/math/color.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Font;
 class GameObject;
 class RectTransform;
 class Text;
@@ -34,6 +36,9 @@ public:
     static engine::Text* AddLabel(engine::Transform* parent, const std::string& name,
                                   const std::string& text, engine::Vector2 anchor,
                                   engine::Vector2 position, engine::Vector2 size, int fontSize);
+    // DejaVu Sans Bold, for titles and the labels of buttons (the regular
+    // face when the bold one is not installed).
+    static std::shared_ptr<engine::Font> BoldFont();
     // The object, made inactive: shown later by the level flow.
     static engine::GameObject* Hidden(engine::GameObject* object);
     // A hidden panel over the whole canvas, for a screen whose content is

@@ -35,6 +35,23 @@ TEST_F(CanvasTest, ScalesFromTheReferenceResolution) {
     }
 }
 
+// Expanding keeps all of the reference on the screen, whatever its shape.
+TEST_F(CanvasTest, AnExpandingCanvasTakesTheSmallerScale) {
+    const std::vector<ScaleCase> cases = {
+        {540, 960, 0.0f, 0.5f},  {1080, 1080, 0.0f, 0.5625f}, {1280, 900, 0.0f, 0.46875f},
+        {540, 1170, 1.0f, 0.5f}, {1920, 1080, 0.0f, 0.5625f},
+    };
+    Canvas* canvas = MakeCanvas();
+    canvas->expand = true;
+    for (const ScaleCase& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-5f) << c.width << "x" << c.height;
+        EXPECT_GE(canvas->rectTransform()->rect().width, 1080.0f - 1e-3f);
+        EXPECT_GE(canvas->rectTransform()->rect().height, 1920.0f - 1e-3f);
+    }
+}
+
 TEST_F(CanvasTest, ElementsLandOnScreenPixelsAtEitherResolution) {
     Canvas* canvas = MakeCanvas();
     RectTransform* full =

@@ -64,12 +64,15 @@ TEST(SpriteFactory, RoundedRectIsNineSlicedAroundItsCorners) {
 
 TEST(SpriteFactory, EveryIconIsADistinctPartlyFilledPicture) {
     const SpriteFactory::Icon icons[] = {
-        SpriteFactory::Icon::Play,    SpriteFactory::Icon::Pause,
-        SpriteFactory::Icon::Gear,    SpriteFactory::Icon::Cross,
-        SpriteFactory::Icon::Check,   SpriteFactory::Icon::Arrow,
-        SpriteFactory::Icon::Lock,    SpriteFactory::Icon::Coin,
-        SpriteFactory::Icon::Heart,   SpriteFactory::Icon::MusicNote,
-        SpriteFactory::Icon::Speaker, SpriteFactory::Icon::PhoneVibrate,
+        SpriteFactory::Icon::Play,        SpriteFactory::Icon::Pause,
+        SpriteFactory::Icon::Gear,        SpriteFactory::Icon::Cross,
+        SpriteFactory::Icon::Check,       SpriteFactory::Icon::Arrow,
+        SpriteFactory::Icon::Lock,        SpriteFactory::Icon::Coin,
+        SpriteFactory::Icon::Heart,       SpriteFactory::Icon::MusicNote,
+        SpriteFactory::Icon::Speaker,     SpriteFactory::Icon::PhoneVibrate,
+        SpriteFactory::Icon::Replay,      SpriteFactory::Icon::SkipBack,
+        SpriteFactory::Icon::SkipForward, SpriteFactory::Icon::Brush,
+        SpriteFactory::Icon::Power,
     };
     std::vector<std::vector<Color32>> seen;
     for (SpriteFactory::Icon icon : icons) {

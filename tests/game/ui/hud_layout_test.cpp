@@ -64,8 +64,8 @@ TEST_F(HudLayoutTest, TopBarLabelsFitTheirRectsAndKeepClearOfEachOtherAndTheSide
     StartLevel(1);
     const std::vector<std::string> labels = {"LevelNumberText", "ProcessProgressTxt", "CurrentTask",
                                              "NextTask"};
-    const std::vector<std::string> sideButtons = {"RemoveAdsBtn", "RetryBtn",        "RestartBtn",
-                                                  "SkipBtn",      "CustomDesignBtn", "ResetBtn"};
+    const std::vector<std::string> sideButtons = {"SettingsBtn", "RetryBtn",        "RestartBtn",
+                                                  "SkipBtn",     "CustomDesignBtn", "ResetBtn"};
     for (const std::string& label : labels) {
         SCOPED_TRACE(label);
         const RectTransform& rect = RectOf(label);

@@ -1,0 +1,91 @@
+#include "content/scenes/screens/confirmation_builder.h"
+
+#include "content/authoring/scene_builder.h"
+#include "content/scenes/screens/screen_style.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_factory.h"
+#include "engine/ui/text.h"
+#include "game/ui/confirmation_card.h"
+#include "game/ui/scale_in_on_show.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+const Vector2 kCentre(0.5f, 0.5f);
+const Vector2 kTop(0.5f, 1.0f);
+const Vector2 kBottom(0.5f, 0.0f);
+// 860 x 600 of the 1080 x 1920 canvas: the two pills of 360 sit 40 apart
+// with 50 of card either side.
+const Vector2 kCardSize(860.0f, 600.0f);
+constexpr int kCardCorner = 56;
+const Vector2 kPillSize(360.0f, 140.0f);
+constexpr float kPillX = 200.0f;
+constexpr float kPillY = 120.0f;
+constexpr int kPillCorner = 70;
+const Color kVeil(0.263f, 0.196f, 0.373f, 0.45f);
+const Color kShadow(0.263f, 0.196f, 0.373f, 0.18f);
+
+Image* Rounded(RectTransform* element, Color colour, int corner) {
+    Image* image = SceneBuilder::AddImage(element, colour);
+    image->sprite = SpriteFactory::RoundedRect(corner);
+    image->type = Image::Type::Sliced;
+    return image;
+}
+
+Text* CardText(Transform* card, const char* name, const std::string& text, float y, float height,
+               int fontSize) {
+    Text* label = ScreenStyle::AddLabel(card, name, text, kTop, Vector2(0.0f, y),
+                                        Vector2(kCardSize.x - 100.0f, height), fontSize);
+    label->color = ScreenStyle::kInk;
+    return label;
+}
+
+// A pill with its darker shadow under it, so it reads as pressable.
+Button* Pill(Transform* card, const std::string& name, const std::string& label, float x,
+             Color colour) {
+    const Vector2 position(x, kPillY);
+    Rounded(SceneBuilder::Element(name + "Shadow", card, kBottom, position + Vector2(0.0f, -10.0f),
+                                  kPillSize),
+            Color::Lerp(colour, ScreenStyle::kInk, 0.35f), kPillCorner)
+        ->raycastTarget = false;
+    RectTransform* pill = SceneBuilder::Element(name, card, kBottom, position, kPillSize);
+    Button* button = SceneBuilder::AddButton(pill, "", colour);
+    button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(kPillCorner);
+    Text* text =
+        ScreenStyle::AddLabel(pill, "Label", label, kCentre, Vector2::zero(), kPillSize, 52);
+    text->color = Color::white();
+    text->font = ScreenStyle::BoldFont();
+    return button;
+}
+
+}  // namespace
+
+ConfirmationBuilder::Parts ConfirmationBuilder::Build(Transform* canvas, const Question& question,
+                                                      Button* opener) {
+    RectTransform* veil = SceneBuilder::Stretched(question.name, canvas);
+    SceneBuilder::AddImage(veil, kVeil);
+    Parts parts;
+    parts.card = veil->gameObject()->AddComponent<ConfirmationCard>();
+    RectTransform* group =
+        SceneBuilder::Element("CardGroup", veil, kCentre, Vector2::zero(), kCardSize);
+    group->gameObject()->AddComponent<ScaleInOnShow>();
+    Rounded(SceneBuilder::Element("CardShadow", group, kCentre, Vector2(0.0f, -16.0f), kCardSize),
+            kShadow, kCardCorner)
+        ->raycastTarget = false;
+    RectTransform* card = SceneBuilder::Element("Card", group, kCentre, Vector2::zero(), kCardSize);
+    Rounded(card, Color::white(), kCardCorner);
+    CardText(card, "Title", question.title, -110.0f, 110.0f, 72)->font = ScreenStyle::BoldFont();
+    CardText(card, "Message", question.message, -260.0f, 150.0f, 44);
+    parts.noBtn = Pill(card, "NoBtn", "Not now", -kPillX, ScreenStyle::kSecondary);
+    parts.yesBtn = Pill(card, "YesBtn", question.yesLabel, kPillX, question.yesColour);
+    parts.noBtn->onClick.AddPersistentCall(parts.card, &ConfirmationCard::Close);
+    parts.yesBtn->onClick.AddPersistentCall(parts.card, &ConfirmationCard::Close);
+    opener->onClick.AddPersistentCall(parts.card, &ConfirmationCard::Open);
+    ScreenStyle::Hidden(veil->gameObject());
+    return parts;
+}
