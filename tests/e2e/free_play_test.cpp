@@ -94,7 +94,7 @@ TEST_F(FreePlayTest, AFinishedFreeDesignEndsInItsCardAndThePlayerGoesOn) {
         {"next level", {}, "NextLevelBtn", 2, false},
         {"design again", {}, "DesignAgainBtn", 1, true},
         {"retry, then next level", {"RetryBtn"}, "NextLevelBtn", 2, false},
-        {"reset, then next level", {"ResetBtn"}, "NextLevelBtn", 2, false},
+        {"reset, then next level", {"ResetBtn", "YesBtn"}, "NextLevelBtn", 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,9 +105,11 @@ TEST_F(FreePlayTest, AFinishedFreeDesignEndsInItsCardAndThePlayerGoesOn) {
         TapAndWaitForTheNextLevel("CustomDesignBtn", 120);
         ASSERT_TRUE(Controller()._CreatingCustomDesign);
         EXPECT_EQ(Shown("TargetImg"), nullptr) << "free play has no target";
-        // Retry and Reset start the level again in the mode it was in.
-        for (const std::string& tap : c.firstTaps) {
-            TapAndWaitForTheNextLevel(tap, 120);
+        // Retry and Reset (once its question is answered) start the level
+        // again in the mode it was in.
+        if (!c.firstTaps.empty()) {
+            for (std::size_t i = 0; i + 1 < c.firstTaps.size(); ++i) TapOn(c.firstTaps[i]);
+            TapAndWaitForTheNextLevel(c.firstTaps.back(), 120);
             ASSERT_TRUE(Controller()._CreatingCustomDesign);
         }
 
