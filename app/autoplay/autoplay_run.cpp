@@ -214,6 +214,7 @@ void AutoplayRun::CaptureStage(const char* stage) {
 void AutoplayRun::FollowTheResult() {
     if (continuePressed) {
         WatchTheFlight();
+        GoOnFromTheBonus();
         return;
     }
     const std::optional<SeenResult> seen = ScreenReader::Result();
@@ -263,8 +264,21 @@ void AutoplayRun::WatchTheFlight() {
     CaptureStage("gallery");
 }
 
+// A bonus level ends on its picture with a Continue of its own, once the
+// picture has been revealed; the player looks at it and goes on.
+void AutoplayRun::GoOnFromTheBonus() {
+    // The result card's own Continue stays until the tap on it is taken.
+    if (bonusContinuePressed || ScreenReader::Result()) return;
+    const std::optional<Vector2> button = ScreenReader::Button(kContinueLabel);
+    if (!button) return;
+    CaptureStage("bonus");
+    bonusContinuePressed = true;
+    InputInjector::Tap(*button);
+}
+
 void AutoplayRun::StartPlayer() {
     continuePressed = false;
+    bonusContinuePressed = false;
     awaitingResult = false;
     resultSeen.reset();
     pieceSeen.reset();

@@ -106,6 +106,7 @@ private:
     // leads to the next level.
     void FollowTheResult();
     void WatchTheFlight();
+    void GoOnFromTheBonus();
 
     std::mt19937 random;
     engine::Ref<AutoPlayer> player;
@@ -120,6 +121,7 @@ private:
     AutoplayLevel fill;
     bool fillTaken = false;
     bool continuePressed = false;
+    bool bonusContinuePressed = false;
     // The finish button was pressed; the line waits for the result card.
     bool awaitingResult = false;
     AutoplayLevel pending;

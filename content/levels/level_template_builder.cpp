@@ -179,6 +179,8 @@ Transform* LevelTemplateBuilder::Build(const LevelBlueprint& blueprint, Transfor
     auto* details = level->AddComponent<LevelDetailScript>();
     details->_Name = data.name;
     details->_UseLiquid = data.liquid;
+    details->_IsBonusLevel = data.bonus;
+    details->_IsSpecialLevel = data.special;
     details->_CarvedPiece = BuildCarvedPiece(blueprint, level->transform());
     for (const LevelAreaBlueprint& area : blueprint.areas) BuildArea(area, level->transform());
     details->_FilledPiece = BuildFilledPiece(blueprint, level->transform());

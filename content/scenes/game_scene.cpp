@@ -8,6 +8,7 @@
 #include "content/prefabs/colour_mark_sprites.h"
 #include "content/prefabs/drop_cup.h"
 #include "content/scenes/scene_names.h"
+#include "content/scenes/screens/bonus_reveal_builder.h"
 #include "content/scenes/screens/color_wheel_builder.h"
 #include "content/scenes/screens/hud_builder.h"
 #include "content/scenes/screens/level_finish_builder.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/event_manager.h"
 #include "game/level_flow/game_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
@@ -59,6 +61,7 @@ struct Screens {
     GameObject* colorWheel = nullptr;
     GameObject* dragHint = nullptr;
     ResultBuilder::Parts result;
+    BonusRevealBuilder::Parts bonus;
     SettingsBuilder::Parts settings;
 };
 
@@ -80,6 +83,8 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.hud.deformBtn->transform()->SetAsLastSibling();
     screens.dragHint = TutorialBuilder::Build(scene, levelControls);
     screens.result = ResultBuilder::Build(canvas);
+    screens.bonus = BonusRevealBuilder::Build(screens.hud.manager->transform(),
+                                              *screens.hud.manager->_CoinsImg->parent());
     screens.settings = SettingsBuilder::Build(canvas);
     // The gear belongs to the level screen's display: the result's veil
     // covers it and it leaves with the display, while the settings card
@@ -96,6 +101,7 @@ void WireScreens(GameManager& controller, const Screens& screens) {
     controller._HappyEmojiMat = screens.result.happyEmoji;
     controller._SadEmojiMat = screens.result.sadEmoji;
     ResultBuilder::Wire(screens.result, *screens.hud.manager, controller);
+    BonusRevealBuilder::Wire(screens.bonus, *screens.hud.manager, controller);
 }
 
 // The controls bound in the scene to the operations nothing in code calls.
@@ -171,7 +177,9 @@ void GameScene::Build() {
     controller->_PoolParent = pool;
     controller->_MagnetPrefab = magnet;
     controller->_ColourMarks = colourMarks;
-    MapBuilder::Wire(MapBuilder::Build(scene, canvas), *controller);
+    const MapBuilder::Parts map = MapBuilder::Build(scene, canvas);
+    map.bonusLevels->_BonusLevelImages = BonusRevealBuilder::Pictures(levels);
+    MapBuilder::Wire(map, *controller);
     WireScreens(*controller, screens);
     ToolsBuilder::Wire(tools, *controller);
     EffectsBuilder::Wire(effects, *controller);

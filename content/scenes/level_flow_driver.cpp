@@ -112,7 +112,10 @@ bool LevelFlowDriver::StartSavedLevel() {
     // saved progress leads, as it does for a player.
     const int level = startLevel > 0 ? startLevel : SavedCurrentLevel();
     startLevel = 0;
-    catalogue->SetLevelAndStartGame(level, false, false);
+    // As the level's button on the map does: a bonus or special level
+    // starts as one.
+    catalogue->SetLevelAndStartGame(level, catalogue->IsBonusLevel(level),
+                                    catalogue->IsSpecialLevel(level));
     controller->ShowUI(kShowControlsDelay);
     return true;
 }

@@ -16,6 +16,10 @@ namespace game {
 class BonusLevels : public engine::MonoBehaviour {
 public:
     std::vector<std::shared_ptr<engine::Sprite>> _BonusLevelImages;
+
+    // The picture after `bonusLevelsCompleted` bonus levels, the list taken
+    // round again once every picture was shown; none when there are none.
+    std::shared_ptr<engine::Sprite> PictureFor(int bonusLevelsCompleted) const;
 };
 
 }  // namespace game

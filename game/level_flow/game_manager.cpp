@@ -322,7 +322,7 @@ void GameManager::ShowUI(float delay) {
 void GameManager::ShowBtns() {
     SetActiveIfAlive(_LevelCanvas, true);
     if (_UIManager) {
-        _UIManager->OnLevelStarted(isBonusLevel || isSpecialLevel);
+        _UIManager->OnLevelStarted(isBonusLevel || isSpecialLevel, BonusPicture());
         if (!_CreatingCustomDesign) SetActiveIfAlive(_UIManager->_TargetImg, true);
     }
     if (TutorialManager::Instance) TutorialManager::Instance->StartColorTutorial();

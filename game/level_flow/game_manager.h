@@ -22,6 +22,7 @@ class Image;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
+struct Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -272,6 +273,15 @@ public:
     engine::Routine ProductInShopAnim();
     static void DisableAllChilds(engine::Transform* parent);
     // ---- end of the finish sequence ----
+
+    // ---- The bonus screen (game_manager_bonus.cpp) ----
+    // After a bonus level's flight: the bonus picture revealed as far as the
+    // levels played take it, and a burst of coins into the counter; its
+    // Continue goes to the next level. Nothing to reveal goes on at once.
+    void ShowBonusScreen();
+    // The picture the bonus reveal fills, after the bonus levels completed.
+    std::shared_ptr<engine::Sprite> BonusPicture() const;
+    // ---- end of the bonus screen ----
 
 private:
     void StopListening();

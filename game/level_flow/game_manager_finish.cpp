@@ -248,7 +248,11 @@ Routine GameManager::ProductInShopAnim() {
     SetActiveIfAlive(_ShopParticles, false);
     co_await WaitForSeconds{0.5f};
     AdvanceLevel();
-    GoToNextLevel();
+    if (isBonusLevel) {
+        ShowBonusScreen();
+    } else {
+        GoToNextLevel();
+    }
 }
 
 void GameManager::DisableAllChilds(Transform* parent) {

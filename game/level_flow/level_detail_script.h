@@ -24,6 +24,11 @@ class LevelDetailScript : public engine::MonoBehaviour {
 public:
     std::string _Name;
     bool _UseLiquid = false;
+    // How the level is marked in the catalogue: a bonus level pays its coins
+    // once; a special level is opened by a rewarded video on the map and pays
+    // its coins too.
+    bool _IsBonusLevel = false;
+    bool _IsSpecialLevel = false;
     engine::Ref<engine::GameObject> _CarvedPiece;
     engine::Ref<engine::Transform> _FilledPiece;
     float _YPosForPaint = 0.0f;

@@ -59,6 +59,23 @@ void LevelManager::SetLevelAndStartGame(int level, bool bonusLevel, bool special
     StartGame(bonusLevel, specialLevel);
 }
 
+bool LevelManager::IsBonusLevel(int level) const {
+    const LevelDetailScript* details = TemplateDetails(level);
+    return details != nullptr && details->_IsBonusLevel;
+}
+
+bool LevelManager::IsSpecialLevel(int level) const {
+    const LevelDetailScript* details = TemplateDetails(level);
+    return details != nullptr && details->_IsSpecialLevel;
+}
+
+const LevelDetailScript* LevelManager::TemplateDetails(int level) const {
+    const int slot = CatalogueSlot(level, static_cast<int>(_LevelParents.size()));
+    if (slot < 1 || slot > static_cast<int>(_LevelParents.size())) return nullptr;
+    const Transform* chosen = _LevelParents[static_cast<std::size_t>(slot - 1)].get();
+    return chosen != nullptr ? chosen->gameObject()->GetComponent<LevelDetailScript>() : nullptr;
+}
+
 void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
     SavedData* record = SavedProgress("Starting a level");
     if (record == nullptr) return;

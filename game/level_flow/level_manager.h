@@ -51,6 +51,10 @@ public:
     static inline engine::Event<bool, bool> OnLevelReady;
 
     void SetLevelAndStartGame(int level, bool bonusLevel, bool specialLevel);
+    // How the catalogue marks the template that level number `level` plays;
+    // false for a level beyond the templates.
+    bool IsBonusLevel(int level) const;
+    bool IsSpecialLevel(int level) const;
     void StartGame(bool bonusLevel, bool specialLevel);
     void SetLevel();
     // Hands every themed item the level being played and the catalogue's
@@ -61,6 +65,9 @@ public:
     // Starts the saved current level again as an ordinary level.
     void RetryLevel(bool reset);
     void RenameLevels();
+
+private:
+    const LevelDetailScript* TemplateDetails(int level) const;
 };
 
 }  // namespace game

@@ -49,4 +49,15 @@ bool ProgressionRules::InterstitialDue(const SavedData& record, int showAdAfterL
     return record._LevelsCompleted > showAdAfterLevel;
 }
 
+ProgressionRules::BonusReveal ProgressionRules::BonusRevealShare(const SavedData& record) {
+    if (record._BonusLevelInterval <= 0) return {};
+    BonusReveal reveal;
+    reveal.step = 1.0f / static_cast<float>(record._BonusLevelInterval);
+    // A stored 0 still means the first level.
+    const int level = record._CurrentLevel == 0 ? 1 : record._CurrentLevel;
+    const int paid = static_cast<int>(record._BonusLevelCompleted.size());
+    reveal.share = reveal.step * static_cast<float>(level - paid);
+    return reveal;
+}
+
 }  // namespace game

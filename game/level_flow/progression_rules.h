@@ -35,6 +35,17 @@ public:
 
     // Interstitials wait until more than `showAdAfterLevel` levels are done.
     static bool InterstitialDue(const SavedData& record, int showAdAfterLevel);
+
+    // How much of the bonus picture the reveal at the end of a bonus level
+    // shows: each level played beyond the bonus levels already paid adds
+    // `step`, one share of the `_BonusLevelInterval` levels the picture
+    // fills over. Nothing to reveal (a share of 0 or less) without an
+    // interval.
+    struct BonusReveal {
+        float share = 0.0f;
+        float step = 0.0f;
+    };
+    static BonusReveal BonusRevealShare(const SavedData& record);
 };
 
 }  // namespace game

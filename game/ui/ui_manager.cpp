@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/app/player_prefs.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/render/camera.h"
@@ -34,6 +38,14 @@ constexpr float kResultRevealSeconds = 1.0f;
 constexpr float kStarSeconds = 0.3f;
 constexpr float kMoneyStepSeconds = 0.1f;
 constexpr int kMoneySteps = 10;
+constexpr int kBurstCoins = 20;
+constexpr float kBurstSeconds = 0.2f;
+constexpr float kBurstSettleSeconds = 0.22f;
+constexpr float kBurstMinRadius = 50.0f;
+constexpr float kBurstMaxRadius = 100.0f;
+constexpr float kCoinGapSeconds = 0.03f;
+constexpr float kPulseScale = 1.2f;
+constexpr float kPulseSeconds = 0.25f;
 
 void LightHaptic() {
     if (SoundManager::Instance) SoundManager::Instance->PlayVibration(HapticType::LightImpact);
@@ -47,13 +59,22 @@ void UIManager::Start() {
     prefabSelectionOGSize_ = _PrefabSelectionPanel->sizeDelta();
 }
 
-void UIManager::OnLevelStarted(bool payingCoins) {
+void UIManager::OnLevelStarted(bool payingCoins, std::shared_ptr<Sprite> bonusPicture) {
+    SetActiveIfAlive(_StartUIItems, true);
     if (_CoinsTxt) {
         if (Transform* counter = _CoinsTxt->transform()->parent()) {
             counter->gameObject()->SetActive(payingCoins);
         }
     }
     ShowCoins(PlayerPrefs::GetInt(DataStrings::_Money));
+    if (bonusPicture && _BonusRevealImg) {
+        _BonusRevealImg->sprite = bonusPicture;
+        if (Transform* frame = _BonusRevealImg->transform()->parent()) {
+            if (auto* veiled = frame->gameObject()->GetComponent<Image>()) {
+                veiled->sprite = bonusPicture;
+            }
+        }
+    }
 }
 
 void UIManager::ShowCustomDesign() { SetActiveIfAlive(_CustomDesignCompletedPanel, true); }
@@ -296,6 +317,84 @@ void UIManager::PutBackFillItemPanel() const {
     if (!_PrefabSelectionPanel) return;
     _PrefabSelectionPanel->SetSizeDelta(prefabSelectionOGSize_);
     _PrefabSelectionPanel->SetAnchoredPosition(_PrefabSelectionOGPos);
+}
+
+// ---- Level start items and the bonus reveal ----
+
+Routine UIManager::ShowBonusReveal(float share, float step) {
+    if (_BonusRevealImg) _BonusRevealImg->fillAmount = share - step;
+    SetActiveIfAlive(_BonusContinueBtn, false);
+    SetActiveIfAlive(_BonusPanel, true);
+    co_await WaitForEndOfFrame{};
+    if (_BonusRevealImg) Tweens::FillAmount(_BonusRevealImg.get(), share, _BonusRevealTime);
+    co_await WaitForSeconds{_BonusRevealTime};
+    Transform* frame = _BonusRevealImg ? _BonusRevealImg->transform()->parent() : nullptr;
+    if (share >= 1.0f && frame != nullptr) {
+        // The whole picture is won: it beats until the player goes on.
+        Tweens::Scale(frame, frame->localScale() * kPulseScale, kPulseSeconds)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    SetActiveIfAlive(_BonusContinueBtn, true);
+}
+
+Routine UIManager::AnimateCoins(Vector3 startPos, Vector3 targetPos) {
+    co_await NextFrame{};
+    SpawnPool* pool = PoolRegistry::Find(_UIPool);
+    if (pool == nullptr || !_CoinAnimObj) co_return;
+    std::vector<Ref<Transform>> coins;
+    for (int i = 0; i < kBurstCoins; ++i) {
+        Transform* coin = pool->Spawn(_CoinAnimObj.get());
+        if (coin == nullptr) continue;
+        Tweens::Kill(coin);
+        coin->gameObject()->SetActive(true);
+        coin->SetPosition(startPos);
+        const Vector3 centre = ScreenRectCentre(*coin);
+        const float angle =
+            static_cast<float>(i) * 2.0f * Mathf::PI / static_cast<float>(kBurstCoins);
+        const float radius = Random::Range(kBurstMinRadius, kBurstMaxRadius);
+        Tweens::Move(
+            coin,
+            Vector3(centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius, 0.0f),
+            kBurstSeconds);
+        auto* despawn = coin->gameObject()->GetComponent<DespawnToPool>();
+        if (despawn == nullptr) despawn = coin->gameObject()->AddComponent<DespawnToPool>();
+        despawn->_Time = _CoinAnimateTime + 1.0f;
+        despawn->_PoolName = _UIPool;
+        despawn->Initialize();
+        coins.emplace_back(coin);
+    }
+    co_await WaitForSeconds{kBurstSettleSeconds};
+    for (const Ref<Transform>& coin : coins) {
+        // A coin sent back early (the scene moving on) is left alone.
+        if (!coin) continue;
+        Tweens::Kill(coin.get());
+        coin->gameObject()->SetActive(true);
+        coin->SetPosition(startPos);
+        Tweens::Move(coin.get(), targetPos, _CoinAnimateTime);
+        co_await WaitForSeconds{kCoinGapSeconds};
+        PlayCoinCollect();
+    }
+}
+
+void UIManager::PlayCoinCollect() const {
+    const SoundManager* sound = SoundManager::Instance.get();
+    // A sound effect: it rings when effects are on, whether or not the music
+    // plays.
+    if (sound == nullptr || sound->_SFXVolume != 1 || !sound->_AudioEffectsSource ||
+        !sound->_CoinCollect) {
+        return;
+    }
+    sound->_AudioEffectsSource->PlayOneShot(sound->_CoinCollect);
+}
+
+Vector3 UIManager::ScreenRectCentre(const Transform& element) {
+    const auto* rect = dynamic_cast<const RectTransform*>(&element);
+    const Vector3 at = element.position();
+    if (rect == nullptr) return at;
+    const Vector3 scale = element.lossyScale();
+    const Vector2 size(rect->rect().width * scale.x, rect->rect().height * scale.y);
+    const Vector2 pivot = rect->pivot();
+    return Vector3(at.x + (0.5f - pivot.x) * size.x, at.y + (0.5f - pivot.y) * size.y, 0.0f);
 }
 
 }  // namespace game

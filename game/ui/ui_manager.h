@@ -65,10 +65,11 @@ public:
     float ballsToClean = 0.0f;
     float progressPercent = 0.0f;
 
-    // Shows the coin counter on the levels that pay coins (it counts on the
-    // others too, hidden).
     void Start() override;
-    void OnLevelStarted(bool payingCoins);
+    // Shows the level-start items, and the coin counter on the levels that
+    // pay coins (it counts on the others too, hidden). `bonusPicture` is the
+    // picture the bonus reveal fills; none keeps the one shown.
+    void OnLevelStarted(bool payingCoins, std::shared_ptr<engine::Sprite> bonusPicture = nullptr);
     // Back to the level's start: the bar and the result card cleared, the
     // stage buttons hidden, the fill-item panel back in its place.
     void OnLevelReset();
@@ -140,6 +141,23 @@ public:
     engine::Event<> OnSkipPaid;
     void OnRewardedAdFailToLoad();
 
+    // ---- Level start items and the bonus reveal ----
+    engine::Ref<engine::GameObject> _StartUIItems;
+    engine::Ref<engine::GameObject> _BonusPanel;
+    // The revealed part of the bonus picture, over its parent's veiled copy.
+    engine::Ref<engine::Image> _BonusRevealImg;
+    engine::Ref<engine::GameObject> _BonusContinueBtn;
+    float _BonusRevealTime = 1.0f;
+
+    // The bonus panel: the picture revealed from `share - step` to `share`
+    // (1 is the whole picture, which then pulses), then its Continue.
+    engine::Routine ShowBonusReveal(float share, float step);
+    // A burst of coins out of `startPos` on a ring round it, then one after
+    // the other into `targetPos` with a coin sound each. Screen positions;
+    // the counter is not changed.
+    engine::Routine AnimateCoins(engine::Vector3 startPos, engine::Vector3 targetPos);
+    // ---- end of the level start items and the bonus reveal ----
+
 private:
     void ClearStageProgress();
     void ShowOnBar(float share);
@@ -152,6 +170,8 @@ private:
     engine::Routine AdFailShow();
 
     void PutBackFillItemPanel() const;
+    void PlayCoinCollect() const;
+    static engine::Vector3 ScreenRectCentre(const engine::Transform& element);
 
     engine::Coroutine _AdFailShowIE;
     bool starsGiven_ = false;

@@ -60,7 +60,10 @@ HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
     BuildLevelControls(canvas, hud);
     BuildDisplayItems(canvas, hud);
     Transform* items = hud.manager->transform();
-    BuildTopBar(items, hud);
+    // The top bar waits for the level it names to start.
+    RectTransform* startItems = SceneBuilder::Stretched("StartUIItems", items);
+    hud.manager->_StartUIItems = ScreenStyle::Hidden(startItems->gameObject());
+    BuildTopBar(startItems, hud);
     BuildSideButtons(items, canvas, hud);
     ScreenStyle::AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f),
                           kSavingOffSize, 32)

@@ -125,4 +125,34 @@ TEST(ProgressionRulesTest, InterstitialsWaitUntilMoreLevelsAreDoneThanTheSetting
     }
 }
 
+TEST(ProgressionRulesTest, TheBonusRevealGrowsWithTheLevelsPlayedPastThePaidBonusLevels) {
+    struct Case {
+        const char* name;
+        int current;
+        std::vector<int> paid;
+        int interval;
+        float share;
+        float step;
+    };
+    const Case cases[] = {
+        {"level 2, none paid, over 4", 2, {}, 4, 0.5f, 0.25f},
+        {"a stored 0 is the first level", 0, {}, 4, 0.25f, 0.25f},
+        {"past level 6 with it paid: the whole picture and more", 7, {6}, 4, 1.5f, 0.25f},
+        {"as many paid as levels: nothing to reveal", 2, {1, 2}, 4, 0.0f, 0.25f},
+        {"over 2 levels", 3, {}, 2, 1.5f, 0.5f},
+        {"no interval: nothing to reveal", 5, {}, 0, 0.0f, 0.0f},
+        {"a damaged negative interval: nothing to reveal", 5, {}, -3, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedData record;
+        record._CurrentLevel = c.current;
+        record._BonusLevelCompleted = c.paid;
+        record._BonusLevelInterval = c.interval;
+        const ProgressionRules::BonusReveal reveal = ProgressionRules::BonusRevealShare(record);
+        EXPECT_FLOAT_EQ(reveal.share, c.share);
+        EXPECT_FLOAT_EQ(reveal.step, c.step);
+    }
+}
+
 }  // namespace
