@@ -81,7 +81,7 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
         area.filledMesh = LevelMeshes::FilledArea(level, regions, i, wholeTexture);
         blueprint.areas.push_back(std::move(area));
     }
-    blueprint.carvedPiece = LevelMeshes::CarvedPiece(level, regions, LevelMeshes::LookFor(level));
+    blueprint.carvedPiece = LevelMeshes::CarvedPiece(level, regions, LevelMeshes::MouldLook{});
     blueprint.completeProduct = LevelMeshes::CompleteProduct(level, regions);
     for (const LevelCell coin : level.coins) {
         blueprint.coins.push_back(CellCentre(level, coin, LevelDimensions::kCoinHeight));

@@ -7,6 +7,7 @@
 
 #include "content/levels/level_regions.h"
 #include "content/prefabs/ball_palette.h"
+#include "content/prefabs/level_themes.h"
 #include "engine/app/atomic_file.h"
 #include "engine/app/json_document.h"
 
@@ -348,8 +349,9 @@ void ReadScalars(Checker& check, const Json& root, LevelData& level) {
         const Json& theme = root["theme"];
         if (!Expect(check, theme, theme.is_string(), "theme", "a text")) return;
         level.theme = theme.get<std::string>();
-        if (!BallPalette::MouldPastel(level.theme)) {
-            check.FailAtKey("theme", "unknown theme '" + level.theme + "' (blue, pink, mint)");
+        if (!LevelThemes::Find(level.theme)) {
+            check.FailAtKey("theme",
+                            "unknown theme '" + level.theme + "' (" + LevelThemes::Names() + ")");
         }
     }
 }

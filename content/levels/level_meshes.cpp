@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/prefabs/ball_palette.h"
 #include "content/prefabs/level_dimensions.h"
 
 using namespace engine;
@@ -215,12 +214,6 @@ CellBounds BoundsOf(const LevelRegion& region) {
 }
 
 }  // namespace
-
-LevelMeshes::MouldLook LevelMeshes::LookFor(const LevelData& level) {
-    const Color floor = BallPalette::MouldPastel(level.theme).value_or(Color::white());
-    // A shade darker than the floor, so the walls draw the regions.
-    return {floor, Darker(floor, 0.12f)};
-}
 
 std::shared_ptr<Mesh> LevelMeshes::CarvedPiece(const LevelData& level,
                                                const std::vector<LevelRegion>& regions,

@@ -13,15 +13,15 @@
 // straight run of boundary), so a large level stays cheap to draw.
 class LevelMeshes {
 public:
-    // Colours of the mould; the floor of each region takes a little of its
-    // area's colour so the regions read at a glance.
+    // Shading of the mould, multiplied by its material's colour (the level's
+    // theme pastel): the floor of each region takes a little of its area's
+    // colour and the walls are a shade darker, so the regions read at a
+    // glance whatever the theme.
     struct MouldLook {
-        engine::Color floor;
-        engine::Color wall;
+        engine::Color floor = engine::Color::white();
+        engine::Color wall{0.88f, 0.88f, 0.88f, 1.0f};
         float regionTint = 0.16f;
     };
-
-    static MouldLook LookFor(const LevelData& level);
 
     // The plate with bevelled walls along every region boundary and along the
     // outline, standing on y = 0.

@@ -52,7 +52,8 @@ GameObject* MeshPart(const std::string& name, Transform* parent, std::shared_ptr
     return part;
 }
 
-// Vertex colours carry the mould's floor, tint and walls; the material stays white.
+// Vertex colours carry the mould's shading; its pastel is the material the
+// level start gives it (the level's theme, CatalogueBuilder).
 GameObject* BuildCarvedPiece(const LevelBlueprint& blueprint, Transform* level) {
     auto material = Material::Create(Color::white());
     material->smoothness = kMouldSmoothness;

@@ -52,10 +52,3 @@ std::string BallPalette::Names() {
     }
     return names;
 }
-
-std::optional<Color> BallPalette::MouldPastel(std::string_view theme) {
-    if (theme == "blue") return FromHex("#CFE3F7");
-    if (theme == "pink") return FromHex("#F6D3DF");
-    if (theme == "mint") return FromHex("#E3F1D9");
-    return std::nullopt;
-}

@@ -37,6 +37,4 @@ public:
     static std::string Names();
     // A colour from "#RRGGBB".
     static engine::Color FromHex(std::string_view hex);
-    // The mould's pastel by theme name ("blue", "pink", "mint").
-    static std::optional<engine::Color> MouldPastel(std::string_view theme);
 };

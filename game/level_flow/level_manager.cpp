@@ -129,6 +129,13 @@ void LevelManager::SetColors() {
     for (const Ref<MaterialPerLevel>& script : _MatScripts) {
         if (script) script->SetUI(_CurrentLevel, _MaxLevel);
     }
+    // The played copy brings its template's own material theming, pointing
+    // at the copy's pieces.
+    if (_CurrentLevelInfo) {
+        for (MaterialPerLevel* script : _CurrentLevelInfo->GetComponents<MaterialPerLevel>()) {
+            script->SetUI(_CurrentLevel, _MaxLevel);
+        }
+    }
 }
 
 void LevelManager::GoToNextLevel() {

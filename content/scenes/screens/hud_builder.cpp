@@ -49,7 +49,20 @@ const Vector2 kTargetSize(300.0f, 300.0f);
 const Vector2 kCupPercentPosition(160.0f, -400.0f);
 const Vector2 kCupPercentSize(240.0f, 100.0f);
 
+// The name of what the level makes, in small print between the completion
+// mark (down to 340 units below the top) and the target circle (from 390).
+const Vector2 kProductPosition(0.0f, -365.0f);
+const Vector2 kProductSize(520.0f, 44.0f);
+
 void Tint(Button* button, Color color) { button->GetComponent<Image>()->color = color; }
+
+// What takes the colour of the level's theme: the top bar's texts and the
+// stage bar's fill.
+void BindTheme(const HudBuilder::Parts& hud, Text* productName) {
+    hud.themedColors->_Texts = {hud.levelNumber, hud.progress, hud.currentTask, hud.nextTask,
+                                productName};
+    hud.themedColors->_Images = {hud.manager->_BallFillImg};
+}
 
 }  // namespace
 
@@ -65,6 +78,7 @@ HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
     hud.manager->_StartUIItems = ScreenStyle::Hidden(startItems->gameObject());
     BuildTopBar(startItems, hud);
     BuildSideButtons(items, canvas, hud);
+    BindTheme(hud, hud.productText->_ProductText.get());
     ScreenStyle::AddLabel(canvas, "SavingOffText", "", Vector2(0.5f, 0.0f), Vector2(0.0f, 60.0f),
                           kSavingOffSize, 32)
         ->gameObject()
@@ -87,7 +101,13 @@ void HudBuilder::BuildTopBar(Transform* items, Parts& hud) {
     for (Text* label : {hud.levelNumber, hud.progress, hud.currentTask, hud.nextTask}) {
         label->color = ScreenStyle::kInk;
     }
-    hud.productText = hud.levelNumber->gameObject()->AddComponent<ProductLevelPerLevel>();
+    // Empty until the first level is finished: the first level teaches the
+    // controls without naming products.
+    Text* productName =
+        ScreenStyle::AddLabel(items, "ProductText", "", kTop, kProductPosition, kProductSize, 32);
+    productName->color = ScreenStyle::kInk;
+    hud.productText = productName->gameObject()->AddComponent<ProductLevelPerLevel>();
+    hud.productText->_ProductText = productName;
     RectTransform* completed = SceneBuilder::Element("CompletedImage", items, kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(completed, Color::green())->sprite =

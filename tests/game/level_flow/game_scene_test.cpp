@@ -8,8 +8,10 @@
 #include "content/levels/level_builder.h"
 #include "content/levels/level_folder.h"
 #include "content/prefabs/ball_template.h"
+#include "content/prefabs/level_themes.h"
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
+#include "content/scenes/screens/screen_style.h"
 #include "engine/app/player_prefs.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/scene.h"
@@ -18,7 +20,9 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -28,6 +32,7 @@
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/event_manager.h"
 #include "game/level_flow/gallery_piece.h"
+#include "game/persistence/data_strings.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/color_picker.h"
@@ -36,6 +41,7 @@
 #include "game/tools/parabola_throw.h"
 #include "game/tools/target_controller.h"
 #include "game/ui/colour_marks.h"
+#include "game/ui/product_level_per_level.h"
 #include "services/paint/paint_file.h"
 #include "services/paint/paintable_texture.h"
 #include "services/pool/pool_registry.h"
@@ -303,6 +309,80 @@ TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
     ASSERT_NE(row, nullptr);
     row->gameObject()->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(PlayerPrefs::GetInt(ColourMarks::kPreferenceKey), 0);
+}
+
+// Each level start dresses the played copy and the top bar in its level's
+// theme: the mould's pastel, the interface shade and the product's name. The
+// first level's file and the next one of another theme must differ in both,
+// and past the last level the catalogue wraps to the first one's theme.
+TEST_F(GameSceneTest, EachLevelShowsItsThemeOnTheMouldTheTopBarAndTheProductName) {
+    PlayerPrefs::SetInt(DataStrings::_Tutorial, 1);
+    LevelManager* catalogue = LevelManager::Instance.get();
+    const LevelFolder::Result files = LevelFolder::Load(LevelFolder::BuiltIn());
+    ASSERT_EQ(static_cast<int>(files.levels.size()), catalogue->_MaxLevel);
+    const auto themeOf = [&](int level) {
+        const LevelData& file = files.levels[static_cast<std::size_t>(level - 1)];
+        return LevelThemes::Find(file.theme).value();
+    };
+    int other = 2;
+    while (other <= catalogue->_MaxLevel && themeOf(other).name == themeOf(1).name) ++other;
+    ASSERT_LE(other, catalogue->_MaxLevel) << "every level has the first one's theme";
+
+    // The product line waits, hidden with the top bar, for the level to start.
+    ASSERT_FALSE(LevelManager::Instance->_ProductTexts.empty());
+    const Ref<ProductLevelPerLevel>& productScript = LevelManager::Instance->_ProductTexts.front();
+    ASSERT_TRUE(productScript && productScript->_ProductText);
+    const GameObject* productLine = productScript->_ProductText->gameObject();
+    const Text* product = productLine->GetComponent<Text>();
+    struct Shown {
+        Color title, mould, template_;
+        std::string product;
+    };
+    const auto start = [&](int level) {
+        catalogue->SetLevelAndStartGame(level, false, false);
+        PlayerLoop::RunFrame();
+        const GameManager* controller = GameManager::Instance.get();
+        const int slot = LevelManager::CatalogueSlot(level, catalogue->_MaxLevel);
+        const auto mouldOf = [](const LevelDetailScript& details) {
+            return details._CarvedPiece->GetComponent<MeshRenderer>()->sharedMaterial()->color;
+        };
+        const auto* original = catalogue->_LevelParents[static_cast<std::size_t>(slot - 1)]
+                                   ->gameObject()
+                                   ->GetComponent<LevelDetailScript>();
+        return Shown{controller->_LevelNumberText->color, mouldOf(*controller->_CurrentLevelInfo),
+                     mouldOf(*original), product->text};
+    };
+    const int wrapped = catalogue->_MaxLevel + 1;
+    std::vector<Shown> shown;
+    for (const int level : {1, other, wrapped}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const int slot = LevelManager::CatalogueSlot(level, catalogue->_MaxLevel);
+        const LevelThemes::Entry theme = themeOf(slot);
+        shown.push_back(start(level));
+        EXPECT_EQ(shown.back().title, theme.interface);
+        EXPECT_EQ(shown.back().mould, theme.mould);
+        EXPECT_EQ(shown.back().product, files.levels[static_cast<std::size_t>(slot - 1)].product);
+        // The played copy takes its own material: the template keeps its own.
+        EXPECT_EQ(shown.back().template_, Color::white());
+    }
+    EXPECT_NE(shown[0].title, shown[1].title);
+    EXPECT_NE(shown[0].mould, shown[1].mould);
+    EXPECT_EQ(shown[2].title, shown[0].title);
+    EXPECT_TRUE(errors_->errors().empty());
+}
+
+// Until a first level is finished the product line keeps its empty scene
+// text, while the colours already follow the level.
+TEST_F(GameSceneTest, BeforeTheFirstFinishTheProductLineStaysEmpty) {
+    LevelManager::Instance->SetLevelAndStartGame(1, false, false);
+    PlayerLoop::RunFrame();
+    // The product line waits, hidden with the top bar, for the level to start.
+    ASSERT_FALSE(LevelManager::Instance->_ProductTexts.empty());
+    const Ref<ProductLevelPerLevel>& productScript = LevelManager::Instance->_ProductTexts.front();
+    ASSERT_TRUE(productScript && productScript->_ProductText);
+    const GameObject* productLine = productScript->_ProductText->gameObject();
+    EXPECT_EQ(productLine->GetComponent<Text>()->text, "");
+    EXPECT_NE(GameManager::Instance->_LevelNumberText->color, ScreenStyle::kInk);
 }
 
 TEST_F(GameSceneTest, ALevelButtonStartsTheLevelOnAnInstantiatedCopy) {
