@@ -164,6 +164,8 @@ void HudBuilder::BuildLevelControls(Transform* canvas, Parts& hud) {
         SceneBuilder::AddText(SceneBuilder::Element("CupPercentText", percent, Vector2(0.5f, 0.5f),
                                                     Vector2::zero(), kCupPercentSize),
                               "0%", 56);
+    // Dark on the light background, where white would vanish.
+    hud.cupPercent->color = ScreenStyle::kInk;
     hud.cupPercent->raycastTarget = false;
     ScreenStyle::Hidden(percent->gameObject());
     hud.customDesignItems =
@@ -220,14 +222,15 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     RectTransform* coinsPanel =
         SceneBuilder::Element("CoinsPanel", items, Vector2(1.0f, 1.0f), Vector2(-170.0f, -120.0f),
                               Vector2(300.0f, 100.0f));
-    SceneBuilder::AddImage(coinsPanel, ScreenStyle::kPanel);
+    // A white pill like the cards, so the counter reads on every theme.
+    SceneBuilder::AddImage(coinsPanel, Color::white())->sprite = SpriteFactory::RoundedRect(48);
     RectTransform* coin = SceneBuilder::Element("CoinsImg", coinsPanel, Vector2(0.0f, 0.5f),
                                                 Vector2(50.0f, 0.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(coin, Color(1.0f, 0.84f, 0.0f, 1.0f))->sprite =
         SpriteFactory::GetIcon(SpriteFactory::Icon::Coin);
     Text* coins = ScreenStyle::AddLabel(coinsPanel, "CoinsTxt", "0", Vector2(1.0f, 0.5f),
                                         Vector2(-100.0f, 0.0f), Vector2(180.0f, 80.0f), 48);
-    coins->color = Color::white();
+    coins->color = ScreenStyle::kInk;
     coinsPanel->gameObject()->SetActive(false);
     hud.manager->_CoinsImg = coin;
     hud.manager->_CoinsTxt = coins;
