@@ -190,8 +190,11 @@ bool Application::Initialize(const ApplicationOptions& options) {
     if (!CheckAssetsFolder()) return false;
     if (!CreateDataFolder(dataFolder) || !LockDataFolder(state, dataFolder)) return false;
     AtomicFile::RemoveStaleTemporaries(dataFolder);
-    if (!Debug::defaultHandler().OpenLogFile(dataFolder / "marblecast.log")) {
-        Debug::LogWarning("Application: cannot open the log file in " + dataFolder.string());
+    const std::filesystem::path logFile = dataFolder / "marblecast.log";
+    std::string logProblem;
+    if (!Debug::defaultHandler().OpenLogFile(logFile, &logProblem)) {
+        Debug::LogWarning("Application: cannot open the log file " + logFile.string() + " (" +
+                          logProblem + "); this run keeps no log file");
     }
     PlayerPrefs::Open(dataFolder / "prefs.json");
     return true;

@@ -1,11 +1,18 @@
 #include "engine/core/default_log_handler.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
 
 #include "engine/core/object.h"
+#include "engine/core/printable_text.h"
 
 namespace engine {
 
@@ -45,12 +52,18 @@ std::string_view Trimmed(std::string_view message) {
     return end == std::string_view::npos ? std::string_view() : message.substr(0, end + 1);
 }
 
+// The message and its context's name, with carriage returns dropped (a
+// line of a file written elsewhere) and every other control character shown
+// escaped: messages quote files, and their bytes must not reach the terminal.
+std::string Text(const Object* context, std::string_view message) {
+    std::string text(Trimmed(message));
+    if (context != nullptr) text += " (" + context->name + ")";
+    std::erase(text, '\r');
+    return PrintableText::KeepingLines(text);
+}
+
 std::string TerminalLine(LogType type, const Object* context, std::string_view message) {
-    std::string line = Prefix(type);
-    line.append(Trimmed(message));
-    if (context != nullptr) line += " (" + context->name + ")";
-    line += '\n';
-    return line;
+    return Prefix(type) + Text(context, message) + '\n';
 }
 
 // UTC with milliseconds, so that lines from runs on different machines sort.
@@ -72,11 +85,8 @@ std::string TimeStamp() {
 // continuation lines of a message that holds line breaks.
 std::string FileLines(LogType type, const Object* context, std::string_view message) {
     const std::string head = TimeStamp() + " " + Level(type) + " ";
-    std::string text(Trimmed(message));
-    if (context != nullptr) text += " (" + context->name + ")";
     std::string lines = head;
-    for (char c : text) {
-        if (c == '\r') continue;
+    for (char c : Text(context, message)) {
         lines += c;
         if (c == '\n') lines += head;
     }
@@ -102,20 +112,41 @@ void DefaultLogHandler::LogFormat(LogType type, const Object* context, std::stri
     fileSize_ += lines.size();
 }
 
-bool DefaultLogHandler::OpenLogFile(const std::filesystem::path& path) {
+bool DefaultLogHandler::OpenLogFile(const std::filesystem::path& path, std::string* error) {
     std::lock_guard lock(mutex_);
     if (file_ != nullptr) std::fclose(file_);
     path_ = path;
-    return OpenLocked();
+    const std::string problem = OpenLocked();
+    if (error != nullptr) *error = problem;
+    return problem.empty();
 }
 
-bool DefaultLogHandler::OpenLocked() {
-    file_ = std::fopen(path_.c_str(), "a");
-    if (file_ == nullptr) return false;
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(path_, failure);
-    fileSize_ = failure ? 0 : size;
-    return true;
+std::string DefaultLogHandler::OpenLocked() {
+    file_ = nullptr;
+    fileSize_ = 0;
+    // A link at the log's name is not followed: appending through it would
+    // add the game's lines to whatever file it points at. Nor does the open
+    // wait on a named pipe put there.
+    const int descriptor = ::open(
+        path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        if (errno == ELOOP) return "it is a link, which the log does not write through";
+        // What a named pipe without a reader gives.
+        if (errno == ENXIO) return "it is not a regular file";
+        return std::strerror(errno);
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return "it is not a regular file";
+    }
+    file_ = ::fdopen(descriptor, "a");
+    if (file_ == nullptr) {
+        ::close(descriptor);
+        return std::strerror(errno);
+    }
+    fileSize_ = static_cast<std::uintmax_t>(info.st_size);
+    return {};
 }
 
 void DefaultLogHandler::RotateLocked() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "engine/core/log_handler.h"
 
@@ -24,13 +25,16 @@ public:
     void LogFormat(LogType type, const Object* context, std::string_view message) override;
 
     // Appends to the file, so that the lines of a run that crashed are still
-    // there after the next start.
-    bool OpenLogFile(const std::filesystem::path& path);
+    // there after the next start. False, with the reason in `error`, when the
+    // path is not a regular file that can be written (a link is refused, not
+    // followed); the lines then go to the terminal only.
+    bool OpenLogFile(const std::filesystem::path& path, std::string* error = nullptr);
     void CloseLogFile();
     void SetEchoPlainLines(bool echo) { echoPlainLines_ = echo; }
 
 private:
-    bool OpenLocked();
+    // Empty when the file is open, else why not.
+    std::string OpenLocked();
     void RotateLocked();
 
     std::mutex mutex_;

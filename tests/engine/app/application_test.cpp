@@ -174,6 +174,25 @@ TEST_F(ApplicationTest, StartingUpRemovesTemporaryFilesAKilledRunLeft) {
     EXPECT_EQ(ReadFile(data / "PlayerData.save"), "kept");
 }
 
+TEST_F(ApplicationTest, ALinkAtTheLogsNameIsOneWarningAndTheRunGoesOnWithoutTheFileLog) {
+    const ApplicationOptions options = OptionsInFolder();
+    const std::filesystem::path data = options.dataDir;
+    const std::filesystem::path notes = folder() / "players-notes.txt";
+    WriteFile(notes, "my own notes\n");
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(notes, data / "marblecast.log");
+    ASSERT_TRUE(Application::Initialize(options));
+    ASSERT_EQ(log().lines().size(), 1u);
+    EXPECT_EQ(log().lines()[0].type, LogType::Warning);
+    EXPECT_TRUE(log().Contains("marblecast.log"));
+    EXPECT_TRUE(log().Contains("link"));
+    Debug::defaultHandler().SetEchoPlainLines(false);
+    Debug::defaultHandler().LogFormat(LogType::Log, nullptr, "a line for the log");
+    Debug::defaultHandler().SetEchoPlainLines(true);
+    EXPECT_EQ(ReadFile(notes), "my own notes\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "marblecast.log"));
+}
+
 TEST_F(ApplicationTest, UnsavedDataIsReportedOnceUntilTheNextStartUp) {
     ASSERT_TRUE(Application::Initialize(OptionsInFolder()));
     EXPECT_TRUE(Application::unsavedDataReason().empty());

@@ -1,9 +1,11 @@
 #include "engine/core/default_log_handler.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -89,6 +91,52 @@ TEST_F(DefaultLogHandlerTest, TheFileMovesAsideAtItsCapSoTheLogStaysBounded) {
     EXPECT_FALSE(fs::exists(folder_ / "marblecast.log.2"));
     EXPECT_NE(Lines(log()).back().find("the last line"), std::string::npos);
     EXPECT_EQ(Lines(older).front().find('x'), std::string::npos) << "the old run's file was kept";
+}
+
+// Whatever sits at the log's name that is not a regular file of its own is
+// refused with its reason, and the lines are not written through it.
+TEST_F(DefaultLogHandlerTest, ALinkOrAPipeAtTheLogsNameIsNotWrittenThrough) {
+    const fs::path elsewhere = folder_ / "players-notes.txt";
+    std::ofstream(elsewhere) << "my own notes\n";
+    struct LinkCase {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const std::vector<LinkCase> cases = {
+        {"a link to the player's file", [&] { fs::create_symlink(elsewhere, log()); }, "link"},
+        {"a link to nothing", [&] { fs::create_symlink(folder_ / "nowhere", log()); }, "link"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(log().c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a folder", [&] { fs::create_directory(log()); }, "Is a directory"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(log());
+        c.make();
+        std::string error;
+        EXPECT_FALSE(handler_.OpenLogFile(log(), &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        handler_.LogFormat(LogType::Log, nullptr, "a line for the log");
+        EXPECT_EQ(Lines(elsewhere), std::vector<std::string>{"my own notes"});
+        EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+        handler_.CloseLogFile();
+    }
+}
+
+// A message quoting a file (a PNG coder's complaint naming a chunk type) must
+// not put the file's escape sequences on the terminal or in the log.
+TEST_F(DefaultLogHandlerTest, ControlCharactersOfAMessageAreEscapedOnTheTerminalAndInTheFile) {
+    ASSERT_TRUE(handler_.OpenLogFile(log()));
+    ::testing::internal::CaptureStderr();
+    handler_.LogFormat(LogType::Warning, nullptr, "chunk \x1b[2J unknown\r\nnext line");
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal, "warning: chunk \\x1b[2J unknown\nnext line\n");
+    const std::vector<std::string> lines = Lines(log());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(" warning chunk \\x1b[2J unknown"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].back(), 'n');
+    EXPECT_NE(lines[1].find(" warning next line"), std::string::npos) << lines[1];
 }
 
 }  // namespace
