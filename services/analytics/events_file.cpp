@@ -1,7 +1,12 @@
 #include "services/analytics/events_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
@@ -34,11 +39,36 @@ nlohmann::ordered_json ToJson(const std::string& sdk, const std::string& event,
     return line;
 }
 
-void LogFailureOnce(const std::filesystem::path& file) {
+void LogFailureOnce(const std::filesystem::path& file, const std::string& reason) {
     if (State().failureLogged) return;
     State().failureLogged = true;
-    Debug::LogError("SDK events file " + file.string() +
-                    " cannot be written; events are kept in memory only");
+    Debug::LogError("SDK events file " + file.string() + " cannot be written (" + reason +
+                    "); events are kept in memory only");
+}
+
+// Appends one line; empty when written, else why not. A link at the file's
+// name is refused rather than followed, so the game never appends to a file
+// outside its data folder, and a named pipe put there is not waited on.
+std::string AppendLine(const std::filesystem::path& file, const std::string& line) {
+    const int descriptor = ::open(
+        file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (descriptor < 0 && errno == ELOOP) return "it is a link";
+    // What a named pipe without a reader gives.
+    if (descriptor < 0 && errno == ENXIO) return "it is not a regular file";
+    if (descriptor < 0) return std::strerror(errno);
+    struct stat info {};
+    std::string problem;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "it is not a regular file";
+    } else {
+        const ssize_t written = ::write(descriptor, line.data(), line.size());
+        if (written < 0) problem = std::strerror(errno);
+        if (written >= 0 && static_cast<std::size_t>(written) != line.size()) {
+            problem = "the disk is full";
+        }
+    }
+    ::close(descriptor);
+    return problem;
 }
 
 }  // namespace
@@ -64,13 +94,13 @@ bool EventsFile::Append(const std::string& sdk, const std::string& event,
     if (file.empty()) return false;
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    std::ofstream out(file, std::ios::app);
     // Invalid UTF-8 in a caller's text must not throw out of the SDK.
-    out << ToJson(sdk, event, fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-        << '\n';
-    out.flush();
-    if (!out) {
-        LogFailureOnce(file);
+    const std::string line =
+        ToJson(sdk, event, fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+        '\n';
+    const std::string problem = AppendLine(file, line);
+    if (!problem.empty()) {
+        LogFailureOnce(file, problem);
         return false;
     }
     return true;

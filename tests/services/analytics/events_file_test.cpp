@@ -116,6 +116,29 @@ TEST_F(AnalyticsTest, AnUnwritableFolderKeepsEventsInMemory) {
     EXPECT_EQ(Analytics::events().size(), 2u);
 }
 
+// The events file is appended to, so a link at its name would add the
+// game's lines to whatever file it points at: it is refused, not followed.
+TEST_F(AnalyticsTest, ALinkAtTheEventsFilesNameIsNotWrittenThrough) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path notes = folder / "players-notes.txt";
+    std::ofstream(notes) << "my own notes\n";
+    const std::filesystem::path file = folder / EventsFile::kFileName;
+    for (const std::filesystem::path& target : {notes, folder / "nowhere"}) {
+        SCOPED_TRACE(target.string());
+        std::filesystem::remove(file);
+        std::filesystem::create_symlink(target, file);
+        Analytics::Initialize();
+        Analytics::NewProgressionEvent(ProgressionStatus::Start, "1");
+        EXPECT_FALSE(EventsFile::Append("attribution", "purchase"));
+        EXPECT_EQ(Analytics::events().size(), 2u);
+        Runtime::Reset();
+        EventsFile::SetFolder(folder);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "my own notes\n");
+}
+
 TEST_F(AnalyticsTest, WithoutAFolderNothingIsWritten) {
     EventsFile::SetFolder({});
     EXPECT_TRUE(EventsFile::path().empty());
