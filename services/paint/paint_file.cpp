@@ -1,5 +1,9 @@
 #include "services/paint/paint_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -7,6 +11,7 @@
 #include "engine/app/application.h"
 #include "engine/app/atomic_file.h"
 #include "engine/core/debug.h"
+#include "engine/core/printable_text.h"
 
 // Own private copies of the PNG coder, so its global settings (the row
 // order) are ours alone.
@@ -48,7 +53,8 @@ std::string Decode(const std::string& png, int width, int height, std::vector<Co
     stbi_uc* data =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
                               static_cast<int>(png.size()), &fileWidth, &fileHeight, &channels, 4);
-    if (data == nullptr) return std::string("not a readable PNG: ") + stbi_failure_reason();
+    if (data == nullptr)
+        return "not a readable PNG: " + PrintableText::OneLine(stbi_failure_reason());
     std::string problem;
     if (fileWidth != width || fileHeight != height) {
         problem = std::to_string(fileWidth) + "x" + std::to_string(fileHeight) + " instead of " +
@@ -71,6 +77,19 @@ void KeepAside(const std::filesystem::path& file, const std::string& reason) {
     }
     Debug::LogWarning("Paint: " + file.string() + " is damaged (" + reason + "); kept it as " +
                       aside.path.filename().string() + " and started unpainted");
+}
+
+// Empty when `folder` is a real folder (made when missing), else why paint
+// cannot go there. A link at its name is refused, not followed, so paint
+// never lands outside the data folder, as the save never does.
+std::string FolderProblem(const std::filesystem::path& folder) {
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISLNK(info.st_mode)) return "the folder is a link, which paint is not written through";
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
+    return {};
 }
 
 }  // namespace
@@ -101,10 +120,8 @@ bool PaintFile::Write(const std::filesystem::path& file, int width, int height,
         Debug::LogError("Paint: could not encode " + file.string());
         return false;
     }
-    std::error_code folderFailure;
-    std::filesystem::create_directories(file.parent_path(), folderFailure);
-    std::string error;
-    if (!AtomicFile::Write(file, *png, &error)) {
+    std::string error = FolderProblem(file.parent_path());
+    if (!error.empty() || !AtomicFile::Write(file, *png, &error)) {
         Debug::LogError("Paint: could not save " + file.string() + " (" + error + ")");
         return false;
     }

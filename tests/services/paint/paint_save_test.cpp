@@ -10,6 +10,7 @@
 #include "services/paint/paint_file.h"
 #include "services/paint/paint_sphere.h"
 #include "tests/services/paint/paint_fixture.h"
+#include "tests/support/test_folder.h"
 
 using namespace engine;
 
@@ -176,6 +177,46 @@ TEST_F(PaintSaving, SavingWithoutASaveNameWritesNothing) {
     EXPECT_FALSE(paintable->Save());
     EXPECT_EQ(log->lines.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(PaintFile::Folder()));
+}
+
+// Paint is written only into the data folder's own paint folder: a link at
+// its name is refused with one line, never written through.
+TEST_F(PaintSaving, APaintFolderThatIsALinkIsNotWrittenThrough) {
+    const std::filesystem::path elsewhere = FreshTestFolder("paint-elsewhere");
+    for (const std::filesystem::path& target : {elsewhere, elsewhere / "nowhere"}) {
+        SCOPED_TRACE(target.string());
+        std::filesystem::remove_all(PaintFile::Folder());
+        std::filesystem::create_directories(PaintFile::Folder().parent_path());
+        std::filesystem::create_symlink(target, PaintFile::Folder());
+        log->lines.clear();
+        EXPECT_FALSE(PaintedSquare("Level1Area_1")->Save());
+        ASSERT_EQ(log->lines.size(), 1u);
+        EXPECT_NE(log->lines[0].find("link"), std::string::npos) << log->lines[0];
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        Runtime::Reset();
+    }
+    std::filesystem::remove_all(PaintFile::Folder());
+    std::filesystem::remove_all(elsewhere);
+}
+
+// The PNG coder names an unknown chunk by its type, four bytes of the file:
+// they reach the log line escaped, so such a file cannot clear the terminal.
+TEST_F(PaintSaving, AChunkTypeFromTheFileReachesTheLogEscaped) {
+    ASSERT_TRUE(PaintedSquare("Level1Area_1")->Save());
+    const std::filesystem::path file = PaintFile::PathFor("Level1Area_1");
+    std::string png = ReadBytes(file);
+    // After the signature and the header chunk: an empty critical chunk
+    // whose type clears the screen.
+    const std::size_t afterHeader = 8 + 4 + 4 + 13 + 4;
+    png.insert(afterHeader, std::string("\0\0\0\0\x1b[2J\0\0\0\0", 12));
+    WriteBytes(file, png);
+    log->lines.clear();
+    PaintableTexture* copy = Paintable("copy", Square());
+    ASSERT_TRUE(copy->SetSaveName("Level1Area_1"));
+    EXPECT_FALSE(copy->Load());
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0].find('\x1b'), std::string::npos) << log->lines[0];
+    EXPECT_NE(log->lines[0].find("\\x1b[2J"), std::string::npos) << log->lines[0];
 }
 
 }  // namespace
