@@ -80,17 +80,27 @@ bool InstallHoldsTheGame() {
     return EncryptorClass::LoadSettings();
 }
 
-bool StartApplication(const GameOptions& options, bool headless, Needs needs = Needs::Game) {
-    Runtime::Reset();
+ApplicationOptions ApplicationOptionsOf(const GameOptions& options, bool headless) {
     ApplicationOptions application;
     application.headless = headless;
     application.dataDir = options.dataDir;
     application.assetsDir = options.assetsDir;
+    return application;
+}
+
+// The folders of the command line, with the assets folder checked; the data
+// folder is not touched.
+bool UseFolders(const GameOptions& options, bool headless) {
     Debug::defaultHandler().SetEchoPlainLines(options.verbose);
-    Application::UseFolders(application);
-    if (!Application::CheckAssetsFolder()) return false;
+    Application::UseFolders(ApplicationOptionsOf(options, headless));
+    return Application::CheckAssetsFolder();
+}
+
+bool StartApplication(const GameOptions& options, bool headless, Needs needs = Needs::Game) {
+    Runtime::Reset();
+    if (!UseFolders(options, headless)) return false;
     if (needs == Needs::Game && !InstallHoldsTheGame()) return false;
-    if (!Application::Initialize(application)) return false;
+    if (!Application::Initialize(ApplicationOptionsOf(options, headless))) return false;
     Random::InitState(options.seed);
     return true;
 }
@@ -158,16 +168,16 @@ std::optional<int> RunWindowed(const GameOptions& options) {
     return EXIT_SUCCESS;
 }
 
+// Reads only the level files: neither the data folder nor its lock, so the
+// check runs beside a game and leaves no folder behind.
 int RunCheckLevels(const GameOptions& options) {
-    if (!StartApplication(options, true, Needs::AssetsFolder)) return CommandLine::kBadUsage;
+    if (!UseFolders(options, true)) return CommandLine::kBadUsage;
     // The option given alone reads as one empty name.
     std::vector<std::filesystem::path> files;
     for (const std::string& file : options.checkLevelFiles) {
         if (!file.empty()) files.emplace_back(file);
     }
-    const int result = LevelCheck::Run(files, std::cout, std::cerr);
-    StopApplication();
-    return result;
+    return LevelCheck::Run(files, std::cout, std::cerr);
 }
 
 int RunDemoScene(const GameOptions& options) {

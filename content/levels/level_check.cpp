@@ -4,6 +4,7 @@
 
 #include "content/levels/level_folder.h"
 #include "content/levels/level_regions.h"
+#include "engine/core/printable_text.h"
 
 using namespace engine;
 
@@ -29,9 +30,10 @@ std::string Describe(const LevelData& level) {
           std::pair{level.customDesign, "custom design"}, std::pair{level.liquid, "liquid"}}) {
         if (on) flags += std::string(" (") + name + ")";
     }
-    return "level " + std::to_string(level.number) + " \"" + level.name + "\"" + flags + ": " +
-           std::to_string(regions.size()) + " areas, capacities " + capacities + ", " +
-           std::to_string(total) + " balls, colours " + colours;
+    // The name is the file's own text and may hold an escape sequence.
+    return "level " + std::to_string(level.number) + " \"" + PrintableText::OneLine(level.name) +
+           "\"" + flags + ": " + std::to_string(regions.size()) + " areas, capacities " +
+           capacities + ", " + std::to_string(total) + " balls, colours " + colours;
 }
 
 }  // namespace

@@ -424,6 +424,20 @@ LevelFile::Result LevelFile::Parse(std::string_view text, const std::string& fil
     return {std::move(level), ""};
 }
 
+namespace {
+
+// Only regular files are level files: a folder, a named pipe or a device is
+// said to be not a file, never opened as one.
+std::string WhyUnread(const std::filesystem::path& path) {
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (!std::filesystem::is_regular_file(status)) return "not a file";
+    return "cannot be read";
+}
+
+}  // namespace
+
 LevelFile::Result LevelFile::Load(const std::filesystem::path& path) {
     // A file too large is refused before a byte of it is read.
     const engine::AtomicFile::ReadResult read = engine::AtomicFile::ReadRegular(path, kLargestFile);
@@ -436,6 +450,6 @@ LevelFile::Result LevelFile::Load(const std::filesystem::path& path) {
             return {std::nullopt, path.string() + ":1: " + TooLarge(bytes)};
         }
         default:
-            return {std::nullopt, path.string() + ":1: cannot be read"};
+            return {std::nullopt, OneLine(path.string() + ":1: " + WhyUnread(path))};
     }
 }

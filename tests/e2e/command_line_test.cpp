@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -187,6 +189,70 @@ TEST_F(CommandLineTest, AFolderThatCannotBeUsedIsOneLineAndExitTwoWithTheDataUnt
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(data())) << "the data folder was touched";
     }
+}
+
+// The level check reads the given paths as level files and nothing else: a
+// named pipe, an endless device and a folder are each one line, and no run
+// touches the data folder, so the check works beside a game that holds it.
+TEST_F(CommandLineTest, TheLevelCheckReadsOnlyRegularFilesAndLeavesTheDataFolderAlone) {
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.json").c_str(), 0644), 0);
+    fs::create_directories(folder_ / "folder.json");
+    struct CheckCase {
+        const char* what;
+        std::string file;
+        std::string line;
+    };
+    const std::vector<CheckCase> cases = {
+        {"a named pipe", (folder_ / "pipe.json").string(), "pipe.json:1: not a file"},
+        {"an endless device", "/dev/zero", "/dev/zero:1: not a file"},
+        {"a folder", (folder_ / "folder.json").string(), "folder.json:1: not a file"},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = Run({"--check-levels", c.file, "--data-dir", "{data}"});
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 1);
+        // The file's line, then the verdict that no level was found.
+        ASSERT_EQ(run.errLines().size(), 2u) << run.err;
+        EXPECT_NE(run.errLines()[0].find(c.line), std::string::npos) << run.err;
+        EXPECT_EQ(run.errLines()[1], "no valid level file in the given files");
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_FALSE(fs::exists(data())) << "the check made the data folder";
+    }
+}
+
+TEST_F(CommandLineTest, TheLevelCheckRunsWhileAGameHoldsTheDataFolder) {
+    fs::create_directories(data());
+    // The lock a running game holds on its data folder.
+    const int lock = ::open((data() / "marblecast.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    const ProgramRun check = Run({"--check-levels", "--data-dir", "{data}"});
+    const ProgramRun game = Run({"--complete-levels", "0", "--data-dir", "{data}"});
+    ::close(lock);
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_TRUE(check.err.empty()) << check.err;
+    EXPECT_EQ(check.out.rfind("level 1 \"", 0), 0u) << check.out;
+    // The game itself is still kept out.
+    EXPECT_EQ(game.exitCode, 2);
+    EXPECT_NE(game.err.find("another Marblecast is running"), std::string::npos) << game.err;
+    EXPECT_FALSE(fs::exists(data() / "marblecast.log")) << "the check opened the game's log";
+}
+
+// A level file's name reaches the terminal; an escape sequence in it must
+// not clear or recolour the screen.
+TEST_F(CommandLineTest, TheLevelCheckShowsControlCharactersOfALevelNameEscaped) {
+    std::ifstream in(MARBLECAST_SOURCE_DIR "/assets/levels/01_heart.json");
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::regex name(R"("name"\s*:\s*"[^"]*")");
+    ASSERT_TRUE(std::regex_search(text, name));
+    text = std::regex_replace(text, name, R"("name": "A\u001b[2JB\u0007")",
+                              std::regex_constants::format_first_only);
+    std::ofstream(folder_ / "01_named.json") << text;
+    const ProgramRun run = Run({"--check-levels", (folder_ / "01_named.json").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("level 1 \"A\\x1b[2JB\\x07\": ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAndWhy) {
