@@ -22,6 +22,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/default_log_handler.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
@@ -125,7 +126,11 @@ void LogStartUp(const std::string& mode, const std::string& renderer) {
 // job or when progress it made was not saved, with one line saying why.
 int HeadlessExitStatus(bool done) {
     const std::string& unsaved = Application::unsavedDataReason();
-    if (!unsaved.empty()) std::fprintf(stderr, "marblecast: not saved: %s\n", unsaved.c_str());
+    // The reason may quote a damaged file.
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "marblecast: not saved: %s\n",
+                     PrintableText::OneLine(unsaved).c_str());
+    }
     return done && unsaved.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

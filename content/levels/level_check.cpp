@@ -44,7 +44,10 @@ int LevelCheck::Run(const std::vector<std::filesystem::path>& files, std::ostrea
     const LevelFolder::Result result =
         files.empty() ? LevelFolder::Load(folder) : LevelFolder::LoadFiles(files);
     for (const LevelData& level : result.levels) out << Describe(level) << "\n";
-    for (const std::string& error : result.errors) errors << error << "\n";
+    // The level reader shows control characters as '?'; stray bytes of
+    // broken UTF-8 in a quoted key are escaped here before they reach the
+    // terminal.
+    for (const std::string& error : result.errors) errors << PrintableText::OneLine(error) << "\n";
     if (result.levels.empty()) {
         errors << LevelFolder::NoValidLevel(files.empty() ? folder.string() : "the given files")
                << "\n";

@@ -239,20 +239,31 @@ TEST_F(CommandLineTest, TheLevelCheckRunsWhileAGameHoldsTheDataFolder) {
     EXPECT_FALSE(fs::exists(data() / "marblecast.log")) << "the check opened the game's log";
 }
 
-// A level file's name reaches the terminal; an escape sequence in it must
-// not clear or recolour the screen.
-TEST_F(CommandLineTest, TheLevelCheckShowsControlCharactersOfALevelNameEscaped) {
+// A level's name and a bad file's unknown key reach the terminal; an escape
+// sequence in them must not clear or recolour the screen.
+TEST_F(CommandLineTest, TheLevelCheckShowsControlCharactersFromLevelFilesEscaped) {
     std::ifstream in(MARBLECAST_SOURCE_DIR "/assets/levels/01_heart.json");
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string good(std::istreambuf_iterator<char>(in), {});
     const std::regex name(R"("name"\s*:\s*"[^"]*")");
-    ASSERT_TRUE(std::regex_search(text, name));
-    text = std::regex_replace(text, name, R"("name": "A\u001b[2JB\u0007")",
+    ASSERT_TRUE(std::regex_search(good, name));
+    std::ofstream(folder_ / "01_named.json") << std::regex_replace(
+        good, name, R"("name": "A\u001b[2JB\u0007")", std::regex_constants::format_first_only);
+    // U+009B, the one-character form of ESC [, as UTF-8 in a key.
+    std::ofstream(folder_ / "02_keyed.json")
+        << std::regex_replace(good, std::regex(R"(\{)"),
+                              "{\"\xc2\x9b"
+                              "2J\": 1, ",
                               std::regex_constants::format_first_only);
-    std::ofstream(folder_ / "01_named.json") << text;
-    const ProgramRun run = Run({"--check-levels", (folder_ / "01_named.json").string()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const ProgramRun run = Run({"--check-levels", (folder_ / "01_named.json").string(),
+                                (folder_ / "02_keyed.json").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.out.rfind("level 1 \"A\\x1b[2JB\\x07\": ", 0), 0u) << run.out;
-    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    EXPECT_NE(run.err.find("unknown field '\\xc2\\x9b2J'"), std::string::npos) << run.err;
+    for (const std::string& printed : {run.out, run.err}) {
+        EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+        EXPECT_EQ(printed.find('\x9b'), std::string::npos) << printed;
+    }
 }
 
 TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAndWhy) {
