@@ -131,6 +131,9 @@ public:
     }
     void FailAtKey(const std::string& key, const std::string& reason,
                    const std::string& parent = "") {
+        // Finding the line searches the text: once, for the first fault,
+        // not again for each of a file's thousands of unknown keys.
+        if (failed()) return;
         Fail(lines_.KeyLine(key, parent), reason);
     }
 
