@@ -4,12 +4,17 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <tuple>
 
+#include "content/levels/level_builder.h"
 #include "content/levels/level_regions.h"
 #include "content/prefabs/ball_palette.h"
+#include "content/prefabs/level_dimensions.h"
 #include "content/prefabs/level_themes.h"
 #include "engine/app/atomic_file.h"
 #include "engine/app/json_document.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
 
 using namespace engine;
 
@@ -23,6 +28,18 @@ constexpr float kMinCellSize = 0.1f;
 constexpr std::size_t kMaxPictureSide = 48;
 constexpr long long kMaxLevelNumber = 9999;
 constexpr float kMaxCellSize = 0.6f;
+// A bonus level pays a handful; each coin is a trigger in the mould's
+// physics, so a damaged file must not ask for a million of them.
+constexpr std::size_t kMaxCoins = 50;
+// The camera stays near the mould (the largest picture, 48 cells of 0.6 m,
+// is framed from about 60 m) and turns at most a full turn either way.
+constexpr float kMaxCameraReach = 1000.0f;
+constexpr float kMaxCameraAngle = 360.0f;
+// The game camera's near plane: anything closer is cut away.
+constexpr float kCameraNear = 0.3f;
+// Below this share of the screen's width and height the picture is too
+// small to pour into.
+constexpr float kSmallestPictureShare = 0.1f;
 const std::set<std::string> kFields = {"number",  "name",      "product", "flags", "palette",
                                        "picture", "cell_size", "coins",   "theme", "camera"};
 const std::set<std::string> kFlags = {"bonus", "special", "custom_design", "liquid"};
@@ -172,7 +189,13 @@ void ReadFlags(Checker& check, const Json& flags, LevelData& level) {
         if (key == "bonus") level.bonus = on;
         if (key == "special") level.special = on;
         if (key == "custom_design") level.customDesign = on;
-        if (key == "liquid") level.liquid = on;
+        if (key == "liquid" && on) {
+            // The game has no liquid fill yet: such a level could not be played.
+            check.FailAtKey(key,
+                            "flag 'liquid' cannot be true: liquid levels are not in the game yet",
+                            "flags");
+            return;
+        }
     }
 }
 
@@ -280,6 +303,70 @@ std::optional<Vector3> ReadVector(Checker& check, const Json& value, const std::
     return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
 }
 
+// Where a point lands on the portrait screen seen from `pose`: x and y
+// from -1 to 1 across it, or nothing when it is behind the near plane.
+struct ScreenPoint {
+    bool inFront = false;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+ScreenPoint Project(const LevelCameraPose& pose, Vector3 point) {
+    const Quaternion facing = Quaternion::Euler(pose.rotation);
+    const Vector3 offset = point - pose.position;
+    const float depth = Vector3::Dot(offset, facing * Vector3::forward());
+    if (!(depth > kCameraNear)) return {};
+    const float halfHeight = std::tan(0.5f * LevelBuilder::kCameraFieldOfView * Mathf::Deg2Rad);
+    const float halfWidth = halfHeight * LevelBuilder::kPortraitAspect;
+    return {true, Vector3::Dot(offset, facing * Vector3::right()) / (depth * halfWidth),
+            Vector3::Dot(offset, facing * Vector3::up()) / (depth * halfHeight)};
+}
+
+// A pose that does not show the whole picture, large enough to play, from
+// above, makes a level nobody can finish.
+void CheckCameraSeesPicture(Checker& check, const LevelData& level) {
+    const LevelCameraPose& pose = *level.camera;
+    if (!(pose.position.y > LevelDimensions::kWallTop)) {
+        check.FailAtKey("camera", "field 'camera' must look down on the mould from above it");
+        return;
+    }
+    const float halfWidth = 0.5f * static_cast<float>(level.columns()) * level.cellSize;
+    const float halfDepth = 0.5f * static_cast<float>(level.rows()) * level.cellSize;
+    float left = 1.0f, right = -1.0f, bottom = 1.0f, top = -1.0f;
+    for (const auto& [x, z, corner] :
+         {std::tuple{-1.0f, 1.0f, "top left"}, std::tuple{1.0f, 1.0f, "top right"},
+          std::tuple{-1.0f, -1.0f, "bottom left"}, std::tuple{1.0f, -1.0f, "bottom right"}}) {
+        const ScreenPoint seen =
+            Project(pose, Vector3(x * halfWidth, LevelDimensions::kFloorTop, z * halfDepth));
+        if (!seen.inFront || !(std::fabs(seen.x) <= 1.0f && std::fabs(seen.y) <= 1.0f)) {
+            check.FailAtKey("camera", std::string("field 'camera' does not show the picture's ") +
+                                          corner + " corner on a portrait screen");
+            return;
+        }
+        left = std::min(left, seen.x);
+        right = std::max(right, seen.x);
+        bottom = std::min(bottom, seen.y);
+        top = std::max(top, seen.y);
+    }
+    // Screen coordinates span 2 across.
+    if (right - left < 2.0f * kSmallestPictureShare &&
+        top - bottom < 2.0f * kSmallestPictureShare) {
+        check.FailAtKey("camera",
+                        "field 'camera' is too far: the picture takes less than a tenth of the "
+                        "screen");
+    }
+}
+
+bool WithinReach(Vector3 position) {
+    return std::fabs(position.x) <= kMaxCameraReach && std::fabs(position.y) <= kMaxCameraReach &&
+           std::fabs(position.z) <= kMaxCameraReach;
+}
+
+bool WithinATurn(Vector3 angles) {
+    return std::fabs(angles.x) <= kMaxCameraAngle && std::fabs(angles.y) <= kMaxCameraAngle &&
+           std::fabs(angles.z) <= kMaxCameraAngle;
+}
+
 void ReadCamera(Checker& check, const Json& camera, LevelData& level) {
     if (!Expect(check, camera, camera.is_object(), "camera", "an object")) return;
     for (const std::string key : {"position", "rotation"}) {
@@ -290,11 +377,30 @@ void ReadCamera(Checker& check, const Json& camera, LevelData& level) {
     }
     const std::optional<Vector3> position = ReadVector(check, camera["position"], "position");
     const std::optional<Vector3> rotation = ReadVector(check, camera["rotation"], "rotation");
-    if (position && rotation) level.camera = LevelCameraPose{*position, *rotation};
+    if (!position || !rotation) return;
+    if (!WithinReach(*position)) {
+        check.FailAtKey("position",
+                        "field 'camera.position' must be within 1000 metres of the level",
+                        "camera");
+        return;
+    }
+    if (!WithinATurn(*rotation)) {
+        check.FailAtKey("rotation",
+                        "field 'camera.rotation' must be angles from -360 to 360 degrees",
+                        "camera");
+        return;
+    }
+    level.camera = LevelCameraPose{*position, *rotation};
+    CheckCameraSeesPicture(check, level);
 }
 
 void ReadCoins(Checker& check, const Json& coins, LevelData& level) {
     if (!Expect(check, coins, coins.is_array(), "coins", "an array of [column, row] pairs")) return;
+    if (coins.size() > kMaxCoins) {
+        check.FailAtKey("coins", "the level has " + std::to_string(coins.size()) +
+                                     " coins, at most 50 are allowed");
+        return;
+    }
     for (const Json& coin : coins) {
         const bool pair = coin.is_array() && coin.size() == 2 && coin[0].is_number_integer() &&
                           coin[1].is_number_integer();

@@ -27,6 +27,20 @@ int PhysicsWorld::Impl::NewBodySlot(Rigidbody& body) {
     return index;
 }
 
+void PhysicsWorld::Impl::QueueCollider(int slotIndex) {
+    ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
+    slot.pending = true;
+    slot.pendingEntry = static_cast<int>(pendingColliders.size());
+    pendingColliders.push_back(slotIndex);
+}
+
+void PhysicsWorld::Impl::QueueBody(int slotIndex) {
+    BodySlot& slot = bodies[static_cast<std::size_t>(slotIndex)];
+    slot.pending = true;
+    slot.pendingEntry = static_cast<int>(pendingBodies.size());
+    pendingBodies.push_back(slotIndex);
+}
+
 PhysicsActor& PhysicsWorld::Impl::NewActor() {
     const int index = actors.Acquire();
     actors[static_cast<std::size_t>(index)] = std::make_unique<PhysicsActor>();
@@ -103,8 +117,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsSlot_ >= 0) return;
     const int slot = impl_->NewColliderSlot(collider);
     collider.physicsSlot_ = slot;
-    impl_->colliders[static_cast<std::size_t>(slot)].pending = true;
-    impl_->pendingColliders.push_back(slot);
+    impl_->QueueCollider(slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -124,7 +137,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     }
     impl.Forget(slot);
     impl.DetachCollider(slotIndex);
-    std::erase(impl.pendingColliders, slotIndex);
+    if (slot.pending) impl.pendingColliders[static_cast<std::size_t>(slot.pendingEntry)] = -1;
     impl.colliders.Release(slotIndex);
     collider.physicsSlot_ = -1;
 }
@@ -147,8 +160,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.physicsSlot_ >= 0) return;
     const int slot = impl_->NewBodySlot(body);
     body.physicsSlot_ = slot;
-    impl_->bodies[static_cast<std::size_t>(slot)].pending = true;
-    impl_->pendingBodies.push_back(slot);
+    impl_->QueueBody(slot);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -165,12 +177,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
             // They stand alone or join another body as new colliders.
             impl.Forget(attached);
             attached.serial = impl.nextSerial++;
-            attached.pending = true;
-            impl.pendingColliders.push_back(colliderSlot);
+            impl.QueueCollider(colliderSlot);
         }
         impl.DestroyActor(actor);
     }
-    std::erase(impl.pendingBodies, slotIndex);
+    if (slot.pending) impl.pendingBodies[static_cast<std::size_t>(slot.pendingEntry)] = -1;
     impl.bodies.Release(slotIndex);
     body.physicsSlot_ = -1;
 }
@@ -195,15 +206,20 @@ Rigidbody* PhysicsWorld::Impl::NearestBody(const Collider& collider) const {
 void PhysicsWorld::Impl::ProcessPending() {
     // Bodies first, so that their colliders find them.
     const std::vector<int> newBodies = std::exchange(pendingBodies, {});
-    for (int slot : newBodies) AttachPendingBody(slot);
+    for (int slot : newBodies) {
+        if (slot >= 0) AttachPendingBody(slot);
+    }
     const std::vector<int> newColliders = std::exchange(pendingColliders, {});
-    for (int slot : newColliders) AttachPendingCollider(slot);
+    for (int slot : newColliders) {
+        if (slot >= 0) AttachPendingCollider(slot);
+    }
 }
 
 void PhysicsWorld::Impl::AttachPendingBody(int bodySlotIndex) {
     BodySlot& bodySlot = bodies[static_cast<std::size_t>(bodySlotIndex)];
     if (!bodySlot.pending || bodySlot.body == nullptr) return;
     bodySlot.pending = false;
+    bodySlot.pendingEntry = -1;
     PhysicsActor& actor = NewActor();
     actor.bodySlot = bodySlotIndex;
     actor.owner = bodySlot.body->transform();
@@ -216,8 +232,7 @@ void PhysicsWorld::Impl::AttachPendingBody(int bodySlotIndex) {
         if (slot.pending || slot.actor == actor.index) continue;
         if (NearestBody(*collider) != bodySlot.body) continue;
         DetachCollider(slotIndex);
-        slot.pending = true;
-        pendingColliders.push_back(slotIndex);
+        QueueCollider(slotIndex);
     }
 }
 
@@ -225,6 +240,7 @@ void PhysicsWorld::Impl::AttachPendingCollider(int slotIndex) {
     ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
     if (!slot.pending || slot.collider == nullptr) return;
     slot.pending = false;
+    slot.pendingEntry = -1;
     PhysicsActor* actor = nullptr;
     if (Rigidbody* body = NearestBody(*slot.collider)) {
         const int actorIndex = bodies[static_cast<std::size_t>(body->physicsSlot_)].actor;

@@ -109,8 +109,7 @@ void PhysicsWorld::Impl::SyncColliderPlacement(PhysicsActor& actor, ColliderSlot
         // Re-parented away from its body: look for its body again.
         const int slotIndex = colliders.IndexOf(slot);
         DetachCollider(slotIndex);
-        slot.pending = true;
-        pendingColliders.push_back(slotIndex);
+        QueueCollider(slotIndex);
         return;
     }
     if (!ownerMoved && localVersion == slot.localVersion && !slot.geometryDirty) return;

@@ -94,6 +94,8 @@ struct ColliderSlot {
     std::uint32_t serial = 0;
     int actor = -1;
     bool pending = false;
+    // Its place in `pendingColliders` while pending.
+    int pendingEntry = -1;
     bool geometryDirty = true;
     bool isTrigger = false;
     int layer = 0;
@@ -125,6 +127,8 @@ struct BodySlot {
     Rigidbody* body = nullptr;
     int actor = -1;
     bool pending = false;
+    // Its place in `pendingBodies` while pending.
+    int pendingEntry = -1;
 };
 
 // One collision object in Bullet: a rigid body with every collider attached to
@@ -229,8 +233,13 @@ struct PhysicsWorld::Impl {
     SlotPool<BodySlot> bodies;
     // Held by pointer: Bullet's objects point at their actor.
     SlotPool<std::unique_ptr<PhysicsActor>> actors;
+    // Slots waiting to join at the next sync, in the order they came. One
+    // that leaves first is struck out (-1) where it stands, not erased: a
+    // level hides thousands of its coins before its first step.
     std::vector<int> pendingBodies;
     std::vector<int> pendingColliders;
+    void QueueCollider(int slot);
+    void QueueBody(int slot);
     std::uint32_t nextSerial = 1;
     // Serials of colliders that left the world (disabled, deactivated or
     // destroyed, or whose body went): their trigger and contact pairs end at

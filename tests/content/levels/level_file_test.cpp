@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "content/levels/level_builder.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_folder.h"
@@ -16,6 +17,17 @@
 using namespace engine;
 
 namespace {
+
+// `count` coins, all on the first cell.
+std::string Coins(int count) {
+    std::string coins;
+    for (int i = 0; i < count; ++i) coins += (i == 0 ? "[1, 1]" : ", [1, 1]");
+    return "  \"coins\": [" + coins + "],";
+}
+
+std::string Camera(const std::string& position, const std::string& rotation) {
+    return "  \"camera\": {\"position\": [" + position + "], \"rotation\": [" + rotation + "]}";
+}
 
 // Line numbers in the cases below refer to this text.
 const std::vector<std::string> kGoodLines = {
@@ -198,6 +210,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"KeyWithANewline",
                 {{3, "  \"\\name\": \"Test\","}},
                 "bad.json:1: unknown field '?ame'"},
+        // A level nobody can finish is refused: liquid levels have no fill
+        // yet, and a camera must show the whole picture from above.
+        BadFile{"LiquidBeforeLiquidLevels",
+                {{5, "  \"flags\": {\"bonus\": true, \"liquid\": true},"}},
+                "bad.json:5: flag 'liquid' cannot be true: liquid levels are not in the game yet"},
+        BadFile{"TooManyCoins",
+                {{12, Coins(51)}},
+                "bad.json:12: the level has 51 coins, at most 50 are allowed"},
+        BadFile{"CameraFarBeyondTheLevel",
+                {{14, Camera("1e30, 1e30, 1e30", "55, 0, 0")}},
+                "bad.json:14: field 'camera.position' must be within 1000 metres of the level"},
+        BadFile{"CameraAllZeros",
+                {{14, Camera("0, 0, 0", "0, 0, 0")}},
+                "bad.json:14: field 'camera' must look down on the mould from above it"},
+        BadFile{"CameraLookingAway",
+                {{14, Camera("0, 4, -3", "-55, 0, 0")}},
+                "bad.json:14: field 'camera' does not show the picture's top left corner on a "
+                "portrait screen"},
+        BadFile{"CameraCuttingOffASide",
+                {{14, Camera("0.6, 1.5, -1", "55, 0, 0")}},
+                "bad.json:14: field 'camera' does not show the picture's top left corner"},
+        BadFile{"CameraTooFarToPlay",
+                {{14, Camera("0, 400, -300", "55, 0, 0")}},
+                "bad.json:14: field 'camera' is too far: the picture takes less than a tenth of "
+                "the screen"},
+        BadFile{"CameraTurnedBeyondATurn",
+                {{14, Camera("0, 4, -3", "1e30, 0, 0")}},
+                "bad.json:14: field 'camera.rotation' must be angles from -360 to 360 degrees"},
         BadFile{"NestedTooDeep",
                 {{12, "  \"coins\": " + std::string(64, '[') + std::string(64, ']') + ","}},
                 "bad.json:12: bad JSON: nested deeper than 64 levels"}),
@@ -222,6 +262,43 @@ TEST(LevelFile, AFileOverAMebibyteIsRefusedUnread) {
     const LevelFile::Result atTheLimit = LevelFile::Load(file);
     EXPECT_TRUE(atTheLimit.level) << atTheLimit.error;
     std::filesystem::remove_all(folder);
+}
+
+TEST(LevelFile, FiftyCoinsAreAllowed) {
+    const LevelFile::Result read = LevelFile::Parse(Text({{12, Coins(50)}}), "coins.json");
+    ASSERT_TRUE(read.level) << read.error;
+    EXPECT_EQ(read.level->coins.size(), 50u);
+}
+
+// The pose the game frames a picture with when the file gives none passes
+// the camera's check for every shape and size of picture a file may have.
+TEST(LevelFile, TheGamesOwnFramingPassesTheCameraCheck) {
+    struct Shape {
+        int columns;
+        int rows;
+        float cellSize;
+    };
+    for (const Shape shape : {Shape{1, 3, 0.25f}, Shape{4, 3, 0.15f}, Shape{48, 48, 0.6f},
+                              Shape{48, 1, 0.6f}, Shape{1, 48, 0.6f}, Shape{20, 30, 0.25f}}) {
+        SCOPED_TRACE(std::to_string(shape.columns) + "x" + std::to_string(shape.rows));
+        const float width = static_cast<float>(shape.columns) * shape.cellSize;
+        const float depth = static_cast<float>(shape.rows) * shape.cellSize;
+        const LevelCameraPose pose = LevelBuilder::FramingPose(Vector2(width, depth));
+        std::string picture;
+        for (int row = 0; row < shape.rows; ++row) {
+            picture += (row == 0 ? "\"" : ", \"") + std::string(shape.columns, 'r') + "\"";
+        }
+        const auto numbers = [](Vector3 v) {
+            return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+        };
+        const std::string text =
+            "{\"number\": 1, \"name\": \"N\", \"product\": \"P\", \"palette\": {\"r\": "
+            "\"red\"}, \"picture\": [" +
+            picture + "], \"cell_size\": " + std::to_string(shape.cellSize) + ", " +
+            Camera(numbers(pose.position), numbers(pose.rotation)).substr(2) + "}";
+        const LevelFile::Result read = LevelFile::Parse(text, "framed.json");
+        EXPECT_TRUE(read.level) << read.error;
+    }
 }
 
 TEST(LevelFile, AllDotsIsAnEmptyPicture) {
