@@ -22,12 +22,14 @@ namespace {
 
 using Json = engine::JsonDocument::Json;
 
-constexpr float kMinCellSize = 0.1f;
+// Doubles, as the file's value is read: the float nearest 0.1 is a little
+// larger than 0.1, so a file asking for exactly 0.1 would be refused.
+constexpr double kMinCellSize = 0.1;
 // Far beyond any level that fits a phone screen; keeps a damaged file from
 // asking for millions of cells.
 constexpr std::size_t kMaxPictureSide = 48;
 constexpr long long kMaxLevelNumber = 9999;
-constexpr float kMaxCellSize = 0.6f;
+constexpr double kMaxCellSize = 0.6;
 // A bonus level pays a handful; each coin is a trigger in the mould's
 // physics, so a damaged file must not ask for a million of them.
 constexpr std::size_t kMaxCoins = 50;

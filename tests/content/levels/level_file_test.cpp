@@ -270,6 +270,24 @@ TEST(LevelFile, FiftyCoinsAreAllowed) {
     EXPECT_EQ(read.level->coins.size(), 50u);
 }
 
+// Both ends of the documented range are cell sizes a file may ask for, as
+// written (regions wide enough for a ball at the smallest, framed by the
+// game's own camera).
+TEST(LevelFile, TheCellSizesAtBothEndsOfTheRangeAreAllowed) {
+    for (const char* size : {"0.1", "0.6"}) {
+        SCOPED_TRACE(size);
+        const LevelFile::Result read =
+            LevelFile::Parse(Text({{8, "    \"rrrrbbbb\","},
+                                   {9, "    \"rrrrbbbb\","},
+                                   {10, "    \"rrrrbbbb\""},
+                                   {13, std::string("  \"cell_size\": ") + size},
+                                   {14, ""}}),
+                             "cell.json");
+        ASSERT_TRUE(read.level) << read.error;
+        EXPECT_FLOAT_EQ(read.level->cellSize, std::stof(size));
+    }
+}
+
 // The pose the game frames a picture with when the file gives none passes
 // the camera's check for every shape and size of picture a file may have.
 TEST(LevelFile, TheGamesOwnFramingPassesTheCameraCheck) {
