@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,15 @@ public:
                       const std::vector<engine::Color32>& pixels);
     // Loaded fills `pixels`. A file that is not a PNG of this size is
     // damaged: it is renamed to "<file>.bad-<unix time>" with one log line,
-    // so the next save does not overwrite it.
+    // so the next save does not overwrite it. A file larger than
+    // LargestFile is damaged without being read, and one whose header
+    // declares another size without being decoded.
     static Outcome Read(const std::filesystem::path& file, int width, int height,
                         std::vector<engine::Color32>& pixels);
+    // The largest a PNG of width x height pixels can be: its rows stored
+    // uncompressed at 16 bits a channel, with the framing of the stored
+    // blocks and chunks and room for a few ancillary chunks.
+    static std::uintmax_t LargestFile(int width, int height);
+    // The signature, the header, the end and the ancillary chunks.
+    static constexpr std::uintmax_t kRoomForChunks = 64 * 1024;
 };

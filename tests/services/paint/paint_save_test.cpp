@@ -10,6 +10,7 @@
 #include "services/paint/paint_file.h"
 #include "services/paint/paint_sphere.h"
 #include "tests/services/paint/paint_fixture.h"
+#include "tests/support/png_bomb.h"
 
 using namespace engine;
 
@@ -95,16 +96,19 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
     struct Case {
         const char* name;
         std::function<std::string()> contents;
+        // What the line says is wrong with it.
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"not an image", [] { return std::string("this is no picture"); }},
-        {"empty", [] { return std::string(); }},
+        {"not an image", [] { return std::string("this is no picture"); }, "not a readable PNG"},
+        {"empty", [] { return std::string(); }, "not a readable PNG"},
         {"cut short",
          [this] {
              PaintedSquare("whole")->Save();
              const std::string png = ReadBytes(PaintFile::PathFor("whole"));
              return png.substr(0, png.size() / 2);
-         }},
+         },
+         "not a readable PNG"},
         {"another size",
          [this] {
              PaintableTexture* small = Paintable("small", Square());
@@ -112,7 +116,27 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
              small->SetSaveName("small");
              small->Save();
              return ReadBytes(PaintFile::PathFor("small"));
-         }},
+         },
+         "16x16 instead of 32x32"},
+        // Refused on its header: decoded, it would take gigabytes.
+        {"a huge picture declared",
+         [] { return PngBomb::Make(23000, 23000, PngBomb::kGrey, 64 * 1024); },
+         "23000x23000 instead of 32x32"},
+        // The right size, but its data would expand to a thousand times the
+        // file; what the pixels need is decoded, no more.
+        {"data far beyond its pixels",
+         [] { return PngBomb::Make(kTexels, kTexels, PngBomb::kRgba, 60 * 1024); },
+         "expands beyond a 32x32 picture"},
+        // Good paint followed by more bytes than any PNG of its size holds:
+        // refused unread, whatever the bytes are.
+        {"larger than any paint of its size",
+         [this] {
+             PaintedSquare("padded")->Save();
+             std::string png = ReadBytes(PaintFile::PathFor("padded"));
+             png.resize(PaintFile::LargestFile(kTexels, kTexels) + 1, '\0');
+             return png;
+         },
+         "larger than the"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +150,7 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
         EXPECT_EQ(paintable->keptPixels(), Unpainted());
         ASSERT_EQ(log->lines.size(), 1u);
         EXPECT_NE(log->lines[0].find("Damaged.png"), std::string::npos) << log->lines[0];
+        EXPECT_NE(log->lines[0].find(c.reason), std::string::npos) << log->lines[0];
 
         EXPECT_FALSE(std::filesystem::exists(file));
         const std::vector<std::filesystem::path> aside = KeptAside(file);
@@ -139,6 +164,21 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
         std::filesystem::remove(file);
         Runtime::Reset();
     }
+}
+
+TEST_F(PaintSaving, PaintUpToTheLargestFileOfItsSizeLoads) {
+    const std::vector<Color32> painted = PaintedSquare("padded")->keptPixels();
+    ASSERT_TRUE(PaintedSquare("padded")->Save());
+    std::string png = ReadBytes(PaintFile::PathFor("padded"));
+    // Bytes after the end of a PNG are no part of its picture.
+    png.resize(PaintFile::LargestFile(kTexels, kTexels), '\0');
+    WriteBytes(PaintFile::PathFor("padded"), png);
+
+    PaintableTexture* copy = Paintable("display copy", Square());
+    copy->SetSaveName("padded");
+    EXPECT_TRUE(copy->Load());
+    EXPECT_EQ(copy->keptPixels(), painted);
+    EXPECT_TRUE(log->lines.empty());
 }
 
 TEST_F(PaintSaving, ASaveNameCannotLeaveTheDataFolder) {
