@@ -131,7 +131,7 @@ bool PaintFile::IsValidName(std::string_view saveName) {
 }
 
 std::filesystem::path PaintFile::Folder() {
-    return std::filesystem::path(Application::persistentDataPath()) / "paint";
+    return std::filesystem::path(Application::persistentDataPath()) / Application::kPaintFolderName;
 }
 
 std::filesystem::path PaintFile::PathFor(std::string_view saveName) {

@@ -240,6 +240,17 @@ TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
     }
 }
 
+TEST_F(CommandLineTest, StartingUpRemovesWhatAKilledPaintWriteLeft) {
+    const fs::path paint = data() / "paint";
+    fs::create_directories(paint);
+    std::ofstream(paint / "Level_1Area_1.png.tmp-99999-3") << "half a picture";
+    std::ofstream(paint / "Level_1Area_2.png") << "a player's paint";
+    const ProgramRun run = Run({"--headless", "--frames", "1", "--data-dir", "{data}"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(paint / "Level_1Area_1.png.tmp-99999-3"));
+    EXPECT_TRUE(fs::exists(paint / "Level_1Area_2.png"));
+}
+
 TEST_F(CommandLineTest, TheScreenshotSaysItIgnoresLevelsToComplete) {
     const ProgramRun run = Run({"--screenshot", "shot.png", "--complete-levels", "3", "--frames",
                                 "2", "--data-dir", "{data}"});

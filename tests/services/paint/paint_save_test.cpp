@@ -181,6 +181,35 @@ TEST_F(PaintSaving, PaintUpToTheLargestFileOfItsSizeLoads) {
     EXPECT_TRUE(log->lines.empty());
 }
 
+TEST_F(PaintSaving, StartingUpRemovesTheTemporaryFilesOfAKilledPaintWrite) {
+    ASSERT_TRUE(PaintedSquare("Level_1Area_1")->Save());
+    const std::filesystem::path paint = PaintFile::Folder();
+    const std::filesystem::path stale = paint / "Level_1Area_1.png.tmp-4242-7";
+    const std::vector<std::filesystem::path> kept = {paint / "Level_1Area_1.png",
+                                                     paint / "Level_1Area_1.png.bad-1700000000",
+                                                     paint / "notes.tmp-draft"};
+    WriteBytes(stale, "half a picture");
+    WriteBytes(kept[1], "damaged paint kept for a look");
+    WriteBytes(kept[2], "not ours");
+    // A temporary name in a folder the paint folder only links to is not
+    // the paint folder's to remove.
+    const std::filesystem::path elsewhere = FreshTestFolder("paint-elsewhere");
+    WriteBytes(elsewhere / "other.png.tmp-4242-8", "someone else's");
+
+    ApplicationOptions options;
+    options.dataDir = Application::persistentDataPath();
+    ASSERT_TRUE(Application::Initialize(options));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::filesystem::path& file : kept) {
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+
+    std::filesystem::remove_all(paint);
+    std::filesystem::create_directory_symlink(elsewhere, paint);
+    ASSERT_TRUE(Application::Initialize(options));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "other.png.tmp-4242-8"));
+}
+
 TEST_F(PaintSaving, ASaveNameCannotLeaveTheDataFolder) {
     struct Case {
         std::string name;
