@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/app/atomic_file.h"
 #include "engine/core/debug.h"
+#include "engine/core/runtime.h"
 
 namespace {
 
@@ -108,6 +109,32 @@ std::string Decode(const std::string& png, int width, int height, std::vector<Co
     return std::string();
 }
 
+// The first paint of the run that could not be saved; it lasts until the
+// runtime is reset.
+std::string& FirstFailure() {
+    static std::string failure;
+    static const bool resetHookInstalled = [] {
+        Runtime::SetResetHook("PaintFile", [] { failure.clear(); });
+        return true;
+    }();
+    (void)resetHookInstalled;
+    return failure;
+}
+
+// When the folder cannot be written every area of every level fails alike,
+// so only the first failure of a run is an error (and the run's unsaved
+// data); the others go to the log file alone.
+void ReportNotSaved(const std::string& what) {
+    std::string& first = FirstFailure();
+    if (!first.empty()) {
+        Debug::Log("Paint: " + what);
+        return;
+    }
+    first = "Paint is not saved: " + what;
+    Debug::LogError(first + "; later paint that cannot be saved goes to the log file only");
+    Application::ReportUnsavedData(first);
+}
+
 void KeepAside(const std::filesystem::path& file, const std::string& reason) {
     const AtomicFile::AsideResult aside = AtomicFile::KeepAside(file, AtomicFile::AsideMode::Move);
     if (aside.path.empty()) {
@@ -145,18 +172,20 @@ bool PaintFile::Write(const std::filesystem::path& file, int width, int height,
     const std::optional<std::string> png =
         sized ? Encode(width, height, pixels) : std::optional<std::string>();
     if (!png) {
-        Debug::LogError("Paint: could not encode " + file.string());
+        ReportNotSaved("could not encode " + file.string());
         return false;
     }
     std::error_code folderFailure;
     std::filesystem::create_directories(file.parent_path(), folderFailure);
     std::string error;
     if (!AtomicFile::Write(file, *png, &error)) {
-        Debug::LogError("Paint: could not save " + file.string() + " (" + error + ")");
+        ReportNotSaved("could not save " + file.string() + " (" + error + ")");
         return false;
     }
     return true;
 }
+
+const std::string& PaintFile::writeFailure() { return FirstFailure(); }
 
 std::uintmax_t PaintFile::LargestFile(int width, int height) {
     const std::uintmax_t rows = RowBytes(width, height);

@@ -251,6 +251,33 @@ TEST_F(CommandLineTest, StartingUpRemovesWhatAKilledPaintWriteLeft) {
     EXPECT_TRUE(fs::exists(paint / "Level_1Area_2.png"));
 }
 
+TEST_F(CommandLineTest, PaintThatCannotBeSavedEndsAHeadlessRunWithStatusOneAndOneError) {
+    struct BlockedCase {
+        const char* what;
+        std::function<void(const fs::path& paint)> block;
+    };
+    const std::vector<BlockedCase> cases = {
+        {"a file", [](const fs::path& paint) { std::ofstream(paint) << "in the way"; }},
+        {"a link to nothing",
+         [](const fs::path& paint) { fs::create_symlink(paint.parent_path() / "gone", paint); }},
+    };
+    for (const BlockedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        c.block(data() / "paint");
+        // Two levels of three areas each.
+        const ProgramRun run = Run({"--headless", "--autoplay", "2", "--data-dir", "{data}"});
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const std::vector<std::string> lines = run.errLines();
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("error: Paint is not saved: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find((data() / "paint").string()), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1].rfind("marblecast: not saved: Paint is not saved: ", 0), 0u) << lines[1];
+    }
+}
+
 TEST_F(CommandLineTest, TheScreenshotSaysItIgnoresLevelsToComplete) {
     const ProgramRun run = Run({"--screenshot", "shot.png", "--complete-levels", "3", "--frames",
                                 "2", "--data-dir", "{data}"});

@@ -181,6 +181,47 @@ TEST_F(PaintSaving, PaintUpToTheLargestFileOfItsSizeLoads) {
     EXPECT_TRUE(log->lines.empty());
 }
 
+TEST_F(PaintSaving, PaintThatCannotBeSavedIsOneErrorForTheRunAndUnsavedData) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& folder)> block;
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a file", [](const auto& folder) { WriteBytes(folder, "in the way"); }},
+        {"the folder is a link to nothing",
+         [](const auto& folder) {
+             std::filesystem::create_symlink(folder.parent_path() / "gone", folder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationOptions options;
+        options.dataDir = FreshTestFolder("paint-unwritable").string();
+        ASSERT_TRUE(Application::Initialize(options));
+        Runtime::Reset();
+        c.block(PaintFile::Folder());
+        log->lines.clear();
+
+        // Two levels of three areas each, every one refused.
+        for (int area = 0; area < 6; ++area) {
+            EXPECT_FALSE(PaintedSquare("Area_" + std::to_string(area))->Save());
+        }
+        ASSERT_EQ(log->lines.size(), 1u);
+        EXPECT_NE(log->lines[0].find("Paint is not saved"), std::string::npos) << log->lines[0];
+        EXPECT_NE(log->lines[0].find(PaintFile::Folder().string()), std::string::npos);
+        EXPECT_NE(Application::unsavedDataReason().find("Paint is not saved"), std::string::npos);
+        EXPECT_FALSE(PaintFile::writeFailure().empty());
+
+        // The folder repaired, paint is saved again; the run still reports
+        // what it lost.
+        std::filesystem::remove(PaintFile::Folder());
+        EXPECT_TRUE(PaintedSquare("Area_0")->Save());
+        EXPECT_FALSE(Application::unsavedDataReason().empty());
+        Runtime::Reset();
+        EXPECT_TRUE(PaintFile::writeFailure().empty());
+    }
+}
+
 TEST_F(PaintSaving, StartingUpRemovesTheTemporaryFilesOfAKilledPaintWrite) {
     ASSERT_TRUE(PaintedSquare("Level_1Area_1")->Save());
     const std::filesystem::path paint = PaintFile::Folder();
