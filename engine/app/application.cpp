@@ -170,6 +170,18 @@ bool LockDataFolder(ApplicationState& state, const std::filesystem::path& folder
     return true;
 }
 
+// Paint is written as the save is, through temporary files (see AtomicFile),
+// so a run killed mid-write leaves them there too. Only a real folder is
+// cleaned: through a link the files removed would be another folder's.
+void RemoveStalePaintTemporaries(const std::filesystem::path& folder) {
+    std::error_code failure;
+    if (std::filesystem::symlink_status(folder, failure).type() !=
+        std::filesystem::file_type::directory) {
+        return;
+    }
+    AtomicFile::RemoveStaleTemporaries(folder);
+}
+
 }  // namespace
 
 void Application::UseFolders(const ApplicationOptions& options) {
@@ -190,6 +202,7 @@ bool Application::Initialize(const ApplicationOptions& options) {
     if (!CheckAssetsFolder()) return false;
     if (!CreateDataFolder(dataFolder) || !LockDataFolder(state, dataFolder)) return false;
     AtomicFile::RemoveStaleTemporaries(dataFolder);
+    RemoveStalePaintTemporaries(dataFolder / kPaintFolderName);
     const std::filesystem::path logFile = dataFolder / "marblecast.log";
     std::string logProblem;
     if (!Debug::defaultHandler().OpenLogFile(logFile, &logProblem)) {

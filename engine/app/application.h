@@ -44,6 +44,9 @@ public:
 
     // The lock file that keeps a second instance off the data folder.
     static constexpr const char* kLockFileName = "marblecast.lock";
+    // The data folder's folder of saved paint; its stale temporary files go
+    // at start-up, as the data folder's own do.
+    static constexpr const char* kPaintFolderName = "paint";
 
     // Records that something the player expects on disk is not there: a save
     // that failed or was held back. The first reason of the run is kept, for

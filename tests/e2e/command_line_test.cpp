@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/support/gl_context_required.h"
+#include "tests/support/png_bomb.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_folder.h"
 
@@ -276,6 +278,81 @@ TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAnd
     EXPECT_EQ(run.errLines().back().rfind("marblecast: not saved: ", 0), 0u) << run.err;
     EXPECT_NE(run.errLines().back().find("PlayerData.save"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_directory(data() / "PlayerData.save"));
+}
+
+// Whatever a paint file holds, reading it stays within this.
+constexpr long kMostKilobytes = 300 * 1024;
+
+TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
+    // A finished level, so its paint is shown (and read) at the next start.
+    ASSERT_EQ(Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"}).exitCode, 0);
+    const fs::path paint = data() / "paint" / "Level_1Area_1.png";
+    ASSERT_TRUE(fs::is_regular_file(paint));
+    struct PaintCase {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<PaintCase> cases = {
+        {"half a megabyte declaring 23000x23000 pixels",
+         [&] {
+             std::ofstream(paint, std::ios::binary)
+                 << PngBomb::Make(23000, 23000, PngBomb::kGrey, 514 * 1024);
+         }},
+        {"a sparse file of a gigabyte",
+         [&] {
+             std::ofstream(paint, std::ios::binary) << "\x89PNG";
+             fs::resize_file(paint, std::uintmax_t{1} << 30);
+         }},
+    };
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        const ProgramRun run = Run({"--headless", "--data-dir", "{data}"});
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+        EXPECT_NE(run.err.find("Level_1Area_1.png is damaged"), std::string::npos) << run.err;
+        EXPECT_LT(run.peakKilobytes, kMostKilobytes);
+        EXPECT_FALSE(fs::exists(paint)) << "kept aside, out of the next save's way";
+    }
+}
+
+TEST_F(CommandLineTest, StartingUpRemovesWhatAKilledPaintWriteLeft) {
+    const fs::path paint = data() / "paint";
+    fs::create_directories(paint);
+    std::ofstream(paint / "Level_1Area_1.png.tmp-99999-3") << "half a picture";
+    std::ofstream(paint / "Level_1Area_2.png") << "a player's paint";
+    const ProgramRun run = Run({"--headless", "--frames", "1", "--data-dir", "{data}"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(paint / "Level_1Area_1.png.tmp-99999-3"));
+    EXPECT_TRUE(fs::exists(paint / "Level_1Area_2.png"));
+}
+
+TEST_F(CommandLineTest, PaintThatCannotBeSavedEndsAHeadlessRunWithStatusOneAndOneError) {
+    struct BlockedCase {
+        const char* what;
+        std::function<void(const fs::path& paint)> block;
+    };
+    const std::vector<BlockedCase> cases = {
+        {"a file", [](const fs::path& paint) { std::ofstream(paint) << "in the way"; }},
+        {"a link to nothing",
+         [](const fs::path& paint) { fs::create_symlink(paint.parent_path() / "gone", paint); }},
+    };
+    for (const BlockedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        c.block(data() / "paint");
+        // Two levels of three areas each.
+        const ProgramRun run = Run({"--headless", "--autoplay", "2", "--data-dir", "{data}"});
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        const std::vector<std::string> lines = run.errLines();
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("error: Paint is not saved: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find((data() / "paint").string()), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1].rfind("marblecast: not saved: Paint is not saved: ", 0), 0u) << lines[1];
+    }
 }
 
 TEST_F(CommandLineTest, TheScreenshotSaysItIgnoresLevelsToComplete) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,8 @@ struct ProgramRun {
     int exitCode = -1;
     // The signal that ended it, 0 when it exited.
     int signal = 0;
+    // The most memory it held at once, as sampled while it ran.
+    long peakKilobytes = 0;
     std::string out;
     std::string err;
 
@@ -32,6 +35,15 @@ struct ProgramRun {
         return lines;
     }
 };
+
+// The memory high-water mark of a running process; 0 once it has ended.
+inline long PeakKilobytesOf(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
 
 // Starts the built program (its path comes from the build, MARBLECAST_BINARY)
 // in `folder`, with the environment of the test minus the displays, plus
@@ -79,7 +91,13 @@ inline ProgramRun RunBuiltProgram(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0) return run;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    // Sampled while it runs: what the system reports once it ended also
+    // counts the memory of this process, which the program started out in.
+    for (;;) {
+        run.peakKilobytes = std::max(run.peakKilobytes, PeakKilobytesOf(child));
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) break;
+        ::usleep(1000);
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);

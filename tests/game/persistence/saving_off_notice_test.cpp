@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
@@ -14,6 +16,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/persistence/game_save_helper.h"
+#include "services/paint/paint_file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
@@ -45,6 +48,10 @@ protected:
         RegisterScenes();
         SceneManager::LoadScene(kGameSceneName);
         PlayerLoop::RunFrames(2);
+        return Notice();
+    }
+
+    static std::string Notice() {
         GameObject* notice = GameObject::Find("SavingOffText");
         EXPECT_NE(notice, nullptr);
         const Text* text = notice != nullptr ? notice->GetComponent<Text>() : nullptr;
@@ -57,6 +64,16 @@ protected:
 TEST_F(SavingOffNoticeTest, TheScreenSaysSoWhenTheSaveCannotBeRead) {
     ASSERT_EQ(::mkfifo((folder_ / "PlayerData.save").c_str(), 0644), 0);
     EXPECT_EQ(NoticeAfterStartUp(), "Progress is not saved: the save file cannot be read");
+}
+
+TEST_F(SavingOffNoticeTest, TheScreenSaysSoOnceSomePaintCouldNotBeSaved) {
+    std::ofstream(folder_ / "paint") << "in the way";
+    EXPECT_EQ(NoticeAfterStartUp(), "");
+    // As a finished level saves its areas' paint.
+    const std::vector<Color32> pixels(4, Color32{10, 20, 30, 255});
+    EXPECT_FALSE(PaintFile::Write(PaintFile::PathFor("Level_1Area_1"), 2, 2, pixels));
+    PlayerLoop::RunFrames(1);
+    EXPECT_EQ(Notice(), "Paint is not saved: the paint folder cannot be written");
 }
 
 TEST_F(SavingOffNoticeTest, TheNoticeIsEmptyWhileSavesWork) { EXPECT_EQ(NoticeAfterStartUp(), ""); }

@@ -10,6 +10,7 @@
 #include "services/paint/paint_file.h"
 #include "services/paint/paint_sphere.h"
 #include "tests/services/paint/paint_fixture.h"
+#include "tests/support/png_bomb.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
@@ -96,16 +97,19 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
     struct Case {
         const char* name;
         std::function<std::string()> contents;
+        // What the line says is wrong with it.
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"not an image", [] { return std::string("this is no picture"); }},
-        {"empty", [] { return std::string(); }},
+        {"not an image", [] { return std::string("this is no picture"); }, "not a readable PNG"},
+        {"empty", [] { return std::string(); }, "not a readable PNG"},
         {"cut short",
          [this] {
              PaintedSquare("whole")->Save();
              const std::string png = ReadBytes(PaintFile::PathFor("whole"));
              return png.substr(0, png.size() / 2);
-         }},
+         },
+         "not a readable PNG"},
         {"another size",
          [this] {
              PaintableTexture* small = Paintable("small", Square());
@@ -113,7 +117,27 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
              small->SetSaveName("small");
              small->Save();
              return ReadBytes(PaintFile::PathFor("small"));
-         }},
+         },
+         "16x16 instead of 32x32"},
+        // Refused on its header: decoded, it would take gigabytes.
+        {"a huge picture declared",
+         [] { return PngBomb::Make(23000, 23000, PngBomb::kGrey, 64 * 1024); },
+         "23000x23000 instead of 32x32"},
+        // The right size, but its data would expand to a thousand times the
+        // file; what the pixels need is decoded, no more.
+        {"data far beyond its pixels",
+         [] { return PngBomb::Make(kTexels, kTexels, PngBomb::kRgba, 60 * 1024); },
+         "expands beyond a 32x32 picture"},
+        // Good paint followed by more bytes than any PNG of its size holds:
+        // refused unread, whatever the bytes are.
+        {"larger than any paint of its size",
+         [this] {
+             PaintedSquare("padded")->Save();
+             std::string png = ReadBytes(PaintFile::PathFor("padded"));
+             png.resize(PaintFile::LargestFile(kTexels, kTexels) + 1, '\0');
+             return png;
+         },
+         "larger than the"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +151,7 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
         EXPECT_EQ(paintable->keptPixels(), Unpainted());
         ASSERT_EQ(log->lines.size(), 1u);
         EXPECT_NE(log->lines[0].find("Damaged.png"), std::string::npos) << log->lines[0];
+        EXPECT_NE(log->lines[0].find(c.reason), std::string::npos) << log->lines[0];
 
         EXPECT_FALSE(std::filesystem::exists(file));
         const std::vector<std::filesystem::path> aside = KeptAside(file);
@@ -140,6 +165,91 @@ TEST_F(PaintSaving, ADamagedFileLoadsUnpaintedWithOneLineAndIsKeptAside) {
         std::filesystem::remove(file);
         Runtime::Reset();
     }
+}
+
+TEST_F(PaintSaving, PaintUpToTheLargestFileOfItsSizeLoads) {
+    const std::vector<Color32> painted = PaintedSquare("padded")->keptPixels();
+    ASSERT_TRUE(PaintedSquare("padded")->Save());
+    std::string png = ReadBytes(PaintFile::PathFor("padded"));
+    // Bytes after the end of a PNG are no part of its picture.
+    png.resize(PaintFile::LargestFile(kTexels, kTexels), '\0');
+    WriteBytes(PaintFile::PathFor("padded"), png);
+
+    PaintableTexture* copy = Paintable("display copy", Square());
+    copy->SetSaveName("padded");
+    EXPECT_TRUE(copy->Load());
+    EXPECT_EQ(copy->keptPixels(), painted);
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(PaintSaving, PaintThatCannotBeSavedIsOneErrorForTheRunAndUnsavedData) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& folder)> block;
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a file", [](const auto& folder) { WriteBytes(folder, "in the way"); }},
+        {"the folder is a link to nothing",
+         [](const auto& folder) {
+             std::filesystem::create_symlink(folder.parent_path() / "gone", folder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationOptions options;
+        options.dataDir = FreshTestFolder("paint-unwritable").string();
+        ASSERT_TRUE(Application::Initialize(options));
+        Runtime::Reset();
+        c.block(PaintFile::Folder());
+        log->lines.clear();
+
+        // Two levels of three areas each, every one refused.
+        for (int area = 0; area < 6; ++area) {
+            EXPECT_FALSE(PaintedSquare("Area_" + std::to_string(area))->Save());
+        }
+        ASSERT_EQ(log->lines.size(), 1u);
+        EXPECT_NE(log->lines[0].find("Paint is not saved"), std::string::npos) << log->lines[0];
+        EXPECT_NE(log->lines[0].find(PaintFile::Folder().string()), std::string::npos);
+        EXPECT_NE(Application::unsavedDataReason().find("Paint is not saved"), std::string::npos);
+        EXPECT_FALSE(PaintFile::writeFailure().empty());
+
+        // The folder repaired, paint is saved again; the run still reports
+        // what it lost.
+        std::filesystem::remove(PaintFile::Folder());
+        EXPECT_TRUE(PaintedSquare("Area_0")->Save());
+        EXPECT_FALSE(Application::unsavedDataReason().empty());
+        Runtime::Reset();
+        EXPECT_TRUE(PaintFile::writeFailure().empty());
+    }
+}
+
+TEST_F(PaintSaving, StartingUpRemovesTheTemporaryFilesOfAKilledPaintWrite) {
+    ASSERT_TRUE(PaintedSquare("Level_1Area_1")->Save());
+    const std::filesystem::path paint = PaintFile::Folder();
+    const std::filesystem::path stale = paint / "Level_1Area_1.png.tmp-4242-7";
+    const std::vector<std::filesystem::path> kept = {paint / "Level_1Area_1.png",
+                                                     paint / "Level_1Area_1.png.bad-1700000000",
+                                                     paint / "notes.tmp-draft"};
+    WriteBytes(stale, "half a picture");
+    WriteBytes(kept[1], "damaged paint kept for a look");
+    WriteBytes(kept[2], "not ours");
+    // A temporary name in a folder the paint folder only links to is not
+    // the paint folder's to remove.
+    const std::filesystem::path elsewhere = FreshTestFolder("paint-elsewhere");
+    WriteBytes(elsewhere / "other.png.tmp-4242-8", "someone else's");
+
+    ApplicationOptions options;
+    options.dataDir = Application::persistentDataPath();
+    ASSERT_TRUE(Application::Initialize(options));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::filesystem::path& file : kept) {
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+
+    std::filesystem::remove_all(paint);
+    std::filesystem::create_directory_symlink(elsewhere, paint);
+    ASSERT_TRUE(Application::Initialize(options));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "other.png.tmp-4242-8"));
 }
 
 TEST_F(PaintSaving, ASaveNameCannotLeaveTheDataFolder) {
