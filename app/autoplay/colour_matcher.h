@@ -9,7 +9,13 @@
 // near its colour; what the regions share is the plaster. Each region's
 // departure from the regions' common tone points the way its colour departs
 // from the common tone of the colours in use, and that is what is matched,
-// over every way of giving each tint a wheel colour of its own.
+// giving each tint a wheel colour of its own. Trying every way of doing so
+// takes colours! tries (minutes at ten colours), so the match is found by
+// cheapest assignments instead: the tints' differences from one tint point
+// the way their colours' differences from its colour do, which gives an
+// assignment for each colour that tint may have; each is chosen again
+// around the common tone of its own colours until it settles, and the best
+// is improved a trade at a time against the whole misfit.
 class ColourMatcher {
 public:
     // For every tint, the index of its colour among `colours`; -1 when there
