@@ -73,7 +73,7 @@ enum class Needs { AssetsFolder, Game };
 // which no save can be told good from damaged. One line when it lacks one.
 bool InstallHoldsTheGame() {
     const std::filesystem::path folder = LevelFolder::BuiltIn();
-    if (LevelFolder::Load(folder).levels.empty()) {
+    if (LevelFolder::ThisRun().levels.empty()) {
         std::fprintf(stderr, "marblecast: %s\n",
                      LevelFolder::NoValidLevel(folder.string()).c_str());
         return false;

@@ -95,3 +95,9 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
     blueprint.landingHeight = LevelDimensions::kLandingHeight;
     return blueprint;
 }
+
+int LevelBuilder::CatalogueSlots(const std::vector<LevelBlueprint>& levels) {
+    int slots = 0;
+    for (const LevelBlueprint& level : levels) slots = std::max(slots, level.data.number);
+    return slots;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "content/levels/level_blueprint.h"
 #include "content/levels/level_data.h"
 
@@ -15,6 +17,10 @@ public:
     static constexpr float kCameraPitch = 55.0f;
 
     static LevelBlueprint Build(const LevelData& level);
+    // The catalogue has a slot for every number up to the highest one: a
+    // number without a good file is a gap, so that each level keeps the place
+    // (and with it the stars and the paint) of its number.
+    static int CatalogueSlots(const std::vector<LevelBlueprint>& levels);
     // Sees the whole picture in portrait, in the upper middle of the screen
     // (the wheel and the cup's controls take the lower third).
     static LevelCameraPose FramingPose(engine::Vector2 size);

@@ -1,10 +1,12 @@
 #include "content/levels/level_folder.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "content/levels/level_file.h"
 #include "engine/app/application.h"
+#include "engine/core/runtime.h"
 
 using namespace engine;
 
@@ -27,6 +29,47 @@ LevelFolder::Result LevelFolder::Load(const std::filesystem::path& folder) {
     if (failure) return {{}, {folder.string() + ": cannot read the level folder"}};
     std::sort(files.begin(), files.end());
     return LoadFiles(files);
+}
+
+namespace {
+
+// The catalogue of the current run, with the folder it was read from: a run
+// with another --assets folder reads its own.
+struct RunCatalogue {
+    std::filesystem::path folder;
+    std::optional<LevelFolder::Result> read;
+    bool reported = false;
+};
+
+RunCatalogue& ThisRunsCatalogue() {
+    static RunCatalogue catalogue;
+    static const bool forgottenOnReset = [] {
+        Runtime::SetResetHook("LevelFolder", [] { catalogue = RunCatalogue{}; });
+        return true;
+    }();
+    (void)forgottenOnReset;
+    return catalogue;
+}
+
+}  // namespace
+
+const LevelFolder::Result& LevelFolder::ThisRun() {
+    RunCatalogue& catalogue = ThisRunsCatalogue();
+    const std::filesystem::path folder = BuiltIn();
+    if (!catalogue.read || catalogue.folder != folder) {
+        catalogue = RunCatalogue{folder, Load(folder), false};
+    }
+    return *catalogue.read;
+}
+
+std::vector<std::string> LevelFolder::UnreportedErrors() {
+    const Result& read = ThisRun();
+    RunCatalogue& catalogue = ThisRunsCatalogue();
+    if (catalogue.reported) return {};
+    catalogue.reported = true;
+    std::vector<std::string> lines = read.errors;
+    if (read.levels.empty()) lines.push_back(NoValidLevel(catalogue.folder.string()));
+    return lines;
 }
 
 std::string LevelFolder::NoValidLevel(const std::string& where) {

@@ -26,4 +26,12 @@ public:
     static std::string NoValidLevel(const std::string& where);
     // The given files, in the order of their numbers.
     static Result LoadFiles(const std::vector<std::filesystem::path>& files);
+
+    // The built-in folder as this run has it: read and checked on first use
+    // and kept until the runtime is reset for the next run, so that a scene
+    // load reads no file (a large one stalled every change of level).
+    static const Result& ThisRun();
+    // The lines of ThisRun's bad files (and the no-valid-level one) the first
+    // time they are asked for and none after it: a run says each of them once.
+    static std::vector<std::string> UnreportedErrors();
 };

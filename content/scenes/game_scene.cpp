@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/authoring/scene_builder.h"
+#include "content/levels/level_builder.h"
 #include "content/prefabs/ball_template.h"
 #include "content/prefabs/colour_mark_sprites.h"
 #include "content/prefabs/drop_cup.h"
@@ -135,7 +136,7 @@ void GameScene::Build() {
     BallTemplate::SetUpLayers();
     SceneBuilder scene;
     const std::vector<LevelBlueprint> levels = CatalogueBuilder::LoadLevels();
-    const int pieces = static_cast<int>(levels.size());
+    const int pieces = LevelBuilder::CatalogueSlots(levels);
     CameraRigBuilder::Build(
         scene, LevelFinishBuilder::kGalleryPosition,
         Vector2(LevelFinishBuilder::HalfWidth(pieces), LevelFinishBuilder::HalfHeight(pieces)));

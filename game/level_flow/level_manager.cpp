@@ -1,5 +1,6 @@
 #include "game/level_flow/level_manager.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/app/application.h"
@@ -23,6 +24,17 @@ int LevelManager::CatalogueSlot(int level, int maxLevel) {
     if (maxLevel == 0) return level;
     const int remainder = level % maxLevel;
     return remainder == 0 ? maxLevel : remainder;
+}
+
+int LevelManager::PlayableLevel(int level) const {
+    const int count = static_cast<int>(_LevelParents.size());
+    for (int step = 0; step < count && level <= std::numeric_limits<int>::max() - step; ++step) {
+        const int slot = CatalogueSlot(level + step, count);
+        // A stranger level than the save keeps is left to SetLevel to report.
+        if (slot < 1) return level;
+        if (_LevelParents[static_cast<std::size_t>(slot - 1)]) return level + step;
+    }
+    return level;
 }
 
 void LevelManager::Awake() {
@@ -70,7 +82,7 @@ bool LevelManager::IsSpecialLevel(int level) const {
 }
 
 const LevelDetailScript* LevelManager::TemplateDetails(int level) const {
-    const int slot = CatalogueSlot(level, static_cast<int>(_LevelParents.size()));
+    const int slot = CatalogueSlot(PlayableLevel(level), static_cast<int>(_LevelParents.size()));
     if (slot < 1 || slot > static_cast<int>(_LevelParents.size())) return nullptr;
     const Transform* chosen = _LevelParents[static_cast<std::size_t>(slot - 1)].get();
     return chosen != nullptr ? chosen->gameObject()->GetComponent<LevelDetailScript>() : nullptr;
@@ -79,6 +91,7 @@ const LevelDetailScript* LevelManager::TemplateDetails(int level) const {
 void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
     SavedData* record = SavedProgress("Starting a level");
     if (record == nullptr) return;
+    record->_CurrentLevel = PlayableLevel(record->_CurrentLevel);
     _CurrentLevel = record->_CurrentLevel;
     SetLevel();
     SetColors();

@@ -23,7 +23,8 @@ class UIColorWithLevel;
 // starts the level controller on it.
 class LevelManager : public engine::MonoBehaviour, public engine::SceneSingleton<LevelManager> {
 public:
-    // Entry i is the template of slot i + 1.
+    // Entry i is the template of slot i + 1, the level numbered i + 1; a
+    // number without a good level file is a gap, an empty entry.
     std::vector<engine::Ref<engine::Transform>> _LevelParents;
     int _MaxLevel = 0;
     int _CurrentLevel = 1;
@@ -40,6 +41,9 @@ public:
     // The 1-based slot that level number `level` plays: the levels repeat
     // after the last template; with no templates every level is its own slot.
     static int CatalogueSlot(int level, int maxLevel);
+    // `level`, or the first level after it whose slot is no gap: a level
+    // that lost its file is passed over, and the others keep their numbers.
+    int PlayableLevel(int level) const;
 
     void Awake() override;
     void Start() override;

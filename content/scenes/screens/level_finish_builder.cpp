@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/authoring/scene_builder.h"
+#include "content/levels/level_builder.h"
 #include "content/levels/level_template_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
@@ -102,9 +103,17 @@ Transform* BuildGallery(SceneBuilder& scene, const std::vector<LevelBlueprint>& 
                         Transform* start) {
     GameObject* section = scene.Root("ArtWorkSection");
     section->transform()->SetPosition(LevelFinishBuilder::kGalleryPosition);
-    for (const LevelBlueprint& level : levels) {
-        LevelTemplateBuilder::BuildGalleryPiece(level, section->transform(),
-                                                LevelFinishBuilder::kPieceSize);
+    // Child i stands for the level numbered i + 1: a gap in the catalogue
+    // keeps its frame empty, so the pieces after it stay on their own frames.
+    auto level = levels.begin();
+    for (int number = 1; number <= LevelBuilder::CatalogueSlots(levels); ++number) {
+        if (level != levels.end() && level->data.number == number) {
+            LevelTemplateBuilder::BuildGalleryPiece(*level, section->transform(),
+                                                    LevelFinishBuilder::kPieceSize);
+            ++level;
+        } else {
+            GameObject::Create("Art_" + std::to_string(number), section->transform());
+        }
     }
     auto* layout = section->AddComponent<FridgeArtSet>();
     layout->_StartPiece = start;
@@ -123,7 +132,7 @@ float LevelFinishBuilder::HalfWidth(int pieces) { return 0.5f * BoardSize(pieces
 LevelFinishBuilder::Parts LevelFinishBuilder::Build(SceneBuilder& scene,
                                                     const std::vector<LevelBlueprint>& levels) {
     Parts finish;
-    const int pieces = static_cast<int>(levels.size());
+    const int pieces = LevelBuilder::CatalogueSlots(levels);
     finish.board = BuildBoard(scene, pieces);
     finish.gallery = BuildGallery(scene, levels, finish.board->transform()->Find("ArtStart"));
     finish.animationValues = scene.Root("AnimValues")->AddComponent<AnimationValuesScript>();

@@ -23,10 +23,10 @@ using namespace engine;
 using namespace game;
 
 std::vector<LevelBlueprint> CatalogueBuilder::LoadLevels() {
-    const std::filesystem::path folder = LevelFolder::BuiltIn();
-    const LevelFolder::Result read = LevelFolder::Load(folder);
-    for (const std::string& error : read.errors) Debug::LogError(error);
-    if (read.levels.empty()) Debug::LogError(LevelFolder::NoValidLevel(folder.string()));
+    // Read once a run: each scene load builds from the same checked files,
+    // and a bad file's line is said by the first.
+    const LevelFolder::Result& read = LevelFolder::ThisRun();
+    for (const std::string& error : LevelFolder::UnreportedErrors()) Debug::LogError(error);
     std::vector<LevelBlueprint> levels;
     levels.reserve(read.levels.size());
     for (const LevelData& level : read.levels) levels.push_back(LevelBuilder::Build(level));
@@ -38,8 +38,9 @@ namespace {
 // The mould is matte plaster in its theme's pastel.
 constexpr float kMouldSmoothness = 0.25f;
 
-// The theming lists, one entry per level of the catalogue in its order:
-// each level's own theme and product name from its file.
+// The theming lists, one entry per slot of the catalogue: each level's own
+// theme and product name from its file, the first theme for a gap (never
+// played).
 struct ThemeLists {
     std::vector<Color> interface;
     std::vector<std::shared_ptr<Material>> moulds;
@@ -55,14 +56,18 @@ ThemeLists ListsFor(const std::vector<LevelBlueprint>& levels) {
         material->smoothness = kMouldSmoothness;
         mouldOf[theme.name] = std::move(material);
     }
-    ThemeLists lists;
+    const LevelThemes::Entry& gap = LevelThemes::Entries().front();
+    const auto slots = static_cast<std::size_t>(LevelBuilder::CatalogueSlots(levels));
+    ThemeLists lists{std::vector<Color>(slots, gap.interface),
+                     std::vector<std::shared_ptr<Material>>(slots, mouldOf[gap.name]),
+                     std::vector<std::string>(slots)};
     for (const LevelBlueprint& level : levels) {
         // Level files are checked against the table, so the theme is known.
-        const LevelThemes::Entry theme =
-            LevelThemes::Find(level.data.theme).value_or(LevelThemes::Entries().front());
-        lists.interface.push_back(theme.interface);
-        lists.moulds.push_back(mouldOf[theme.name]);
-        lists.products.push_back(level.data.product);
+        const LevelThemes::Entry theme = LevelThemes::Find(level.data.theme).value_or(gap);
+        const auto slot = static_cast<std::size_t>(level.data.number - 1);
+        lists.interface[slot] = theme.interface;
+        lists.moulds[slot] = mouldOf[theme.name];
+        lists.products[slot] = level.data.product;
     }
     return lists;
 }
@@ -87,9 +92,11 @@ LevelManager* CatalogueBuilder::Build(SceneBuilder& scene,
     GameObject* object = scene.Root("LevelManager");
     auto* catalogue = object->AddComponent<LevelManager>();
     const ThemeLists lists = ListsFor(levels);
+    // Entry i is the level numbered i + 1; a gap stays empty.
+    catalogue->_LevelParents.resize(static_cast<std::size_t>(LevelBuilder::CatalogueSlots(levels)));
     for (const LevelBlueprint& level : levels) {
         Transform* entry = LevelTemplateBuilder::Build(level, object->transform());
-        catalogue->_LevelParents.emplace_back(entry);
+        catalogue->_LevelParents[static_cast<std::size_t>(level.data.number - 1)] = entry;
         ThemeMould(entry, lists.moulds);
     }
     if (themedColors != nullptr) themedColors->_Levelcolors = lists.interface;

@@ -17,8 +17,9 @@ class UIColorWithLevel;
 // per-level theming recolours and renames.
 class CatalogueBuilder {
 public:
-    // The levels of the level folder (the --assets one when given), built;
-    // each bad file is left out with one logged line.
+    // The levels of the level folder (the --assets one when given), built,
+    // in the order of their numbers; the folder is read once a run and each
+    // bad file is left out with one logged line.
     static std::vector<LevelBlueprint> LoadLevels();
     static game::LevelManager* Build(SceneBuilder& scene, const std::vector<LevelBlueprint>& levels,
                                      game::UIColorWithLevel* themedColors,

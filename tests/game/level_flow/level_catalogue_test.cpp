@@ -71,6 +71,31 @@ TEST_F(LevelCatalogueTest, ASlotBeyondTheTemplatesInstantiatesNothing) {
     EXPECT_EQ(errors_->errors().size(), 1u);
 }
 
+TEST_F(LevelCatalogueTest, AGapInTheCatalogueIsPassedOverAndTheOthersKeepTheirNumbers) {
+    struct Case {
+        int saved;
+        int played;
+        const char* name;
+    };
+    // Slots 2, 3 and 10 (the last) lost their files.
+    const Case cases[] = {{1, 1, "Name1"},   {2, 4, "Name4"},   {3, 4, "Name4"},
+                          {4, 4, "Name4"},   {10, 11, "Name1"}, {12, 14, "Name4"},
+                          {19, 19, "Name9"}, {20, 21, "Name1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("saved level " + std::to_string(c.saved));
+        Runtime::Reset();
+        save_ = GameObject::Create("GameSaveHelper")->AddComponent<GameSaveHelper>();
+        LevelManager* catalogue = MakeCatalogue(10);
+        for (const int gap : {2, 3, 10}) catalogue->_LevelParents[gap - 1] = nullptr;
+        record()._CurrentLevel = c.saved;
+        catalogue->StartGame(false, false);
+        EXPECT_EQ(record()._CurrentLevel, c.played);
+        EXPECT_EQ(catalogue->_CurrentLevel, c.played);
+        ASSERT_TRUE(catalogue->_CurrentLevelInfo);
+        EXPECT_EQ(catalogue->_CurrentLevelInfo->_Name, c.name);
+    }
+}
+
 TEST_F(LevelCatalogueTest, GoToNextLevelWrapsAndWritesThePreference) {
     struct Case {
         int from;
