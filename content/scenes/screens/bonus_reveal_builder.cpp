@@ -31,8 +31,6 @@ const Vector2 kBottom(0.5f, 0.0f);
 const Vector2 kCardSize(900.0f, 1100.0f);
 const Vector2 kCardPosition(0.0f, -20.0f);
 constexpr int kCardCorner = 56;
-const Color kVeil(0.263f, 0.196f, 0.373f, 0.45f);
-const Color kShadow(0.263f, 0.196f, 0.373f, 0.18f);
 const Color kGold(1.0f, 0.788f, 0.235f, 1.0f);
 // The part still hidden shows as a pale lilac silhouette.
 const Color kHidden(0.902f, 0.875f, 0.941f, 1.0f);
@@ -88,12 +86,13 @@ BonusRevealBuilder::Parts BonusRevealBuilder::Build(Transform* displayItems,
     RectTransform* panel = SceneBuilder::Stretched("BonusPanel", displayItems);
     panel->SetSiblingIndex(coinCounter.GetSiblingIndex());
     // The veil takes the touches meant for the gallery behind it.
-    SceneBuilder::AddImage(panel, kVeil);
+    SceneBuilder::AddImage(panel, ScreenStyle::kVeil);
     bonus.panel = ScreenStyle::Hidden(panel->gameObject());
     RectTransform* group =
         SceneBuilder::Element("BonusCardGroup", panel, kCentre, kCardPosition, kCardSize);
     group->gameObject()->AddComponent<ScaleInOnShow>();
-    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), kCardSize, kShadow, kCardCorner);
+    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), kCardSize, ScreenStyle::kShadow,
+            kCardCorner);
     Transform* card =
         Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), kCardSize, Color::white(), kCardCorner)
             ->transform();

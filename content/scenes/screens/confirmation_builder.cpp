@@ -27,15 +27,6 @@ const Vector2 kPillSize(360.0f, 140.0f);
 constexpr float kPillX = 200.0f;
 constexpr float kPillY = 120.0f;
 constexpr int kPillCorner = 70;
-const Color kVeil(0.263f, 0.196f, 0.373f, 0.45f);
-const Color kShadow(0.263f, 0.196f, 0.373f, 0.18f);
-
-Image* Rounded(RectTransform* element, Color colour, int corner) {
-    Image* image = SceneBuilder::AddImage(element, colour);
-    image->sprite = SpriteFactory::RoundedRect(corner);
-    image->type = Image::Type::Sliced;
-    return image;
-}
 
 Text* CardText(Transform* card, const char* name, const std::string& text, float y, float height,
                int fontSize) {
@@ -49,9 +40,9 @@ Text* CardText(Transform* card, const char* name, const std::string& text, float
 Button* Pill(Transform* card, const std::string& name, const std::string& label, float x,
              Color colour) {
     const Vector2 position(x, kPillY);
-    Rounded(SceneBuilder::Element(name + "Shadow", card, kBottom, position + Vector2(0.0f, -10.0f),
-                                  kPillSize),
-            Color::Lerp(colour, ScreenStyle::kInk, 0.35f), kPillCorner)
+    ScreenStyle::Rounded(SceneBuilder::Element(name + "Shadow", card, kBottom,
+                                               position + Vector2(0.0f, -10.0f), kPillSize),
+                         Color::Lerp(colour, ScreenStyle::kInk, 0.35f), kPillCorner)
         ->raycastTarget = false;
     RectTransform* pill = SceneBuilder::Element(name, card, kBottom, position, kPillSize);
     Button* button = SceneBuilder::AddButton(pill, "", colour);
@@ -68,17 +59,18 @@ Button* Pill(Transform* card, const std::string& name, const std::string& label,
 ConfirmationBuilder::Parts ConfirmationBuilder::Build(Transform* canvas, const Question& question,
                                                       Button* opener) {
     RectTransform* veil = SceneBuilder::Stretched(question.name, canvas);
-    SceneBuilder::AddImage(veil, kVeil);
+    SceneBuilder::AddImage(veil, ScreenStyle::kVeil);
     Parts parts;
     parts.card = veil->gameObject()->AddComponent<ConfirmationCard>();
     RectTransform* group =
         SceneBuilder::Element("CardGroup", veil, kCentre, Vector2::zero(), kCardSize);
     group->gameObject()->AddComponent<ScaleInOnShow>();
-    Rounded(SceneBuilder::Element("CardShadow", group, kCentre, Vector2(0.0f, -16.0f), kCardSize),
-            kShadow, kCardCorner)
+    ScreenStyle::Rounded(
+        SceneBuilder::Element("CardShadow", group, kCentre, Vector2(0.0f, -16.0f), kCardSize),
+        ScreenStyle::kShadow, kCardCorner)
         ->raycastTarget = false;
     RectTransform* card = SceneBuilder::Element("Card", group, kCentre, Vector2::zero(), kCardSize);
-    Rounded(card, Color::white(), kCardCorner);
+    ScreenStyle::Rounded(card, Color::white(), kCardCorner);
     CardText(card, "Title", question.title, -110.0f, 110.0f, 72)->font = ScreenStyle::BoldFont();
     CardText(card, "Message", question.message, -260.0f, 150.0f, 44);
     parts.noBtn = Pill(card, "NoBtn", "Not now", -kPillX, ScreenStyle::kSecondary);

@@ -32,8 +32,6 @@ const Vector2 kBottom(0.5f, 0.0f);
 const Vector2 kCardSize(900.0f, 1160.0f);
 const Vector2 kCardPosition(0.0f, 40.0f);
 constexpr int kCardCorner = 56;
-const Color kVeil(0.263f, 0.196f, 0.373f, 0.45f);
-const Color kShadow(0.263f, 0.196f, 0.373f, 0.18f);
 // Gold stars over pale lilac slots; the darker gold is each star's rim.
 const Color kStarGold(1.0f, 0.788f, 0.235f, 1.0f);
 const Color kStarRim(0.922f, 0.576f, 0.122f, 1.0f);
@@ -120,7 +118,8 @@ Transform* Card(Transform* panel, const std::string& name, Vector2 anchor, Vecto
     RectTransform* group = SceneBuilder::Element(name, panel, anchor, position, size);
     // The card and its shadow arrive together.
     group->gameObject()->AddComponent<ScaleInOnShow>();
-    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), size, kShadow, kCardCorner);
+    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), size, ScreenStyle::kShadow,
+            kCardCorner);
     return Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), size, Color::white(), kCardCorner)
         ->transform();
 }
@@ -145,7 +144,7 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     result.sadEmoji = Material::Create(Color(0.4f, 0.5f, 0.9f, 1.0f), ShaderKind::Unlit);
     RectTransform* panel = SceneBuilder::Stretched("ResultPanel", canvas);
     // The veil takes the touches meant for the level behind it.
-    SceneBuilder::AddImage(panel, kVeil);
+    SceneBuilder::AddImage(panel, ScreenStyle::kVeil);
     result.panel = ScreenStyle::Hidden(panel->gameObject());
     Transform* card = Card(panel, "CardGroup", kCentre, kCardPosition, kCardSize);
     Label(card, "Title", "Level Complete!", kTop, Vector2(0.0f, -110.0f), Vector2(800.0f, 110.0f),

@@ -3,7 +3,9 @@
 #include "content/authoring/scene_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/font.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_factory.h"
 
 using namespace engine;
 
@@ -40,4 +42,11 @@ RectTransform* ScreenStyle::EmptyPanel(const std::string& name, Transform* canva
     RectTransform* panel = SceneBuilder::Stretched(name, canvas);
     Hidden(panel->gameObject());
     return panel;
+}
+
+Image* ScreenStyle::Rounded(RectTransform* element, Color colour, int corner) {
+    Image* image = SceneBuilder::AddImage(element, colour);
+    image->sprite = SpriteFactory::RoundedRect(corner);
+    image->type = Image::Type::Sliced;
+    return image;
 }

@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Font;
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 class Transform;
@@ -27,6 +28,9 @@ public:
     static inline const engine::Color kAccent{0.643f, 0.420f, 0.902f, 1.0f};
     static inline const engine::Color kSecondary{0.357f, 0.655f, 0.910f, 1.0f};
     static inline const engine::Color kWarning{0.941f, 0.478f, 0.353f, 1.0f};
+    // The plum veil a card lies on and the soft shadow under the card.
+    static inline const engine::Color kVeil{0.263f, 0.196f, 0.373f, 0.45f};
+    static inline const engine::Color kShadow{0.263f, 0.196f, 0.373f, 0.18f};
     static constexpr engine::Vector2 kButtonSize{260.0f, 120.0f};
 
     // A rounded button with a label, anchored at `anchor` of its parent.
@@ -39,6 +43,9 @@ public:
     // DejaVu Sans Bold, for titles and the labels of buttons (the regular
     // face when the bold one is not installed).
     static std::shared_ptr<engine::Font> BoldFont();
+    // A rounded rectangle of `colour` filling `element`, its corners kept
+    // round at any size.
+    static engine::Image* Rounded(engine::RectTransform* element, engine::Color colour, int corner);
     // The object, made inactive: shown later by the level flow.
     static engine::GameObject* Hidden(engine::GameObject* object);
     // A hidden panel over the whole canvas, for a screen whose content is

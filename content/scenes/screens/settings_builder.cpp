@@ -32,11 +32,11 @@ constexpr float kRowStep = 150.0f;
 constexpr float kLinkStep = 140.0f;
 constexpr int kSwitchRows = 4;
 
+// The settings card's corners.
+constexpr int kCorner = 48;
+
 Image* Rounded(RectTransform* element, Color colour) {
-    Image* image = SceneBuilder::AddImage(element, colour);
-    image->sprite = SpriteFactory::RoundedRect(48);
-    image->type = Image::Type::Sliced;
-    return image;
+    return ScreenStyle::Rounded(element, colour, kCorner);
 }
 
 Button* Pill(Transform* parent, const char* name, const char* label, Vector2 position, Vector2 size,
