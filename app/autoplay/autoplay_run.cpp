@@ -10,6 +10,7 @@
 #include "content/scenes/level_flow_driver.h"
 #include "content/scenes/scene_names.h"
 #include "engine/app/application.h"
+#include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -159,6 +160,7 @@ void AutoplayRun::Update() {
     }
     CaptureHalfFilled(*controller);
     CapturePlayStages();
+    ClockPlayStages();
     const bool deform = controller->_DeformBtn && controller->_DeformBtn->activeSelf();
     if (deform && deformShownAt < 0.0) deformShownAt = Time::timeAsDouble();
     if (!fillTaken && deform && Time::timeAsDouble() - deformShownAt >= kSettleSeconds) {
@@ -192,6 +194,27 @@ void AutoplayRun::CapturePlayStages() {
     if (ScreenReader::Tool(AutoPlayer::kMeltTool)) CaptureStage("painted");
     if (ScreenReader::Button(AutoPlayer::kCleanLabel)) CaptureStage("melted");
     if (ScreenReader::Button(AutoPlayer::kFinishLabel)) CaptureStage("cleaned");
+}
+
+// Where a level's time goes, for --verbose: each stage's end as the screen
+// shows it, with the seconds since the level started and since the stage
+// before.
+void AutoplayRun::ClockPlayStages() {
+    if (ScreenReader::Button(AutoPlayer::kDeformLabel)) ClockStage("fill");
+    if (ScreenReader::Tool(AutoPlayer::kMeltTool)) ClockStage("paint");
+    if (ScreenReader::Button(AutoPlayer::kCleanLabel)) ClockStage("melt");
+    if (ScreenReader::Button(AutoPlayer::kFinishLabel)) ClockStage("clean");
+}
+
+void AutoplayRun::ClockStage(const char* stage) {
+    if (std::find(clocked.begin(), clocked.end(), stage) != clocked.end()) return;
+    clocked.emplace_back(stage);
+    const double now = Time::timeAsDouble();
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: level %d: %s done at %.1f s (%.1f s)", currentLevel,
+                  stage, now - startSimulated, now - lastStageAt);
+    Debug::Log(line);
+    lastStageAt = now;
 }
 
 void AutoplayRun::CaptureStage(const char* stage) {
@@ -284,6 +307,7 @@ void AutoplayRun::StartPlayer() {
     pieceSeen.reset();
     pieceMoved = false;
     captured.clear();
+    clocked.clear();
     GameObject* object = GameObject::Create("AutoPlayer");
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
@@ -293,6 +317,7 @@ void AutoplayRun::StartPlayer() {
     fill = AutoplayLevel();
     fillTaken = false;
     startSimulated = Time::timeAsDouble();
+    lastStageAt = startSimulated;
     startWall = WallMilliseconds();
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     currentLevel = save != nullptr ? save->_SavedData._CurrentLevel : 0;
@@ -326,6 +351,7 @@ void AutoplayRun::Record(AutoplayLevel level) {
     level.frames = Time::frameCount() - startFrame;
     level.simulatedSeconds = Time::timeAsDouble() - startSimulated;
     level.wallMilliseconds = WallMilliseconds() - startWall;
+    if (level.resultRead) ClockStage("finish");
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());
     if (static_cast<int>(levels.size()) < options.levels) return;

@@ -101,6 +101,8 @@ private:
     // The stages of the play, by what the screen shows.
     void CapturePlayStages();
     void CaptureStage(const char* stage);
+    void ClockPlayStages();
+    void ClockStage(const char* stage);
     // Between levels: once the result card has stood still with its stars
     // up, it is read, the finger taps Continue, and the product's flight
     // leads to the next level.
@@ -133,4 +135,6 @@ private:
     bool pieceMoved = false;
     double pieceStillSince = 0.0;
     std::vector<std::string> captured;
+    std::vector<std::string> clocked;
+    double lastStageAt = 0.0;
 };
