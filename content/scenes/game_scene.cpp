@@ -169,6 +169,7 @@ void GameScene::Build() {
     controller->_LoadingScene = kLoadingSceneName;
     controller->_3DPool = kBallPool;
     controller->_ThrowRandomRange = kThrowRandomRange;
+    controller->_FireRate = kFireRate;
     controller->_NormalGravity = Vector3(0.0f, -9.81f, 0.0f);
     controller->_FillPrefabsUnlocked = std::move(fillItems);
     controller->_ColorMats = ColorWheelBuilder::BallMaterials(1.0f, ShaderKind::Impostor);
