@@ -25,10 +25,14 @@ using namespace game;
 namespace {
 
 // Both tools ride just above the balls (whose centres lie at about 0.11) and
-// reach down through them with their trigger.
+// reach down through them with their trigger. Half a metre across, each
+// stroke takes a band some five balls wide, so that melting and cleaning the
+// largest piece takes well under a minute each; the sole and the housing
+// are drawn as wide as the tool reaches.
 constexpr float kToolHeight = 0.3f;
 const Vector3 kToolStart(0.0f, kToolHeight, -0.4f);
-const Vector3 kToolReach(0.36f, 0.5f, 0.36f);
+const Vector3 kToolReach(0.5f, 0.5f, 0.5f);
+constexpr float kToolRadius = 0.26f;
 const Color kIron(0.55f, 0.57f, 0.6f, 1.0f);
 const Color kHeatGlow(1.0f, 0.45f, 0.15f, 1.0f);
 // A ball's spot covers a little more than the ball (radius 0.05), so the
@@ -73,9 +77,10 @@ DeformerController* BuildMeltTool(SceneBuilder& scene) {
     tool->startPos = kToolStart;
     AddToolTrigger(melt);
     // The sole glows; a dark cap and a handle sit on it.
-    SceneBuilder::MeshObject("Sole", melt->transform(), Mesh::Cylinder(0.2f, 0.05f), kHeatGlow);
+    SceneBuilder::MeshObject("Sole", melt->transform(), Mesh::Cylinder(kToolRadius, 0.05f),
+                             kHeatGlow);
     GameObject* cap =
-        SceneBuilder::MeshObject("Cap", melt->transform(), Mesh::Cylinder(0.15f, 0.04f), kIron);
+        SceneBuilder::MeshObject("Cap", melt->transform(), Mesh::Cylinder(0.2f, 0.04f), kIron);
     cap->transform()->SetLocalPosition(Vector3(0.0f, 0.045f, 0.0f));
     GameObject* handle =
         SceneBuilder::MeshObject("Handle", melt->transform(), Mesh::Cylinder(0.035f, 0.3f), kIron);
@@ -99,15 +104,15 @@ CleanerController* BuildCleaner(SceneBuilder& scene) {
     auto* cleaner = object->AddComponent<CleanerController>();
     cleaner->startPos = kToolStart;
     AddToolTrigger(object);
-    SceneBuilder::MeshObject("Housing", object->transform(), Mesh::Cylinder(0.22f, 0.08f),
+    SceneBuilder::MeshObject("Housing", object->transform(), Mesh::Cylinder(kToolRadius, 0.08f),
                              Color(0.2f, 0.65f, 0.85f, 1.0f));
     // On top, where the player sees it turn.
     GameObject* fan = GameObject::Create("Fan", object->transform());
     fan->transform()->SetLocalPosition(Vector3(0.0f, 0.06f, 0.0f));
     for (int blade = 0; blade < 2; ++blade) {
-        GameObject* part = SceneBuilder::MeshObject("Blade", fan->transform(),
-                                                    Mesh::Box(Vector3(0.4f, 0.015f, 0.08f)),
-                                                    Color(0.95f, 0.95f, 0.95f, 1.0f));
+        GameObject* part = SceneBuilder::MeshObject(
+            "Blade", fan->transform(), Mesh::Box(Vector3(1.8f * kToolRadius, 0.015f, 0.09f)),
+            Color(0.95f, 0.95f, 0.95f, 1.0f));
         part->transform()->SetLocalEulerAngles(Vector3(0.0f, 90.0f * blade, 0.0f));
     }
     SceneBuilder::MeshObject("Hub", fan->transform(), Mesh::Cylinder(0.04f, 0.03f), kIron);
