@@ -12,8 +12,11 @@
 #include "content/levels/level_builder.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_folder.h"
+#include "content/scenes/game_scene.h"
+#include "game/level_flow/ball_stock.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 
@@ -46,6 +49,19 @@ TEST_F(BuiltInLevels, EveryFileReadsAndTheNumbersRunFromOne) {
     }
 }
 
+bool Ordinary(const LevelData& level) {
+    return !level.bonus && !level.special && !level.customDesign;
+}
+
+int Cells(const LevelData& level) {
+    int cells = 0;
+    for (const std::string& row : level.picture) {
+        cells += static_cast<int>(
+            std::count_if(row.begin(), row.end(), [](char c) { return c != '.'; }));
+    }
+    return cells;
+}
+
 TEST_F(BuiltInLevels, DifficultyRisesFromAFewAreasToMany) {
     const LevelBlueprint& first = blueprints_->front();
     const LevelBlueprint& last = blueprints_->back();
@@ -54,12 +70,35 @@ TEST_F(BuiltInLevels, DifficultyRisesFromAFewAreasToMany) {
     EXPECT_NEAR(first.TotalBalls(), 150, 30);
     EXPECT_GE(last.data.palette.size(), 6u);
     EXPECT_GE(last.areas.size(), 15u);
-    EXPECT_NEAR(last.TotalBalls(), 1200, 150);
-    // Rising on the whole: every level holds more balls than the one three
-    // before it (bonus and custom levels may be lighter than their neighbours).
+    // Rising on the whole: every ordinary level's picture has more cells
+    // than the ordinary one three before it (bonus, special and custom
+    // levels may be lighter than their neighbours). The balls need not
+    // rise: large pictures have smaller cells, so that they pour in a minute.
     for (std::size_t i = 3; i < blueprints_->size(); ++i) {
-        SCOPED_TRACE((*blueprints_)[i].data.fileName);
-        EXPECT_GT((*blueprints_)[i].TotalBalls(), (*blueprints_)[i - 3].TotalBalls());
+        const LevelData& level = (*blueprints_)[i].data;
+        const LevelData& earlier = (*blueprints_)[i - 3].data;
+        if (!Ordinary(level) || !Ordinary(earlier)) continue;
+        SCOPED_TRACE(level.fileName);
+        EXPECT_GT(Cells(level), Cells(earlier));
+    }
+}
+
+// The least time a player needs to fill a level: the cup tilted once for
+// each colour (every area of that colour poured in one hold) and every ball
+// poured at the scene's fire rate. It must leave room in a one-minute fill
+// for choosing colours and moving between areas.
+TEST_F(BuiltInLevels, EveryLevelPoursWellWithinAMinute) {
+    constexpr float kTiltSeconds = 2.0f;
+    constexpr float kLeastFillBudget = 45.0f;
+    const float ballsPerSecond =
+        GameScene::kFireRate * static_cast<float>(BallStock::kBallsPerShot);
+    for (const LevelBlueprint& blueprint : *blueprints_) {
+        SCOPED_TRACE(blueprint.data.fileName);
+        const float pouring = static_cast<float>(blueprint.TotalBalls()) / ballsPerSecond;
+        const float tilting = kTiltSeconds * static_cast<float>(blueprint.data.palette.size());
+        EXPECT_LE(pouring + tilting, kLeastFillBudget)
+            << blueprint.TotalBalls() << " balls in " << blueprint.data.palette.size()
+            << " colours";
     }
 }
 
