@@ -86,6 +86,12 @@ GameObject* BallTemplate::Build(const std::string& shape, std::shared_ptr<Mesh> 
     auto* body = ball->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
     body->SetConstraints(RigidbodyConstraints::FreezePositionY);
+    // A landed ball slides with its height frozen, so the floor's friction
+    // never holds it: without drag a ball pushed out of the pile under the
+    // cup skates on across its region. This drag stops a ball pushed off at
+    // 1 m/s within two of its widths, while the pile still spreads.
+    constexpr float kSlideDrag = 5.0f;
+    body->SetDrag(kSlideDrag);
     ball->AddComponent<SphereCollider>()->SetRadius(kRadius);
     AddSplat(ball->transform());
     GameObject* main = MeshChild("MainMesh", ball->transform(), std::move(mesh),
