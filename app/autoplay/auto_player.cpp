@@ -37,8 +37,6 @@ constexpr int kGlanceFrames = 6;
 // Angles (degrees) under which the slot is already under the pin.
 constexpr float kUnderPin = 5.0f;
 constexpr int kSwipeFrames = 12;
-// The way between two points is looked along this often (world units).
-constexpr float kWayProbe = 0.03f;
 // Regions within this floor size (m²) of each other are taken as equal.
 constexpr float kSameSize = 0.01f;
 constexpr int kColourAttempts = 4;
@@ -86,21 +84,6 @@ std::optional<Vector2> CupXz() {
     const std::optional<SeenCup> cup = ScreenReader::Cup();
     if (!cup) return std::nullopt;
     return Xz(cup->world);
-}
-
-// Whether the straight way from `a` to `b` stays over the region.
-bool Within(const SeenArea& area, Vector2 a, Vector2 b) {
-    const auto inside = [&](Vector2 p) {
-        return std::any_of(area.patches.begin(), area.patches.end(), [p](const SeenArea::Patch& r) {
-            return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
-        });
-    };
-    const int steps = std::max(1, static_cast<int>(std::ceil((b - a).magnitude() / kWayProbe)));
-    for (int i = 0; i <= steps; ++i) {
-        if (!inside(Vector2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(steps))))
-            return false;
-    }
-    return true;
 }
 
 Routine InputDone() {
@@ -358,12 +341,13 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
         if (!at) break;
         if (pass > 0) path = FillPattern::Pass(area, pass, Xz(at->world), *random);
         Vector2 aim = Xz(at->world);
+        path = FillPattern::KeptInside(area, aim, path);
         for (const Vector2 point : path) {
             // From one rectangle of the region to another across a different
             // region: the cup is carried there unloaded.
             const std::optional<Vector2> from = CupXz();
             if (!from) break;
-            if (!Within(area, *from, point)) {
+            if (!FillPattern::Within(area, *from, point)) {
                 co_await Lift();
                 co_await HoldUntilReady(point, ready);
                 if (!ready) co_return;

@@ -18,6 +18,8 @@ constexpr int kMouldLayers = 1;
 constexpr float kFloorNormal = 0.9f;
 // Rows are probed for floor this often (world units).
 constexpr float kFloorProbe = 0.05f;
+// The way between two points is looked along this often (world units).
+constexpr float kWayProbe = 0.03f;
 
 struct Span {
     float min = 0.0f;
@@ -94,6 +96,21 @@ std::vector<Vector2> Rows(const SeenArea::Patch& patch, bool alongZ, bool revers
 
 Vector2 Centre(const SeenArea::Patch& patch) { return (patch.min + patch.max) * 0.5f; }
 
+bool OverRegion(const SeenArea& area, Vector2 p) {
+    return std::any_of(area.patches.begin(), area.patches.end(), [p](const SeenArea::Patch& r) {
+        return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
+    });
+}
+
+std::optional<Vector2> CornerInside(const SeenArea& area, Vector2 a, Vector2 b) {
+    for (const Vector2 corner : {Vector2(a.x, b.y), Vector2(b.x, a.y)}) {
+        if (FillPattern::Within(area, a, corner) && FillPattern::Within(area, corner, b)) {
+            return corner;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<Vector2> FillPattern::Pass(const SeenArea& area, int pass, Vector2 from,
@@ -124,4 +141,29 @@ std::vector<Vector2> FillPattern::Pass(const SeenArea& area, int pass, Vector2 f
         left.erase(next);
     }
     return path;
+}
+
+bool FillPattern::Within(const SeenArea& area, Vector2 a, Vector2 b) {
+    const int steps = std::max(1, static_cast<int>(std::ceil((b - a).magnitude() / kWayProbe)));
+    for (int i = 0; i <= steps; ++i) {
+        const float share = static_cast<float>(i) / static_cast<float>(steps);
+        if (!OverRegion(area, Vector2::Lerp(a, b, share))) return false;
+    }
+    return true;
+}
+
+std::vector<Vector2> FillPattern::KeptInside(const SeenArea& area, Vector2 start,
+                                             const std::vector<Vector2>& path) {
+    std::vector<Vector2> kept;
+    Vector2 at = start;
+    for (const Vector2 point : path) {
+        if (!Within(area, at, point)) {
+            if (const std::optional<Vector2> corner = CornerInside(area, at, point)) {
+                kept.push_back(*corner);
+            }
+        }
+        kept.push_back(point);
+        at = point;
+    }
+    return kept;
 }

@@ -24,4 +24,12 @@ public:
     // World (x, z) points of one pass over `area`, from `from`.
     static std::vector<engine::Vector2> Pass(const SeenArea& area, int pass, engine::Vector2 from,
                                              std::mt19937& random);
+    // Whether the straight way from `a` to `b` stays over the region.
+    static bool Within(const SeenArea& area, engine::Vector2 a, engine::Vector2 b);
+    // `path` from `start` with a corner put in wherever the straight way to
+    // the next point leaves the region and a way round one corner (along x
+    // then z, or z then x) keeps inside: a hand carries the pouring cup round
+    // the bend of an L or a U rather than lift it over the wall.
+    static std::vector<engine::Vector2> KeptInside(const SeenArea& area, engine::Vector2 start,
+                                                   const std::vector<engine::Vector2>& path);
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
 #include "game/tools/color_picker.h"
+#include "game/tools/wheel_touch_area.h"
 
 using namespace engine;
 using namespace game;
@@ -34,10 +35,13 @@ RectTransform* Element(const std::string& name, Transform* parent, Vector2 ancho
     return rect;
 }
 
+// The wheel's pictures never take the finger themselves: the round touch
+// area under them does.
 Image* AddImage(RectTransform* rect, std::shared_ptr<Sprite> sprite, Color color) {
     auto* image = rect->gameObject()->AddComponent<Image>();
     image->sprite = std::move(sprite);
     image->color = color;
+    image->raycastTarget = false;
     return image;
 }
 
@@ -49,7 +53,7 @@ ColorPicker* ColorWheel::Build(Transform* parent, Vector2 anchor, Vector2 positi
     RectTransform* root =
         Element("ColorPicker", parent, anchor, position, Vector2(diameter, diameter));
     root->gameObject()->SetActive(false);
-    AddImage(root, nullptr, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    root->gameObject()->AddComponent<WheelTouchArea>();
     RectTransform* wheel = Element("Wheel", root, centre, Vector2::zero(), root->sizeDelta());
     AddImage(wheel, SpriteFactory::Ring(256, 0.12f), kRingColor);
     const float slotSize = diameter * kSlotShare;

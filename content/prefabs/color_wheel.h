@@ -12,7 +12,8 @@ class ColorPicker;
 
 // The colour wheel as the level screen holds it:
 //
-//   ColorPicker   the picker; a clear image that takes presses and drags
+//   ColorPicker   the picker; its round touch area takes presses and drags
+//                 that start on the wheel, and nothing outside the circle
 //     Wheel       turns; its ring is art, not a slot
 //       Slot0..7  the slot images, slot i where the pin is at i x 45 degrees
 //     Pin         above the wheel, shows the slot under it

@@ -77,6 +77,7 @@ DropCup::Parts DropCup::Build(GameObject* cup) {
 
     GameObject* mesh = GameObject::Create("CupMesh", cup->transform());
     mesh->transform()->SetLocalPosition(Vector3(0.0f, kCupHeight, 0.0f));
+    parts.controller->_SightHeight = kCupHeight;
     mesh->AddComponent<MeshFilter>()->mesh =
         Mesh::Tray(RimOutline(), kFloorThickness, kWallHeight, kWallThickness);
     auto glaze = Material::Create(kCupColor);
@@ -90,7 +91,7 @@ DropCup::Parts DropCup::Build(GameObject* cup) {
         GameObject::Create("FillItemParent", mesh->transform())->transform();
 
     parts.throwPoint = GameObject::Create("TopThrowPoint", cup->transform())->transform();
-    parts.throwPoint->SetLocalPosition(Vector3(0.0f, kCupHeight, 0.0f));
+    parts.throwPoint->SetLocalPosition(Vector3(0.0f, kThrowHeight, 0.0f));
     return parts;
 }
 

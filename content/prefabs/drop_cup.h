@@ -16,14 +16,18 @@ class TargetController;
 
 // The drop cup as a scene editor would hold it:
 //
-//   DropCup            at the height where balls land; TargetController,
+//   DropCup            where balls land, at their height; TargetController,
 //                      ParabolaThrow
-//     CupMesh          the lit cup the level controller tilts
+//     CupMesh          the lit cup the level controller tilts, kept on the
+//                      camera's line of sight through the landing spot
 //       FillItemParent the few balls in the cup, one group per fill item
-//     TopThrowPoint    just under the cup's rim, where fired balls appear
+//     TopThrowPoint    a little above the landing spot, where fired balls
+//                      appear, hidden behind the cup
 //
 // Tilted, the cup leans its rim towards the camera, so the player looks into
-// it and sees its balls pour.
+// it and sees its balls pour. The throw point stands straight above the spot:
+// a ball's fall drifts only part of the way to the spot before it lands, so a
+// point off to the side would pour short of where the cup is seen.
 class DropCup {
 public:
     struct Parts {
@@ -38,6 +42,10 @@ public:
     static constexpr float kCupHeight = 0.45f;
     static constexpr float kCupRadius = 0.11f;
     static constexpr float kWallHeight = 0.16f;
+    // Above the balls on the piece (their tops are a ball's radius over the
+    // landing height) and the random spread of a shot, yet low enough that
+    // from the camera the cup in front hides it.
+    static constexpr float kThrowHeight = 0.12f;
 
     static Parts Build(engine::GameObject* cup);
     // One group of balls in the cup per fill item, in the item's shape; the

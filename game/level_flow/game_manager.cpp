@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -729,6 +730,17 @@ void GameManager::UpdateFireTimer(float dt) {
     if (view.fill.has_value()) _FireTimerImg->fillAmount = *view.fill;
     if (view.tilt.has_value()) TiltCup(*view.tilt);
     if (view.hideRing) _FireTimerImg->gameObject()->SetActive(false);
+    KeepFireRingAtCup(timer.dragging);
+}
+
+void GameManager::KeepFireRingAtCup(bool filling) const {
+    if (!_FireTimerImg->gameObject()->activeSelf()) return;
+    _FireTimerImg->color = filling ? _FireTimerFillColor : _FireTimerEmptyColor;
+    const Camera* camera = Camera::main();
+    if (camera == nullptr || !_TargetController || !_TargetController->_MeshRenderer) return;
+    const Vector3 seen =
+        camera->WorldToScreenPoint(_TargetController->_MeshRenderer->transform()->position());
+    _FireTimerImg->transform()->SetPosition(Vector3(seen.x, seen.y, 0.0f));
 }
 
 FireTimer::State GameManager::FireTimerState() const {

@@ -87,6 +87,10 @@ public:
     engine::Ref<engine::Transform> _TopThrowPoint;
     engine::Ref<ParabolaThrow> _ThrowScript;
     engine::Ref<engine::Image> _FireTimerImg;
+    // The ring's colour while the held finger tilts the cup, and while it
+    // empties again after the finger let go too soon.
+    engine::Color _FireTimerFillColor = engine::Color::white();
+    engine::Color _FireTimerEmptyColor = engine::Color::gray();
     engine::Ref<engine::GameObject> _BallsParent;
     engine::Ref<engine::GameObject> _PoolParent;
     engine::Ref<engine::GameObject> _Suction;
@@ -322,6 +326,9 @@ private:
     // The fire timer: the cup tilts while the finger is held and falls back
     // when it is lifted before the cup was ready.
     void UpdateFireTimer(float dt);
+    // The ring stands round the cup as it is seen, in the colour of what the
+    // timer does: filling while held, emptying after an early release.
+    void KeepFireRingAtCup(bool filling) const;
     // The timer's state is kept in the public fields, which the tools and
     // the scene read and set; FireTimer works on a copy of it.
     FireTimer::State FireTimerState() const;

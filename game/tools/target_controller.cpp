@@ -19,6 +19,26 @@ void TargetController::Awake() {
     cam = Camera::main();
     startingPos = transform()->position();
     CollectFakeBalls();
+    KeepMeshInSight();
+}
+
+void TargetController::LateUpdate() { KeepMeshInSight(); }
+
+// A camera straight above or below the spot's height has no line of sight
+// to slide along: the mesh then stands straight above.
+Vector3 TargetController::InSight(Vector3 spot, Vector3 eye, float height) {
+    const float rise = eye.y - spot.y;
+    if (rise <= height) return Vector3(0.0f, height, 0.0f);
+    const float share = height / rise;
+    return Vector3((eye.x - spot.x) * share, height, (eye.z - spot.z) * share);
+}
+
+void TargetController::KeepMeshInSight() {
+    if (!_MeshRenderer) return;
+    if (!cam) cam = Camera::main();
+    const Vector3 eye = cam ? cam->transform()->position() : transform()->position();
+    _MeshRenderer->transform()->SetLocalPosition(
+        InSight(transform()->position(), eye, _SightHeight));
 }
 
 void TargetController::CollectFakeBalls() {

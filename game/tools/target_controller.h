@@ -20,11 +20,14 @@ class Transform;
 namespace game {
 
 // The drop cup: the finger drags it over the piece while it pours. Its
-// object stands at the height where balls land; the cup's mesh, which the
-// level controller tilts between the two angles, holds a few balls of the
-// chosen colour and shape. The drag keeps the finger's offset to the cup
-// and is bounded softly by the screen component's bounds: a step past a
-// bound goes past it once, and the next step puts the cup back on it.
+// object stands where balls land, at their height, and is what the drag
+// moves and the throw aims at. The cup's mesh, which the level controller
+// tilts between the two angles and which holds a few balls of the chosen
+// colour and shape, floats above that spot on the camera's line of sight
+// through it: under the tilted perspective view the cup is seen exactly over
+// where its balls land. The drag keeps the finger's offset to the cup and is
+// bounded softly by the screen component's bounds: a step past a bound goes
+// past it once, and the next step puts the cup back on it.
 class TargetController : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Text> _BallPercent;
@@ -40,6 +43,9 @@ public:
     engine::Vector3 startingPos;
     engine::Vector3 offset;
     engine::Ref<engine::Camera> cam;
+    // How high above the landing spot the cup's mesh floats, measured along
+    // the vertical; the mesh slides towards the camera with its height.
+    float _SightHeight = 0.0f;
     // Set by the level controller while a finger holds another object (the
     // colour wheel): a touch then never starts a drag.
     bool inputOnAnObject = false;
@@ -51,6 +57,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // After the camera has moved for the frame.
+    void LateUpdate() override;
 
     void OnTouchDown(engine::Vector3 pos);
     void OnTouchUp(engine::Vector3 pos);
@@ -63,8 +71,13 @@ public:
     void UpdateVisual(engine::Color colour);
     void OnLevelReset();
 
+    // Where, relative to the landing spot `spot`, a point `height` above it
+    // must be to be seen from `eye` exactly over the spot.
+    static engine::Vector3 InSight(engine::Vector3 spot, engine::Vector3 eye, float height);
+
 private:
     void CollectFakeBalls();
+    void KeepMeshInSight();
     // Where the finger at `pos` points at the cup's height below the camera.
     engine::Vector3 FingerWorldPoint(engine::Vector3 pos) const;
 };

@@ -9,8 +9,11 @@
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_injector.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect.h"
 #include "game/balls/ball_helper.h"
 #include "game/level_flow/game_manager.h"
 #include "tests/e2e/level_screen_fixture.h"
@@ -106,6 +109,49 @@ TEST_F(ColorWheelSwipeTest, ASwipeEndingOnAnEmptySlotSettlesOnTheNearestColour) 
             ASSERT_TRUE(helper->_MainMesh->sharedMaterial()) << "a ball without a colour";
             EXPECT_EQ(helper->BallColor(), ShownColour(slot.c_str()));
         }
+    }
+}
+
+// The wheel takes only touches that start on it: a finger that starts next
+// to it (in a corner of its square, under the pin) or on the piece moves the
+// cup and never turns the wheel, even when it swipes across the wheel.
+TEST_F(ColorWheelSwipeTest, TouchesThatStartOffTheWheelMoveTheCupAndNeverTurnIt) {
+    TapOn("ColorPicker");
+    const Color chosen = GameManager::Instance->_CurrentColor;
+    Transform* cup = GameManager::Instance->_Target.get();
+    ASSERT_TRUE(cup && cup->gameObject()->activeInHierarchy()) << "no cup after a colour";
+    Canvas::ForceUpdateCanvases();
+    const Rect square = Shown("ColorPicker")->worldRect();
+    const Vector2 cupSeen = [cup] {
+        const Vector3 seen = Camera::main()->WorldToScreenPoint(cup->position());
+        return Vector2(seen.x, seen.y);
+    }();
+    const float swipe = square.width * 0.6f;
+    const float top = square.y + square.height;
+    struct Case {
+        const char* name;
+        Vector2 from;
+        Vector2 to;
+    };
+    const Case cases[] = {
+        {"a corner of the wheel's square", Vector2(square.x + 6.0f, top - 6.0f),
+         Vector2(square.x + 6.0f + swipe, top - 6.0f)},
+        {"under the pin, above the wheel", Vector2(centre_.x, top + 4.0f),
+         Vector2(centre_.x - swipe, top + 4.0f)},
+        {"on the cup, then across the wheel", cupSeen, centre_ - Vector2(swipe, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 cupBefore = cup->position();
+        InputInjector::Press(c.from);
+        InputInjector::MoveTo(c.to, 20);
+        PlayerLoop::RunFrames(22);
+        EXPECT_NEAR(WheelTurn(), 0.0f, 1e-3f) << "the wheel turned while the finger was down";
+        InputInjector::Release();
+        PlayerLoop::RunFrames(3);
+        EXPECT_NEAR(WheelTurn(), 0.0f, 1e-3f);
+        EXPECT_EQ(GameManager::Instance->_CurrentColor, chosen);
+        EXPECT_GT((cup->position() - cupBefore).magnitude(), 0.05f) << "the finger moved the cup";
     }
 }
 

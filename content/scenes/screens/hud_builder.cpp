@@ -123,6 +123,8 @@ void HudBuilder::Wire(const Parts& hud, GameManager& controller) {
     controller._NextTask = hud.nextTask;
     controller._UIManager = hud.manager;
     controller._FireTimerImg = hud.fireTimer;
+    controller._FireTimerFillColor = ScreenStyle::kAccent;
+    controller._FireTimerEmptyColor = ScreenStyle::kWarning;
     controller._DeformBtn = hud.deformBtn;
     controller._DeactivateUndoBtn = hud.deactivateUndoBtn;
     controller._UndoBtnAnim = hud.undoAnim;
@@ -132,6 +134,37 @@ void HudBuilder::Wire(const Parts& hud, GameManager& controller) {
     controller._CustomDesignItems = hud.customDesignItems;
     controller._CompletedImage = hud.completedImage;
 }
+
+namespace {
+
+// Round the cup, which is about a fifth as wide.
+const Vector2 kFireRingSize(170.0f, 170.0f);
+constexpr float kFireRingThickness = 0.16f;
+
+// The fire timer: a ring round the cup that fills while the finger holds
+// and empties in another colour when it lets go too soon; the level
+// controller keeps it at the cup. A faint track shows how far it has to go.
+Image* BuildFireRing(Transform* controls) {
+    RectTransform* timer = SceneBuilder::Element("FireTimer", controls, Vector2(0.5f, 0.5f),
+                                                 Vector2(0.0f, 0.0f), kFireRingSize);
+    Image* ring = SceneBuilder::AddImage(timer, ScreenStyle::kAccent);
+    ring->sprite = SpriteFactory::Ring(128, kFireRingThickness);
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
+    ring->fillAmount = 0.0f;
+    // The ring sits round the cup: a finger held on the cup is on the piece.
+    ring->raycastTarget = false;
+    RectTransform* track = SceneBuilder::Element("FireTimerTrack", timer, Vector2(0.5f, 0.5f),
+                                                 Vector2(0.0f, 0.0f), kFireRingSize);
+    Image* trackImage = SceneBuilder::AddImage(track, ScreenStyle::kShadow);
+    trackImage->sprite = SpriteFactory::Ring(128, kFireRingThickness);
+    trackImage->raycastTarget = false;
+    ScreenStyle::Hidden(timer->gameObject());
+    return ring;
+}
+
+}  // namespace
 
 // The in-level controls, hidden while a level is set up; the colour wheel
 // and the drag hint join them.
@@ -148,16 +181,7 @@ void HudBuilder::BuildLevelControls(Transform* canvas, Parts& hud) {
     hud.deactivateUndoBtn = ScreenStyle::AddButton(controls, "StopUndoBtn", "Done",
                                                    Vector2(0.5f, 0.0f), Vector2(300.0f, 160.0f));
     ScreenStyle::Hidden(hud.deactivateUndoBtn->gameObject());
-    RectTransform* timer = SceneBuilder::Element("FireTimer", controls, Vector2(0.5f, 0.5f),
-                                                 Vector2(0.0f, 0.0f), Vector2(160.0f, 160.0f));
-    hud.fireTimer = SceneBuilder::AddImage(timer, Color(1.0f, 1.0f, 1.0f, 0.9f));
-    hud.fireTimer->sprite = SpriteFactory::Ring();
-    hud.fireTimer->type = Image::Type::Filled;
-    hud.fireTimer->fillMethod = Image::FillMethod::Radial360;
-    hud.fireTimer->fillAmount = 0.0f;
-    // The ring sits round the cup: a finger held on the cup is on the piece.
-    hud.fireTimer->raycastTarget = false;
-    ScreenStyle::Hidden(timer->gameObject());
+    hud.fireTimer = BuildFireRing(controls);
     RectTransform* percent = SceneBuilder::Element("CupPercent", controls, Vector2(0.0f, 1.0f),
                                                    kCupPercentPosition, kCupPercentSize);
     hud.cupPercent =

@@ -57,6 +57,46 @@ TEST_F(FillStageTest, TheFireTimerTiltsTheCupWhileHeldAndBackWhenLetGoEarly) {
     }
 }
 
+// The ring stands round the cup where the player sees it, follows it while
+// the finger drags it, and after an early release empties in its other
+// colour before it goes: the player sees why nothing poured.
+TEST_F(FillStageTest, TheFireRingFollowsTheCupAndEmptiesVisiblyAfterAnEarlyRelease) {
+    const Color filling(0.6f, 0.4f, 0.9f, 1.0f);
+    const Color emptying(0.9f, 0.5f, 0.3f, 1.0f);
+    controller_->_FireTimerFillColor = filling;
+    controller_->_FireTimerEmptyColor = emptying;
+    controller_->OnAreaTapped(kRed);
+    const auto ringAtCup = [this] {
+        const Vector3 ring = controller_->_FireTimerImg->transform()->position();
+        const Vector3 cup =
+            Camera::main()->WorldToScreenPoint(cup_->_MeshRenderer->transform()->position());
+        EXPECT_NEAR(ring.x, cup.x, 1.0f);
+        EXPECT_NEAR(ring.y, cup.y, 1.0f);
+    };
+    const Vector2 from = CupOnScreen();
+    InputInjector::Press(from);
+    InputInjector::MoveTo(from + Vector2(90.0f, 40.0f), 40);
+    PlayerLoop::RunFrames(InputInjector::pendingFrames() + 20);
+    ASSERT_TRUE(RingShown());
+    ASSERT_GT(cup_->transform()->position().x, 0.1f) << "the drag moved the cup";
+    ringAtCup();
+    EXPECT_EQ(controller_->_FireTimerImg->color, filling);
+    const float held = controller_->_FireTimerImg->fillAmount;
+    EXPECT_GT(held, 0.3f);
+    EXPECT_LT(held, 1.0f);
+
+    InputInjector::Release();
+    RunSeconds(held);
+    ASSERT_TRUE(RingShown()) << "the ring is still emptying";
+    ringAtCup();
+    EXPECT_EQ(controller_->_FireTimerImg->color, emptying);
+    EXPECT_LT(controller_->_FireTimerImg->fillAmount, held * 0.75f);
+    EXPECT_GT(controller_->_FireTimerImg->fillAmount, 0.0f);
+    RunSeconds(held + 0.1f);
+    EXPECT_FALSE(RingShown()) << "an empty ring goes";
+    EXPECT_EQ(BallsFired(), 0);
+}
+
 TEST_F(FillStageTest, AReadyCupDraggedFiresTwoBallsAtMostEveryFifthOfASecond) {
     controller_->OnAreaTapped(kRed);
     HoldOnCup(2.1f);

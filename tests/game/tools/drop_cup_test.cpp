@@ -72,6 +72,47 @@ TEST_F(DropCupTest, AStepPastABoundGoesPastItOnceThenTheCupStaysOnIt) {
     }
 }
 
+// Wherever the cup stands and whatever the level's camera pose, its mesh is
+// drawn over the spot where its balls land, and balls appear straight above
+// that spot, so that a fall that drifts only part of the way still lands on
+// it.
+TEST_F(DropCupTest, TheCupIsSeenOverTheSpotWhereItsBallsLand) {
+    struct Case {
+        const char* name;
+        Vector3 eye;
+        Vector3 turn;
+        Vector3 cup;
+    };
+    const Case cases[] = {
+        {"middle, level pose", Vector3(0.0f, 6.5f, -5.0f), Vector3(52.0f, 0.0f, 0.0f),
+         Vector3(0.0f, 0.0f, 0.0f)},
+        {"lower right corner", Vector3(0.0f, 6.5f, -5.0f), Vector3(52.0f, 0.0f, 0.0f),
+         Vector3(0.8f, 0.0f, -0.7f)},
+        {"closer, steeper pose", Vector3(0.3f, 4.0f, -2.0f), Vector3(60.0f, 5.0f, 0.0f),
+         Vector3(-0.6f, 0.0f, 0.5f)},
+    };
+    Transform* camera = Camera::main()->transform();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->SetPosition(c.eye);
+        camera->SetEulerAngles(c.turn);
+        const float height = cup_->transform()->position().y;
+        cup_->transform()->SetPosition(Vector3(c.cup.x, height, c.cup.z));
+        PlayerLoop::RunFrame();
+        const Vector3 spot = Camera::main()->WorldToScreenPoint(cup_->transform()->position());
+        const Vector3 mesh =
+            Camera::main()->WorldToScreenPoint(cup_->_MeshRenderer->transform()->position());
+        EXPECT_NEAR(mesh.x, spot.x, 0.5f);
+        EXPECT_NEAR(mesh.y, spot.y, 0.5f);
+        EXPECT_GT(cup_->_MeshRenderer->transform()->position().y, height + 0.3f)
+            << "the cup floats over the balls";
+        const Vector3 throwPoint = controller_->_TopThrowPoint->position();
+        EXPECT_FLOAT_EQ(throwPoint.x, c.cup.x);
+        EXPECT_FLOAT_EQ(throwPoint.z, c.cup.z);
+        EXPECT_GT(throwPoint.y, height);
+    }
+}
+
 TEST_F(DropCupTest, ATouchThatStartsOnAButtonNeverDragsTheCup) {
     RectTransform* element = SceneBuilder::Element("Button", canvas_, Vector2(0.5f, 0.0f),
                                                    Vector2(0.0f, 100.0f), Vector2(200.0f, 100.0f));
