@@ -46,14 +46,32 @@ constexpr int kSettleFrames = 3;
 constexpr float kSearchStep = 20.0f;
 constexpr int kSearchRings = 12;
 
+// Balls lying side by side on a square metre of floor, as they settle (a
+// ball's spread is some 14 cm across).
+constexpr float kBallsPerSquareMetre = 45.0f;
+
+float FloorOf(const SeenArea& area) {
+    float floor = 0.0f;
+    for (const SeenArea::Patch& patch : area.patches) {
+        floor += (patch.max.x - patch.min.x) * (patch.max.y - patch.min.y);
+    }
+    return floor;
+}
+
+float PathLength(const std::vector<Vector2>& path) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < path.size(); ++i) length += (path[i] - path[i - 1]).magnitude();
+    return length;
+}
+
 // A ball counts as melted once it has sunk 40 %, a quarter of a second
-// under the melt tool (it sinks in 0.6 s): at this pace the tool, 0.36 wide,
-// stays over a ball some 0.45 s.
+// under the melt tool (it sinks in 0.6 s): at this pace the tool, half a metre
+// wide, stays over a ball well over that.
 constexpr float kMeltSpeed = 0.8f;
 // The cleaner takes a ball at the first touch.
 constexpr float kCleanSpeed = 1.2f;
-// Rows of a sweep this far apart (world units), a little closer than the
-// tools are wide (0.36).
+// Rows of a sweep this far apart (world units), closer than the tools are
+// wide (half a metre), so the bands overlap.
 constexpr float kSweepRow = 0.3f;
 // Sweeps over every region at most, before giving up.
 constexpr int kSweepPasses = 4;
@@ -360,24 +378,38 @@ Routine AutoPlayer::Pour(const SeenArea& area) {
                 aim = Vector2::MoveTowards(aim, point, kPourSpeed * Time::deltaTime());
                 DragCupTowards(aim);
                 co_await NextFrame{};
-                if (DeformShown() || !ScreenReader::Cup()) {
-                    co_await Lift();
-                    co_return;
-                }
-                if (++frame % kGlanceFrames != 0) continue;
-                const int now = ScreenReader::BallsIn(area);
-                if (now > lying) {
-                    lying = now;
-                    lastRise = Time::time();
-                }
-                if (Time::time() - lastRise > kFullAfter) {
+                if (PourSeenDone(area, ++frame, lying, lastRise)) {
                     co_await Lift();
                     co_return;
                 }
             }
         }
+        // A region too small for rows (a cell or two) gives a pass that does
+        // not move: the hand holds the cup still over it just until the
+        // balls seen in it cover its floor, since more would spill over.
+        if (PathLength(path) < kArrived) {
+            const int room = std::max(1, static_cast<int>(FloorOf(area) * kBallsPerSquareMetre));
+            const float still = Time::time();
+            while (Time::time() - still < kLegTimeout && lying < room) {
+                DragCupTowards(aim);
+                co_await NextFrame{};
+                if (PourSeenDone(area, ++frame, lying, lastRise)) break;
+            }
+            break;
+        }
     }
     co_await Lift();
+}
+
+bool AutoPlayer::PourSeenDone(const SeenArea& area, int frame, int& lying, float& lastRise) {
+    if (DeformShown() || !ScreenReader::Cup()) return true;
+    if (frame % kGlanceFrames != 0) return false;
+    const int now = ScreenReader::BallsIn(area);
+    if (now > lying) {
+        lying = now;
+        lastRise = Time::time();
+    }
+    return Time::time() - lastRise > kFullAfter;
 }
 
 Routine AutoPlayer::Lift() {

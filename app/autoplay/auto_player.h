@@ -52,6 +52,9 @@ private:
     // ready).
     engine::Routine HoldUntilReady(engine::Vector2 to, bool& ready);
     engine::Routine Pour(const SeenArea& area);
+    // One glance while pouring (every few frames): true when the pour is
+    // over, the region taking no more balls or the stage moved on.
+    bool PourSeenDone(const SeenArea& area, int frame, int& lying, float& lastRise);
     // One frame of dragging: the finger moves so the cup goes towards `aim`
     // (world x, z), the finger going at most a quick hand's step.
     void DragCupTowards(engine::Vector2 aim);
