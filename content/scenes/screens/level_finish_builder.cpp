@@ -34,6 +34,11 @@ const Color kFrameColor{0.96f, 0.90f, 0.84f, 1.0f};
 constexpr float kFrameMargin = 0.3f;
 constexpr float kFrameDepth = 0.02f;
 
+// The view reaches this much further than the board above and below it, so
+// the title of the moment on the wall and its tap line stand clear of the
+// board: about an eighth of the screen's height each.
+constexpr float kTitleRoom = 1.25f;
+
 int Rows(int pieces) {
     return std::max(1, (pieces + LevelFinishBuilder::kGalleryColumns - 1) /
                            LevelFinishBuilder::kGalleryColumns);
@@ -125,7 +130,9 @@ Transform* BuildGallery(SceneBuilder& scene, const std::vector<LevelBlueprint>& 
 
 }  // namespace
 
-float LevelFinishBuilder::HalfHeight(int pieces) { return 0.5f * BoardSize(pieces).y + kRim; }
+float LevelFinishBuilder::HalfHeight(int pieces) {
+    return (0.5f * BoardSize(pieces).y + kRim) * kTitleRoom;
+}
 
 float LevelFinishBuilder::HalfWidth(int pieces) { return 0.5f * BoardSize(pieces).x + kRim; }
 

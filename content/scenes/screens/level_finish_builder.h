@@ -41,8 +41,9 @@ public:
 
     static Parts Build(SceneBuilder& scene, const std::vector<LevelBlueprint>& levels);
     static void Wire(const Parts& finish, game::GameManager& controller);
-    // Half the height of the board for a catalogue of `pieces`: what the
-    // gallery camera must see above and below its centre.
+    // What the gallery camera must see above and below its centre for a
+    // catalogue of `pieces`: half the board's height and the room over and
+    // under it for the title and the tap line of the moment on the wall.
     static float HalfHeight(int pieces);
     // Half its width, rim included: how far the wall reaches either side.
     static float HalfWidth(int pieces);

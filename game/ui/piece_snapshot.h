@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class Image;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// The picture of the finished piece on the result card: the piece drawn by
+// the game's own renderer, seen face on from above as it stands presented,
+// on a clear ground so the card's frame shows round it. The card then shows
+// the very paint the gallery keeps.
+class PieceSnapshot : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::Image> _Picture;
+    // The picture's side in pixels.
+    int _Resolution = 384;
+    // Room round the piece, as a share of its half size.
+    float _Margin = 0.06f;
+
+    // Draws `piece` into the picture and shows it; with no renderer that
+    // can draw offscreen the picture is hidden and false returned.
+    bool Take(engine::Transform* piece);
+    bool taken() const { return taken_; }
+
+private:
+    bool taken_ = false;
+};
+
+}  // namespace game
