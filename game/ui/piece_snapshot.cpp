@@ -24,9 +24,9 @@ namespace game {
 
 namespace {
 
-// The card's warm white, fully clear: the piece's soft edges blend into the
-// frame it is shown in instead of a dark fringe.
-const Color kClearGround(1.0f, 0.97f, 0.93f, 0.0f);
+// The warm white of the frame the picture is shown in: the piece's soft
+// edges blend into it, and the picture's edge does not show.
+const Color kGround(1.0f, 0.97f, 0.93f, 1.0f);
 constexpr int kSamples = 4;
 // The camera stands this far above the piece's top; its far plane ends just
 // under the piece, so nothing below it (the backdrop, the table) is drawn.
@@ -89,7 +89,7 @@ Camera* FaceOnCamera(const Transform& piece, const Bounds& box, float margin) {
     camera->orthographicSize = std::max(box.extents.x, box.extents.z) * (1.0f + margin);
     camera->nearClipPlane = kStandOff * 0.5f;
     camera->farClipPlane = 2.0f * reach + kStandOff + kDepthSlack;
-    camera->backgroundColor = kClearGround;
+    camera->backgroundColor = kGround;
     return camera;
 }
 

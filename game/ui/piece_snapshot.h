@@ -12,8 +12,8 @@ namespace game {
 
 // The picture of the finished piece on the result card: the piece drawn by
 // the game's own renderer, seen face on from above as it stands presented,
-// on a clear ground so the card's frame shows round it. The card then shows
-// the very paint the gallery keeps.
+// on the warm white of the card's frame. The card then shows the very paint
+// the gallery keeps.
 class PieceSnapshot : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Image> _Picture;
