@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,9 +18,12 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/input/input_injector.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -44,6 +48,11 @@ namespace fs = std::filesystem;
 
 constexpr int kFramesPerSecond = 60;
 
+struct ScreenSize {
+    const char* name;
+    int width;
+    int height;
+};
 // The end of level 1 in the real game scene, drawn in an offscreen window:
 // the finish button's sequence, the result card, its Continue and the
 // moment on the gallery wall that follows the flight.
@@ -51,6 +60,7 @@ class LevelEndScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = FreshTestFolder("level-end");
+        screen_ = {"as the test found it", Screen::width(), Screen::height()};
         Runtime::Reset();
         ApplicationOptions application;
         application.dataDir = folder_.string();
@@ -64,6 +74,9 @@ protected:
     }
 
     void TearDown() override {
+        // The screen's size outlives the world; the next test finds it as
+        // this one did.
+        Screen::SetSize(screen_.width, screen_.height);
         WindowRunner::Close();
         window_.reset();
         Application::Shutdown();
@@ -90,6 +103,16 @@ protected:
         RectTransform* element = Shown(name);
         ASSERT_NE(element, nullptr) << name << " is not on the screen";
         InputInjector::Tap(element->worldRect().center());
+    }
+
+    // The next frame drawn; with MARBLECAST_SHOTS set, written there as a
+    // picture to look at.
+    void Keep(const std::string& name) {
+        PlayerLoop::RunFrame();
+        Canvas::ForceUpdateCanvases();
+        const char* keep = std::getenv("MARBLECAST_SHOTS");
+        if (keep == nullptr) return;
+        EXPECT_TRUE(RenderPipeline::SaveScreenshot((fs::path(keep) / (name + ".png")).string()));
     }
 
     // Each area of the piece in its own colour, as a good melt leaves it;
@@ -155,8 +178,29 @@ protected:
     }
 
     fs::path folder_;
+    ScreenSize screen_{};
     std::unique_ptr<Window> window_;
 };
+
+const ScreenSize kScreenSizes[] = {
+    {"portrait", 540, 960}, {"wide", 1280, 720}, {"tall", 540, 1200}};
+
+struct Seen {
+    std::string name;
+    Rect rect;
+};
+
+Rect OnScreen() {
+    return Rect(0.0f, 0.0f, static_cast<float>(Screen::width()),
+                static_cast<float>(Screen::height()));
+}
+
+bool Within(const Rect& inner, const Rect& outer) { return Rect::Intersect(inner, outer) == inner; }
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const Rect common = Rect::Intersect(a, b);
+    return common.width * common.height > 0.0f;
+}
 
 // Near in colour whatever the light does to its brightness: the same mix of
 // channels, not too dark to tell.
@@ -200,36 +244,69 @@ TEST_F(LevelEndScreensTest, TheResultCardShowsThePieceInItsOwnColours) {
     }
 }
 
+// The card's parts each keep their own place inside the card, on a
+// portrait screen, a wide one and a tall one (the window resized while the
+// card is up).
 TEST_F(LevelEndScreensTest, NothingOnTheResultCardOverlaps) {
     ColourTheAreas();
     FinishToTheResult();
-    Canvas::ForceUpdateCanvases();
-    const Transform* panel = Shown("ResultPanel");
-    ASSERT_NE(panel, nullptr);
     const char* const names[] = {"Title", "PieceFrameRim", "StarSlot",
                                  "Score", "MatchTrack",    "ContinueBtn"};
-    struct Seen {
-        std::string name;
-        Rect rect;
-    };
-    std::vector<Seen> parts;
-    Rect card;
-    for (const RectTransform* part : panel->GetComponentsInChildren<RectTransform>()) {
-        const std::string& name = part->gameObject()->name;
-        if (name == "Card") card = part->worldRect();
-        for (const char* wanted : names) {
-            if (name == wanted) parts.push_back({name, part->worldRect()});
+    for (const ScreenSize& size : kScreenSizes) {
+        SCOPED_TRACE(size.name);
+        Screen::SetSize(size.width, size.height);
+        Keep(std::string("result-") + size.name);
+        const Transform* panel = Shown("ResultPanel");
+        ASSERT_NE(panel, nullptr);
+        std::vector<Seen> parts;
+        Rect card;
+        for (const RectTransform* part : panel->GetComponentsInChildren<RectTransform>()) {
+            const std::string& name = part->gameObject()->name;
+            if (name == "Card") card = part->worldRect();
+            for (const char* wanted : names) {
+                if (name == wanted) parts.push_back({name, part->worldRect()});
+            }
+        }
+        ASSERT_EQ(parts.size(), std::size(names) + 2) << "three star slots";
+        EXPECT_TRUE(Within(card, OnScreen()));
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE(parts[i].name);
+            EXPECT_TRUE(Within(parts[i].rect, card));
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(Overlap(parts[i].rect, parts[j].rect)) << parts[j].name;
+            }
         }
     }
-    ASSERT_EQ(parts.size(), std::size(names) + 2) << "three star slots";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        SCOPED_TRACE(parts[i].name);
-        const Rect inside = Rect::Intersect(parts[i].rect, card);
-        EXPECT_EQ(inside, parts[i].rect) << "within the card";
-        for (std::size_t j = i + 1; j < parts.size(); ++j) {
-            const Rect common = Rect::Intersect(parts[i].rect, parts[j].rect);
-            EXPECT_LE(common.width * common.height, 0.0f) << "overlaps " << parts[j].name;
-        }
+}
+
+// On the wall the title stands above the board and the tap line below it,
+// the glow round the new piece and its stars by it, on every screen shape.
+TEST_F(LevelEndScreensTest, TheWallsTitleAndTapLineStandClearOfTheBoard) {
+    ReachTheWall();
+    const MeshRenderer* rim = GameObject::Find("GalleryBoard")
+                                  ->transform()
+                                  ->Find("Rim")
+                                  ->gameObject()
+                                  ->GetComponent<MeshRenderer>();
+    const Vector3 piece = Controller()._CurrentArtRef->position();
+    for (const ScreenSize& size : kScreenSizes) {
+        SCOPED_TRACE(size.name);
+        Screen::SetSize(size.width, size.height);
+        Keep(std::string("wall-") + size.name);
+        const Camera* view = Camera::main();
+        const float boardTop = view->WorldToScreenPoint(rim->bounds().max()).y;
+        const float boardBottom = view->WorldToScreenPoint(rim->bounds().min()).y;
+        const Rect title = Shown("GalleryTitleCard")->worldRect();
+        const Rect tapLine = Shown("GalleryTapLine")->worldRect();
+        EXPECT_TRUE(Within(title, OnScreen()));
+        EXPECT_TRUE(Within(tapLine, OnScreen()));
+        EXPECT_GT(title.yMin(), boardTop);
+        EXPECT_LT(tapLine.yMax(), boardBottom);
+        const Vector3 place = view->WorldToScreenPoint(piece);
+        EXPECT_TRUE(Shown("GalleryGlow")->worldRect().Contains(Vector2(place.x, place.y)));
+        const Rect stars = Shown("GalleryStars")->worldRect();
+        EXPECT_LT(stars.center().y, place.y) << "the stars hang under the piece";
+        EXPECT_NEAR(stars.center().x, place.x, 1.0f);
     }
 }
 
