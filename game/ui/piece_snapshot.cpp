@@ -24,9 +24,6 @@ namespace game {
 
 namespace {
 
-// The warm white of the frame the picture is shown in: the piece's soft
-// edges blend into it, and the picture's edge does not show.
-const Color kGround(1.0f, 0.97f, 0.93f, 1.0f);
 constexpr int kSamples = 4;
 // The camera stands this far above the piece's top; its far plane ends just
 // under the piece, so nothing below it (the backdrop, the table) is drawn.
@@ -77,7 +74,7 @@ private:
 
 // A camera looking down the piece's up axis at the middle of `box`, the
 // piece's far edge at the top of the picture as the player saw it.
-Camera* FaceOnCamera(const Transform& piece, const Bounds& box, float margin) {
+Camera* FaceOnCamera(const Transform& piece, const Bounds& box, float margin, Color ground) {
     const Vector3 up = piece.rotation() * Vector3::up();
     const Vector3 ahead = piece.rotation() * Vector3::forward();
     const float reach = box.extents.magnitude();
@@ -89,7 +86,7 @@ Camera* FaceOnCamera(const Transform& piece, const Bounds& box, float margin) {
     camera->orthographicSize = std::max(box.extents.x, box.extents.z) * (1.0f + margin);
     camera->nearClipPlane = kStandOff * 0.5f;
     camera->farClipPlane = 2.0f * reach + kStandOff + kDepthSlack;
-    camera->backgroundColor = kGround;
+    camera->backgroundColor = ground;
     return camera;
 }
 
@@ -104,7 +101,7 @@ bool PieceSnapshot::Take(Transform* piece) {
     }
     const std::optional<Bounds> box = DrawnBounds(piece);
     if (!box) return false;
-    Camera* camera = FaceOnCamera(*piece, *box, _Margin);
+    Camera* camera = FaceOnCamera(*piece, *box, _Margin, _Ground);
     std::vector<Color32> pixels;
     bool drawn = false;
     {

@@ -235,12 +235,13 @@ TEST_F(LevelEndScreensTest, TheResultCardShowsThePieceInItsOwnColours) {
         }
         EXPECT_GT(near, static_cast<int>(texels.size() / 100));
     }
-    // Round the piece lies the frame's warm white, not what stood behind
+    // Round the piece lies the frame's own colour, not what stood behind
     // it in the scene.
+    const Color32 ground(snapshot->_Ground);
     for (const Color32& corner : {texels.front(), texels.back()}) {
-        EXPECT_GT(corner.r, 245);
-        EXPECT_GT(corner.g, 235);
-        EXPECT_GT(corner.b, 225);
+        EXPECT_NEAR(corner.r, ground.r, 3);
+        EXPECT_NEAR(corner.g, ground.g, 3);
+        EXPECT_NEAR(corner.b, ground.b, 3);
     }
 }
 

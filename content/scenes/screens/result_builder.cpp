@@ -35,12 +35,13 @@ const Vector2 kBottom(0.5f, 0.0f);
 // frame, the stars, the face and percentage, the bar, Continue.
 const Vector2 kCardSize(900.0f, 1500.0f);
 const Vector2 kCardPosition(0.0f, 40.0f);
-// The piece's frame: the gallery board's warm white on its darker rim.
+// The piece's frame: the shade of the frames on the gallery board, on the
+// board's darker rim, so white paint still reads against it.
 constexpr float kPieceFrameY = -385.0f;
 constexpr float kPieceFrameSide = 400.0f;
 constexpr float kPieceRim = 10.0f;
 constexpr float kPieceInset = 18.0f;
-const Color kPieceFrame(1.0f, 0.97f, 0.93f, 1.0f);
+const Color kPieceFrame(0.96f, 0.90f, 0.84f, 1.0f);
 const Color kPieceFrameRim(0.91f, 0.80f, 0.72f, 1.0f);
 constexpr int kCardCorner = 56;
 // Gold stars over pale lilac slots; the darker gold is each star's rim.
@@ -187,6 +188,7 @@ void ResultBuilder::BuildPiece(Transform* card, Parts& result) {
     picture->preserveAspect = true;
     result.piecePicture = picture->gameObject()->AddComponent<PieceSnapshot>();
     result.piecePicture->_Picture = picture;
+    result.piecePicture->_Ground = kPieceFrame;
     picture->gameObject()->SetActive(false);
 }
 
