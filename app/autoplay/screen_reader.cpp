@@ -264,7 +264,6 @@ std::optional<SeenGallery> ScreenReader::Gallery() {
     GameObject* tapLine = Shown("GalleryTapLine");
     if (panel == nullptr || title == nullptr || tapLine == nullptr) return std::nullopt;
     SeenGallery seen;
-    if (const Text* text = title->GetComponent<Text>()) seen.title = text->text;
     seen.tapLine = ScreenRect(tapLine->transform()).center();
     for (const Transform* part : panel->GetComponentsInChildren<Transform>()) {
         if (part->gameObject()->name == "WallStar" && part->localScale().x >= kFullStar) {

@@ -62,11 +62,10 @@ struct SeenResult {
     bool operator==(const SeenResult&) const = default;
 };
 
-// The moment on the gallery wall after a piece has landed: its title, the
-// stars under the piece that have fully popped in, and where its "tap to
-// go on" line stands.
+// The moment on the gallery wall after a piece has landed, its title up:
+// the stars under the piece that have fully popped in, and where its "tap
+// to go on" line stands.
 struct SeenGallery {
-    std::string title;
     int stars = 0;
     engine::Vector2 tapLine;
 };

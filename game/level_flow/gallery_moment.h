@@ -31,10 +31,10 @@ public:
     // Drawn round the place's frame; it breathes while the moment lasts.
     engine::Ref<engine::RectTransform> _Glow;
     engine::Ref<engine::Graphic> _TapLine;
-    // The frame round a place on the wall, in world units (its side), and
-    // how far below a place's centre the badge sits.
-    float _FrameSide = 2.7f;
-    float _BadgeBelow = 1.5f;
+    // The side of the frame round a place on the wall, and how far below a
+    // place's centre the badge sits, in world units.
+    float _FrameSide = 1.0f;
+    float _BadgeBelow = 0.5f;
     float _WaitSeconds = 6.0f;
     float _StarSeconds = 0.3f;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/authoring/scene_builder.h"
+#include "content/scenes/screens/level_finish_builder.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -120,6 +121,9 @@ GalleryMoment* GalleryMomentBuilder::Build(Transform* canvas) {
     Button* tap = SceneBuilder::AddButton(panel, "", Color(1.0f, 1.0f, 1.0f, 0.0f));
     auto* moment = panel->gameObject()->AddComponent<GalleryMoment>();
     tap->onClick.AddPersistentCall(moment, &GalleryMoment::Tap);
+    moment->_FrameSide = LevelFinishBuilder::kFrameSide;
+    // Halfway between the place's frame and the one below it.
+    moment->_BadgeBelow = -0.5f * LevelFinishBuilder::kGalleryStep.y;
     moment->_Glow = BuildGlow(panel);
     moment->_StarBadge = BuildBadge(panel, *moment);
     BuildTitle(panel);

@@ -30,6 +30,9 @@ public:
     static constexpr engine::Vector3 kGalleryStep{3.0f, -3.0f, 0.0f};
     // A piece's picture fills this much of its grid cell at most.
     static constexpr float kPieceSize = 2.4f;
+    // The side of the frame each place has on the board, a little wider
+    // than the largest piece.
+    static constexpr float kFrameSide = kPieceSize + 0.3f;
 
     struct Parts {
         // Only the pieces are its children: child i is the piece of slot i + 1.
