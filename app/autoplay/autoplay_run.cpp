@@ -64,11 +64,9 @@ constexpr const char* kContinueLabel = "Continue";
 // The result card is read once it has read the same this long: its stars
 // pop in 0.3 s apart after the percentage has counted up.
 constexpr double kResultSteadySeconds = 0.5;
-// The piece stands still on the wall for 0.3 s after its flight before the
-// next level loads; a pause this long after moving is a halt in the flight.
-constexpr double kPieceStillSeconds = 0.15;
-// On the screen, a move of less than this (pixels) is standing still.
-constexpr float kStillPixels = 0.5f;
+// Once all its stars are up under the piece on the wall, the player takes
+// this long a look before tapping on.
+constexpr double kGalleryLookSeconds = 0.5;
 
 // What the line says of a level that stopped short.
 const char* Unfinished(const AutoplayLevel& level) {
@@ -236,7 +234,7 @@ void AutoplayRun::CaptureStage(const char* stage) {
 
 void AutoplayRun::FollowTheResult() {
     if (continuePressed) {
-        WatchTheFlight();
+        GoOnFromTheGallery();
         GoOnFromTheBonus();
         return;
     }
@@ -254,6 +252,7 @@ void AutoplayRun::FollowTheResult() {
     }
     if (now - resultSeenSince < kResultSteadySeconds) return;
     CaptureStage("result");
+    starsOnTheCard = seen->stars;
     if (awaitingResult) {
         awaitingResult = false;
         pending.resultRead = true;
@@ -268,23 +267,19 @@ void AutoplayRun::FollowTheResult() {
     InputInjector::Tap(*button);
 }
 
-void AutoplayRun::WatchTheFlight() {
-    if (options.screenshotDir.empty()) return;
-    const std::optional<Vector2> piece = ScreenReader::PieceOnScreen();
-    if (!piece) return;
-    const double now = Time::timeAsDouble();
-    if (!pieceSeen || (*piece - *pieceSeen).magnitude() > kStillPixels) {
-        pieceMoved = pieceSeen.has_value();
-        pieceSeen = piece;
-        pieceStillSince = now;
+void AutoplayRun::GoOnFromTheGallery() {
+    if (galleryTapped) return;
+    const std::optional<SeenGallery> seen = ScreenReader::Gallery();
+    if (!seen || seen->stars < starsOnTheCard) {
+        galleryReadSince = -1.0;
         return;
     }
-    if (!pieceMoved || now - pieceStillSince < kPieceStillSeconds) return;
-    // Each halt after a move is written over the last: the piece's last
-    // halt, in its frame on the wall, is the one that stays.
-    pieceMoved = false;
-    captured.erase(std::remove(captured.begin(), captured.end(), "gallery"), captured.end());
+    const double now = Time::timeAsDouble();
+    if (galleryReadSince < 0.0) galleryReadSince = now;
+    if (now - galleryReadSince < kGalleryLookSeconds) return;
     CaptureStage("gallery");
+    galleryTapped = true;
+    InputInjector::Tap(seen->tapLine);
 }
 
 // A bonus level ends on its picture with a Continue of its own, once the
@@ -304,8 +299,9 @@ void AutoplayRun::StartPlayer() {
     bonusContinuePressed = false;
     awaitingResult = false;
     resultSeen.reset();
-    pieceSeen.reset();
-    pieceMoved = false;
+    starsOnTheCard = 0;
+    galleryReadSince = -1.0;
+    galleryTapped = false;
     captured.clear();
     clocked.clear();
     GameObject* object = GameObject::Create("AutoPlayer");

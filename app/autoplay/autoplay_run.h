@@ -42,8 +42,9 @@ struct AutoplayLevel {
 // controls. For each level it puts a player into the game scene once the
 // level has started; when the deform button shows it writes down the
 // level's fill figures; once the player has melted and cleaned the piece
-// and pressed the finish button, it reads the result card, taps Continue
-// and follows the product's flight to the next level's start.
+// and pressed the finish button, it reads the result card, taps Continue,
+// follows the product's flight onto the gallery wall, looks at the piece
+// there until its stars are up and taps to go on to the next level's start.
 // After N levels (at the start of the next one) it quits. It lives across scene loads; the players
 // go with their scene.
 class AutoplayRun : public engine::MonoBehaviour {
@@ -65,8 +66,9 @@ public:
         // level is captured half filled ("<stem>-half.png") and the last at
         // its deform button (this path).
         std::string screenshotPath;
-        // Past the finish button: read the result, tap Continue and follow
-        // the flight to the next level's start. False ends at the button.
+        // Past the finish button: read the result, tap Continue, follow the
+        // flight and tap on from the gallery wall to the next level's
+        // start. False ends at the button.
         bool throughResult = true;
         // With a picture being drawn: each stage of each level is written
         // here as "levelNN_<stage>.png".
@@ -105,9 +107,10 @@ private:
     void ClockStage(const char* stage);
     // Between levels: once the result card has stood still with its stars
     // up, it is read, the finger taps Continue, and the product's flight
-    // leads to the next level.
+    // leads to the gallery wall; there, once the piece's stars are up, a
+    // tap leads to the next level.
     void FollowTheResult();
-    void WatchTheFlight();
+    void GoOnFromTheGallery();
     void GoOnFromTheBonus();
 
     std::mt19937 random;
@@ -130,10 +133,11 @@ private:
     // The card as last read, and since when it has read so.
     std::optional<SeenResult> resultSeen;
     double resultSeenSince = 0.0;
-    // The piece on the screen during its flight, and since when it stands.
-    std::optional<engine::Vector2> pieceSeen;
-    bool pieceMoved = false;
-    double pieceStillSince = 0.0;
+    // The stars the result card gave, which the wall shows under the piece;
+    // since when the wall has shown them all, and whether it was tapped.
+    int starsOnTheCard = 0;
+    double galleryReadSince = -1.0;
+    bool galleryTapped = false;
     std::vector<std::string> captured;
     std::vector<std::string> clocked;
     double lastStageAt = 0.0;

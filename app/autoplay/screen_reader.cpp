@@ -258,10 +258,19 @@ std::optional<SeenResult> ScreenReader::Result() {
     return result;
 }
 
-std::optional<Vector2> ScreenReader::PieceOnScreen() {
-    const LevelDetailScript* level = LevelShown();
-    if (level == nullptr || !level->_FilledPiece) return std::nullopt;
-    return ToScreen(level->_FilledPiece->position());
+std::optional<SeenGallery> ScreenReader::Gallery() {
+    GameObject* panel = Shown("GalleryMoment");
+    GameObject* title = Shown("GalleryTitle");
+    GameObject* tapLine = Shown("GalleryTapLine");
+    if (panel == nullptr || title == nullptr || tapLine == nullptr) return std::nullopt;
+    SeenGallery seen;
+    seen.tapLine = ScreenRect(tapLine->transform()).center();
+    for (const Transform* part : panel->GetComponentsInChildren<Transform>()) {
+        if (part->gameObject()->name == "WallStar" && part->localScale().x >= kFullStar) {
+            ++seen.stars;
+        }
+    }
+    return seen;
 }
 
 int ScreenReader::BallsIn(const SeenArea& area) {

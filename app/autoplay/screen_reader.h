@@ -62,6 +62,14 @@ struct SeenResult {
     bool operator==(const SeenResult&) const = default;
 };
 
+// The moment on the gallery wall after a piece has landed, its title up:
+// the stars under the piece that have fully popped in, and where its "tap
+// to go on" line stands.
+struct SeenGallery {
+    int stars = 0;
+    engine::Vector2 tapLine;
+};
+
 // What is on the screen, read the way a player looks at it: nothing here
 // changes the game or calls into it. Positions are screen pixels from the
 // lower left, as the finger uses them.
@@ -84,8 +92,8 @@ public:
     static std::optional<int> FillShown();
     // The result card, while it is up.
     static std::optional<SeenResult> Result();
-    // Where the finished piece stands on the screen while a level is shown.
-    static std::optional<engine::Vector2> PieceOnScreen();
+    // The moment on the gallery wall, while it is up.
+    static std::optional<SeenGallery> Gallery();
     // The balls lying in the region (those on its floor, not those falling).
     static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.

@@ -16,6 +16,7 @@
 #include "game/feedback/sound_manager.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/camera_controller.h"
+#include "game/level_flow/gallery_moment.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
@@ -23,6 +24,7 @@
 #include "game/persistence/saved_progress.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
+#include "game/ui/piece_snapshot.h"
 #include "game/ui/ui_manager.h"
 #include "services/paint/paintable_texture.h"
 #include "services/tween/tweens.h"
@@ -128,7 +130,14 @@ Routine GameManager::ShowFinishAnimation() {
 
 Routine GameManager::ShowMatch() {
     result_ = MatchScoring::Score(AreaCounts());
-    if (_UIManager) _UIManager->ShowMatch(result_);
+    if (_UIManager) {
+        // The card shows the piece as it stands presented, before the card
+        // itself covers it.
+        if (_UIManager->_PiecePicture && _CurrentLevelInfo) {
+            _UIManager->_PiecePicture->Take(_CurrentLevelInfo->_FilledPiece.get());
+        }
+        _UIManager->ShowMatch(result_);
+    }
     co_await WaitForSeconds{0.75f};
     const SoundManager* sound = SoundManager::Instance.get();
     if (sound != nullptr && sound->_SFXVolume == 1 && sound->_AudioEffectsSource &&
@@ -247,6 +256,16 @@ Routine GameManager::ProductInShopAnim() {
     co_await WaitForSeconds{0.9f * flightTime};
     SetActiveIfAlive(_ShopParticles, false);
     co_await WaitForSeconds{0.5f};
+    // The piece has landed: the player looks at it on the wall until a tap
+    // (or the moment's own wait) goes on. A free design has no stars.
+    GalleryMoment* moment = _UIManager ? _UIManager->_GalleryMoment.get() : nullptr;
+    if (moment != nullptr) {
+        const Ref<GalleryMoment> shown(moment);
+        moment->Show(_CurrentArtRef.get(),
+                     _CreatingCustomDesign ? 0 : MatchScoring::Stars(result_.ratio));
+        while (shown && !shown->over()) co_await NextFrame{};
+        if (shown) shown->gameObject()->SetActive(false);
+    }
     AdvanceLevel();
     if (isBonusLevel) {
         ShowBonusScreen();

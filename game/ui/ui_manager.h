@@ -26,6 +26,8 @@ struct Vector3;
 namespace game {
 
 class AreaInfo;
+class GalleryMoment;
+class PieceSnapshot;
 
 // The heads-up display of a level: the items the level controller shows and
 // hides, the progress bar of the melt and clean stages and the buttons that
@@ -109,6 +111,10 @@ public:
     std::vector<std::shared_ptr<engine::Sprite>> _EmojiFaces;
     engine::Ref<engine::GameObject> _StarSystem;
     std::vector<engine::Ref<engine::Transform>> _Stars;
+    // The piece the player made, drawn for the card as it is presented.
+    engine::Ref<PieceSnapshot> _PiecePicture;
+    // The pause on the gallery wall once the piece has flown onto it.
+    engine::Ref<GalleryMoment> _GalleryMoment;
     engine::Ref<engine::Text> _CoinsTxt;
     // The coin that flies from a picked-up coin to the counter, the pool it
     // comes from and its flight time.

@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_run.h"
+#include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/core/debug.h"
+#include "engine/core/player_loop.h"
+#include "game/level_flow/gallery_moment.h"
+#include "game/level_flow/game_manager.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/saved_file.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/log_capture.h"
@@ -120,6 +125,40 @@ TEST_F(AutoplayResultTest, PlaysLevelsOneToThreeWithStarsThatAgreeEverywhereAndR
 
     const Played again = Play(7);
     EXPECT_EQ(WithoutWallTime(again.lines), WithoutWallTime(first.lines));
+}
+
+// The player taps on from the gallery wall as a person would: with the
+// wall's own wait made endless, the run still reaches the next level.
+TEST(AutoplayGalleryTest, TapsOnFromTheWallWithoutWaitingForItsTimeout) {
+    const fs::path folder = FreshTestFolder("autoplay-gallery");
+    {
+        HeadlessGame game(folder);
+        ASSERT_TRUE(game.started());
+        AutoplayRun::Options options;
+        options.print = false;
+        const Ref<AutoplayRun> run(AutoplayRun::Begin(options));
+        bool wallSeen = false;
+        constexpr int kFrameLimit = 60 * 60 * 5;
+        for (int frame = 0; frame < kFrameLimit && !Application::quitRequested(); ++frame) {
+            const GameManager* controller = GameManager::Instance.get();
+            GalleryMoment* moment = controller != nullptr && controller->_UIManager
+                                        ? controller->_UIManager->_GalleryMoment.get()
+                                        : nullptr;
+            if (moment != nullptr) {
+                moment->_WaitSeconds = std::numeric_limits<float>::infinity();
+                wallSeen = wallSeen || moment->gameObject()->activeSelf();
+            }
+            PlayerLoop::RunFrame();
+        }
+        EXPECT_TRUE(wallSeen);
+        ASSERT_TRUE(run);
+        EXPECT_TRUE(run->finished());
+        const std::optional<SavedData> saved = ReadSavedFile(folder);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->_CurrentLevel, 2) << "the tap on the wall led to level 2";
+        game.Stop();
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

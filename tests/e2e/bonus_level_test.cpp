@@ -127,7 +127,8 @@ protected:
     }
 
     // Deform, clean and finish bound as the scene binds them, the result's
-    // Continue tapped, until the next screen after the flight is up.
+    // Continue tapped, the gallery wall tapped through after the flight,
+    // until the next screen is up.
     void PlayToTheBonusScreen() {
         Invoke(controller_->_DeformBtn);
         RunSeconds(1.0f);
@@ -136,6 +137,8 @@ protected:
         Invoke(controller_->_UIManager->_FinishBtn);
         for (int i = 0; i < 600 && Shown("ContinueBtn") == nullptr; ++i) PlayerLoop::RunFrame();
         TapOn("ContinueBtn");
+        for (int i = 0; i < 600 && Shown("GalleryTapLine") == nullptr; ++i) PlayerLoop::RunFrame();
+        TapOn("GalleryTapLine");
         for (int i = 0; i < 600 && Shown("BonusPanel") == nullptr; ++i) PlayerLoop::RunFrame();
     }
 

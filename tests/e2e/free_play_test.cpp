@@ -42,12 +42,18 @@ protected:
     }
 
     // A tap on a button that leaves the level, then frames until the next
-    // game scene has its level up with its controls shown.
+    // game scene has its level up with its controls shown. On the way, the
+    // gallery wall's moment (without stars: a free design has none) is
+    // tapped through.
     static void TapAndWaitForTheNextLevel(const std::string& button, int frames) {
         const int scene = SceneManager::GetActiveScene().handle();
         TapOn(button);
         ASSERT_TRUE(RunUntil(
             [scene] {
+                if (Shown("GalleryTapLine") != nullptr) {
+                    EXPECT_EQ(Shown("GalleryStars"), nullptr);
+                    TapOn("GalleryTapLine");
+                }
                 return SceneManager::GetActiveScene().name() == kGameSceneName &&
                        SceneManager::GetActiveScene().handle() != scene && GameManager::Instance &&
                        GameManager::Instance->_CurrentLevelInfo && Shown("LevelCanvas");

@@ -28,11 +28,15 @@ constexpr float kRim = 0.15f;
 constexpr float kBoardDepth = 0.1f;
 // The board stands just behind the pieces.
 constexpr float kBoardBehind = 0.15f;
-// Each slot has its frame on the board, a shade darker and a little wider
-// than the largest piece, so an empty place reads as one to fill.
+// Each slot has its frame on the board, a shade darker than the board, so
+// an empty place reads as one to fill.
 const Color kFrameColor{0.96f, 0.90f, 0.84f, 1.0f};
-constexpr float kFrameMargin = 0.3f;
 constexpr float kFrameDepth = 0.02f;
+
+// The view reaches this much further than the board above and below it, so
+// the title of the moment on the wall and its tap line stand clear of the
+// board: about an eighth of the screen's height each.
+constexpr float kTitleRoom = 1.25f;
 
 int Rows(int pieces) {
     return std::max(1, (pieces + LevelFinishBuilder::kGalleryColumns - 1) /
@@ -68,7 +72,7 @@ GameObject* BoardPart(const std::string& name, Transform* parent, std::shared_pt
 // board's face behind each.
 void BuildFrames(Transform* board, int pieces) {
     const Vector3 start = StartPosition(pieces);
-    const float side = LevelFinishBuilder::kPieceSize + kFrameMargin;
+    const float side = LevelFinishBuilder::kFrameSide;
     const std::shared_ptr<Mesh> frame = Mesh::Box(Vector3(side, side, kFrameDepth));
     const float face = -0.5f * (kBoardDepth + kFrameDepth);
     for (int i = 0; i < pieces; ++i) {
@@ -125,7 +129,9 @@ Transform* BuildGallery(SceneBuilder& scene, const std::vector<LevelBlueprint>& 
 
 }  // namespace
 
-float LevelFinishBuilder::HalfHeight(int pieces) { return 0.5f * BoardSize(pieces).y + kRim; }
+float LevelFinishBuilder::HalfHeight(int pieces) {
+    return (0.5f * BoardSize(pieces).y + kRim) * kTitleRoom;
+}
 
 float LevelFinishBuilder::HalfWidth(int pieces) { return 0.5f * BoardSize(pieces).x + kRim; }
 

@@ -30,6 +30,9 @@ public:
     static constexpr engine::Vector3 kGalleryStep{3.0f, -3.0f, 0.0f};
     // A piece's picture fills this much of its grid cell at most.
     static constexpr float kPieceSize = 2.4f;
+    // The side of the frame each place has on the board, a little wider
+    // than the largest piece.
+    static constexpr float kFrameSide = kPieceSize + 0.3f;
 
     struct Parts {
         // Only the pieces are its children: child i is the piece of slot i + 1.
@@ -41,8 +44,9 @@ public:
 
     static Parts Build(SceneBuilder& scene, const std::vector<LevelBlueprint>& levels);
     static void Wire(const Parts& finish, game::GameManager& controller);
-    // Half the height of the board for a catalogue of `pieces`: what the
-    // gallery camera must see above and below its centre.
+    // What the gallery camera must see above and below its centre for a
+    // catalogue of `pieces`: half the board's height and the room over and
+    // under it for the title and the tap line of the moment on the wall.
     static float HalfHeight(int pieces);
     // Half its width, rim included: how far the wall reaches either side.
     static float HalfWidth(int pieces);

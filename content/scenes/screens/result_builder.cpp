@@ -4,6 +4,7 @@
 
 #include "content/authoring/scene_builder.h"
 #include "content/prefabs/face_sprites.h"
+#include "content/scenes/screens/gallery_moment_builder.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
@@ -12,7 +13,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
+#include "game/level_flow/gallery_moment.h"
 #include "game/level_flow/game_manager.h"
+#include "game/ui/piece_snapshot.h"
 #include "game/ui/scale_in_on_show.h"
 #include "game/ui/star_burst.h"
 #include "game/ui/ui_manager.h"
@@ -26,11 +29,20 @@ namespace {
 const Vector2 kCentre(0.5f, 0.5f);
 const Vector2 kTop(0.5f, 1.0f);
 const Vector2 kBottom(0.5f, 0.0f);
-// The card: 900 x 1160 of the 1080 x 1920 canvas, a little above the middle,
+// The card: 900 x 1500 of the 1080 x 1920 canvas, a little above the middle,
 // so 90 units of cream show on either side and the Continue pill sits where
-// a thumb reaches.
-const Vector2 kCardSize(900.0f, 1160.0f);
+// a thumb reaches. From the top: the title, the piece the player made in its
+// frame, the stars, the face and percentage, the bar, Continue.
+const Vector2 kCardSize(900.0f, 1500.0f);
 const Vector2 kCardPosition(0.0f, 40.0f);
+// The piece's frame: the shade of the frames on the gallery board, on the
+// board's darker rim, so white paint still reads against it.
+constexpr float kPieceFrameY = -385.0f;
+constexpr float kPieceFrameSide = 400.0f;
+constexpr float kPieceRim = 10.0f;
+constexpr float kPieceInset = 18.0f;
+const Color kPieceFrame(0.96f, 0.90f, 0.84f, 1.0f);
+const Color kPieceFrameRim(0.91f, 0.80f, 0.72f, 1.0f);
 constexpr int kCardCorner = 56;
 // Gold stars over pale lilac slots; the darker gold is each star's rim.
 const Color kStarGold(1.0f, 0.788f, 0.235f, 1.0f);
@@ -39,7 +51,7 @@ const Color kStarSlot(0.902f, 0.875f, 0.941f, 1.0f);
 const Color kFaceYellow(0.969f, 0.820f, 0.231f, 1.0f);
 const Color kTrack(0.929f, 0.906f, 0.961f, 1.0f);
 // The middle star is larger and raised, as the row's crown.
-constexpr float kStarRowY = -330.0f;
+constexpr float kStarRowY = -770.0f;
 constexpr float kSideStarX = 245.0f;
 constexpr float kSideStarSize = 190.0f;
 constexpr float kMiddleStarSize = 240.0f;
@@ -48,7 +60,7 @@ constexpr int kSparkles = 8;
 // The bar: 640 units inside the card's 900, the marker travelling its length.
 constexpr float kBarWidth = 640.0f;
 constexpr float kBarHeight = 40.0f;
-constexpr float kBarY = -790.0f;
+constexpr float kBarY = -1190.0f;
 const Vector2 kContinueSize(560.0f, 150.0f);
 constexpr const char* kUIPool = "UIPool";
 // The free-play card: lower on the screen than the result card, so the
@@ -149,6 +161,7 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     Transform* card = Card(panel, "CardGroup", kCentre, kCardPosition, kCardSize);
     Label(card, "Title", "Level Complete!", kTop, Vector2(0.0f, -110.0f), Vector2(800.0f, 110.0f),
           80, ScreenStyle::kInk, true);
+    BuildPiece(card, result);
     BuildStars(card, result);
     BuildScore(card, result);
     BuildMatchBar(card, result);
@@ -156,7 +169,27 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     BuildCustomDesignCard(canvas, result);
     BuildAdFailNotice(canvas, result);
     BuildFlyingCoin(canvas, result);
+    result.galleryMoment = GalleryMomentBuilder::Build(canvas);
     return result;
+}
+
+void ResultBuilder::BuildPiece(Transform* card, Parts& result) {
+    const Vector2 outer(kPieceFrameSide, kPieceFrameSide);
+    Transform* rim =
+        Rounded(card, "PieceFrameRim", kTop, Vector2(0.0f, kPieceFrameY), outer, kPieceFrameRim, 36)
+            ->transform();
+    const float inner = kPieceFrameSide - 2.0f * kPieceRim;
+    Transform* frame = Rounded(rim, "PieceFrame", kCentre, Vector2(0.0f, 0.0f),
+                               Vector2(inner, inner), kPieceFrame, 28)
+                           ->transform();
+    const float side = inner - 2.0f * kPieceInset;
+    Image* picture = Picture(frame, "PiecePicture", kCentre, Vector2(0.0f, 0.0f),
+                             Vector2(side, side), Color::white(), nullptr);
+    picture->preserveAspect = true;
+    result.piecePicture = picture->gameObject()->AddComponent<PieceSnapshot>();
+    result.piecePicture->_Picture = picture;
+    result.piecePicture->_Ground = kPieceFrame;
+    picture->gameObject()->SetActive(false);
 }
 
 void ResultBuilder::BuildStars(Transform* card, Parts& result) {
@@ -181,8 +214,8 @@ void ResultBuilder::BuildStars(Transform* card, Parts& result) {
 }
 
 void ResultBuilder::BuildScore(Transform* card, Parts& result) {
-    RectTransform* score =
-        SceneBuilder::Element("Score", card, kTop, Vector2(0.0f, -600.0f), Vector2(760.0f, 200.0f));
+    RectTransform* score = SceneBuilder::Element("Score", card, kTop, Vector2(0.0f, -1010.0f),
+                                                 Vector2(760.0f, 200.0f));
     result.face = Picture(score, "EmojiImg", Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
                           Vector2(190.0f, 190.0f), kFaceYellow, nullptr);
     result.percentage =
@@ -283,6 +316,8 @@ void ResultBuilder::Wire(const Parts& result, UIManager& display, GameManager& c
     display._AdFailToShowPanel = {result.adFailNotice};
     display._CoinAnimObj = result.flyingCoin;
     display._UIPool = kUIPool;
+    display._PiecePicture = result.piecePicture;
+    display._GalleryMoment = result.galleryMoment;
     result.continueBtn->onClick.AddPersistentCall(&controller, &GameManager::ShowProductInShop);
     display._CustomDesignCompletedPanel = result.customDesignPanel;
     result.nextLevelBtn->onClick.AddPersistentCall(&controller, &GameManager::ShowProductInShop);
