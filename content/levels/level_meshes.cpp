@@ -38,12 +38,18 @@ public:
 
     void Polygon(const std::vector<Vector3>& corners, Vector3 outward, Color colour,
                  const std::vector<Vector2>& uvs = {}) {
+        Polygon(corners, outward, std::vector<Color>(corners.size(), colour), uvs);
+    }
+
+    // One colour per corner, blended across the face.
+    void Polygon(const std::vector<Vector3>& corners, Vector3 outward,
+                 const std::vector<Color>& colours, const std::vector<Vector2>& uvs = {}) {
         const int first = static_cast<int>(mesh_->vertices.size());
         const Vector3 normal = outward.normalized();
         for (std::size_t i = 0; i < corners.size(); ++i) {
             mesh_->vertices.push_back(corners[i]);
             mesh_->normals.push_back(normal);
-            mesh_->colors.push_back(colour);
+            mesh_->colors.push_back(colours[i]);
             mesh_->uv.push_back(i < uvs.size() ? uvs[i] : Vector2::zero());
         }
         const Vector3 face = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
@@ -143,9 +149,31 @@ void Strip(MeshWriter& writer, const Grid& grid, const EdgeRun& run, float y0, f
                    {uvFrom, uvTo, uvTo, uvFrom});
 }
 
+// The shade of a wall's face at height y: the upright faces darken toward
+// the floor, as if the wall shaded its own foot, the chamfers catch the
+// light and the top lies between, so each wall reads as carved.
+class WallShading {
+public:
+    explicit WallShading(const LevelMeshes::MouldLook& look) : look_(look) {}
+
+    Color Upright(float y) const {
+        // Linear in y, so the face's own blend between its corners gives the
+        // foot's shade where the wall meets the floor.
+        const float span =
+            LevelDimensions::kWallTop - LevelDimensions::kBevel - LevelDimensions::kFloorTop;
+        return Color::LerpUnclamped(look_.wallFoot, look_.wallFace,
+                                    (y - LevelDimensions::kFloorTop) / span);
+    }
+    const Color& Chamfer() const { return look_.bevel; }
+    const Color& Top() const { return look_.wallTop; }
+
+private:
+    const LevelMeshes::MouldLook& look_;
+};
+
 // A wall on a run: centred on it, reaching half a thickness past both ends
 // so walls meeting at a corner close it; bevelled along both top edges.
-void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour) {
+void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, const WallShading& shading) {
     const float half = LevelDimensions::kWallThickness * 0.5f;
     const float bevel = LevelDimensions::kBevel;
     const float top = LevelDimensions::kWallTop;
@@ -160,6 +188,10 @@ void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour
                                           {-half + bevel, top}, {half - bevel, top},
                                           {half, top - bevel},  {half, 0.0f}};
     const auto point = [&](Vector2 end, Vector2 p) { return At(end, p.y) + side * p.x; };
+    const auto shade = [&](std::size_t edge, Vector2 p) {
+        if (edge == 0 || edge + 2 == profile.size()) return shading.Upright(p.y);
+        return edge == 2 ? shading.Top() : shading.Chamfer();
+    };
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
         const Vector2 p = profile[i], q = profile[i + 1];
         // Perpendicular to the profile's edge, away from the wall's inside.
@@ -169,16 +201,18 @@ void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour
             outward = outward * -1.0f;
         }
         writer.Polygon({point(from, p), point(to, p), point(to, q), point(from, q)}, outward,
-                       colour);
+                       std::vector<Color>{shade(i, p), shade(i, p), shade(i, q), shade(i, q)});
     }
     std::vector<Vector3> startCap, endCap;
+    std::vector<Color> capShades;
     for (const Vector2 p : profile) {
         startCap.push_back(point(from, p));
         endCap.push_back(point(to, p));
+        capShades.push_back(shading.Upright(p.y));
     }
     const Vector3 forward(along.x, 0.0f, along.y);
-    writer.Polygon(startCap, forward * -1.0f, colour);
-    writer.Polygon(endCap, forward, colour);
+    writer.Polygon(startCap, forward * -1.0f, capShades);
+    writer.Polygon(endCap, forward, capShades);
 }
 
 // A box of cells as a horizontal quad at height y facing up or down.
@@ -227,14 +261,15 @@ std::shared_ptr<Mesh> LevelMeshes::CarvedPiece(const LevelData& level,
             look.regionTint);
         for (const LevelCellBox& box : region.boxes) {
             BoxFace(writer, grid, box, LevelDimensions::kFloorTop, true, tinted);
-            BoxFace(writer, grid, box, 0.0f, false, look.wall);
+            BoxFace(writer, grid, box, 0.0f, false, look.wallFace);
         }
     }
     const auto wallBetween = [&](LevelCell a, LevelCell b) {
         const int ra = lookup.At(a), rb = lookup.At(b);
         return ra != rb ? 1 : 0;
     };
-    for (const EdgeRun& run : Runs(level, wallBetween)) Wall(writer, grid, run, look.wall);
+    const WallShading shading(look);
+    for (const EdgeRun& run : Runs(level, wallBetween)) Wall(writer, grid, run, shading);
     return writer.Finish("CarvedPiece");
 }
 
