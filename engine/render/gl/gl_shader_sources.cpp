@@ -209,7 +209,7 @@ void main() {
     // marble: a white ball on a pale floor keeps its outline, and balls in a
     // heap read one by one.
     float facing = max(dot(normal, -ray), 0.0);
-    float rim = mix(0.58, 1.0, smoothstep(0.05, 0.7, facing));
+    float rim = mix(0.5, 1.0, smoothstep(0.1, 0.8, facing));
     o_color = vec4(Shade(v_color.rgb, normal, -ray, v_smoothness) * rim, coverage);
 }
 )";
