@@ -273,6 +273,40 @@ std::shared_ptr<Mesh> LevelMeshes::CarvedPiece(const LevelData& level,
     return writer.Finish("CarvedPiece");
 }
 
+std::shared_ptr<Mesh> LevelMeshes::WallShade(const LevelData& level,
+                                             const std::vector<LevelRegion>& regions,
+                                             const MouldLook& look) {
+    const Grid grid(level);
+    const RegionLookup lookup(level, regions);
+    // Above the floor by enough to never fight it for depth, below the
+    // painted piece's top, which covers it in the melt stage.
+    const float y = LevelDimensions::kFloorTop + 0.002f;
+    const float half = LevelDimensions::kWallThickness * 0.5f;
+    // A narrow cell keeps most of its floor unshaded.
+    const float width = std::min(look.footShadeWidth, 0.3f * level.cellSize);
+    const Color dark(0.0f, 0.0f, 0.0f, look.footShade);
+    const Color clear(0.0f, 0.0f, 0.0f, 0.0f);
+    // Bit 1: floor on side a of the wall, bit 2: on side b.
+    const auto floorSides = [&](LevelCell a, LevelCell b) {
+        const int ra = lookup.At(a), rb = lookup.At(b);
+        if (ra == rb) return 0;
+        return (ra >= 0 ? 1 : 0) | (rb >= 0 ? 2 : 0);
+    };
+    MeshWriter writer;
+    for (const EdgeRun& run : Runs(level, floorSides)) {
+        const Vector3 from = At(grid.Corner(run.from.column, run.from.row), y);
+        const Vector3 to = At(grid.Corner(run.to.column, run.to.row), y);
+        for (const int side : {1, 2}) {
+            if ((run.key & side) == 0) continue;
+            const Vector3 across = Across(run, side == 2);
+            const Vector3 foot = across * half, edge = across * (half + width);
+            writer.Polygon({from + foot, to + foot, to + edge, from + edge}, Vector3::up(),
+                           std::vector<Color>{dark, dark, clear, clear});
+        }
+    }
+    return writer.Finish("WallShade");
+}
+
 std::shared_ptr<Mesh> LevelMeshes::FilledArea(const LevelData& level,
                                               const std::vector<LevelRegion>& regions,
                                               std::size_t index, const LevelUvRect& uv) {
