@@ -40,6 +40,8 @@ struct LevelBlueprint {
     std::vector<LevelAreaBlueprint> areas;
     // The mould: drawn and used as its static mesh collider.
     std::shared_ptr<engine::Mesh> carvedPiece;
+    // The walls' shade on the floor, drawn over the mould (no collider).
+    std::shared_ptr<engine::Mesh> wallShade;
     // The picture in its colours (the target and the gallery piece).
     std::shared_ptr<engine::Mesh> completeProduct;
     std::vector<engine::Vector3> coins;

@@ -81,7 +81,9 @@ LevelBlueprint LevelBuilder::Build(const LevelData& level) {
         area.filledMesh = LevelMeshes::FilledArea(level, regions, i, wholeTexture);
         blueprint.areas.push_back(std::move(area));
     }
-    blueprint.carvedPiece = LevelMeshes::CarvedPiece(level, regions, LevelMeshes::MouldLook{});
+    const LevelMeshes::MouldLook look;
+    blueprint.carvedPiece = LevelMeshes::CarvedPiece(level, regions, look);
+    blueprint.wallShade = LevelMeshes::WallShade(level, regions, look);
     blueprint.completeProduct = LevelMeshes::CompleteProduct(level, regions);
     for (const LevelCell coin : level.coins) {
         blueprint.coins.push_back(CellCentre(level, coin, LevelDimensions::kCoinHeight));

@@ -38,12 +38,18 @@ public:
 
     void Polygon(const std::vector<Vector3>& corners, Vector3 outward, Color colour,
                  const std::vector<Vector2>& uvs = {}) {
+        Polygon(corners, outward, std::vector<Color>(corners.size(), colour), uvs);
+    }
+
+    // One colour per corner, blended across the face.
+    void Polygon(const std::vector<Vector3>& corners, Vector3 outward,
+                 const std::vector<Color>& colours, const std::vector<Vector2>& uvs = {}) {
         const int first = static_cast<int>(mesh_->vertices.size());
         const Vector3 normal = outward.normalized();
         for (std::size_t i = 0; i < corners.size(); ++i) {
             mesh_->vertices.push_back(corners[i]);
             mesh_->normals.push_back(normal);
-            mesh_->colors.push_back(colour);
+            mesh_->colors.push_back(colours[i]);
             mesh_->uv.push_back(i < uvs.size() ? uvs[i] : Vector2::zero());
         }
         const Vector3 face = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
@@ -143,9 +149,31 @@ void Strip(MeshWriter& writer, const Grid& grid, const EdgeRun& run, float y0, f
                    {uvFrom, uvTo, uvTo, uvFrom});
 }
 
+// The shade of a wall's face at height y: the upright faces darken toward
+// the floor, as if the wall shaded its own foot, the chamfers catch the
+// light and the top lies between, so each wall reads as carved.
+class WallShading {
+public:
+    explicit WallShading(const LevelMeshes::MouldLook& look) : look_(look) {}
+
+    Color Upright(float y) const {
+        // Linear in y, so the face's own blend between its corners gives the
+        // foot's shade where the wall meets the floor.
+        const float span =
+            LevelDimensions::kWallTop - LevelDimensions::kBevel - LevelDimensions::kFloorTop;
+        return Color::LerpUnclamped(look_.wallFoot, look_.wallFace,
+                                    (y - LevelDimensions::kFloorTop) / span);
+    }
+    const Color& Chamfer() const { return look_.bevel; }
+    const Color& Top() const { return look_.wallTop; }
+
+private:
+    const LevelMeshes::MouldLook& look_;
+};
+
 // A wall on a run: centred on it, reaching half a thickness past both ends
 // so walls meeting at a corner close it; bevelled along both top edges.
-void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour) {
+void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, const WallShading& shading) {
     const float half = LevelDimensions::kWallThickness * 0.5f;
     const float bevel = LevelDimensions::kBevel;
     const float top = LevelDimensions::kWallTop;
@@ -160,6 +188,10 @@ void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour
                                           {-half + bevel, top}, {half - bevel, top},
                                           {half, top - bevel},  {half, 0.0f}};
     const auto point = [&](Vector2 end, Vector2 p) { return At(end, p.y) + side * p.x; };
+    const auto shade = [&](std::size_t edge, Vector2 p) {
+        if (edge == 0 || edge + 2 == profile.size()) return shading.Upright(p.y);
+        return edge == 2 ? shading.Top() : shading.Chamfer();
+    };
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
         const Vector2 p = profile[i], q = profile[i + 1];
         // Perpendicular to the profile's edge, away from the wall's inside.
@@ -169,16 +201,18 @@ void Wall(MeshWriter& writer, const Grid& grid, const EdgeRun& run, Color colour
             outward = outward * -1.0f;
         }
         writer.Polygon({point(from, p), point(to, p), point(to, q), point(from, q)}, outward,
-                       colour);
+                       std::vector<Color>{shade(i, p), shade(i, p), shade(i, q), shade(i, q)});
     }
     std::vector<Vector3> startCap, endCap;
+    std::vector<Color> capShades;
     for (const Vector2 p : profile) {
         startCap.push_back(point(from, p));
         endCap.push_back(point(to, p));
+        capShades.push_back(shading.Upright(p.y));
     }
     const Vector3 forward(along.x, 0.0f, along.y);
-    writer.Polygon(startCap, forward * -1.0f, colour);
-    writer.Polygon(endCap, forward, colour);
+    writer.Polygon(startCap, forward * -1.0f, capShades);
+    writer.Polygon(endCap, forward, capShades);
 }
 
 // A box of cells as a horizontal quad at height y facing up or down.
@@ -227,15 +261,50 @@ std::shared_ptr<Mesh> LevelMeshes::CarvedPiece(const LevelData& level,
             look.regionTint);
         for (const LevelCellBox& box : region.boxes) {
             BoxFace(writer, grid, box, LevelDimensions::kFloorTop, true, tinted);
-            BoxFace(writer, grid, box, 0.0f, false, look.wall);
+            BoxFace(writer, grid, box, 0.0f, false, look.wallFace);
         }
     }
     const auto wallBetween = [&](LevelCell a, LevelCell b) {
         const int ra = lookup.At(a), rb = lookup.At(b);
         return ra != rb ? 1 : 0;
     };
-    for (const EdgeRun& run : Runs(level, wallBetween)) Wall(writer, grid, run, look.wall);
+    const WallShading shading(look);
+    for (const EdgeRun& run : Runs(level, wallBetween)) Wall(writer, grid, run, shading);
     return writer.Finish("CarvedPiece");
+}
+
+std::shared_ptr<Mesh> LevelMeshes::WallShade(const LevelData& level,
+                                             const std::vector<LevelRegion>& regions,
+                                             const MouldLook& look) {
+    const Grid grid(level);
+    const RegionLookup lookup(level, regions);
+    // Above the floor by enough to never fight it for depth, below the
+    // painted piece's top, which covers it in the melt stage.
+    const float y = LevelDimensions::kFloorTop + 0.002f;
+    const float half = LevelDimensions::kWallThickness * 0.5f;
+    // A narrow cell keeps most of its floor unshaded.
+    const float width = std::min(look.footShadeWidth, 0.3f * level.cellSize);
+    const Color dark(0.0f, 0.0f, 0.0f, look.footShade);
+    const Color clear(0.0f, 0.0f, 0.0f, 0.0f);
+    // Bit 1: floor on side a of the wall, bit 2: on side b.
+    const auto floorSides = [&](LevelCell a, LevelCell b) {
+        const int ra = lookup.At(a), rb = lookup.At(b);
+        if (ra == rb) return 0;
+        return (ra >= 0 ? 1 : 0) | (rb >= 0 ? 2 : 0);
+    };
+    MeshWriter writer;
+    for (const EdgeRun& run : Runs(level, floorSides)) {
+        const Vector3 from = At(grid.Corner(run.from.column, run.from.row), y);
+        const Vector3 to = At(grid.Corner(run.to.column, run.to.row), y);
+        for (const int side : {1, 2}) {
+            if ((run.key & side) == 0) continue;
+            const Vector3 across = Across(run, side == 2);
+            const Vector3 foot = across * half, edge = across * (half + width);
+            writer.Polygon({from + foot, to + foot, to + edge, from + edge}, Vector3::up(),
+                           std::vector<Color>{dark, dark, clear, clear});
+        }
+    }
+    return writer.Finish("WallShade");
 }
 
 std::shared_ptr<Mesh> LevelMeshes::FilledArea(const LevelData& level,

@@ -59,6 +59,12 @@ GameObject* BuildCarvedPiece(const LevelBlueprint& blueprint, Transform* level) 
     material->smoothness = kMouldSmoothness;
     GameObject* carved = MeshPart("CarvedPiece", level, blueprint.carvedPiece, material);
     carved->AddComponent<MeshCollider>();
+    if (blueprint.wallShade) {
+        // Black with the shade in its vertex alpha, blended over the floor.
+        auto shade = Material::Create(Color::white(), ShaderKind::Unlit);
+        shade->renderQueue = Material::kTransparentQueue;
+        MeshPart("WallShade", carved->transform(), blueprint.wallShade, std::move(shade));
+    }
     return carved;
 }
 

@@ -18,8 +18,10 @@ public:
     // Where the target circle of the heads-up display stands on a portrait
     // screen: its centre's height and its radius as shares of the screen's
     // height. The level's product floats in front of the camera behind it.
+    // The circle ends above the highest mould's top (682 units down the 1920
+    // of the reference canvas), so it never covers the mould.
     static constexpr float kTargetViewportY = 1.0f - 540.0f / 1920.0f;
-    static constexpr float kTargetRadiusShare = 150.0f / 1920.0f;
+    static constexpr float kTargetRadiusShare = 132.0f / 1920.0f;
 
     // An inactive template under `catalogue`, named "Level_<number>".
     static engine::Transform* Build(const LevelBlueprint& blueprint, engine::Transform* catalogue);

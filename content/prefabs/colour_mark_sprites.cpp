@@ -73,6 +73,16 @@ std::shared_ptr<Sprite> ColourMarkSprites::For(BallPalette::Mark mark) {
     return sprite;
 }
 
+std::shared_ptr<Sprite> ColourMarkSprites::Exclamation() {
+    static const std::shared_ptr<Sprite> made = Shape([](float x, float y) {
+        // A bar narrowing to its foot over a round dot, y up.
+        const float half = 0.07f + 0.05f * (y + 0.1f) / 0.5f;
+        const bool bar = y > -0.1f && y < 0.4f && std::abs(x) < half;
+        return bar || Radius(x, y + 0.3f) < 0.09f;
+    });
+    return made;
+}
+
 std::vector<ColourMarks::Mark> ColourMarkSprites::Palette() {
     std::vector<ColourMarks::Mark> marks;
     for (const BallPalette::Entry& entry : BallPalette::Entries()) {

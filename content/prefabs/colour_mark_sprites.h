@@ -15,6 +15,8 @@ struct Sprite;
 class ColourMarkSprites {
 public:
     static std::shared_ptr<engine::Sprite> For(BallPalette::Mark mark);
+    // An exclamation mark, drawn the same way, for the badges that warn.
+    static std::shared_ptr<engine::Sprite> Exclamation();
     // Every colour of the game's palette with its mark.
     static std::vector<game::ColourMarks::Mark> Palette();
 };

@@ -4,16 +4,17 @@
 
 using namespace engine;
 
-// The moulds are pale enough for every ball colour, white included, to stand
-// out on them (the mint one is kept to levels without white balls); the
-// interface shades keep at least 4.2:1 against the cream background.
+// The moulds are pastels deep enough to read apart from the cream backdrop
+// and from the palest balls (white, yellow) lying in them, yet light beside
+// every saturated ball colour; the interface shades keep at least 4.2:1
+// against the cream background.
 const std::vector<LevelThemes::Entry>& LevelThemes::Entries() {
     static const std::vector<Entry> entries = {
-        {"blue", BallPalette::FromHex("#CFE3F7"), BallPalette::FromHex("#2A65A8")},
-        {"pink", BallPalette::FromHex("#F6D3DF"), BallPalette::FromHex("#A63E6F")},
-        {"mint", BallPalette::FromHex("#E3F1D9"), BallPalette::FromHex("#2B7448")},
-        {"lilac", BallPalette::FromHex("#E4DAF5"), BallPalette::FromHex("#6C4CC2")},
-        {"aqua", BallPalette::FromHex("#C6EAE7"), BallPalette::FromHex("#1B7470")}};
+        {"blue", BallPalette::FromHex("#B4D4F4"), BallPalette::FromHex("#2A65A8")},
+        {"pink", BallPalette::FromHex("#F2BCD0"), BallPalette::FromHex("#A63E6F")},
+        {"mint", BallPalette::FromHex("#C4E6B4"), BallPalette::FromHex("#2B7448")},
+        {"lilac", BallPalette::FromHex("#D2C4F0"), BallPalette::FromHex("#6C4CC2")},
+        {"aqua", BallPalette::FromHex("#A8DEDA"), BallPalette::FromHex("#1B7470")}};
     return entries;
 }
 

@@ -1,10 +1,15 @@
 #include "content/scenes/screens/hud_builder.h"
 
+#include <string>
+
 #include "content/authoring/scene_builder.h"
+#include "content/levels/level_template_builder.h"
+#include "content/prefabs/colour_mark_sprites.h"
 #include "content/scenes/screens/screen_style.h"
 #include "content/scenes/screens/side_controls_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/render/animator.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -39,15 +44,26 @@ const Vector2 kStageBarSize(460.0f, 12.0f);
 // The line that says the progress is not being saved: along the bottom edge,
 // as wide as the canvas allows.
 const Vector2 kSavingOffSize(1000.0f, 60.0f);
-// The target circle: 300 canvas units centred 540 units below the top. Each
-// level template floats its product before its camera pose on the ray
-// through this centre, scaled so its corners reach 90 % of the radius
-// (LevelTemplateBuilder); the mould's framing keeps below the circle.
-const Vector2 kTargetPosition(0.0f, -540.0f);
-const Vector2 kTargetSize(300.0f, 300.0f);
-// Under the "No Ads" button, clear of the stage row and the target circle.
+// The target circle, where the level template floats its product before its
+// camera pose (LevelTemplateBuilder: on the ray through this centre, scaled
+// so its corners reach 90 % of the radius); the mould's framing keeps below
+// the circle.
+constexpr float kCanvasHeight = 1920.0f;
+const Vector2 kTargetPosition(0.0f,
+                              -(1.0f - LevelTemplateBuilder::kTargetViewportY) * kCanvasHeight);
+const Vector2 kTargetSize =
+    Vector2(2.0f, 2.0f) * (LevelTemplateBuilder::kTargetRadiusShare * kCanvasHeight);
+// The fill percentage in a white pill under the "No Ads" button, clear of the
+// stage row, the target circle and the mould.
 const Vector2 kCupPercentPosition(160.0f, -400.0f);
-const Vector2 kCupPercentSize(240.0f, 100.0f);
+const Vector2 kCupPercentSize(200.0f, 96.0f);
+// The stage's next step (Melt, then Clean, then Finish) stands right of the
+// colour wheel, where the thumb is and the wheel's slots are not: anchored
+// to the bottom middle like the wheel, so it keeps beside it on a wide
+// screen, 20 units clear of the ring and above the Skip button's circle.
+const Vector2 kStageButtonPosition(381.0f, 420.0f);
+const Vector2 kStageButtonSize(210.0f, 120.0f);
+const Vector2 kWarnBadgeSize(60.0f, 60.0f);
 
 // The name of what the level makes, in small print between the completion
 // mark (down to 340 units below the top) and the target circle (from 390).
@@ -55,6 +71,39 @@ const Vector2 kProductPosition(0.0f, -365.0f);
 const Vector2 kProductSize(520.0f, 44.0f);
 
 void Tint(Button* button, Color color) { button->GetComponent<Image>()->color = color; }
+
+// The mark on Undo that says undoing costs something: a coral disc in a
+// white ring with a white exclamation mark, over the button's upper right
+// corner like the video mark on Skip.
+RectTransform* WarningBadge(Transform* button) {
+    RectTransform* badge = SceneBuilder::Element("WarnMark", button, Vector2(1.0f, 1.0f),
+                                                 Vector2(-8.0f, -8.0f), kWarnBadgeSize);
+    const struct {
+        const char* name;
+        float share;
+        Color colour;
+        std::shared_ptr<Sprite> sprite;
+    } layers[] = {{"Ring", 1.0f, Color::white(), SpriteFactory::Circle(128)},
+                  {"Disc", 0.8f, ScreenStyle::kWarning, SpriteFactory::Circle(128)},
+                  {"Exclamation", 0.6f, Color::white(), ColourMarkSprites::Exclamation()}};
+    Image* own = SceneBuilder::AddImage(badge, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    own->raycastTarget = false;
+    for (const auto& layer : layers) {
+        Image* image = SceneBuilder::AddImage(
+            SceneBuilder::Element(layer.name, badge, Vector2(0.5f, 0.5f), Vector2::zero(),
+                                  kWarnBadgeSize * layer.share),
+            layer.colour);
+        image->sprite = layer.sprite;
+        image->raycastTarget = false;
+    }
+    return badge;
+}
+
+// The main action of the moment, in the accent colour.
+Button* StageButton(Transform* parent, const std::string& name, const std::string& label) {
+    return ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
+                                kStageButtonSize, ScreenStyle::kAccent);
+}
 
 // What takes the colour of the level's theme: the top bar's texts and the
 // stage bar's fill.
@@ -174,23 +223,18 @@ void HudBuilder::BuildLevelControls(Transform* canvas, Parts& hud) {
     // above all) wakes up with that level's colours.
     hud.levelCanvas = ScreenStyle::Hidden(controls->gameObject());
     hud.interactiveBtns = SceneBuilder::Stretched("InteractiveBtns", controls)->gameObject();
-    hud.deformBtn =
-        ScreenStyle::Hidden(ScreenStyle::AddButton(controls, "DeformBtn", "Melt",
-                                                   Vector2(0.5f, 0.0f), Vector2(0.0f, 160.0f))
-                                ->gameObject());
+    hud.deformBtn = ScreenStyle::Hidden(StageButton(controls, "DeformBtn", "Melt")->gameObject());
     hud.deactivateUndoBtn = ScreenStyle::AddButton(controls, "StopUndoBtn", "Done",
                                                    Vector2(0.5f, 0.0f), Vector2(300.0f, 160.0f));
     ScreenStyle::Hidden(hud.deactivateUndoBtn->gameObject());
     hud.fireTimer = BuildFireRing(controls);
     RectTransform* percent = SceneBuilder::Element("CupPercent", controls, Vector2(0.0f, 1.0f),
                                                    kCupPercentPosition, kCupPercentSize);
-    hud.cupPercent =
-        SceneBuilder::AddText(SceneBuilder::Element("CupPercentText", percent, Vector2(0.5f, 0.5f),
-                                                    Vector2::zero(), kCupPercentSize),
-                              "0%", 56);
-    // Dark on the light background, where white would vanish.
-    hud.cupPercent->color = ScreenStyle::kInk;
-    hud.cupPercent->raycastTarget = false;
+    hud.cupPercent = ScreenStyle::AddNote(percent, "0%", 52);
+    // The level controller shows the text's parent with the cup; the text
+    // goes by this name.
+    hud.cupPercent->gameObject()->name = "CupPercentText";
+    hud.cupPercent->font = ScreenStyle::BoldFont();
     ScreenStyle::Hidden(percent->gameObject());
     hud.customDesignItems =
         ScreenStyle::Hidden(SceneBuilder::Stretched("CustomDesignItems", controls)->gameObject());
@@ -205,11 +249,7 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
                                           Vector2(160.0f, 160.0f));
     hud.undoAnim = undo->gameObject()->AddComponent<Animator>();
     hud.undoAnim->SetEnabled(false);
-    hud.undoWarn = ScreenStyle::Hidden(
-        SceneBuilder::Element("WarnMark", undo->transform(), Vector2(1.0f, 1.0f),
-                              Vector2(0.0f, 0.0f), Vector2(40.0f, 40.0f))
-            ->gameObject());
-    SceneBuilder::AddImage(hud.undoWarn->transformAs<RectTransform>(), Color::red());
+    hud.undoWarn = ScreenStyle::Hidden(WarningBadge(undo->transform())->gameObject());
     // Undo and the shape choice have nothing to do on this screen yet, so
     // the display is not handed them: the level start that shows them once
     // two levels are done leaves them hidden, and no button shows that does
@@ -229,11 +269,9 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
                                 ->gameObject());
     Tint(hud.manager->_RemoveAdsBtn->GetComponent<Button>(), ScreenStyle::kSecondary);
     // The clean and finish buttons take the deform button's place in turn.
-    hud.cleanBtn = ScreenStyle::AddButton(items, "CleanBtn", "Clean", Vector2(0.5f, 0.0f),
-                                          Vector2(0.0f, 160.0f));
+    hud.cleanBtn = StageButton(items, "CleanBtn", "Clean");
     hud.manager->_CleanBtn = ScreenStyle::Hidden(hud.cleanBtn->gameObject());
-    hud.finishBtn = ScreenStyle::AddButton(items, "FinishBtn", "Finish", Vector2(0.5f, 0.0f),
-                                           Vector2(0.0f, 160.0f));
+    hud.finishBtn = StageButton(items, "FinishBtn", "Finish");
     hud.manager->_FinishBtn = ScreenStyle::Hidden(hud.finishBtn->gameObject());
     BuildStageBar(items, hud);
     RectTransform* target =

@@ -43,6 +43,18 @@ public:
     // DejaVu Sans Bold, for titles and the labels of buttons (the regular
     // face when the bold one is not installed).
     static std::shared_ptr<engine::Font> BoldFont();
+    // The pill of a stage's next step: `colour` over a darker shadow just
+    // below it, its label in white bold. The element is the touch target;
+    // the shadow, face and label go and come with it.
+    static engine::Button* AddPill(engine::Transform* parent, const std::string& name,
+                                   const std::string& label, engine::Vector2 anchor,
+                                   engine::Vector2 position, engine::Vector2 size,
+                                   engine::Color colour);
+    // A white pill with a soft shadow and dark ink on it, for a note over the
+    // level (a count, a hint) that must read on any backdrop. Touches go
+    // through it. Returns the note's text.
+    static engine::Text* AddNote(engine::RectTransform* element, const std::string& text,
+                                 int fontSize);
     // A rounded rectangle of `colour` filling `element`, its corners kept
     // round at any size.
     static engine::Image* Rounded(engine::RectTransform* element, engine::Color colour, int corner);

@@ -12,10 +12,12 @@ using namespace game;
 
 GameObject* TutorialBuilder::Build(SceneBuilder& scene, Transform* levelControls) {
     scene.Root("TutorialManager")->AddComponent<TutorialManager>();
+    // A note in the left column under the fill percentage, beside the target
+    // circle: it reads on every backdrop and leaves the mould, where the
+    // finger it asks for goes, uncovered.
     RectTransform* drag =
-        SceneBuilder::Element("DragTutorialPanel", levelControls, Vector2(0.5f, 0.5f),
-                              Vector2(0.0f, -300.0f), Vector2(700.0f, 160.0f));
-    // A hint over the piece: the finger it asks for goes through it.
-    SceneBuilder::AddText(drag, "Hold and drag", 56)->raycastTarget = false;
+        SceneBuilder::Element("DragTutorialPanel", levelControls, Vector2(0.0f, 1.0f),
+                              Vector2(218.0f, -560.0f), Vector2(340.0f, 96.0f));
+    ScreenStyle::AddNote(drag, "Hold and drag", 40);
     return ScreenStyle::Hidden(drag->gameObject());
 }

@@ -205,7 +205,12 @@ void main() {
     // The projection's z and w rows, all that depth needs.
     float ndcDepth = (u_depthRows.x * hit.z + u_depthRows.y) / (u_depthRows.z * hit.z + u_depthRows.w);
     gl_FragDepth = clamp(ndcDepth * 0.5 + 0.5, 0.0, 1.0);
-    o_color = vec4(Shade(v_color.rgb, normal, -ray, v_smoothness), coverage);
+    // A darker rim where the surface turns away from the eye, as on a glossy
+    // marble: a white ball on a pale floor keeps its outline, and balls in a
+    // heap read one by one.
+    float facing = max(dot(normal, -ray), 0.0);
+    float rim = mix(0.5, 1.0, smoothstep(0.1, 0.8, facing));
+    o_color = vec4(Shade(v_color.rgb, normal, -ray, v_smoothness) * rim, coverage);
 }
 )";
 

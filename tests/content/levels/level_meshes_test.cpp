@@ -124,6 +124,48 @@ TEST(LevelMeshes, TheProductShowsThePictureInItsColours) {
     EXPECT_EQ(blueTop, 4);
 }
 
+// The walls' shade lies on the floor, within the outline and under the
+// painted piece's top, one strip on each floor side of every wall, dark at
+// the wall and clear at its far edge; an empty cell and the outside get none.
+TEST(LevelMeshes, TheWallShadeLiesOnTheFloorBesideEveryWall) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> picture;
+        int strips;
+    };
+    // Two cells: the outline (top, bottom, left, right) and both sides of
+    // the wall between them. With a hole: the L's outline is six runs and
+    // the hole's two sides face the L only.
+    const Case cases[] = {{"two regions", {"rb"}, 6}, {"a hole", {"rr", "r."}, 6}};
+    const LevelMeshes::MouldLook look;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelBlueprint blueprint = LevelBuilder::Build(Picture(c.picture));
+        ASSERT_TRUE(blueprint.wallShade);
+        const Mesh& shade = *blueprint.wallShade;
+        ExpectWoundOutward(shade);
+        ASSERT_EQ(shade.vertices.size(), static_cast<std::size_t>(4 * c.strips));
+        const float half = LevelDimensions::kWallThickness * 0.5f;
+        const Bounds& box = shade.bounds();
+        EXPECT_GE(box.min().x, -0.5f * blueprint.size.x - 1e-5f);
+        EXPECT_LE(box.max().x, 0.5f * blueprint.size.x + 1e-5f);
+        EXPECT_GE(box.min().z, -0.5f * blueprint.size.y - 1e-5f);
+        EXPECT_LE(box.max().z, 0.5f * blueprint.size.y + 1e-5f);
+        EXPECT_GT(box.min().y, LevelDimensions::kFloorTop);
+        EXPECT_LT(box.max().y, LevelDimensions::kPaintY + LevelDimensions::kFilledThickness);
+        int dark = 0;
+        for (std::size_t i = 0; i < shade.vertices.size(); ++i) {
+            const Vector3 at = shade.vertices[i];
+            // Nothing over the empty cell (the lower right one).
+            EXPECT_FALSE(c.picture.size() > 1 && at.x > half && at.z < -half) << i;
+            const float alpha = shade.colors[i].a;
+            EXPECT_TRUE(std::abs(alpha - look.footShade) < 1e-6f || alpha == 0.0f) << alpha;
+            dark += alpha > 0.0f ? 1 : 0;
+        }
+        EXPECT_EQ(dark, 2 * c.strips);
+    }
+}
+
 TEST(LevelBuilder, AreasGetTheirColourCapacityAndTriggersOverTheirCells) {
     LevelData level = Picture({"rrr", "r..", "rbb"});
     level.coins = {{1, 0}};
