@@ -53,6 +53,18 @@ void KeepVisibleBalls(std::vector<Ref<Transform>>& balls) {
                   [](const Ref<Transform>& ball) { return !ball->gameObject()->activeSelf(); });
 }
 
+// The balls the cleaner has to sweep: every ball in play left a splat when
+// the clean began. One that left the play before the melt (parked in its
+// pool while still listed) left nothing to sweep and is not counted, so the
+// bar can always reach its end.
+int SplatsToSweep(const std::vector<Ref<BallHelper>>& balls) {
+    return static_cast<int>(
+        std::count_if(balls.begin(), balls.end(), [](const Ref<BallHelper>& ball) {
+            return ball && ball->_ChildSplat &&
+                   ball->_ChildSplat->gameObject()->activeInHierarchy();
+        }));
+}
+
 }  // namespace
 
 void GameManager::TurnOffElementsInScreen() {
@@ -226,7 +238,7 @@ void GameManager::FollowMelt() {
 }
 
 void GameManager::FollowClean() {
-    stageProgress_.StartClean(static_cast<int>(_BallHelperList.size()));
+    stageProgress_.StartClean(SplatsToSweep(_BallHelperList));
     if (_UIManager) _UIManager->MoveToCleanProcess(stageProgress_.total());
 }
 
@@ -272,6 +284,12 @@ void GameManager::PrepareForCleaning() {
     if (_NextTask) _NextTask->text = "Finish";
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, true);
     if (_Deformer) _Deformer->gameObject()->SetActive(false);
+    // What the melt tool has not finished melts now: a ball left whole would
+    // stand on the lifted piece, neither part of the paint nor anything the
+    // cleaner could take.
+    for (const Ref<BallHelper>& ball : _BallHelperList) {
+        if (ball) ball->MeltAtOnce();
+    }
     // The melted balls' splats, counted or not, become what the cleaning
     // tool sweeps; until now they had no business with the physics.
     for (const auto* splats : {&_MeltedBalls, &_UncountedSplats}) {
