@@ -1,5 +1,7 @@
 #include "content/prefabs/ball_template.h"
 
+#include "content/prefabs/level_dimensions.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
@@ -27,6 +29,11 @@ constexpr int kLayerCount = 32;
 constexpr float kSplatRadius = BallTemplate::kRadius * 0.6f;
 constexpr float kSplatThickness = 0.004f;
 constexpr float kSplatFinalSpread = 3.6f;
+// An area's edge runs along the middle of a wall, so a splat may reach a
+// little past it and still be hidden in the wall (a little short of the
+// wall's far face: the room round a ball is found in a few directions only
+// and may be a hair too large).
+constexpr float kSplatPastEdge = LevelDimensions::kWallThickness * 0.4f;
 // Seconds under the melt tool for a ball to sink completely: a swipe over
 // a patch of balls melts it in about one pass.
 constexpr float kMeltTime = 0.6f;
@@ -95,6 +102,7 @@ GameObject* BallTemplate::Build(const std::string& shape, std::shared_ptr<Mesh> 
     helper->_MainMesh = main->GetComponent<MeshRenderer>();
     helper->_MeltTime = kMeltTime;
     helper->_FinalChildScale = Vector3(kSplatFinalSpread, 1.0f, kSplatFinalSpread);
+    helper->_SplatPastEdge = kSplatPastEdge;
     ball->AddComponent<BallController>();
     return ball;
 }

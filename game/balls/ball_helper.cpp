@@ -176,8 +176,9 @@ float BallHelper::SplatRadiusAt(float scale) const {
 Vector3 BallHelper::SplatFinalScale() const {
     Vector3 scale = _FinalChildScale;
     const float radius = SplatRadiusAt(scale.x);
-    if (std::isfinite(splatRoom) && radius > splatRoom) {
-        const float fitted = std::max(startScale.x, scale.x * splatRoom / radius);
+    const float room = splatRoom + _SplatPastEdge;
+    if (std::isfinite(room) && radius > room) {
+        const float fitted = std::max(startScale.x, scale.x * room / radius);
         scale.x = fitted;
         scale.z = fitted;
     }

@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::MeshRenderer> _MainMesh;
     engine::Vector3 _FinalChildScale{1.0f, 1.0f, 1.0f};
     float _MeltTime = 1.0f;
+    // How far past the edge of its room a splat may still reach (world
+    // units), hidden under what stands on the edge.
+    float _SplatPastEdge = 0.0f;
 
     // 0 when whole; reaches 1 (and may pass it for a frame) as the ball sinks.
     float _SunkPercentage = 0.0f;
@@ -87,7 +90,8 @@ public:
     // Nothing happens to a ball out of play or already sunk.
     void MeltAtOnce();
     // How far from the ball's centre (world units) the splat now shown may
-    // spread; until this is said it spreads to _FinalChildScale.
+    // spread, before _SplatPastEdge; until this is said it spreads to
+    // _FinalChildScale.
     void SetSplatRoom(float room);
 
     // The colour of the main mesh's shared material (white without one).
