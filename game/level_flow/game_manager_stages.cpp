@@ -53,15 +53,17 @@ void KeepVisibleBalls(std::vector<Ref<Transform>>& balls) {
                   [](const Ref<Transform>& ball) { return !ball->gameObject()->activeSelf(); });
 }
 
-// The balls the cleaner has to sweep: every ball in play left a splat when
-// the clean began. One that left the play before the melt (parked in its
-// pool while still listed) left nothing to sweep and is not counted, so the
-// bar can always reach its end.
-int SplatsToSweep(const std::vector<Ref<BallHelper>>& balls) {
+// The balls the cleaner has to sweep: every ball in play has melted into a
+// splat when the clean begins. One that left the play before (parked in its
+// pool while its area still listed it) left nothing to sweep and is not
+// counted, so the bar can always reach its end.
+int BallsToSweep(const std::vector<Ref<BallHelper>>& balls) {
     return static_cast<int>(
         std::count_if(balls.begin(), balls.end(), [](const Ref<BallHelper>& ball) {
-            return ball && ball->_ChildSplat &&
-                   ball->_ChildSplat->gameObject()->activeInHierarchy();
+            if (!ball) return false;
+            const bool splatShown =
+                ball->_ChildSplat && ball->_ChildSplat->gameObject()->activeInHierarchy();
+            return splatShown || ball->gameObject()->activeInHierarchy();
         }));
 }
 
@@ -238,7 +240,7 @@ void GameManager::FollowMelt() {
 }
 
 void GameManager::FollowClean() {
-    stageProgress_.StartClean(SplatsToSweep(_BallHelperList));
+    stageProgress_.StartClean(BallsToSweep(_BallHelperList));
     if (_UIManager) _UIManager->MoveToCleanProcess(stageProgress_.total());
 }
 
