@@ -1,7 +1,10 @@
 #include "services/paint/paint_coat.h"
 
 #include <algorithm>
-#include <deque>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <utility>
 
 using namespace engine;
 
@@ -34,41 +37,62 @@ Color32 PaintCoat::Lay(std::size_t texel, const Color& colour, float weight, boo
             Channel(sums.b, sums.weight), Channel(sums.a, sums.weight)};
 }
 
-// A breadth-first fill from every reached texel at once: each gap texel is
-// reached first from its nearest painted texel and takes its colour, in one
-// pass over the texture however many gaps there are.
-bool PaintCoat::CloseGaps(const std::vector<std::uint8_t>& reach, int width,
+// A fill from every reached texel at once, nearest first: each gap texel
+// keeps the reached texel nearest to it that a neighbour offers, so the
+// colours meet half way between spots as the eye expects, in one pass over
+// the texture however many gaps there are.
+bool PaintCoat::CloseGaps(const std::vector<std::uint8_t>& reach, int width, Color32 bare,
                           std::vector<Color32>& pixels) const {
-    if (sums_.empty() || width <= 0 || reach.size() != sums_.size() ||
-        pixels.size() != sums_.size()) {
+    const std::size_t texels = sums_.size();
+    if (texels == 0 || width <= 0 || reach.size() != texels || pixels.size() != texels) {
         return false;
     }
-    const int height = static_cast<int>(pixels.size()) / width;
-    std::vector<std::uint8_t> done(sums_.size(), 0);
-    std::deque<int> frontier;
-    for (std::size_t texel = 0; texel < sums_.size(); ++texel) {
+    const int height = static_cast<int>(texels) / width;
+    const auto isGap = [&](std::size_t texel) {
+        return reach[texel] != kUnseen && sums_[texel].weight <= 0.0f && pixels[texel] == bare;
+    };
+    const auto distance = [width](int from, int to) {
+        const float dx = static_cast<float>(from % width - to % width);
+        const float dy = static_cast<float>(from / width - to / width);
+        return dx * dx + dy * dy;
+    };
+    constexpr int kNone = -1;
+    std::vector<int> source(texels, kNone);
+    std::vector<float> best(texels, std::numeric_limits<float>::infinity());
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
+    for (std::size_t texel = 0; texel < texels; ++texel) {
         if (sums_[texel].weight <= 0.0f) continue;
-        done[texel] = 1;
-        frontier.push_back(static_cast<int>(texel));
+        source[texel] = static_cast<int>(texel);
+        best[texel] = 0.0f;
+        frontier.emplace(0.0f, static_cast<int>(texel));
     }
-    bool changed = false;
     while (!frontier.empty()) {
-        const int texel = frontier.front();
-        frontier.pop_front();
+        const auto [reached, texel] = frontier.top();
+        frontier.pop();
+        if (reached > best[static_cast<std::size_t>(texel)]) continue;
+        const int from = source[static_cast<std::size_t>(texel)];
         const int x = texel % width, y = texel / width;
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
                 const auto next = static_cast<std::size_t>(ny * width + nx);
-                if (done[next] != 0 || reach[next] == kUnseen) continue;
-                done[next] = 1;
-                const Color32 colour = pixels[static_cast<std::size_t>(texel)];
-                changed = changed || pixels[next] != colour;
-                pixels[next] = colour;
-                frontier.push_back(static_cast<int>(next));
+                if (!isGap(next)) continue;
+                const float d = distance(from, static_cast<int>(next));
+                if (d >= best[next]) continue;
+                best[next] = d;
+                source[next] = from;
+                frontier.emplace(d, static_cast<int>(next));
             }
         }
+    }
+    bool changed = false;
+    for (std::size_t texel = 0; texel < texels; ++texel) {
+        if (sums_[texel].weight > 0.0f || source[texel] == kNone) continue;
+        const Color32 colour = pixels[static_cast<std::size_t>(source[texel])];
+        changed = changed || pixels[texel] != colour;
+        pixels[texel] = colour;
     }
     return changed;
 }

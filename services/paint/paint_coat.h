@@ -32,11 +32,13 @@ public:
     engine::Color32 Lay(std::size_t texel, const engine::Color& colour, float weight, bool preview);
     bool reached(std::size_t texel) const { return sums_[texel].weight > 0.0f; }
 
-    // Gives every texel that may take paint and that no spot reached the
-    // colour of the nearest reached texel (by steps to a side or a corner),
-    // in `pixels`, a `width` wide texture. Texels the mesh never shows stay
-    // as they are. True when a texel changed.
-    bool CloseGaps(const std::vector<std::uint8_t>& reach, int width,
+    // Gives every bare texel (still `bare` in `pixels`, a `width` wide
+    // texture) that may take paint and that no spot of this coat reached
+    // the colour of the nearest texel the coat did reach, by the straight
+    // distance on the texture, over a way that never leaves the surface or
+    // crosses paint laid before. Texels the mesh never shows, and paint laid
+    // before, stay as they are. True when a texel changed.
+    bool CloseGaps(const std::vector<std::uint8_t>& reach, int width, engine::Color32 bare,
                    std::vector<engine::Color32>& pixels) const;
 
 private:

@@ -175,7 +175,7 @@ bool PaintableTexture::FinishCoat() {
     EnsureTexture();
     ClearPreview();
     RefreshTriangles();
-    const bool changed = coat_.CloseGaps(reach_, texture_->width(), kept_);
+    const bool changed = coat_.CloseGaps(reach_, texture_->width(), unpaintedColor, kept_);
     coat_.End();
     if (changed && ShowKept()) texture_->Apply();
     return changed;

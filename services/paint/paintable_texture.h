@@ -76,11 +76,13 @@ public:
     // either side of triangle edges and uv seams, each texel once. True when
     // some texel changed.
     bool Paint(const PaintShape& shape, const PaintBrush& brush, const PaintPoint& point);
-    // Ends the coat being laid: every texel of the mesh that no spot of it
-    // reached takes the colour of the nearest texel that one did, so the
-    // mesh shows paint wherever the coat touched it and nowhere else. A
-    // later coat spot starts a new coat, which shows only its own colours
-    // where it lands. True when a texel changed; false without a coat.
+    // Ends the coat being laid: every texel of the mesh still unpainted
+    // that no spot of it reached takes the colour of the nearest texel one
+    // did, so each uv island the coat touched is covered whole and nothing
+    // else is painted (see PaintCoat::CloseGaps). A later coat spot starts a
+    // new coat, which shows only its own colours where it lands and fills
+    // only what is still unpainted. True when a texel changed; false
+    // without a coat.
     bool FinishCoat();
     // What each texel is to the mesh (PaintCoat::Reach), row by row; empty
     // without a mesh with uvs.
