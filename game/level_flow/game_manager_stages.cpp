@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/balls/area_edge.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
@@ -54,17 +55,22 @@ void KeepVisibleBalls(std::vector<Ref<Transform>>& balls) {
 }
 
 // The balls the cleaner has to sweep: every ball in play has melted into a
-// splat when the clean begins. One that left the play before (parked in its
-// pool while its area still listed it) left nothing to sweep and is not
-// counted, so the bar can always reach its end.
+// splat on its area's floor when the clean begins. One that left the play
+// before (parked in its pool while its area still listed it) left nothing to
+// sweep, and a stray its area counted while it lay off the area's floor
+// (against the far side of a wall, or past the outline) left its drop where
+// no floor is. Neither is counted, so the bar can always reach its end.
+bool LeftASplatOnThePiece(const BallHelper& ball) {
+    const bool splatShown = ball._ChildSplat && ball._ChildSplat->gameObject()->activeInHierarchy();
+    if (!splatShown && !ball.gameObject()->activeInHierarchy()) return false;
+    const Vector3 at = splatShown ? ball._ChildSplat->position() : ball.transform()->position();
+    return !ball._DroppedArea || AreaEdge::Room(*ball._DroppedArea, at) > 0.0f;
+}
+
 int BallsToSweep(const std::vector<Ref<BallHelper>>& balls) {
-    return static_cast<int>(
-        std::count_if(balls.begin(), balls.end(), [](const Ref<BallHelper>& ball) {
-            if (!ball) return false;
-            const bool splatShown =
-                ball->_ChildSplat && ball->_ChildSplat->gameObject()->activeInHierarchy();
-            return splatShown || ball->gameObject()->activeInHierarchy();
-        }));
+    return static_cast<int>(std::count_if(
+        balls.begin(), balls.end(),
+        [](const Ref<BallHelper>& ball) { return ball && LeftASplatOnThePiece(*ball); }));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/image.h"
+#include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
 #include "game/tools/cleaner_controller.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
@@ -118,7 +120,8 @@ TEST_F(StageProgressTest, TheCleanBarCountsSweptBallsAndShowsTheFinishButtonAtEi
 // The clean begins with balls the melt tool never finished: whole, half
 // sunk, or rolled over on their side. Each melts at once into one upright
 // splat the cleaner can sweep, and the bar counts every ball still in play;
-// a ball that left the play before is not waited for.
+// a ball that left the play before, or that lay off its area's floor, is
+// not waited for.
 TEST_F(StageProgressTest, TheCleanMeltsWhatTheToolLeftAndCountsTheBallsInPlay) {
     BallTemplate::SetUpLayers();
     GameObject* balls = GameObject::Create("Balls");
@@ -138,7 +141,16 @@ TEST_F(StageProgressTest, TheCleanMeltsWhatTheToolLeftAndCountsTheBallsInPlay) {
     sinking->OnMeltToolExit();
     BallHelper* gone = lying(Vector3(0.9f, 0.11f, 0.0f));
     gone->ResetValues();
-    controller_->_BallHelperList = {whole, rolled, sinking, gone};
+    // The stray's area: its floor ends before the stray, under the whole
+    // ball.
+    GameObject* area = GameObject::Create("Area");
+    auto* floor = area->AddComponent<BoxCollider>();
+    floor->SetSize(Vector3(1.0f, 0.2f, 1.0f));
+    floor->SetIsTrigger(true);
+    BallHelper* stray = lying(Vector3(0.0f, 0.11f, 0.7f));
+    stray->_DroppedArea = area->AddComponent<AreaInfo>();
+    whole->_DroppedArea = stray->_DroppedArea;
+    controller_->_BallHelperList = {whole, rolled, sinking, gone, stray};
 
     controller_->StartCleaning();
     for (BallHelper* ball : {whole, rolled, sinking}) {
