@@ -61,31 +61,39 @@ bool PaintCoat::CloseGaps(const std::vector<std::uint8_t>& reach, int width, Col
     std::vector<float> best(texels, std::numeric_limits<float>::infinity());
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> frontier;
+    const auto eachNeighbour = [width, height](int texel, auto&& visit) {
+        const int x = texel % width, y = texel / width;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                visit(static_cast<std::size_t>(ny * width + nx));
+            }
+        }
+    };
+    // Only the reached texels on a gap's border start the fill.
     for (std::size_t texel = 0; texel < texels; ++texel) {
         if (sums_[texel].weight <= 0.0f) continue;
         source[texel] = static_cast<int>(texel);
         best[texel] = 0.0f;
-        frontier.emplace(0.0f, static_cast<int>(texel));
+        bool borders = false;
+        eachNeighbour(static_cast<int>(texel),
+                      [&](std::size_t next) { borders = borders || isGap(next); });
+        if (borders) frontier.emplace(0.0f, static_cast<int>(texel));
     }
     while (!frontier.empty()) {
         const auto [reached, texel] = frontier.top();
         frontier.pop();
         if (reached > best[static_cast<std::size_t>(texel)]) continue;
         const int from = source[static_cast<std::size_t>(texel)];
-        const int x = texel % width, y = texel / width;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                const auto next = static_cast<std::size_t>(ny * width + nx);
-                if (!isGap(next)) continue;
-                const float d = distance(from, static_cast<int>(next));
-                if (d >= best[next]) continue;
-                best[next] = d;
-                source[next] = from;
-                frontier.emplace(d, static_cast<int>(next));
-            }
-        }
+        eachNeighbour(texel, [&](std::size_t next) {
+            if (!isGap(next)) return;
+            const float d = distance(from, static_cast<int>(next));
+            if (d >= best[next]) return;
+            best[next] = d;
+            source[next] = from;
+            frontier.emplace(d, static_cast<int>(next));
+        });
     }
     bool changed = false;
     for (std::size_t texel = 0; texel < texels; ++texel) {
