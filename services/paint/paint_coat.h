@@ -30,7 +30,6 @@ public:
     // The texel's colour once `colour` is laid on it with `weight` (0..1);
     // the sums keep it unless `preview`. Needs an open coat.
     engine::Color32 Lay(std::size_t texel, const engine::Color& colour, float weight, bool preview);
-    bool reached(std::size_t texel) const { return sums_[texel].weight > 0.0f; }
 
     // Gives every bare texel (still `bare` in `pixels`, a `width` wide
     // texture) that may take paint and that no spot of this coat reached

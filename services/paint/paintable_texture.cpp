@@ -181,11 +181,6 @@ bool PaintableTexture::FinishCoat() {
     return changed;
 }
 
-const std::vector<std::uint8_t>& PaintableTexture::reach() {
-    RefreshTriangles();
-    return reach_;
-}
-
 const std::vector<PaintableTexture*>& PaintableTexture::all() { return Registry::items(); }
 
 void PaintableTexture::OnEnable() { Registry::Add(this); }

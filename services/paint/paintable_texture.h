@@ -84,9 +84,6 @@ public:
     // only what is still unpainted. True when a texel changed; false
     // without a coat.
     bool FinishCoat();
-    // What each texel is to the mesh (PaintCoat::Reach), row by row; empty
-    // without a mesh with uvs.
-    const std::vector<std::uint8_t>& reach();
 
     // The enabled paintable textures, in no particular order.
     static const std::vector<PaintableTexture*>& all();
