@@ -37,8 +37,14 @@ constexpr float kSplatPastEdge = LevelDimensions::kWallThickness * 0.4f;
 // Seconds under the melt tool for a ball to sink completely: a swipe over
 // a patch of balls melts it in about one pass.
 constexpr float kMeltTime = 0.6f;
-// The splat lies on the surface the ball rests on.
-constexpr float kSplatHeight = -BallTemplate::kRadius + kSplatThickness * 0.5f;
+// The splat lies on the surface the ball rests on, its top half-way between
+// the floor and the top of the painted piece as the paint step leaves it:
+// when the clean shows the piece over the splats, it covers them from its
+// first frame instead of fighting them for the same depth.
+constexpr float kPaintedTopAboveFloor =
+    LevelDimensions::kPaintY + LevelDimensions::kFilledThickness - LevelDimensions::kFloorTop;
+constexpr float kSplatHeight =
+    -BallTemplate::kRadius + kPaintedTopAboveFloor * 0.5f - kSplatThickness * 0.5f;
 
 GameObject* MeshChild(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
                       std::shared_ptr<Material> material) {
