@@ -49,7 +49,6 @@ void BallHelper::Awake() {
     startPos = Vector3::zero();
     if (transform()->childCount() > 0) _ChildSplat = ChildNamed(transform(), kSplatName);
     _DetectionCollider = ChildNamed(transform(), kDetectionName);
-    splatRoom = std::numeric_limits<float>::infinity();
     if (_ChildSplat) {
         _StartingChildScale = _ChildSplat->localScale();
         splatLocalPosition = _ChildSplat->localPosition();

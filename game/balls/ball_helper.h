@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
@@ -112,7 +114,7 @@ private:
     engine::Vector3 splatLocalPosition;
     engine::Quaternion splatLocalRotation = engine::Quaternion::identity();
     // How far the splat shown may reach from the ball's centre.
-    float splatRoom = 0.0f;
+    float splatRoom = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace game
