@@ -139,6 +139,23 @@ TEST_F(CoatPainting, FinishingACoatFillsTheGapsOfItsIslandFromTheNearestSpot) {
     }
 }
 
+TEST_F(CoatPainting, ACoatOnATextureOfAnyShapeCoversItsMeshWhole) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{40, 12}, Case{9, 33}, Case{1, 7}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        PaintableTexture* paint = Paintable("square", Square());
+        paint->width = c.width;
+        paint->height = c.height;
+        Spot(*Brush(0.05f, 1.0f), Color::blue(), {0.5f, 0, 0.1f});
+        paint->FinishCoat();
+        const std::vector<Color32> blue(static_cast<std::size_t>(c.width) * c.height, kBlue);
+        EXPECT_EQ(paint->keptPixels(), blue);
+        Runtime::Reset();
+    }
+}
+
 TEST_F(CoatPainting, ALaterCoatChangesOnlyWhereItLandsAndWhatIsStillUnpainted) {
     PaintableTexture* paint = Paintable("apart", ApartIslands());
     PaintSphere* brush = Brush(0.05f, 1.0f);
