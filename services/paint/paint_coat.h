@@ -33,9 +33,10 @@ public:
 
     // Gives every bare texel (still `bare` in `pixels`, a `width` wide
     // texture) that may take paint and that no spot of this coat reached
-    // the colour of the nearest texel the coat did reach, by the straight
-    // distance on the texture, over a way that never leaves the surface or
-    // crosses paint laid before. Texels the mesh never shows, and paint laid
+    // the colour of the nearest texel the coat did reach (by the straight
+    // distance on the texture, as near as a fill from neighbour to neighbour
+    // tells it), over a way that never leaves the surface or crosses paint
+    // laid before. Texels the mesh never shows, and paint laid
     // before, stay as they are. True when a texel changed.
     bool CloseGaps(const std::vector<std::uint8_t>& reach, int width, engine::Color32 bare,
                    std::vector<engine::Color32>& pixels) const;
