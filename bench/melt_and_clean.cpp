@@ -6,12 +6,15 @@
 // the balls are the game's own template, 5 cm, packed on a grid over it.
 //
 //   BM_PaintFrames: milliseconds per frame while 1,000 balls are painted
-//     (34 frames; the counter gives the frames).
+//     as one coat on a 512 x 512 texture, its gaps closed at the end (34
+//     frames; the counters give the frames and the slowest one, the last,
+//     which closes the coat's gaps).
 //   BM_MeltFrame: milliseconds per frame while 1,000 balls sink under the tool.
 //   BM_CleanFrame: milliseconds per frame while the cleaner crosses the balls.
 //   BM_CleanEverythingAtOnce: the frame in which all 1,000 are swept at once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -132,13 +135,18 @@ double FrameMilliseconds() {
 void BM_PaintFrames(benchmark::State& state) {
     Stage stage = Build();
     GameObject* object = GameObject::Create("PaintHelper");
-    object->AddComponent<PaintSphere>()->radius = 0.09f;
+    // The scene's brush: one soft coat, finished once the balls are done.
+    auto* brush = object->AddComponent<PaintSphere>();
+    brush->radius = 0.1f;
+    brush->hardness = 0.3f;
+    brush->blend = PaintBlend::Coat;
     auto* helper = object->AddComponent<PaintHelper>();
     helper->SetLayers(1 << kPaintLayer);
     helper->SetShowPreview(false);
     // Frozen where they lie, as the melt stage starts.
     for (GameObject* ball : stage.balls) ball->GetComponent<Rigidbody>()->SetIsKinematic(true);
     int frames = 0;
+    double slowest = 0.0;
     for (auto _ : state) {
         bool done = false;
         helper->StartCoroutine(
@@ -149,12 +157,15 @@ void BM_PaintFrames(benchmark::State& state) {
         double total = 0.0;
         frames = 1;
         while (!done) {
-            total += FrameMilliseconds();
+            const double frame = FrameMilliseconds();
+            total += frame;
+            slowest = std::max(slowest, frame);
             ++frames;
         }
         state.SetIterationTime(total / 1000.0 / frames);
     }
     state.counters["frames"] = frames;
+    state.counters["slowest_ms"] = slowest;
     Runtime::Reset();
 }
 BENCHMARK(BM_PaintFrames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

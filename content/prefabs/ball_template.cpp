@@ -1,5 +1,7 @@
 #include "content/prefabs/ball_template.h"
 
+#include "content/prefabs/level_dimensions.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
@@ -27,11 +29,22 @@ constexpr int kLayerCount = 32;
 constexpr float kSplatRadius = BallTemplate::kRadius * 0.6f;
 constexpr float kSplatThickness = 0.004f;
 constexpr float kSplatFinalSpread = 3.6f;
+// An area's edge runs along the middle of a wall, so a splat may reach a
+// little past it and still be hidden in the wall (a little short of the
+// wall's far face: the room round a ball is found in a few directions only
+// and may be a hair too large).
+constexpr float kSplatPastEdge = LevelDimensions::kWallThickness * 0.4f;
 // Seconds under the melt tool for a ball to sink completely: a swipe over
 // a patch of balls melts it in about one pass.
 constexpr float kMeltTime = 0.6f;
-// The splat lies on the surface the ball rests on.
-constexpr float kSplatHeight = -BallTemplate::kRadius + kSplatThickness * 0.5f;
+// The splat lies on the surface the ball rests on, its top half-way between
+// the floor and the top of the painted piece as the paint step leaves it:
+// when the clean shows the piece over the splats, it covers them from its
+// first frame instead of fighting them for the same depth.
+constexpr float kPaintedTopAboveFloor =
+    LevelDimensions::kPaintY + LevelDimensions::kFilledThickness - LevelDimensions::kFloorTop;
+constexpr float kSplatHeight =
+    -BallTemplate::kRadius + kPaintedTopAboveFloor * 0.5f - kSplatThickness * 0.5f;
 
 GameObject* MeshChild(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
                       std::shared_ptr<Material> material) {
@@ -103,6 +116,7 @@ GameObject* BallTemplate::Build(const std::string& shape, std::shared_ptr<Mesh> 
     helper->_MainMesh = main->GetComponent<MeshRenderer>();
     helper->_MeltTime = kMeltTime;
     helper->_FinalChildScale = Vector3(kSplatFinalSpread, 1.0f, kSplatFinalSpread);
+    helper->_SplatPastEdge = kSplatPastEdge;
     ball->AddComponent<BallController>();
     return ball;
 }

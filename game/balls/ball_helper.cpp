@@ -1,5 +1,9 @@
 #include "game/balls/ball_helper.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -7,6 +11,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "services/pool/spawn_pool.h"
 
@@ -104,6 +110,7 @@ void BallHelper::ResetValues() {
     }
     if (!_ChildSplat) _ChildSplat = ChildNamed(transform(), kSplatName);
     RestoreSplat();
+    splatRoom = std::numeric_limits<float>::infinity();
 }
 
 void BallHelper::RestoreSplat() {
@@ -151,7 +158,47 @@ void BallHelper::ShowSplat() {
     _ChildSplat->SetParent(nullptr, true);
     _ChildSplat->gameObject()->SetActive(true);
     startScale = _ChildSplat->localScale();
+    splatRoom = std::numeric_limits<float>::infinity();
     OnSplatShown.Invoke(this, _ChildSplat.get());
+}
+
+void BallHelper::SetSplatRoom(float room) { splatRoom = std::max(room, 0.0f); }
+
+float BallHelper::SplatRadiusAt(float scale) const {
+    const auto* filter = _ChildSplat->gameObject()->GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->mesh) return 0.0f;
+    return filter->mesh->bounds().extents.x * scale;
+}
+
+// The splat never shrinks below the size it was shown at: a ball right at
+// its area's edge (or outside it) keeps the drop it started with.
+Vector3 BallHelper::SplatFinalScale() const {
+    Vector3 scale = _FinalChildScale;
+    const float radius = SplatRadiusAt(scale.x);
+    const float room = splatRoom + _SplatPastEdge;
+    if (std::isfinite(room) && radius > room) {
+        const float fitted = std::max(startScale.x, scale.x * room / radius);
+        scale.x = fitted;
+        scale.z = fitted;
+    }
+    return scale;
+}
+
+void BallHelper::MeltAtOnce() {
+    if (!gameObject()->activeInHierarchy() || _SunkPercentage >= 1.0f) return;
+    if (_ChildSplat && _ChildSplat->parent() == transform()) {
+        // Upright, as under the melt tool: a ball that rolled would tip its
+        // splat through the piece.
+        transform()->SetRotation(Quaternion::identity());
+        ShowSplat();
+    }
+    if (_ChildSplat) _ChildSplat->SetLocalScale(SplatFinalScale());
+    _Update = false;
+    _SunkPercentage = 1.0f;
+    newPos = transform()->position();
+    newPos.y = kParkedHeight;
+    transform()->SetPosition(newPos);
+    HideMainMesh();
 }
 
 void BallHelper::CollectCoin(Collider* coin) {
@@ -196,7 +243,7 @@ void BallHelper::ScaleSplat() {
     if (_SunkPercentage > kHideMeshShare) HideMainMesh();
     const float share = Mathf::Clamp01(_SunkPercentage);
     const Vector3 scale = _ChildSplat->localScale();
-    _ChildSplat->SetLocalScale(scale + (_FinalChildScale - scale) * share);
+    _ChildSplat->SetLocalScale(scale + (SplatFinalScale() - scale) * share);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
@@ -32,6 +34,9 @@ public:
     engine::Ref<engine::MeshRenderer> _MainMesh;
     engine::Vector3 _FinalChildScale{1.0f, 1.0f, 1.0f};
     float _MeltTime = 1.0f;
+    // How far past the edge of its room a splat may still reach (world
+    // units), hidden under what stands on the edge.
+    float _SplatPastEdge = 0.0f;
 
     // 0 when whole; reaches 1 (and may pass it for a frame) as the ball sinks.
     float _SunkPercentage = 0.0f;
@@ -55,7 +60,8 @@ public:
     engine::Ref<SpawnPool> _Pool;
 
     // A ball's splat was shown under the melt tool: the level controller
-    // gives it the melt colour and lists the splats of counted balls.
+    // gives it the melt colour and the room it may spread in, and lists the
+    // splats of counted balls.
     static inline engine::Event<BallHelper*, engine::Transform*> OnSplatShown;
     // The ball's own mesh went out of sight as it sank (every frame it stays
     // hidden while sinking): the melt tool stops counting it.
@@ -80,12 +86,25 @@ public:
     void ReturnToPool();
     void ResetValues();
     void ScaleSplat();
+    // The clean stage began with the ball whole or still sinking: its melt
+    // ends at once, the splat shown at its full spread and the ball parked
+    // under the piece, so all that is left of it is what the cleaner sweeps.
+    // Nothing happens to a ball out of play or already sunk.
+    void MeltAtOnce();
+    // How far from the ball's centre (world units) the splat now shown may
+    // spread, before _SplatPastEdge; until this is said it spreads to
+    // _FinalChildScale.
+    void SetSplatRoom(float room);
 
     // The colour of the main mesh's shared material (white without one).
     engine::Color BallColor() const;
 
 private:
     void ShowSplat();
+    // The scale the splat spreads to: the configured one, but no further
+    // than its room.
+    engine::Vector3 SplatFinalScale() const;
+    float SplatRadiusAt(float scale) const;
     void CollectCoin(engine::Collider* coin);
     void HideMainMesh();
     void RestoreSplat();
@@ -94,6 +113,8 @@ private:
     // a melt left it in the world.
     engine::Vector3 splatLocalPosition;
     engine::Quaternion splatLocalRotation = engine::Quaternion::identity();
+    // How far the splat shown may reach from the ball's centre.
+    float splatRoom = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace game

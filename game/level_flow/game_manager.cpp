@@ -27,6 +27,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/balls/area_edge.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_controller.h"
 #include "game/balls/ball_helper.h"
@@ -649,6 +650,11 @@ void GameManager::ShowUndoWarning() const {
 // it has and is not listed for painting; it is still on the piece, so it is
 // kept among the splats the cleaner sweeps and the finish hides.
 void GameManager::OnSplatShown(BallHelper* ball, Transform* splat) {
+    // Melted paint stays on its own area's floor; a ball no area counted has
+    // none to spread over.
+    ball->SetSplatRoom(ball->_DroppedArea
+                           ? AreaEdge::Room(*ball->_DroppedArea, ball->transform()->position())
+                           : 0.0f);
     const std::shared_ptr<Material> melt =
         HelperScript::FirstEqualMaterial(_MeltColorMats, ball->BallColor());
     if (melt) {

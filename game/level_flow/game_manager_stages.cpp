@@ -17,6 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/balls/area_edge.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
@@ -51,6 +52,25 @@ void KeepVisibleBalls(std::vector<Ref<Transform>>& balls) {
     std::erase_if(balls, [](const Ref<Transform>& ball) { return !ball; });
     std::erase_if(balls,
                   [](const Ref<Transform>& ball) { return !ball->gameObject()->activeSelf(); });
+}
+
+// The balls the cleaner has to sweep: every ball in play has melted into a
+// splat on its area's floor when the clean begins. One that left the play
+// before (parked in its pool while its area still listed it) left nothing to
+// sweep, and a stray its area counted while it lay off the area's floor
+// (against the far side of a wall, or past the outline) left its drop where
+// no floor is. Neither is counted, so the bar can always reach its end.
+bool LeftASplatOnThePiece(const BallHelper& ball) {
+    const bool splatShown = ball._ChildSplat && ball._ChildSplat->gameObject()->activeInHierarchy();
+    if (!splatShown && !ball.gameObject()->activeInHierarchy()) return false;
+    const Vector3 at = splatShown ? ball._ChildSplat->position() : ball.transform()->position();
+    return !ball._DroppedArea || AreaEdge::Room(*ball._DroppedArea, at) > 0.0f;
+}
+
+int BallsToSweep(const std::vector<Ref<BallHelper>>& balls) {
+    return static_cast<int>(std::count_if(
+        balls.begin(), balls.end(),
+        [](const Ref<BallHelper>& ball) { return ball && LeftASplatOnThePiece(*ball); }));
 }
 
 }  // namespace
@@ -226,7 +246,7 @@ void GameManager::FollowMelt() {
 }
 
 void GameManager::FollowClean() {
-    stageProgress_.StartClean(static_cast<int>(_BallHelperList.size()));
+    stageProgress_.StartClean(BallsToSweep(_BallHelperList));
     if (_UIManager) _UIManager->MoveToCleanProcess(stageProgress_.total());
 }
 
@@ -272,6 +292,12 @@ void GameManager::PrepareForCleaning() {
     if (_NextTask) _NextTask->text = "Finish";
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) SetEnabledIfAlive(mesh, true);
     if (_Deformer) _Deformer->gameObject()->SetActive(false);
+    // What the melt tool has not finished melts now: a ball left whole would
+    // stand on the lifted piece, neither part of the paint nor anything the
+    // cleaner could take.
+    for (const Ref<BallHelper>& ball : _BallHelperList) {
+        if (ball) ball->MeltAtOnce();
+    }
     // The melted balls' splats, counted or not, become what the cleaning
     // tool sweeps; until now they had no business with the physics.
     for (const auto* splats : {&_MeltedBalls, &_UncountedSplats}) {

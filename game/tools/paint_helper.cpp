@@ -1,9 +1,12 @@
 #include "game/tools/paint_helper.h"
 
+#include <algorithm>
+
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/math/ray.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/render/camera.h"
@@ -12,6 +15,7 @@
 #include "game/balls/ball_helper.h"
 #include "services/paint/paint_decal.h"
 #include "services/paint/paint_sphere.h"
+#include "services/paint/paintable_texture.h"
 
 using namespace engine;
 
@@ -40,12 +44,17 @@ void PaintHelper::LateUpdate() {
 }
 
 void PaintHelper::PaintAt(float x, float y, bool preview, float pressure, const Object* owner) {
+    PaintAtHit(x, y, preview, pressure, owner);
+}
+
+PaintableTexture* PaintHelper::PaintAtHit(float x, float y, bool preview, float pressure,
+                                          const Object* owner) {
     Camera* view = camera();
-    if (view == nullptr) return;
+    if (view == nullptr) return nullptr;
     if (touchOffset != 0.0f && Input::touchCount() > 0) y += touchOffset * ScaleFactor();
     const Ray ray = view->ScreenPointToRay(Vector3(x, y, 0.0f));
     RaycastHit hit;
-    if (!Physics::Raycast(ray, hit, Physics::kInfinity, layers)) return;
+    if (!Physics::Raycast(ray, hit, Physics::kInfinity, layers)) return nullptr;
     PaintPoint point;
     point.position = hit.point + hit.normal * offset;
     point.rotation = PaintRotation(*view, ray.direction, hit.normal);
@@ -55,6 +64,7 @@ void PaintHelper::PaintAt(float x, float y, bool preview, float pressure, const 
     point.owner = owner;
     SubmitPoint(point);
     SubmitHit(hit, point);
+    return hit.collider->gameObject()->GetComponent<PaintableTexture>();
 }
 
 Quaternion PaintHelper::PaintRotation(const Camera& view, Vector3 rayDirection,
@@ -113,15 +123,22 @@ void PaintHelper::SetPaintColor(const Color& colour) {
 Routine PaintHelper::PaintAllBalls(std::vector<Ref<Transform>> balls) {
     Camera* view = camera();
     int counter = 0;
+    std::vector<Ref<PaintableTexture>> painted;
     for (const Ref<Transform>& ball : balls) {
         if (!ball) continue;
         Color colour;
         if (PaintColor(*ball, colour)) SetPaintColor(colour);
         if (view != nullptr) {
             const Vector3 screen = view->WorldToScreenPoint(ball->position());
-            PaintAt(screen.x, screen.y, false, 1.0f, this);
+            PaintableTexture* hit = PaintAtHit(screen.x, screen.y, false, 1.0f, this);
+            if (hit != nullptr && std::find(painted.begin(), painted.end(), hit) == painted.end()) {
+                painted.emplace_back(hit);
+            }
         }
         if (++counter % kBallsPerFrame == 0) co_await NextFrame{};
+    }
+    for (const Ref<PaintableTexture>& texture : painted) {
+        if (texture) texture->FinishCoat();
     }
 }
 

@@ -14,6 +14,7 @@ class Transform;
 }  // namespace engine
 class PaintDecal;
 class PaintSphere;
+class PaintableTexture;
 
 namespace game {
 
@@ -41,7 +42,9 @@ public:
     // One paint hit at a screen position (pixels); a preview is shown for a
     // frame and never kept. Nothing happens without a camera or a hit.
     void PaintAt(float x, float y, bool preview, float pressure, const engine::Object* owner);
-    // One spot per ball, in list order, kBallsPerFrame a frame.
+    // One spot per ball, in list order, kBallsPerFrame a frame; then the
+    // coat of every mesh painted is finished, so it has no gaps between the
+    // balls' spots.
     engine::Routine PaintAllBalls(std::vector<engine::Ref<engine::Transform>> balls);
 
     engine::Camera* camera() const;
@@ -68,6 +71,9 @@ public:
     void SetPriority(int value) { priority = value; }
 
 private:
+    // PaintAt's work; the paint of the mesh hit, or null when nothing was.
+    PaintableTexture* PaintAtHit(float x, float y, bool preview, float pressure,
+                                 const engine::Object* owner);
     engine::Quaternion PaintRotation(const engine::Camera& camera, engine::Vector3 rayDirection,
                                      engine::Vector3 normal) const;
     // The colour a listed object paints with; false when it has none.

@@ -8,7 +8,10 @@
 //            brush strength (an opaque colour covers fully at full strength).
 //   Replace: every channel, alpha included, moves to the colour by the
 //            strength alone, so a translucent colour can thin old paint out.
-enum class PaintBlend { Alpha, Replace };
+//   Coat:    the spot is part of an even coat (PaintCoat): a texel shows the
+//            mean of the coat's colours weighted by their strengths, whatever
+//            it showed before the coat began.
+enum class PaintBlend { Alpha, Replace, Coat };
 
 // The colour, size, hardness and blending of one painter's spots.
 struct PaintBrush {
@@ -23,6 +26,7 @@ struct PaintBrush {
 
     // 0..1 at a distance from the centre; 0 outside the radius.
     float StrengthAt(float distance) const;
-    // The texel after one spot of `strength` (already scaled by pressure).
+    // The texel after one spot of `strength` (already scaled by pressure);
+    // a coat's spots are mixed by the coat instead.
     engine::Color32 Apply(engine::Color32 texel, float strength) const;
 };

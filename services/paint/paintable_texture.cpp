@@ -119,6 +119,7 @@ bool PaintableTexture::Load() {
     const bool loaded = PaintFile::IsValidName(saveName_) &&
                         PaintFile::Read(PaintFile::PathFor(saveName_), texture_->width(),
                                         texture_->height(), pixels) == PaintFile::Outcome::Loaded;
+    coat_.End();
     if (loaded) {
         kept_ = std::move(pixels);
     } else {
@@ -131,6 +132,7 @@ bool PaintableTexture::Load() {
 void PaintableTexture::Clear() {
     EnsureTexture();
     previewShowing_ = false;
+    coat_.End();
     std::fill(kept_.begin(), kept_.end(), unpaintedColor);
     if (ShowKept()) texture_->Apply();
 }
@@ -166,6 +168,17 @@ bool PaintableTexture::Paint(const PaintShape& shape, const PaintBrush& brush,
         }
     }
     return BlendStroke(brush, point.preview);
+}
+
+bool PaintableTexture::FinishCoat() {
+    if (!coat_.open()) return false;
+    EnsureTexture();
+    ClearPreview();
+    RefreshTriangles();
+    const bool changed = coat_.CloseGaps(reach_, texture_->width(), unpaintedColor, kept_);
+    coat_.End();
+    if (changed && ShowKept()) texture_->Apply();
+    return changed;
 }
 
 const std::vector<PaintableTexture*>& PaintableTexture::all() { return Registry::items(); }
@@ -256,7 +269,7 @@ void PaintableTexture::Rasterise(const WorldTriangle& triangle, const PaintShape
     WalkTexels(triangle.uvA, triangle.uvB, triangle.uvC, texture_->width(), texture_->height(),
                [&](int texel, float wa, float wb, float wc, bool inside) {
                    const auto index = static_cast<std::size_t>(texel);
-                   if (!inside && covered_[index] != 0) return;
+                   if (!inside && reach_[index] == PaintCoat::kInside) return;
                    const Vector3 world = triangle.a * wa + triangle.b * wb + triangle.c * wc;
                    const float strength = shape.StrengthAt(world, triangle.normal) * pressure;
                    if (strength <= 0.0f) return;
@@ -267,7 +280,7 @@ void PaintableTexture::Rasterise(const WorldTriangle& triangle, const PaintShape
 }
 
 void PaintableTexture::RefreshCoverage(const Mesh& mesh) {
-    covered_.assign(kept_.size(), 0);
+    reach_.assign(kept_.size(), PaintCoat::kUnseen);
     const std::vector<int>& indices = mesh.triangles;
     const std::size_t count = mesh.uv.size();
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -277,7 +290,12 @@ void PaintableTexture::RefreshCoverage(const Mesh& mesh) {
         if (ia >= count || ib >= count || ic >= count) continue;
         WalkTexels(mesh.uv[ia], mesh.uv[ib], mesh.uv[ic], texture_->width(), texture_->height(),
                    [&](int texel, float, float, float, bool inside) {
-                       if (inside) covered_[static_cast<std::size_t>(texel)] = 1;
+                       std::uint8_t& seen = reach_[static_cast<std::size_t>(texel)];
+                       if (inside) {
+                           seen = PaintCoat::kInside;
+                       } else if (seen == PaintCoat::kUnseen) {
+                           seen = PaintCoat::kGutter;
+                       }
                    });
     }
 }
@@ -285,9 +303,10 @@ void PaintableTexture::RefreshCoverage(const Mesh& mesh) {
 bool PaintableTexture::BlendStroke(const PaintBrush& brush, bool preview) {
     std::vector<Color32>& shown = texture_->mutablePixels();
     bool changed = false;
+    if (brush.blend == PaintBlend::Coat && !coat_.open()) coat_.Begin(kept_.size());
     for (const int texel : strokeTexels_) {
         const auto index = static_cast<std::size_t>(texel);
-        const Color32 painted = brush.Apply(shown[index], strokeStrength_[index]);
+        const Color32 painted = StrokeTexel(brush, index, strokeStrength_[index], preview);
         strokeStrength_[index] = 0.0f;
         if (painted == shown[index]) continue;
         shown[index] = painted;
@@ -302,6 +321,12 @@ bool PaintableTexture::BlendStroke(const PaintBrush& brush, bool preview) {
     }
     texture_->Apply();
     return true;
+}
+
+Color32 PaintableTexture::StrokeTexel(const PaintBrush& brush, std::size_t texel, float strength,
+                                      bool preview) {
+    if (brush.blend == PaintBlend::Coat) return coat_.Lay(texel, brush.color, strength, preview);
+    return brush.Apply(texture_->pixels()[texel], strength);
 }
 
 void PaintableTexture::ClearPreview() {

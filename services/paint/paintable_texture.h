@@ -14,6 +14,7 @@
 #include "engine/math/vector3.h"
 #include "engine/render/live_list.h"
 #include "services/paint/paint_brush.h"
+#include "services/paint/paint_coat.h"
 #include "services/paint/paint_point.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ class PaintShape;
 //
 // Kept paint and the preview are apart: a preview spot is shown on top of
 // the kept paint until the next spot or the next frame, and is never saved.
+//
+// Spots of a coat brush (PaintBlend::Coat) lay one even coat until
+// FinishCoat closes its gaps; see PaintCoat.
 //
 // Under a save name the kept paint is saved as a PNG in the player's data
 // folder and loaded back (see PaintFile).
@@ -56,7 +60,7 @@ public:
     // True when saved paint was read. Otherwise the texture is unpainted: no
     // file, or a damaged one (kept aside, with one log line).
     bool Load();
-    // Back to unpainted.
+    // Back to unpainted (a coat being laid ends).
     void Clear();
 
     // The texture the renderer shows (kept paint plus any preview); made on
@@ -72,6 +76,14 @@ public:
     // either side of triangle edges and uv seams, each texel once. True when
     // some texel changed.
     bool Paint(const PaintShape& shape, const PaintBrush& brush, const PaintPoint& point);
+    // Ends the coat being laid: every texel of the mesh still unpainted
+    // that no spot of it reached takes the colour of the nearest texel one
+    // did, so each uv island the coat touched is covered whole and nothing
+    // else is painted (see PaintCoat::CloseGaps). A later coat spot starts a
+    // new coat, which shows only its own colours where it lands and fills
+    // only what is still unpainted. True when a texel changed; false
+    // without a coat.
+    bool FinishCoat();
 
     // The enabled paintable textures, in no particular order.
     static const std::vector<PaintableTexture*>& all();
@@ -97,6 +109,9 @@ private:
     void Rasterise(const WorldTriangle& triangle, const PaintShape& shape, float pressure);
     void RefreshCoverage(const engine::Mesh& mesh);
     bool BlendStroke(const PaintBrush& brush, bool preview);
+    // The texel as the stroke leaves it.
+    engine::Color32 StrokeTexel(const PaintBrush& brush, std::size_t texel, float strength,
+                                bool preview);
     void ClearPreview();
     // Puts the kept paint on the texture; true when a texel changed.
     bool ShowKept();
@@ -114,9 +129,10 @@ private:
     std::shared_ptr<engine::Mesh> trianglesMesh_;
     std::uint64_t trianglesVersion_ = 0;
     engine::Matrix4x4 trianglesPlacement_;
-    // 1 for texels inside some triangle's uv footprint; the others are
-    // gutter texels.
-    std::vector<std::uint8_t> covered_;
+    // PaintCoat::Reach per texel: inside some triangle's uv footprint, in
+    // the gutter of one, or never shown.
+    std::vector<std::uint8_t> reach_;
+    PaintCoat coat_;
 
     // One stroke's strength per texel (the strongest of the triangles that
     // cover it) and the texels it touched.

@@ -28,8 +28,9 @@ namespace fs = std::filesystem;
 
 // The scripted player plays level 1 headless from the first colour to the
 // finish button; the piece it leaves behind carries, area by area, the
-// colour of the balls that belonged there.
-TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsPaintedInItsColour) {
+// colour of the balls that belonged there: one coat over the whole of the
+// area's region, in its balls' colours, and no paint beyond it.
+TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsCoatedInItsBallsColours) {
     const fs::path folder = FreshTestFolder("autoplay-melt-clean");
     const auto errors = std::make_shared<LogCapture>(LogType::Error);
     Debug::SetLogHandler(errors);
@@ -60,6 +61,10 @@ TEST(AutoplayMeltCleanTest, LevelOneIsPlayedToTheFinishAndEachAreaIsPaintedInIts
         ++paintedAreas;
         EXPECT_GT(paint.own * 2, paint.painted)
             << paint.own << " of " << paint.painted << " texels";
+        EXPECT_GT(paint.interior, 0);
+        EXPECT_EQ(paint.interiorBare, 0) << "of " << paint.interior << " interior texels";
+        EXPECT_EQ(paint.interiorForeign, 0) << "of " << paint.interior << " interior texels";
+        EXPECT_EQ(paint.paintedOutside, 0);
     }
     EXPECT_GT(paintedAreas, 0);
     game.Stop();

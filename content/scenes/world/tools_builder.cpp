@@ -35,10 +35,12 @@ const Vector3 kToolReach(0.5f, 0.5f, 0.5f);
 constexpr float kToolRadius = 0.26f;
 const Color kIron(0.55f, 0.57f, 0.6f, 1.0f);
 const Color kHeatGlow(1.0f, 0.45f, 0.15f, 1.0f);
-// A ball's spot covers a little more than the ball (radius 0.05), so the
-// spots of neighbouring balls close up into one coat even where the balls
-// lie a ball's width apart.
-constexpr float kPaintRadius = 0.09f;
+// Each ball lays its colour as part of one even coat, with a soft spot of
+// twice its radius (0.05): neighbouring balls' spots overlap and mix, and a
+// ball of the wrong colour among right ones stays a smudge about its own
+// size. The coat closes what gaps are left between the spots.
+constexpr float kPaintRadius = 0.1f;
+constexpr float kPaintHardness = 0.3f;
 
 // A kinematic body with a box trigger: the tools meet balls and splats
 // through it.
@@ -126,12 +128,13 @@ CleanerController* BuildCleaner(SceneBuilder& scene) {
 }
 
 // Paints each ball's colour onto the area mesh under it, seen from the
-// camera, with a soft-edged sphere a little larger than a ball.
+// camera, as a soft spot of one coat per area.
 PaintHelper* BuildPaintHelper(SceneBuilder& scene) {
     GameObject* object = scene.Root("PaintHelper");
     auto* sphere = object->AddComponent<PaintSphere>();
     sphere->radius = kPaintRadius;
-    sphere->hardness = 0.8f;
+    sphere->hardness = kPaintHardness;
+    sphere->blend = PaintBlend::Coat;
     auto* helper = object->AddComponent<PaintHelper>();
     helper->SetLayers(1 << PaintablePiece::kPaintLayer);
     // Nothing follows the pointer in play.

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/persistence/data_strings.h"
@@ -149,6 +151,82 @@ TEST_F(BallHelperTest, TheSplatScaleUsesTheSunkShareClampedToOne) {
         EXPECT_NEAR(scale.y, from.y + (to.y - from.y) * c.share, 1e-5f);
         ball->ReturnToPool();
     }
+}
+
+// A splat spreads over its own area's floor and no further: to its full
+// spread in the middle, by the edge only as far as the edge and the little
+// that hides in the wall standing on it, and not at all outside the floor or
+// for a ball no area counted. Melting under the tool and at once at the
+// clean's start end alike.
+TEST_F(BallHelperTest, ASplatSpreadsNoFurtherThanItsAreasFloor) {
+    // A floor of 1.2 x 1.2 round the origin.
+    AreaInfo* floor = MakeArea(kRed, 10);
+    controller_->_Deformer->GetComponent<SphereCollider>()->SetRadius(0.4f);
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool counted;
+        // Of the splat's reach from the ball's centre: the full spread,
+        // the room to the edge, or none past its first size.
+        enum { Full, ToTheEdge, None } spread;
+    };
+    const Case cases[] = {
+        {"in the middle", kSpot, true, Case::Full},
+        {"4 cm from the edge", kSpot + Vector3(0.56f, 0.0f, 0.0f), true, Case::ToTheEdge},
+        {"counted but lying outside", kSpot + Vector3(0.7f, 0.0f, 0.0f), true, Case::None},
+        {"never counted", kSpot + Vector3(3.0f, 0.0f, 0.0f), false, Case::None},
+    };
+    for (const bool atOnce : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (atOnce ? ", at once" : ", under the tool"));
+            BallHelper* ball = SpawnBall(kRed, c.at);
+            if (c.counted) ball->BallIsInArea(floor);
+            Frames(1);
+            Transform* splat = ball->_ChildSplat.get();
+            const float unit = splat->GetComponent<MeshFilter>()->mesh->bounds().extents.x;
+            const float first = unit * splat->localScale().x;
+            if (atOnce) {
+                ball->MeltAtOnce();
+            } else {
+                MoveTool(c.at);
+                Frames(100);
+            }
+            EXPECT_FLOAT_EQ(ball->_SunkPercentage, 1.0f);
+            const float reach = unit * splat->localScale().x;
+            EXPECT_FLOAT_EQ(splat->localScale().x, splat->localScale().z);
+            switch (c.spread) {
+                case Case::Full:
+                    EXPECT_NEAR(reach, unit * ball->_FinalChildScale.x, 1e-4f);
+                    break;
+                case Case::ToTheEdge:
+                    EXPECT_NEAR(reach, 0.04f + ball->_SplatPastEdge, 0.002f);
+                    break;
+                case Case::None:
+                    EXPECT_NEAR(reach, first, 1e-5f);
+                    break;
+            }
+            MoveTool(kToolParking);
+            Frames(1);
+            ball->ReturnToPool();
+        }
+    }
+}
+
+TEST_F(BallHelperTest, MeltingAtOnceLeavesASunkOrParkedBallAlone) {
+    BallHelper* sunk = LyingBall(true);
+    sunk->MeltAtOnce();
+    const Vector3 spread = sunk->_ChildSplat->localScale();
+    const std::size_t listed = controller_->_MeltedBalls.size();
+    sunk->MeltAtOnce();
+    EXPECT_EQ(controller_->_MeltedBalls.size(), listed) << "shown once";
+    EXPECT_EQ(sunk->_ChildSplat->localScale(), spread);
+
+    BallHelper* parked = LyingBall(true, kSpot + Vector3(1.0f, 0.0f, 0.0f));
+    parked->ReturnToPool();
+    parked->MeltAtOnce();
+    EXPECT_FLOAT_EQ(parked->_SunkPercentage, 0.0f);
+    EXPECT_FALSE(parked->_ChildSplat->gameObject()->activeSelf());
+    EXPECT_EQ(parked->_ChildSplat->parent(), parked->transform());
 }
 
 TEST_F(BallHelperTest, ReturningTwiceDespawnsOnce) {

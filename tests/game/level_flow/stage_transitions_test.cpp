@@ -180,6 +180,42 @@ TEST_F(StageTransitionsTest, PaintingAddsOneColliderAFrameThenPaintsOnlyTheCurre
     }
 }
 
+// With a coat brush, as the scene paints, each area's mesh comes out covered
+// whole, each part in the colour of the ball nearest it, and the meshes of
+// the other areas keep no paint.
+TEST_F(StageTransitionsTest, EachAreasMeshIsCoatedWholeInItsBallsColours) {
+    sphere_->blend = PaintBlend::Coat;
+    sphere_->radius = 0.1f;
+    sphere_->hardness = 0.3f;
+    for (int i = 0; i < 3; ++i) {
+        AddAreaMesh("Area_" + std::to_string(i + 1), i);
+        AddArea("Area_" + std::to_string(i + 1), i, 0);
+    }
+    AreaInfo* middle = controller_->_Areas[1].get();
+    AddBall(middle, Vector3(AreaX(1) - 0.4f, 0.1f, 0.2f), Color::red());
+    AddBall(middle, Vector3(AreaX(1) + 0.4f, 0.1f, -0.2f), Color::blue());
+    bool done = false;
+    controller_->StartCoroutine(Track(controller_->PaintOnMesh(), done));
+    RunUntilDone(done);
+    ASSERT_TRUE(done);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto& paint = *controller_->_AreaMeshes[static_cast<std::size_t>(i)]
+                           ->gameObject()
+                           ->GetComponent<PaintableTexture>();
+        const int texels = static_cast<int>(paint.keptPixels().size());
+        if (i != 1) {
+            EXPECT_EQ(PaintedTexels(paint, Color::white()), texels);
+            continue;
+        }
+        const int red = PaintedTexels(paint, Color::red());
+        const int blue = PaintedTexels(paint, Color::blue());
+        EXPECT_EQ(red + blue, texels) << "no gap and no other colour";
+        // The two balls lie apart, symmetric about the mesh's middle.
+        EXPECT_NEAR(red, texels / 2, texels / 10);
+    }
+}
+
 TEST_F(StageTransitionsTest, APaintingCutShortByARestartIsWholeTheNextTime) {
     for (int i = 0; i < 3; ++i) {
         AddAreaMesh("Area_" + std::to_string(i + 1), i);

@@ -2,9 +2,15 @@
 
 #include <vector>
 
+#include "content/prefabs/ball_template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
 #include "engine/ui/image.h"
+#include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
 #include "game/tools/cleaner_controller.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
@@ -109,6 +115,61 @@ TEST_F(StageProgressTest, TheCleanBarCountsSweptBallsAndShowsTheFinishButtonAtEi
     PlayerLoop::RunFrame();
     EXPECT_EQ(hud_->_BallFillImg->fillAmount, 0.0f);
     EXPECT_FALSE(hud_->_FinishBtn->activeSelf());
+}
+
+// The clean begins with balls the melt tool never finished: whole, half
+// sunk, or rolled over on their side. Each melts at once into one upright
+// splat the cleaner can sweep, and the bar counts every ball still in play;
+// a ball that left the play before, or that lay off its area's floor, is
+// not waited for.
+TEST_F(StageProgressTest, TheCleanMeltsWhatTheToolLeftAndCountsTheBallsInPlay) {
+    BallTemplate::SetUpLayers();
+    GameObject* balls = GameObject::Create("Balls");
+    const auto lying = [&](Vector3 at) {
+        GameObject* ball =
+            BallTemplate::Build("Sphere", Mesh::Sphere(0.05f, 8, 6), balls->transform());
+        ball->transform()->SetPosition(at);
+        ball->SetActive(true);
+        return ball->GetComponent<BallHelper>();
+    };
+    BallHelper* whole = lying(Vector3(0.0f, 0.11f, 0.0f));
+    BallHelper* rolled = lying(Vector3(0.3f, 0.11f, 0.0f));
+    rolled->transform()->SetRotation(Quaternion::Euler(70.0f, 0.0f, 20.0f));
+    BallHelper* sinking = lying(Vector3(0.6f, 0.11f, 0.0f));
+    sinking->OnMeltToolEnter();
+    PlayerLoop::RunFrame();
+    sinking->OnMeltToolExit();
+    BallHelper* gone = lying(Vector3(0.9f, 0.11f, 0.0f));
+    gone->ResetValues();
+    // The stray's area: its floor ends before the stray, under the whole
+    // ball.
+    GameObject* area = GameObject::Create("Area");
+    auto* floor = area->AddComponent<BoxCollider>();
+    floor->SetSize(Vector3(1.0f, 0.2f, 1.0f));
+    floor->SetIsTrigger(true);
+    BallHelper* stray = lying(Vector3(0.0f, 0.11f, 0.7f));
+    stray->_DroppedArea = area->AddComponent<AreaInfo>();
+    whole->_DroppedArea = stray->_DroppedArea;
+    controller_->_BallHelperList = {whole, rolled, sinking, gone, stray};
+
+    controller_->StartCleaning();
+    for (BallHelper* ball : {whole, rolled, sinking}) {
+        SCOPED_TRACE(ball->transform()->position().x);
+        EXPECT_FLOAT_EQ(ball->_SunkPercentage, 1.0f);
+        EXPECT_FALSE(ball->_MainMesh->gameObject()->activeSelf());
+        EXPECT_LT(ball->transform()->position().y, -1.0f) << "parked under the piece";
+        Transform* splat = ball->_ChildSplat.get();
+        EXPECT_TRUE(splat->gameObject()->activeInHierarchy());
+        EXPECT_EQ(splat->parent(), nullptr);
+        EXPECT_GT(Vector3::Dot(splat->up(), Vector3::up()), 0.999f);
+        EXPECT_NEAR(splat->position().y, 0.11f - 0.05f, 0.005f) << "on the floor it lay on";
+        EXPECT_TRUE(splat->gameObject()->GetComponent<Collider>()->enabled()) << "sweepable";
+    }
+    EXPECT_FALSE(gone->_ChildSplat->gameObject()->activeSelf());
+    EXPECT_EQ(hud_->ballsToClean, 3.0f);
+    for (int i = 0; i < 3; ++i) cleaner_->OnBallCleaned.Invoke();
+    PlayerLoop::RunFrame();
+    EXPECT_FLOAT_EQ(hud_->_BallFillImg->fillAmount, 1.0f) << "swept all there was";
 }
 
 }  // namespace
