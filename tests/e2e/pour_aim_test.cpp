@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "content/scenes/level_flow_driver.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -38,11 +40,14 @@ constexpr int kReadyTimeoutFrames = 4 * kFramesPerSecond;
 // the rest, which have landed in it all the same: they count as its own.
 class PourAimTest : public LevelScreenTest {
 protected:
-    void StartLevel(int level) {
+    void StartLevel(int level, std::uint32_t seed) {
         Runtime::Reset();
         ApplicationOptions application;
         application.dataDir = folder_.string();
         ASSERT_TRUE(Application::Initialize(application));
+        // The run's random stream picks the balls and where they part; a
+        // seed of its own keeps the measure the same whatever ran before.
+        Random::InitState(seed);
         Time::SetDeterministic(true);
         LevelFlowDriver::Begin(0, level);
         PlayerLoop::RunFrames(30);
@@ -103,57 +108,61 @@ protected:
 };
 
 TEST_F(PourAimTest, HoldingTheCupOverTheSmallestRegionFillsThatRegion) {
-    // Levels with small regions beside larger ones of other colours.
+    // Levels with small regions beside larger ones of other colours, each
+    // under a few random streams.
     const int levels[] = {1, 3, 10};
+    const std::uint32_t seeds[] = {1, 2, 3};
     for (const int level : levels) {
-        SCOPED_TRACE(::testing::Message() << "level " << level);
-        StopProgram();
-        StartLevel(level);
-        ASSERT_NE(GameManager::Instance, nullptr);
-        TapOn("ColorPicker");
-        Transform* cup = GameManager::Instance->_Target.get();
-        ASSERT_TRUE(cup && cup->gameObject()->activeInHierarchy()) << "no cup after a colour";
-        AreaInfo* area = SmallestArea();
-        ASSERT_NE(area, nullptr);
-        const Vector2 aim = Seen(SpotInside(*area, cup->position().y));
+        for (const std::uint32_t seed : seeds) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", seed " << seed);
+            StopProgram();
+            StartLevel(level, seed);
+            ASSERT_NE(GameManager::Instance, nullptr);
+            TapOn("ColorPicker");
+            Transform* cup = GameManager::Instance->_Target.get();
+            ASSERT_TRUE(cup && cup->gameObject()->activeInHierarchy()) << "no cup after a colour";
+            AreaInfo* area = SmallestArea();
+            ASSERT_NE(area, nullptr);
+            const Vector2 aim = Seen(SpotInside(*area, cup->position().y));
 
-        Vector2 finger = CupSeen();
-        InputInjector::Press(finger);
-        PlayerLoop::RunFrames(2);
-        SteerCupOnto(finger, aim);
-        ASSERT_LT((CupSeen() - aim).magnitude(), kOnTheSpot) << "the cup does not follow";
-        int waited = 0;
-        while (RingShown() && waited < kReadyTimeoutFrames) {
-            PlayerLoop::RunFrames(1);
-            ++waited;
-        }
-        ASSERT_FALSE(RingShown()) << "the cup never got ready";
-
-        std::vector<const Transform*> refused;
-        const auto listening = area->OnBallRejected.Add(
-            [&refused](AreaInfo*, Transform* ball) { refused.push_back(ball); });
-        const std::size_t before = GameManager::Instance->_BallHelperList.size();
-        PlayerLoop::RunFrames(kFramesPerSecond);
-        InputInjector::Release();
-        // Time for the last balls to land and settle.
-        PlayerLoop::RunFrames(kFramesPerSecond);
-        area->OnBallRejected.Remove(listening);
-        const std::vector<Ref<BallHelper>>& fired = GameManager::Instance->_BallHelperList;
-        int poured = 0;
-        int counted = 0;
-        for (std::size_t i = before; i < fired.size(); ++i) {
-            if (!fired[i]) continue;
-            ++poured;
-            const Transform* ball = fired[i]->transform();
-            if (Listed(area->_BallsInArea, ball) ||
-                std::find(refused.begin(), refused.end(), ball) != refused.end()) {
-                ++counted;
+            Vector2 finger = CupSeen();
+            InputInjector::Press(finger);
+            PlayerLoop::RunFrames(2);
+            SteerCupOnto(finger, aim);
+            ASSERT_LT((CupSeen() - aim).magnitude(), kOnTheSpot) << "the cup does not follow";
+            int waited = 0;
+            while (RingShown() && waited < kReadyTimeoutFrames) {
+                PlayerLoop::RunFrames(1);
+                ++waited;
             }
+            ASSERT_FALSE(RingShown()) << "the cup never got ready";
+
+            std::vector<const Transform*> refused;
+            const auto listening = area->OnBallRejected.Add(
+                [&refused](AreaInfo*, Transform* ball) { refused.push_back(ball); });
+            const std::size_t before = GameManager::Instance->_BallHelperList.size();
+            PlayerLoop::RunFrames(kFramesPerSecond);
+            InputInjector::Release();
+            // Time for the last balls to land and settle.
+            PlayerLoop::RunFrames(kFramesPerSecond);
+            area->OnBallRejected.Remove(listening);
+            const std::vector<Ref<BallHelper>>& fired = GameManager::Instance->_BallHelperList;
+            int poured = 0;
+            int counted = 0;
+            for (std::size_t i = before; i < fired.size(); ++i) {
+                if (!fired[i]) continue;
+                ++poured;
+                const Transform* ball = fired[i]->transform();
+                if (Listed(area->_BallsInArea, ball) ||
+                    std::find(refused.begin(), refused.end(), ball) != refused.end()) {
+                    ++counted;
+                }
+            }
+            ASSERT_GE(poured, 8) << "a second of pouring is five shots of two balls";
+            // Four in five: a ball or two may roll over a low wall.
+            EXPECT_GE(counted * 5, poured * 4)
+                << counted << " of " << poured << " balls in a region of " << area->_BallCapacity;
         }
-        ASSERT_GE(poured, 8) << "a second of pouring is five shots of two balls";
-        // Four in five: a ball or two may roll over a low wall.
-        EXPECT_GE(counted * 5, poured * 4)
-            << counted << " of " << poured << " balls in a region of " << area->_BallCapacity;
     }
 }
 
