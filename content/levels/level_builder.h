@@ -14,7 +14,11 @@ public:
     // width over height, which the default camera pose frames the mould for.
     static constexpr float kCameraFieldOfView = 50.0f;
     static constexpr float kPortraitAspect = 9.0f / 16.0f;
-    static constexpr float kCameraPitch = 55.0f;
+    // Steep enough that the cup, dragged by the finger's point at the cup's
+    // depth, keeps up with the finger on the screen (up and down it moves
+    // about sin^3 of the pitch: 0.55 at 55 degrees, 0.83 here) while the
+    // walls still show their carved sides.
+    static constexpr float kCameraPitch = 70.0f;
 
     static LevelBlueprint Build(const LevelData& level);
     // The catalogue has a slot for every number up to the highest one: a

@@ -33,6 +33,9 @@ constexpr float kMeltFloor = -0.2f;
 constexpr float kSunkMargin = 0.03f;
 constexpr float kParkedHeight = -5.0f;
 constexpr float kLostHeight = -10.0f;
+// Under the plate's underside: a ball this low has fallen off the piece and
+// only falls on to where it is destroyed.
+constexpr float kOffThePieceHeight = -0.3f;
 // The share of sinking after which the ball's own mesh is hidden.
 constexpr float kHideMeshShare = 0.2f;
 
@@ -106,6 +109,7 @@ void BallHelper::ResetValues() {
     EnableDetectionCollider();
     if (_MainMesh) {
         _MainMesh->gameObject()->SetActive(true);
+        _MainMesh->SetEnabled(true);
         _MainMesh->transform()->SetLocalPosition(Vector3::zero());
     }
     if (!_ChildSplat) _ChildSplat = ChildNamed(transform(), kSplatName);
@@ -235,7 +239,11 @@ void BallHelper::Update() {
         transform()->SetPosition(newPos);
         ScaleSplat();
     }
-    if (transform()->position().y < kLostHeight) Destroy(gameObject());
+    const float height = transform()->position().y;
+    // Left to fall across the lower screen, it would cross the wheel and the
+    // buttons on its way down: it is no longer drawn once off the piece.
+    if (height < kOffThePieceHeight && !_Update && _MainMesh) _MainMesh->SetEnabled(false);
+    if (height < kLostHeight) Destroy(gameObject());
 }
 
 void BallHelper::ScaleSplat() {

@@ -167,3 +167,40 @@ TEST_F(PourAimTest, HoldingTheCupOverTheSmallestRegionFillsThatRegion) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finger moved across the mould carries the cup most of the way with it on
+// the screen, up and down as well as sideways: the camera looks down steeply
+// enough that the drag's depth rule stays close to the eye's.
+TEST_F(PourAimTest, TheCupFollowsTheFingerOnTheScreen) {
+    struct Case {
+        int level;
+        Vector2 move;
+    };
+    const Case cases[] = {
+        {1, {0.0f, 90.0f}}, {1, {90.0f, 0.0f}}, {20, {0.0f, -90.0f}}, {20, {-90.0f, 0.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.level << ", finger by " << c.move.x << ", " << c.move.y);
+        StopProgram();
+        StartLevel(c.level, 1);
+        ASSERT_NE(GameManager::Instance, nullptr);
+        TapOn("ColorPicker");
+        const Vector2 before = CupSeen();
+        Vector2 finger = before;
+        InputInjector::Press(finger);
+        PlayerLoop::RunFrames(2);
+        finger = finger + c.move;
+        InputInjector::MoveTo(finger, 6);
+        PlayerLoop::RunFrames(10);
+        const Vector2 moved = CupSeen() - before;
+        InputInjector::Release();
+        PlayerLoop::RunFrames(2);
+        // Along the finger's way, at least three quarters of it.
+        const float along = Vector2::Dot(moved, c.move.normalized());
+        EXPECT_GE(along, 0.75f * c.move.magnitude()) << "the cup moved " << along << " px";
+    }
+}
+
+}  // namespace

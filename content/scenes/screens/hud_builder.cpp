@@ -276,9 +276,11 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     BuildStageBar(items, hud);
     RectTransform* target =
         SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
-    // A light veil, so the target picture behind it keeps its colours.
-    SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.22f))->sprite =
-        SpriteFactory::Circle();
+    // A light veil, so the target picture behind it keeps its colours; only
+    // a picture to look at, so a press on it moves the cup as anywhere else.
+    Image* veil = SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.22f));
+    veil->raycastTarget = false;
+    veil->sprite = SpriteFactory::Circle();
     target->gameObject()->SetActive(false);
     hud.manager->_TargetImg = target;
     RectTransform* coinsPanel =
