@@ -16,7 +16,7 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 // screen's middle its centre sits, as a share of the view's half-height.
 // The top bar and its side buttons take the top third of a portrait screen,
 // the wheel the lowest third: the mould keeps to the band between them.
-constexpr float kMouldScreenShare = 0.27f;
+constexpr float kMouldScreenShare = 0.28f;
 constexpr float kMouldRaise = 0.0f;
 // Free space around the picture's sides.
 constexpr float kSideMargin = 1.12f;
