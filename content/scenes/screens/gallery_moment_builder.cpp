@@ -33,20 +33,8 @@ constexpr int kTapFont = 48;
 const Vector2 kBadgeSize(216.0f, 80.0f);
 constexpr float kBadgeStar = 60.0f;
 constexpr float kBadgeStarStep = 64.0f;
-const Color kStarGold(1.0f, 0.788f, 0.235f, 1.0f);
-const Color kStarRim(0.922f, 0.576f, 0.122f, 1.0f);
-const Color kStarSlot(0.902f, 0.875f, 0.941f, 1.0f);
 constexpr const char* kTitle = "Added to your gallery!";
 constexpr const char* kTapLine = "Tap to continue";
-
-Image* Picture(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
-               Vector2 size, Color color, std::shared_ptr<Sprite> sprite) {
-    Image* image =
-        SceneBuilder::AddImage(SceneBuilder::Element(name, parent, anchor, position, size), color);
-    image->sprite = std::move(sprite);
-    image->raycastTarget = false;
-    return image;
-}
 
 // A white rounded card on its soft shadow, taking no touches of its own.
 Transform* Card(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
@@ -95,17 +83,17 @@ RectTransform* BuildBadge(Transform* panel, GalleryMoment& moment) {
         Card(panel, "GalleryStars", kCentre, Vector2::zero(), kBadgeSize, 40));
     for (int i = 0; i < 3; ++i) {
         const Vector2 at(static_cast<float>(i - 1) * kBadgeStarStep, 0.0f);
-        Transform* slot =
-            Picture(badge, "WallStarSlot", kCentre, at, Vector2(kBadgeStar, kBadgeStar), kStarSlot,
-                    SpriteFactory::Star(128))
-                ->transform();
-        Transform* star =
-            Picture(slot, "WallStar", kCentre, Vector2(0.0f, 0.0f), Vector2(kBadgeStar, kBadgeStar),
-                    kStarRim, SpriteFactory::Star(128))
-                ->transform();
-        Picture(star, "Gold", kCentre, Vector2(0.0f, 1.5f),
-                Vector2(kBadgeStar * 0.86f, kBadgeStar * 0.86f), kStarGold,
-                SpriteFactory::Star(128));
+        Transform* slot = ScreenStyle::Picture(badge, "WallStarSlot", kCentre, at,
+                                               Vector2(kBadgeStar, kBadgeStar),
+                                               ScreenStyle::kStarSlot, SpriteFactory::Star(128))
+                              ->transform();
+        Transform* star = ScreenStyle::Picture(slot, "WallStar", kCentre, Vector2(0.0f, 0.0f),
+                                               Vector2(kBadgeStar, kBadgeStar),
+                                               ScreenStyle::kStarRim, SpriteFactory::Star(128))
+                              ->transform();
+        ScreenStyle::Picture(star, "Gold", kCentre, Vector2(0.0f, 1.5f),
+                             Vector2(kBadgeStar * 0.86f, kBadgeStar * 0.86f),
+                             ScreenStyle::kStarGold, SpriteFactory::Star(128));
         star->SetLocalScale(Vector3::zero());
         star->gameObject()->SetActive(false);
         moment._Stars.emplace_back(star);

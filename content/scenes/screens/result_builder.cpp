@@ -45,9 +45,6 @@ const Color kPieceFrame(0.96f, 0.90f, 0.84f, 1.0f);
 const Color kPieceFrameRim(0.91f, 0.80f, 0.72f, 1.0f);
 constexpr int kCardCorner = 56;
 // Gold stars over pale lilac slots; the darker gold is each star's rim.
-const Color kStarGold(1.0f, 0.788f, 0.235f, 1.0f);
-const Color kStarRim(0.922f, 0.576f, 0.122f, 1.0f);
-const Color kStarSlot(0.902f, 0.875f, 0.941f, 1.0f);
 const Color kFaceYellow(0.969f, 0.820f, 0.231f, 1.0f);
 const Color kTrack(0.929f, 0.906f, 0.961f, 1.0f);
 // The middle star is larger and raised, as the row's crown.
@@ -83,19 +80,10 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
     return label;
 }
 
-Image* Picture(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
-               Vector2 size, Color color, std::shared_ptr<Sprite> sprite) {
-    Image* image =
-        SceneBuilder::AddImage(SceneBuilder::Element(name, parent, anchor, position, size), color);
-    image->sprite = std::move(sprite);
-    image->raycastTarget = false;
-    return image;
-}
-
 Image* Rounded(Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
                Vector2 size, Color color, int corner) {
-    Image* image =
-        Picture(parent, name, anchor, position, size, color, SpriteFactory::RoundedRect(corner));
+    Image* image = ScreenStyle::Picture(parent, name, anchor, position, size, color,
+                                        SpriteFactory::RoundedRect(corner));
     image->type = Image::Type::Sliced;
     return image;
 }
@@ -108,17 +96,20 @@ Transform* AwardedStar(Transform* slot, float size) {
     Transform* burst = SceneBuilder::Stretched("Burst", star);
     for (int i = 0; i < kSparkles; ++i) {
         const float sparkle = i % 2 == 0 ? 56.0f : 40.0f;
-        Picture(burst, "Sparkle", kCentre, Vector2(0.0f, 0.0f), Vector2(sparkle, sparkle),
-                i % 2 == 0 ? kStarGold : ScreenStyle::kAccent, SpriteFactory::Star(64, 4, 0.4f));
+        ScreenStyle::Picture(burst, "Sparkle", kCentre, Vector2(0.0f, 0.0f),
+                             Vector2(sparkle, sparkle),
+                             i % 2 == 0 ? ScreenStyle::kStarGold : ScreenStyle::kAccent,
+                             SpriteFactory::Star(64, 4, 0.4f));
     }
     burst->gameObject()->AddComponent<StarBurst>()->_Radius = size * 0.8f;
-    Picture(star, "Rim", kCentre, Vector2(0.0f, -6.0f), Vector2(size, size), kStarRim,
-            SpriteFactory::Star(256));
-    Picture(star, "Gold", kCentre, Vector2(0.0f, 2.0f), Vector2(size * 0.9f, size * 0.9f),
-            kStarGold, SpriteFactory::Star(256));
-    Picture(star, "Shine", kCentre, Vector2(-size * 0.12f, size * 0.1f),
-            Vector2(size * 0.16f, size * 0.16f), Color(1.0f, 1.0f, 1.0f, 0.7f),
-            SpriteFactory::Circle(64));
+    ScreenStyle::Picture(star, "Rim", kCentre, Vector2(0.0f, -6.0f), Vector2(size, size),
+                         ScreenStyle::kStarRim, SpriteFactory::Star(256));
+    ScreenStyle::Picture(star, "Gold", kCentre, Vector2(0.0f, 2.0f),
+                         Vector2(size * 0.9f, size * 0.9f), ScreenStyle::kStarGold,
+                         SpriteFactory::Star(256));
+    ScreenStyle::Picture(star, "Shine", kCentre, Vector2(-size * 0.12f, size * 0.1f),
+                         Vector2(size * 0.16f, size * 0.16f), Color(1.0f, 1.0f, 1.0f, 0.7f),
+                         SpriteFactory::Circle(64));
     star->SetLocalScale(Vector3::zero());
     star->gameObject()->SetActive(false);
     return star;
@@ -183,8 +174,8 @@ void ResultBuilder::BuildPiece(Transform* card, Parts& result) {
                                Vector2(inner, inner), kPieceFrame, 28)
                            ->transform();
     const float side = inner - 2.0f * kPieceInset;
-    Image* picture = Picture(frame, "PiecePicture", kCentre, Vector2(0.0f, 0.0f),
-                             Vector2(side, side), Color::white(), nullptr);
+    Image* picture = ScreenStyle::Picture(frame, "PiecePicture", kCentre, Vector2(0.0f, 0.0f),
+                                          Vector2(side, side), Color::white(), nullptr);
     picture->preserveAspect = true;
     result.piecePicture = picture->gameObject()->AddComponent<PieceSnapshot>();
     result.piecePicture->_Picture = picture;
@@ -204,10 +195,10 @@ void ResultBuilder::BuildStars(Transform* card, Parts& result) {
                           {0.0f, kMiddleStarLift, kMiddleStarSize},
                           {kSideStarX, -10.0f, kSideStarSize}};
     for (const Slot& slot : slots) {
-        Transform* place =
-            Picture(row, "StarSlot", kCentre, Vector2(slot.x, slot.y),
-                    Vector2(slot.size, slot.size), kStarSlot, SpriteFactory::Star(256))
-                ->transform();
+        Transform* place = ScreenStyle::Picture(row, "StarSlot", kCentre, Vector2(slot.x, slot.y),
+                                                Vector2(slot.size, slot.size),
+                                                ScreenStyle::kStarSlot, SpriteFactory::Star(256))
+                               ->transform();
         result.stars.push_back(AwardedStar(place, slot.size));
     }
     result.starSystem = row->gameObject();
@@ -216,8 +207,9 @@ void ResultBuilder::BuildStars(Transform* card, Parts& result) {
 void ResultBuilder::BuildScore(Transform* card, Parts& result) {
     RectTransform* score = SceneBuilder::Element("Score", card, kTop, Vector2(0.0f, -1010.0f),
                                                  Vector2(760.0f, 200.0f));
-    result.face = Picture(score, "EmojiImg", Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
-                          Vector2(190.0f, 190.0f), kFaceYellow, nullptr);
+    result.face =
+        ScreenStyle::Picture(score, "EmojiImg", Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
+                             Vector2(190.0f, 190.0f), kFaceYellow, nullptr);
     result.percentage =
         Label(score, "MatchFillPercentage", "0%", Vector2(1.0f, 0.5f), Vector2(-260.0f, 20.0f),
               Vector2(500.0f, 130.0f), 112, ScreenStyle::kInk, true);
@@ -232,11 +224,12 @@ void ResultBuilder::BuildMatchBar(Transform* card, Parts& result) {
     Transform* track = Rounded(card, "MatchTrack", kTop, Vector2(0.0f, kBarY),
                                Vector2(kBarWidth, kBarHeight), kTrack, 20)
                            ->transform();
-    Picture(track, "MatchStart", Vector2(0.0f, 0.5f), Vector2(kBarHeight * 0.5f, 0.0f),
-            Vector2(kBarHeight, kBarHeight), ScreenStyle::kAccent, SpriteFactory::Circle(64));
-    Image* fill =
-        Picture(track, "MatchFillImg", kCentre, Vector2(0.0f, 0.0f),
-                Vector2(kBarWidth - kBarHeight, kBarHeight), ScreenStyle::kAccent, nullptr);
+    ScreenStyle::Picture(track, "MatchStart", Vector2(0.0f, 0.5f), Vector2(kBarHeight * 0.5f, 0.0f),
+                         Vector2(kBarHeight, kBarHeight), ScreenStyle::kAccent,
+                         SpriteFactory::Circle(64));
+    Image* fill = ScreenStyle::Picture(track, "MatchFillImg", kCentre, Vector2(0.0f, 0.0f),
+                                       Vector2(kBarWidth - kBarHeight, kBarHeight),
+                                       ScreenStyle::kAccent, nullptr);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.0f;
@@ -246,8 +239,8 @@ void ResultBuilder::BuildMatchBar(Transform* card, Parts& result) {
         SceneBuilder::Element("MatchFillIndicator", track, kCentre,
                               Vector2(-half + kBarHeight * 0.5f, 0.0f), Vector2(76.0f, 76.0f));
     SceneBuilder::AddImage(marker, ScreenStyle::kAccent)->sprite = SpriteFactory::Circle(128);
-    Picture(marker, "Knob", kCentre, Vector2(0.0f, 0.0f), Vector2(48.0f, 48.0f), Color::white(),
-            SpriteFactory::Circle(128));
+    ScreenStyle::Picture(marker, "Knob", kCentre, Vector2(0.0f, 0.0f), Vector2(48.0f, 48.0f),
+                         Color::white(), SpriteFactory::Circle(128));
     result.matchIndicator = marker;
     result.indicatorMin = -half + kBarHeight * 0.5f;
     result.indicatorMax = half - kBarHeight * 0.5f;
@@ -268,13 +261,14 @@ void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
         Card(panel, "CardGroup", kBottom,
              kDesignCardPosition + Vector2(0.0f, kDesignCardSize.y * 0.5f), kDesignCardSize);
     // A violet medal with a heart on the card's top edge.
-    Transform* medal = Picture(card, "Medal", kTop, Vector2(0.0f, -10.0f), Vector2(160.0f, 160.0f),
-                               Color::white(), SpriteFactory::Circle(256))
-                           ->transform();
-    Picture(medal, "Disc", kCentre, Vector2(0.0f, 0.0f), Vector2(136.0f, 136.0f),
-            ScreenStyle::kAccent, SpriteFactory::Circle(256));
-    Picture(medal, "Heart", kCentre, Vector2(0.0f, -3.0f), Vector2(80.0f, 80.0f), Color::white(),
-            SpriteFactory::GetIcon(SpriteFactory::Icon::Heart));
+    Transform* medal =
+        ScreenStyle::Picture(card, "Medal", kTop, Vector2(0.0f, -10.0f), Vector2(160.0f, 160.0f),
+                             Color::white(), SpriteFactory::Circle(256))
+            ->transform();
+    ScreenStyle::Picture(medal, "Disc", kCentre, Vector2(0.0f, 0.0f), Vector2(136.0f, 136.0f),
+                         ScreenStyle::kAccent, SpriteFactory::Circle(256));
+    ScreenStyle::Picture(medal, "Heart", kCentre, Vector2(0.0f, -3.0f), Vector2(80.0f, 80.0f),
+                         Color::white(), SpriteFactory::GetIcon(SpriteFactory::Icon::Heart));
     Label(card, "Title", "Your Design!", kTop, Vector2(0.0f, -140.0f), Vector2(800.0f, 110.0f), 80,
           ScreenStyle::kInk, true);
     Text* caption =
@@ -298,8 +292,9 @@ void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {
 void ResultBuilder::BuildFlyingCoin(Transform* canvas, Parts& result) {
     RectTransform* pool = SceneBuilder::Stretched(kUIPool, canvas);
     pool->gameObject()->AddComponent<SpawnPool>()->poolName = kUIPool;
-    Image* coin = Picture(pool, "CoinAnimObj", kCentre, Vector2(0.0f, 0.0f), Vector2(80.0f, 80.0f),
-                          kCoinGold, SpriteFactory::GetIcon(SpriteFactory::Icon::Coin));
+    Image* coin = ScreenStyle::Picture(pool, "CoinAnimObj", kCentre, Vector2(0.0f, 0.0f),
+                                       Vector2(80.0f, 80.0f), kCoinGold,
+                                       SpriteFactory::GetIcon(SpriteFactory::Icon::Coin));
     result.flyingCoin = ScreenStyle::Hidden(coin->gameObject());
 }
 

@@ -1,6 +1,7 @@
 #include "content/scenes/screens/screen_style.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "content/authoring/scene_builder.h"
 #include "engine/core/game_object.h"
@@ -93,6 +94,16 @@ RectTransform* ScreenStyle::EmptyPanel(const std::string& name, Transform* canva
     RectTransform* panel = SceneBuilder::Stretched(name, canvas);
     Hidden(panel->gameObject());
     return panel;
+}
+
+Image* ScreenStyle::Picture(Transform* parent, const std::string& name, Vector2 anchor,
+                            Vector2 position, Vector2 size, Color colour,
+                            std::shared_ptr<Sprite> sprite) {
+    Image* image =
+        SceneBuilder::AddImage(SceneBuilder::Element(name, parent, anchor, position, size), colour);
+    image->sprite = std::move(sprite);
+    image->raycastTarget = false;
+    return image;
 }
 
 Image* ScreenStyle::Rounded(RectTransform* element, Color colour, int corner) {

@@ -12,6 +12,7 @@ class Font;
 class GameObject;
 class Image;
 class RectTransform;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -32,6 +33,11 @@ public:
     static inline const engine::Color kVeil{0.263f, 0.196f, 0.373f, 0.45f};
     static inline const engine::Color kShadow{0.263f, 0.196f, 0.373f, 0.18f};
     static constexpr engine::Vector2 kButtonSize{260.0f, 120.0f};
+    // A star: its gold face, the darker rim round it, and the pale slot of a
+    // star not earned.
+    static inline const engine::Color kStarGold{1.0f, 0.788f, 0.235f, 1.0f};
+    static inline const engine::Color kStarRim{0.922f, 0.576f, 0.122f, 1.0f};
+    static inline const engine::Color kStarSlot{0.902f, 0.875f, 0.941f, 1.0f};
 
     // A rounded button with a label, anchored at `anchor` of its parent.
     static engine::Button* AddButton(engine::Transform* parent, const std::string& name,
@@ -55,6 +61,12 @@ public:
     // through it. Returns the note's text.
     static engine::Text* AddNote(engine::RectTransform* element, const std::string& text,
                                  int fontSize);
+    // An image of `sprite` tinted `colour`, to look at only: touches go
+    // through it.
+    static engine::Image* Picture(engine::Transform* parent, const std::string& name,
+                                  engine::Vector2 anchor, engine::Vector2 position,
+                                  engine::Vector2 size, engine::Color colour,
+                                  std::shared_ptr<engine::Sprite> sprite);
     // A rounded rectangle of `colour` filling `element`, its corners kept
     // round at any size.
     static engine::Image* Rounded(engine::RectTransform* element, engine::Color colour, int corner);
