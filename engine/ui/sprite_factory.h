@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -96,16 +97,26 @@ private:
     static void Put(Texture2D& texture, int x, int y, float coverage, float grey);
 };
 
+// Blocks of pixels whose centre lies farther outside the outline than their
+// corners reach cannot be touched by the shape (no distance grows faster
+// than the way to the point), so they stay clear without a look at each.
 template <class Shape>
 std::shared_ptr<Texture2D> SpriteFactory::Rasterize(int size, Shape&& shape) {
+    constexpr int kBlock = 8;
     std::shared_ptr<Texture2D> texture = Blank(size);
     const float pixel = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const Vector2 p{(static_cast<float>(x) + 0.5f) * pixel,
-                            (static_cast<float>(y) + 0.5f) * pixel};
-            const Ink ink = shape(p, pixel);
-            Put(*texture, x, y, Coverage(ink.distance, pixel), ink.grey);
+    const float blockReach = 0.5f * kBlock * pixel * 1.4143f + pixel;
+    auto centre = [pixel](float x, float y) { return Vector2{x * pixel, y * pixel}; };
+    for (int blockY = 0; blockY < size; blockY += kBlock) {
+        for (int blockX = 0; blockX < size; blockX += kBlock) {
+            const Vector2 middle = centre(blockX + 0.5f * kBlock, blockY + 0.5f * kBlock);
+            if (shape(middle, pixel).distance > blockReach) continue;
+            for (int y = blockY; y < std::min(blockY + kBlock, size); ++y) {
+                for (int x = blockX; x < std::min(blockX + kBlock, size); ++x) {
+                    const Ink ink = shape(centre(x + 0.5f, y + 0.5f), pixel);
+                    Put(*texture, x, y, Coverage(ink.distance, pixel), ink.grey);
+                }
+            }
         }
     }
     texture->Apply();
