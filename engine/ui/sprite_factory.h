@@ -60,9 +60,12 @@ public:
         float grey = 1.0f;
     };
 
-    // A square picture `size` pixels wide of `shape`, called once a pixel as
-    // shape(p, pixel) -> Ink with p the pixel's centre in 0..1 coordinates
-    // (y up) and `pixel` one pixel's width in those units.
+    // A square picture `size` pixels wide of `shape`, called as
+    // shape(p, pixel) -> Ink with p a point in 0..1 coordinates (y up) and
+    // `pixel` one pixel's width in those units. The distance may be a bound
+    // far from the outline, but it must not grow faster than the way from
+    // one point to another: blocks of pixels far outside are left clear after
+    // one look at their middle.
     template <class Shape>
     static std::shared_ptr<Texture2D> Rasterize(int size, Shape&& shape);
 
@@ -97,9 +100,9 @@ private:
     static void Put(Texture2D& texture, int x, int y, float coverage, float grey);
 };
 
-// Blocks of pixels whose centre lies farther outside the outline than their
-// corners reach cannot be touched by the shape (no distance grows faster
-// than the way to the point), so they stay clear without a look at each.
+// A block whose middle lies farther outside the outline than its corners
+// reach, plus a pixel to spare for the estimated distances, cannot be
+// touched by the shape.
 template <class Shape>
 std::shared_ptr<Texture2D> SpriteFactory::Rasterize(int size, Shape&& shape) {
     constexpr int kBlock = 8;
