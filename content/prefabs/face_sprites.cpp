@@ -1,7 +1,8 @@
 #include "content/prefabs/face_sprites.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <map>
 
 #include "engine/math/vector2.h"
 #include "engine/render/sprite.h"
@@ -13,7 +14,6 @@ namespace {
 
 // Grey levels of the drawing: the skin full white, the features dark
 // enough to read on any tint.
-constexpr float kOutside = -1.0f;
 constexpr float kSkin = 1.0f;
 constexpr float kFeature = 0.22f;
 
@@ -24,37 +24,41 @@ constexpr float kEyeY = 0.6f;
 constexpr float kEyeX = 0.16f;
 constexpr float kMouthThickness = 0.04f;
 
-bool InEye(Vector2 p) {
-    return (p - Vector2(0.5f - kEyeX, kEyeY)).magnitude() <= kEyeRadius ||
-           (p - Vector2(0.5f + kEyeX, kEyeY)).magnitude() <= kEyeRadius;
+float Eyes(Vector2 p) {
+    return std::min(SpriteFactory::DiscDistance(p, Vector2(0.5f - kEyeX, kEyeY), kEyeRadius),
+                    SpriteFactory::DiscDistance(p, Vector2(0.5f + kEyeX, kEyeY), kEyeRadius));
 }
 
 // An arc of the circle around `centre`, kept on one side of the height `cut`.
-bool OnArc(Vector2 p, Vector2 centre, float radius, float cut, bool below) {
-    const float distance = (p - centre).magnitude();
-    const bool side = below ? p.y < cut : p.y > cut;
-    return side && std::fabs(distance - radius) <= kMouthThickness * 0.5f;
+float Arc(Vector2 p, Vector2 centre, float radius, float cut, bool below) {
+    const float band = SpriteFactory::BandDistance(p, centre, radius - kMouthThickness * 0.5f,
+                                                   radius + kMouthThickness * 0.5f);
+    return std::max(band, below ? p.y - cut : cut - p.y);
 }
 
-using Mouth = std::function<bool(Vector2)>;
+float Frown(Vector2 p) { return Arc(p, Vector2(0.5f, 0.12f), 0.22f, 0.27f, false); }
+float Smile(Vector2 p) { return Arc(p, Vector2(0.5f, 0.5f), 0.22f, 0.4f, true); }
+// An open grin: the lower half of a disc under a straight upper lip.
+float Grin(Vector2 p) {
+    return std::max(p.y - 0.42f, SpriteFactory::DiscDistance(p, Vector2(0.5f, 0.42f), 0.23f));
+}
 
-std::shared_ptr<Sprite> Face(int size, const Mouth& mouth) {
-    return Sprite::Create(SpriteFactory::Rasterize(size, size, [mouth](Vector2 p) {
-        if ((p - kCentre).magnitude() > kFaceRadius) return kOutside;
-        return InEye(p) || mouth(p) ? kFeature : kSkin;
+template <class Mouth>
+std::shared_ptr<Sprite> Face(int size, Mouth mouth) {
+    return Sprite::Create(SpriteFactory::Rasterize(size, [mouth](Vector2 p, float pixel) {
+        const float outline = SpriteFactory::DiscDistance(p, kCentre, kFaceRadius);
+        const float features = std::min(Eyes(p), mouth(p));
+        return SpriteFactory::Ink{outline,
+                                  SpriteFactory::Over(kSkin, kFeature, features, outline, pixel)};
     }));
 }
 
 }  // namespace
 
 std::vector<std::shared_ptr<Sprite>> FaceSprites::Faces(int size) {
-    const Mouth frown = [](Vector2 p) {
-        return OnArc(p, Vector2(0.5f, 0.12f), 0.22f, 0.27f, false);
-    };
-    const Mouth smile = [](Vector2 p) { return OnArc(p, Vector2(0.5f, 0.5f), 0.22f, 0.4f, true); };
-    // An open grin: the lower half of a disc under a straight upper lip.
-    const Mouth grin = [](Vector2 p) {
-        return p.y <= 0.42f && (p - Vector2(0.5f, 0.42f)).magnitude() <= 0.23f;
-    };
-    return {Face(size, frown), Face(size, smile), Face(size, grin)};
+    // Drawn once a size for the whole run: every result panel shows the same faces.
+    static std::map<int, std::vector<std::shared_ptr<Sprite>>> made;
+    std::vector<std::shared_ptr<Sprite>>& faces = made[size];
+    if (faces.empty()) faces = {Face(size, Frown), Face(size, Smile), Face(size, Grin)};
+    return faces;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/ui/sprite_factory.h"
+#include "tests/support/sprite_reference.h"
 
 using namespace engine;
 
@@ -85,6 +88,62 @@ TEST(SpriteFactory, EveryIconIsADistinctPartlyFilledPicture) {
         for (const auto& other : seen) EXPECT_NE(other, sprite->texture->pixels()) << label;
         seen.push_back(sprite->texture->pixels());
     }
+}
+
+TEST(SpriteFactory, EveryPictureKeepsItsShapeAreaAndShading) {
+    using Icon = SpriteFactory::Icon;
+    const struct {
+        const char* reference;
+        std::function<std::shared_ptr<Sprite>()> make;
+    } cases[] = {
+        {"icon_play", [] { return SpriteFactory::GetIcon(Icon::Play); }},
+        {"icon_pause", [] { return SpriteFactory::GetIcon(Icon::Pause); }},
+        {"icon_gear", [] { return SpriteFactory::GetIcon(Icon::Gear); }},
+        {"icon_cross", [] { return SpriteFactory::GetIcon(Icon::Cross); }},
+        {"icon_check", [] { return SpriteFactory::GetIcon(Icon::Check); }},
+        {"icon_arrow", [] { return SpriteFactory::GetIcon(Icon::Arrow); }},
+        {"icon_lock", [] { return SpriteFactory::GetIcon(Icon::Lock); }},
+        {"icon_coin", [] { return SpriteFactory::GetIcon(Icon::Coin); }},
+        {"icon_heart", [] { return SpriteFactory::GetIcon(Icon::Heart); }},
+        {"icon_music_note", [] { return SpriteFactory::GetIcon(Icon::MusicNote); }},
+        {"icon_speaker", [] { return SpriteFactory::GetIcon(Icon::Speaker); }},
+        {"icon_phone_vibrate", [] { return SpriteFactory::GetIcon(Icon::PhoneVibrate); }},
+        {"icon_replay", [] { return SpriteFactory::GetIcon(Icon::Replay); }},
+        {"icon_skip_back", [] { return SpriteFactory::GetIcon(Icon::SkipBack); }},
+        {"icon_skip_forward", [] { return SpriteFactory::GetIcon(Icon::SkipForward); }},
+        {"icon_brush", [] { return SpriteFactory::GetIcon(Icon::Brush); }},
+        {"icon_power", [] { return SpriteFactory::GetIcon(Icon::Power); }},
+        {"circle", [] { return SpriteFactory::Circle(128); }},
+        {"ring", [] { return SpriteFactory::Ring(128, 0.16f); }},
+        {"star", [] { return SpriteFactory::Star(128); }},
+        {"star_four_points", [] { return SpriteFactory::Star(64, 4, 0.4f); }},
+        {"rounded_rect", [] { return SpriteFactory::RoundedRect(32); }},
+        {"rounded_rect_frame", [] { return SpriteFactory::RoundedRectFrame(28, 14); }},
+    };
+    for (const auto& picture : cases)
+        ExpectLikeReference(*picture.make()->texture, picture.reference);
+}
+
+TEST(SpriteFactory, EachPictureIsDrawnOnceHoweverOftenItIsAskedFor) {
+    // A size no other test asks for, so the first call here draws it.
+    const std::size_t before = SpriteFactory::PicturesDrawn();
+    const auto gear = SpriteFactory::GetIcon(SpriteFactory::Icon::Gear, 77);
+    EXPECT_EQ(SpriteFactory::PicturesDrawn(), before + 1);
+    EXPECT_EQ(SpriteFactory::GetIcon(SpriteFactory::Icon::Gear, 77), gear);
+    EXPECT_EQ(SpriteFactory::PicturesDrawn(), before + 1);
+    EXPECT_NE(SpriteFactory::GetIcon(SpriteFactory::Icon::Cross, 77), gear);
+    EXPECT_EQ(SpriteFactory::PicturesDrawn(), before + 2);
+}
+
+TEST(SpriteFactory, AnEdgeIsSmoothedOverOnePixel) {
+    // A box whose right edge falls a quarter of the way into pixel 2 of 8.
+    const auto texture = SpriteFactory::Rasterize(8, [](Vector2 p, float) {
+        return SpriteFactory::Ink{
+            SpriteFactory::BoxDistance(p, {-1.0f, -1.0f}, {2.25f / 8.0f, 2.0f})};
+    });
+    EXPECT_EQ(texture->GetPixel(1, 4).a, 255);
+    EXPECT_EQ(texture->GetPixel(2, 4).a, 64);
+    EXPECT_EQ(texture->GetPixel(3, 4).a, 0);
 }
 
 }  // namespace
