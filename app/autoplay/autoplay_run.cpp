@@ -1,5 +1,7 @@
 #include "app/autoplay/autoplay_run.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,11 +58,15 @@ Resident ResidentMemory() {
     return resident;
 }
 
+// With the heap in use beside it: what the allocator holds on to but the
+// game has freed counts as resident, not as in use.
 void LogResidentMemory(int level) {
     const Resident resident = ResidentMemory();
-    char line[128];
-    std::snprintf(line, sizeof line, "autoplay: level %d: resident %.1f MB (peak %.1f MB)", level,
-                  resident.now / 1024.0, resident.peak / 1024.0);
+    const double heapInUse = static_cast<double>(mallinfo2().uordblks);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "autoplay: level %d: resident %.1f MB (peak %.1f MB), heap in use %.1f MB", level,
+                  resident.now / 1024.0, resident.peak / 1024.0, heapInUse / (1024.0 * 1024.0));
     Debug::Log(line);
 }
 
