@@ -1,9 +1,14 @@
 #include "app/autoplay/autoplay_run.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
 
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/screen_reader.h"
@@ -31,6 +36,38 @@ namespace {
 double WallMilliseconds() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The process's resident memory now and at its peak, in kB, as the kernel
+// counts it (0 where /proc is not there): after each level with --verbose,
+// so a run shows whether memory stays flat from level to level.
+struct Resident {
+    long now = 0;
+    long peak = 0;
+};
+
+Resident ResidentMemory() {
+    Resident resident;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") status >> resident.now;
+        if (key == "VmHWM:") status >> resident.peak;
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return resident;
+}
+
+// With the heap in use beside it: what the allocator holds on to but the
+// game has freed counts as resident, not as in use.
+void LogResidentMemory(int level) {
+    const Resident resident = ResidentMemory();
+    const double heapInUse = static_cast<double>(mallinfo2().uordblks);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "autoplay: level %d: resident %.1f MB (peak %.1f MB), heap in use %.1f MB", level,
+                  resident.now / 1024.0, resident.peak / 1024.0, heapInUse / (1024.0 * 1024.0));
+    Debug::Log(line);
 }
 
 bool InPlay(const Ref<Transform>& ball) { return ball && ball->gameObject()->activeInHierarchy(); }
@@ -350,6 +387,7 @@ void AutoplayRun::Record(AutoplayLevel level) {
     if (level.resultRead) ClockStage("finish");
     levels.push_back(level);
     if (options.print) std::printf("%s\n", Line(level).c_str());
+    LogResidentMemory(level.level);
     if (static_cast<int>(levels.size()) < options.levels) return;
     if (options.print) std::printf("%s\n", Summary(levels).c_str());
     // A run that follows the flight ends at the next level's start.

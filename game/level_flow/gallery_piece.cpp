@@ -1,32 +1,20 @@
 #include "game/level_flow/gallery_piece.h"
 
-#include <filesystem>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
 #include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture2d.h"
+#include "game/level_flow/gallery_paint.h"
 #include "game/tools/paint_save_helper.h"
-#include "services/paint/paint_file.h"
+#include "services/paint/paintable_texture.h"
 
 using namespace engine;
 
 namespace game {
-
-namespace {
-
-// The save helpers have named their paint: they did as they woke.
-bool AnyPaintSaved(GameObject& painted) {
-    for (const PaintSaveHelper* area : painted.GetComponentsInChildren<PaintSaveHelper>(true)) {
-        if (!PaintFile::IsValidName(area->_SaveName)) continue;
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(PaintFile::PathFor(area->_SaveName), ignored)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 void GalleryPiece::Start() {
     if (_Painted) StartCoroutine(WakePaint());
@@ -34,14 +22,28 @@ void GalleryPiece::Start() {
 
 Routine GalleryPiece::WakePaint() {
     for (int frame = 0; frame <= transform()->GetSiblingIndex(); ++frame) co_await NextFrame{};
+    // Without paint the copy stays asleep, and shows nothing.
+    if (!_Painted || !PutOnWallPaint()) co_return;
     _Painted->SetActive(true);
-    // Without paint the copy goes back to sleep before its first frame,
-    // so nothing is read.
-    if (!AnyPaintSaved(*_Painted)) {
-        _Painted->SetActive(false);
-        co_return;
-    }
     SetActiveIfAlive(_Picture, false);
+}
+
+// While the copy still sleeps its areas' own paint and save helper are
+// switched off, so they never make (or load) paint of a full size.
+bool GalleryPiece::PutOnWallPaint() {
+    bool anyPaint = false;
+    for (PaintSaveHelper* area : _Painted->GetComponentsInChildren<PaintSaveHelper>(true)) {
+        area->SetEnabled(false);
+        auto* paint = area->GetComponent<PaintableTexture>();
+        auto* renderer = area->GetComponent<MeshRenderer>();
+        if (paint == nullptr || renderer == nullptr) continue;
+        paint->SetEnabled(false);
+        std::shared_ptr<Texture2D> shown = GalleryPaint::For(area->PaintName(), *paint);
+        if (!shown) continue;
+        renderer->material()->mainTexture = std::move(shown);
+        anyPaint = true;
+    }
+    return anyPaint;
 }
 
 bool GalleryPiece::showsPaint() const { return _Painted && _Painted->activeSelf(); }

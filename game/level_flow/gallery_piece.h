@@ -17,12 +17,13 @@ namespace game {
 // The painted copy wakes some frames after the wall does, one place a
 // frame by its order on the wall, so a full wall does not read twenty
 // levels of paint in a single frame; the wall is not in view while a level
-// is played.
+// is played. Each area shows the wall's small copy of its saved paint
+// (see GalleryPaint), never paint of its full size.
 class GalleryPiece : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> _Picture;
-    // The level's area meshes, each with its paint and a save helper that
-    // only loads; asleep until its turn.
+    // The level's area meshes, each with its paint and its save helper
+    // (which name the paint); asleep until its turn.
     engine::Ref<engine::GameObject> _Painted;
 
     void Start() override;
@@ -31,6 +32,8 @@ public:
 
 private:
     engine::Routine WakePaint();
+    // True when some area has saved paint to show.
+    bool PutOnWallPaint();
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/gallery_moment.h"
+#include "game/level_flow/gallery_paint.h"
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
@@ -73,7 +74,7 @@ Routine GameManager::ShowFinishAnimation() {
     if (filled != nullptr) {
         for (int i = 0; i < filled->childCount(); ++i) {
             if (auto* paint = filled->GetChild(i)->gameObject()->GetComponent<PaintableTexture>()) {
-                paint->Save();
+                GalleryPaint::Saved(*paint, paint->Save());
             }
         }
     }

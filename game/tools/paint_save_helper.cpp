@@ -8,7 +8,7 @@ using namespace engine;
 namespace game {
 
 void PaintSaveHelper::Awake() {
-    _SaveName = _ParentName + gameObject()->name;
+    _SaveName = PaintName();
     texture = GetComponent<PaintableTexture>();
 }
 
@@ -17,6 +17,8 @@ void PaintSaveHelper::Start() {
     texture->SetSaveName(_SaveName);
     if (!_SaveFrom) texture->Load();
 }
+
+std::string PaintSaveHelper::PaintName() const { return _ParentName + gameObject()->name; }
 
 void PaintSaveHelper::SaveTexture() {
     if (texture) texture->Save();

@@ -25,6 +25,8 @@ public:
     void Start() override;
 
     void SaveTexture();
+    // The name the paint is saved under, known before the helper wakes.
+    std::string PaintName() const;
 
 private:
     engine::Ref<PaintableTexture> texture;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/scenes/level_flow_driver.h"
+#include "content/scenes/scene_names.h"
 #include "engine/app/application.h"
 #include "engine/app/window_runner.h"
 #include "engine/core/game_object.h"
@@ -24,6 +25,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
+#include "engine/render/texture2d.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -31,11 +33,15 @@
 #include "engine/ui/text.h"
 #include "game/balls/area_info.h"
 #include "game/level_flow/gallery_moment.h"
+#include "game/level_flow/gallery_paint.h"
+#include "game/level_flow/gallery_piece.h"
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/scoring/match_scoring.h"
 #include "game/ui/piece_snapshot.h"
 #include "game/ui/ui_manager.h"
+#include "services/paint/paint_file.h"
+#include "services/paint/paintable_texture.h"
 #include "tests/support/gl_context_required.h"
 #include "tests/support/test_folder.h"
 
@@ -330,6 +336,40 @@ TEST_F(LevelEndScreensTest, TheWallGoesOnByItselfAfterItsWait) {
     EXPECT_EQ(SavedLevel(), 1) << "still on the wall just before its wait ends";
     EXPECT_TRUE(RunUntil([] { return SavedLevel() == 2; }, kFramesPerSecond / 2))
         << "the wait ended";
+}
+
+// The piece just finished stands on the next level's wall as it was saved,
+// though its paint files are gone by then: the wall keeps what was saved,
+// it does not read it back.
+TEST_F(LevelEndScreensTest, TheNextLevelsWallShowsThePieceJustSaved) {
+    ReachTheWall();
+    std::vector<std::string> areas;
+    for (const Ref<AreaInfo>& area : Controller()._Areas) areas.push_back(area->gameObject()->name);
+    ASSERT_FALSE(areas.empty());
+    fs::remove_all(PaintFile::Folder());
+    TapOn("GalleryTapLine");
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return SavedLevel() == 2 && SceneManager::GetActiveScene().name() == kGameSceneName &&
+                   GameManager::Instance;
+        },
+        10 * kFramesPerSecond));
+    PlayerLoop::RunFrames(5);
+    Transform* place = Controller()._ArtWorkSectionParent->GetChild(0);
+    const auto* piece = place->gameObject()->GetComponent<GalleryPiece>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->showsPaint());
+    for (const std::string& name : areas) {
+        SCOPED_TRACE(name);
+        Transform* area = place->Find("Painted")->Find(name);
+        ASSERT_NE(area, nullptr);
+        const auto* paint = area->gameObject()->GetComponent<PaintableTexture>();
+        const Texture2D* shown =
+            area->gameObject()->GetComponent<MeshRenderer>()->material()->mainTexture.get();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->width(),
+                  (paint->width + GalleryPaint::kReduction - 1) / GalleryPaint::kReduction);
+    }
 }
 
 }  // namespace

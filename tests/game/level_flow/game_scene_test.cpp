@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "content/scenes/scene_names.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/app/player_prefs.h"
+#include "engine/core/object_registry.h"
 #include "engine/core/player_loop.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/box_collider.h"
@@ -24,6 +27,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/texture2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -31,6 +35,7 @@
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/camera_controller.h"
 #include "game/level_flow/event_manager.h"
+#include "game/level_flow/gallery_paint.h"
 #include "game/level_flow/gallery_piece.h"
 #include "game/persistence/data_strings.h"
 #include "game/tools/breaker_controller.h"
@@ -38,6 +43,7 @@
 #include "game/tools/color_picker.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/liquid_drop_controller.h"
+#include "game/tools/paint_save_helper.h"
 #include "game/tools/parabola_throw.h"
 #include "game/tools/target_controller.h"
 #include "game/ui/colour_marks.h"
@@ -45,6 +51,7 @@
 #include "services/paint/paint_file.h"
 #include "services/paint/paintable_texture.h"
 #include "services/pool/pool_registry.h"
+#include "services/tween/tweens.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
 using namespace engine;
@@ -199,19 +206,20 @@ TEST_F(GameSceneTest, TheGalleryHasAPiecePerSlotInFrontOfItsBoard) {
     EXPECT_NEAR((gallery->GetChild(3)->position() - first).x, 0.0f, 1e-4f);
 }
 
-// A finished level's place shows the piece as its paint was saved; a level
-// with no saved paint (skipped, or the file lost) shows its picture.
+// A finished level's place shows the piece as its paint was saved, a small
+// copy of it with the saved colours; a level with no saved paint (skipped,
+// or the file lost) shows its picture.
 TEST_F(GameSceneTest, TheWallShowsEachFinishedPieceAsItsPaintWasSaved) {
     const Transform* gallery = GameManager::Instance->_ArtWorkSectionParent.get();
     const Transform* painted = gallery->GetChild(0)->Find("Painted");
     ASSERT_NE(painted, nullptr);
-    const auto* area = painted->GetChild(0)->gameObject()->GetComponent<PaintableTexture>();
+    GameObject* areaObject = painted->GetChild(0)->gameObject();
+    auto* area = areaObject->GetComponent<PaintableTexture>();
     ASSERT_NE(area, nullptr);
-    const std::vector<Color32> paint(static_cast<std::size_t>(area->width) * area->height,
-                                     Color32(200, 30, 40, 255));
-    ASSERT_TRUE(
-        PaintFile::Write(PaintFile::PathFor("Level_1" + painted->GetChild(0)->gameObject()->name),
-                         area->width, area->height, paint));
+    const Color32 red(200, 30, 40, 255);
+    ASSERT_TRUE(PaintFile::Write(
+        PaintFile::PathFor("Level_1" + areaObject->name), area->width, area->height,
+        std::vector<Color32>(static_cast<std::size_t>(area->width) * area->height, red)));
     GameSaveHelper::Instance->_SavedData._LevelsCompleted = 3;
     LevelManager::Instance->SetLevelAndStartGame(3, false, false);
     PlayerLoop::RunFrames(4);
@@ -221,10 +229,85 @@ TEST_F(GameSceneTest, TheWallShowsEachFinishedPieceAsItsPaintWasSaved) {
     ASSERT_TRUE(first != nullptr && second != nullptr);
     EXPECT_TRUE(first->showsPaint());
     EXPECT_FALSE(first->_Picture->activeSelf());
-    EXPECT_EQ(painted->GetChild(0)->gameObject()->GetComponent<PaintableTexture>()->keptPixels(),
-              paint);
+    const std::shared_ptr<Texture2D> shown =
+        areaObject->GetComponent<MeshRenderer>()->material()->mainTexture;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width(),
+              (area->width + GalleryPaint::kReduction - 1) / GalleryPaint::kReduction);
+    EXPECT_EQ(shown->height(),
+              (area->height + GalleryPaint::kReduction - 1) / GalleryPaint::kReduction);
+    EXPECT_EQ(shown->pixels(), std::vector<Color32>(shown->pixels().size(), red));
+    // The area's own paint never wakes: it would hold the full paint.
+    EXPECT_FALSE(area->enabled());
+    const std::vector<PaintableTexture*>& live = PaintableTexture::all();
+    EXPECT_EQ(std::find(live.begin(), live.end(), area), live.end());
     EXPECT_FALSE(second->showsPaint());
     EXPECT_TRUE(second->_Picture->activeInHierarchy());
+    EXPECT_TRUE(errors_->errors().empty());
+}
+
+// The counts of what a level's scene holds, taken once its wall has woken.
+struct SceneHoldings {
+    std::size_t objects = 0;
+    std::size_t wallTextures = 0;
+    std::size_t paintTextures = 0;
+    int tweens = 0;
+    std::size_t routines = 0;
+    int paintedPlaces = 0;
+
+    bool operator==(const SceneHoldings&) const = default;
+};
+
+// Level after level the scene is built anew with the wall of every finished
+// piece: once the wall is whole, nothing it or the scene holds grows, and
+// the saved paint is not read again (the files are gone after the first
+// level, and the wall still shows every piece).
+TEST_F(GameSceneTest, LevelAfterLevelTheSceneHoldsNoMoreAndReadsThePaintOnce) {
+    constexpr int kFinished = 6;
+    const Transform* gallery = GameManager::Instance->_ArtWorkSectionParent.get();
+    std::size_t areas = 0;
+    for (int i = 0; i < kFinished; ++i) {
+        for (const PaintSaveHelper* helper :
+             gallery->GetChild(i)->Find("Painted")->GetComponentsInChildren<PaintSaveHelper>(
+                 true)) {
+            const auto* paint = helper->GetComponent<PaintableTexture>();
+            ASSERT_TRUE(PaintFile::Write(
+                PaintFile::PathFor(helper->PaintName()), paint->width, paint->height,
+                std::vector<Color32>(static_cast<std::size_t>(paint->width) * paint->height,
+                                     Color32(20, 40, 220, 255))));
+            ++areas;
+        }
+    }
+    GameSaveHelper::Instance->_SavedData._LevelsCompleted = kFinished + 2;
+    GameSaveHelper::Instance->_SavedData._CurrentLevel = kFinished + 1;
+    std::vector<SceneHoldings> levels;
+    for (int load = 0; load < 8; ++load) {
+        SceneManager::LoadScene(kGameSceneName);
+        PlayerLoop::RunFrames(LevelManager::Instance->_MaxLevel + 4);
+        if (load == 0) fs::remove_all(PaintFile::Folder());
+        SceneHoldings held;
+        held.objects = ObjectRegistry::liveCount();
+        held.wallTextures = GalleryPaint::texturesKept();
+        held.paintTextures = PaintableTexture::all().size();
+        held.tweens = Tweens::activeCount();
+        held.routines = RoutineScheduler::runningCount();
+        for (const GalleryPiece* piece : GameManager::Instance->_ArtWorkSectionParent
+                                             ->GetComponentsInChildren<GalleryPiece>()) {
+            if (piece->showsPaint()) ++held.paintedPlaces;
+        }
+        levels.push_back(held);
+    }
+    EXPECT_EQ(levels.back().paintedPlaces, kFinished);
+    EXPECT_EQ(levels.back().wallTextures, areas);
+    for (std::size_t i = 5; i < levels.size(); ++i) {
+        SCOPED_TRACE("load " + std::to_string(i + 1));
+        EXPECT_EQ(levels[i].objects, levels[4].objects);
+        EXPECT_EQ(levels[i].wallTextures, levels[4].wallTextures);
+        EXPECT_EQ(levels[i].paintTextures, levels[4].paintTextures);
+        EXPECT_EQ(levels[i].tweens, levels[4].tweens);
+        EXPECT_EQ(levels[i].routines, levels[4].routines);
+        EXPECT_EQ(levels[i].paintedPlaces, levels[4].paintedPlaces);
+    }
     EXPECT_TRUE(errors_->errors().empty());
 }
 
