@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/interface_stamp.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -23,6 +24,13 @@ namespace {
 std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> canvases;
     return canvases;
+}
+
+// The fingerprint of the interface after the latest layout pass that changed
+// nothing; 0 when there is none.
+std::uint64_t& SettledStamp() {
+    static std::uint64_t stamp = 0;
+    return stamp;
 }
 
 // What the groups and masks above an element impose on it.
@@ -41,7 +49,7 @@ BranchState EnterObject(const GameObject& object, BranchState state) {
             group->blocksRaycasts && (group->ignoreParentGroups || state.blocksRaycasts);
     }
     const RectMask2D* mask = object.GetComponent<RectMask2D>();
-    const auto* rect = dynamic_cast<const RectTransform*>(object.transform());
+    const auto* rect = ComponentCast<RectTransform>::From(object.transform());
     if (mask != nullptr && mask->isActiveAndEnabled() && rect != nullptr) {
         const Rect bounds = rect->worldRect();
         state.clip = state.clipped ? Rect::Intersect(state.clip, bounds) : bounds;
@@ -63,7 +71,7 @@ void WalkGraphics(const Transform* node, BranchState state, Visit&& visit) {
 }
 
 void UpdateTree(const Transform* node) {
-    if (const auto* rect = dynamic_cast<const RectTransform*>(node)) rect->UpdateLayout();
+    if (const auto* rect = ComponentCast<RectTransform>::From(node)) rect->UpdateLayout();
     for (const Transform* child : node->children()) UpdateTree(child);
 }
 
@@ -139,7 +147,9 @@ bool FullyClipped(const BranchState& state) {
 
 }  // namespace
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return ComponentCast<RectTransform>::From(transform());
+}
 
 float Canvas::ComputeScaleFactor(Vector2 screenSize, Vector2 referenceResolution,
                                  float matchWidthOrHeight) {
@@ -183,7 +193,10 @@ void Canvas::OnEngineEnable() {
         FitToScreen();
     }
     Registry().emplace_back(this);
-    Runtime::SetResetHook("ui-canvases", [] { Registry().clear(); });
+    Runtime::SetResetHook("ui-canvases", [] {
+        Registry().clear();
+        SettledStamp() = 0;
+    });
     RenderPipeline::SetOverlayProvider([](UIDrawList& list) { Canvas::BuildDrawList(list); });
 }
 
@@ -217,8 +230,12 @@ void Canvas::FitToScreen() {
     if (!(rect->anchoredPosition() == screen * 0.5f)) rect->SetAnchoredPosition(screen * 0.5f);
 }
 
-void Canvas::ForceUpdateCanvases() {
+void Canvas::ForceUpdateCanvases() { UpdatedHitStamp(); }
+
+std::uint64_t Canvas::UpdatedHitStamp() {
     const std::vector<Canvas*> roots = RootCanvases();
+    const InterfaceStamp before = InterfaceStamp::Of(roots);
+    if (before.layout == SettledStamp()) return before.hits;
     for (Canvas* canvas : roots) {
         canvas->FitToScreen();
         UpdateTree(canvas->transform());
@@ -226,6 +243,11 @@ void Canvas::ForceUpdateCanvases() {
     for (int axis = 0; axis < 2; ++axis) {
         for (Canvas* canvas : roots) LayoutPass(canvas->transform(), axis);
     }
+    // A pass may move what a later one reads (a fitter sized after its
+    // group was placed), so only a pass that changed nothing settles it.
+    const InterfaceStamp after = InterfaceStamp::Of(roots);
+    SettledStamp() = after.layout == before.layout ? after.layout : 0;
+    return after.hits;
 }
 
 void Canvas::BuildInto(UIDrawList& list) const {
@@ -250,6 +272,10 @@ void Canvas::BuildDrawList(UIDrawList& list) {
 
 std::vector<RaycastResult> Canvas::RaycastAll(Vector2 screenPoint) {
     ForceUpdateCanvases();
+    return RaycastLaidOut(screenPoint);
+}
+
+std::vector<RaycastResult> Canvas::RaycastLaidOut(Vector2 screenPoint) {
     std::vector<RaycastResult> hits;
     int depth = 0;
     for (const Canvas* canvas : RootCanvases()) {

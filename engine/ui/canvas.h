@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -48,7 +49,15 @@ public:
     // Fits every root canvas to the screen and brings layout up to date
     // (layout groups, size fitters, rectangles). Drawing and hit testing do
     // this first; call it to read positions right after changing them.
+    // Skipped when nothing the pass reads changed since a pass that found
+    // nothing to do.
     static void ForceUpdateCanvases();
+    // Brings layout up to date and returns the fingerprint of what the hit
+    // test reads: equal values mean a hit test at the same point answers the
+    // same.
+    static std::uint64_t UpdatedHitStamp();
+    // RaycastAll for a caller that has just brought layout up to date.
+    static std::vector<RaycastResult> RaycastLaidOut(Vector2 screenPoint);
     // Appends the triangles of every live canvas, in drawing order.
     static void BuildDrawList(UIDrawList& list);
     // Every raycast target under a screen point, topmost first.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+
+// Fingerprints of what the layout pass and the pointer's hit test read.
+// `layout` covers the screen size, every element's placement (its
+// transform's change count, which includes its parents') and rectangle,
+// which objects and components are live, and the fields of texts, pictures,
+// layout groups, layout elements, size fitters and canvases: an equal value
+// means a layout pass would find nothing to do. `hits` covers only what can
+// change the answer of a hit test: the raycast targets, the canvas groups and
+// masks above them, their placement and rectangles and their drawing order;
+// an animated picture that takes no pointer leaves it alone. A graphic's own
+// Raycast may only depend on its rectangle and placement.
+struct InterfaceStamp {
+    std::uint64_t layout = 0;
+    std::uint64_t hits = 0;
+
+    static InterfaceStamp Of(const std::vector<Canvas*>& roots);
+};
+
+}  // namespace engine
