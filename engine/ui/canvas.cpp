@@ -26,13 +26,6 @@ std::vector<Ref<Canvas>>& Registry() {
     return canvases;
 }
 
-// The fingerprint of the interface after the latest layout pass that changed
-// nothing; 0 when there is none.
-std::uint64_t& SettledStamp() {
-    static std::uint64_t stamp = 0;
-    return stamp;
-}
-
 // What the groups and masks above an element impose on it.
 struct BranchState {
     float alpha = 1.0f;
@@ -193,10 +186,7 @@ void Canvas::OnEngineEnable() {
         FitToScreen();
     }
     Registry().emplace_back(this);
-    Runtime::SetResetHook("ui-canvases", [] {
-        Registry().clear();
-        SettledStamp() = 0;
-    });
+    Runtime::SetResetHook("ui-canvases", [] { Registry().clear(); });
     RenderPipeline::SetOverlayProvider([](UIDrawList& list) { Canvas::BuildDrawList(list); });
 }
 
@@ -219,35 +209,49 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     return roots;
 }
 
-void Canvas::FitToScreen() {
+bool Canvas::FitToScreen() {
     RectTransform* rect = rectTransform();
     const float scale = scaleFactor();
     const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Vector3 wantedScale{scale, scale, scale};
-    if (!(rect->localScale() == wantedScale)) rect->SetLocalScale(wantedScale);
+    bool changed = false;
+    if (!(rect->localScale() == wantedScale)) {
+        rect->SetLocalScale(wantedScale);
+        changed = true;
+    }
+    const std::uint64_t writes = RectTransform::layoutWrites();
     if (!(rect->pivot() == Vector2{0.5f, 0.5f})) rect->SetPivot({0.5f, 0.5f});
     if (!(rect->sizeDelta() == screen / scale)) rect->SetSizeDelta(screen / scale);
     if (!(rect->anchoredPosition() == screen * 0.5f)) rect->SetAnchoredPosition(screen * 0.5f);
+    return changed || RectTransform::layoutWrites() != writes;
+}
+
+InterfaceStamp Canvas::UpdateLayout() {
+    const InterfaceStamp before = InterfaceStamp::Of(*this);
+    if (before.layout == settledLayout_) return before;
+    const std::uint64_t writes = RectTransform::layoutWrites();
+    const bool fitted = FitToScreen();
+    UpdateTree(transform());
+    for (int axis = 0; axis < 2; ++axis) LayoutPass(transform(), axis);
+    // A pass may move what a later one reads (a fitter sized after its group
+    // was placed), so only a pass that changed nothing settles the canvas.
+    if (!fitted && RectTransform::layoutWrites() == writes) {
+        settledLayout_ = before.layout;
+        return before;
+    }
+    settledLayout_ = 0;
+    return InterfaceStamp::Of(*this);
 }
 
 void Canvas::ForceUpdateCanvases() { UpdatedHitStamp(); }
 
+// Canvases never nest (a nested one is laid out by its root), so each is
+// laid out on its own.
 std::uint64_t Canvas::UpdatedHitStamp() {
     const std::vector<Canvas*> roots = RootCanvases();
-    const InterfaceStamp before = InterfaceStamp::Of(roots);
-    if (before.layout == SettledStamp()) return before.hits;
-    for (Canvas* canvas : roots) {
-        canvas->FitToScreen();
-        UpdateTree(canvas->transform());
-    }
-    for (int axis = 0; axis < 2; ++axis) {
-        for (Canvas* canvas : roots) LayoutPass(canvas->transform(), axis);
-    }
-    // A pass may move what a later one reads (a fitter sized after its
-    // group was placed), so only a pass that changed nothing settles it.
-    const InterfaceStamp after = InterfaceStamp::Of(roots);
-    SettledStamp() = after.layout == before.layout ? after.layout : 0;
-    return after.hits;
+    std::uint64_t hits = InterfaceStamp::Mix(InterfaceStamp::kSeed, roots.size());
+    for (Canvas* canvas : roots) hits = InterfaceStamp::Mix(hits, canvas->UpdateLayout().hits);
+    return hits;
 }
 
 void Canvas::BuildInto(UIDrawList& list) const {

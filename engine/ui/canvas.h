@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/vector2.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/ui/interface_stamp.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
@@ -68,7 +69,15 @@ protected:
     void OnEngineDisable() override;
 
 private:
-    void FitToScreen();
+    // True when it had to change anything.
+    bool FitToScreen();
+    // Brings this canvas's layout up to date unless nothing it reads changed
+    // since a pass that found nothing to do; returns its fingerprint.
+    InterfaceStamp UpdateLayout();
+
+    // The layout fingerprint after the latest pass that changed nothing; 0
+    // when there is none.
+    std::uint64_t settledLayout_ = 0;
     void BuildInto(UIDrawList& list) const;
 };
 

@@ -24,9 +24,7 @@ namespace {
 
 class Hasher {
 public:
-    void Add(std::uint64_t value) {
-        hash_ = (hash_ ^ value) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
-    }
+    void Add(std::uint64_t value) { hash_ = InterfaceStamp::Mix(hash_, value); }
     void Add(const void* pointer) {
         Add(static_cast<std::uint64_t>(std::bit_cast<std::uintptr_t>(pointer)));
     }
@@ -44,7 +42,7 @@ public:
     std::uint64_t value() const { return hash_; }
 
 private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+    std::uint64_t hash_ = InterfaceStamp::kSeed;
 };
 
 // What a component class is, as far as the fingerprint cares; worked out
@@ -238,16 +236,13 @@ void AddBranch(Walk& walk, const Transform& node) {
 
 }  // namespace
 
-InterfaceStamp InterfaceStamp::Of(const std::vector<Canvas*>& roots) {
+InterfaceStamp InterfaceStamp::Of(const Canvas& root) {
     Walk walk;
     walk.layout.Add(Screen::width());
     walk.layout.Add(Screen::height());
-    walk.layout.Add(static_cast<std::uint64_t>(roots.size()));
-    walk.hits.Add(static_cast<std::uint64_t>(roots.size()));
-    for (const Canvas* canvas : roots) {
-        walk.hits.Add(walk.graphics);
-        AddBranch(walk, *canvas->transform());
-    }
+    AddBranch(walk, *root.transform());
+    // The canvases after this one number their hits on from its graphics.
+    walk.hits.Add(walk.graphics);
     return {walk.layout.value(), walk.hits.value()};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace engine {
 
@@ -21,7 +20,13 @@ struct InterfaceStamp {
     std::uint64_t layout = 0;
     std::uint64_t hits = 0;
 
-    static InterfaceStamp Of(const std::vector<Canvas*>& roots);
+    // The fingerprints of one root canvas and everything under it.
+    static InterfaceStamp Of(const Canvas& root);
+    // Folds one value into a fingerprint.
+    static constexpr std::uint64_t kSeed = 0xcbf29ce484222325ull;
+    static constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+        return (hash ^ value) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+    }
 };
 
 }  // namespace engine

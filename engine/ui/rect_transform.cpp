@@ -16,6 +16,11 @@ std::uint64_t& GeometryRevision() {
     return revision;
 }
 
+std::uint64_t& LayoutWrites() {
+    static std::uint64_t writes = 0;
+    return writes;
+}
+
 // Vector2's == allows for rounding; a skipped placement must be the same one.
 bool Exactly(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 
@@ -72,6 +77,8 @@ Rect RectTransform::rect() const {
 
 std::uint64_t RectTransform::geometryRevision() { return GeometryRevision(); }
 
+std::uint64_t RectTransform::layoutWrites() { return LayoutWrites(); }
+
 void RectTransform::AdoptExternalMove() const {
     const Vector2 local = XY(localPosition());
     if (local.x == writtenLocal_.x && local.y == writtenLocal_.y) return;
@@ -83,6 +90,7 @@ void RectTransform::WriteLocalPosition(const Rect& parentRect) const {
     const Vector2 local = AnchorReference(parentRect) + anchoredPosition_;
     const Vector3 current = localPosition();
     if (current.x != local.x || current.y != local.y) {
+        ++LayoutWrites();
         // Layout is a cache of the anchored placement, kept up to date even
         // from const readers.
         const_cast<RectTransform*>(this)->SetLocalPosition({local.x, local.y, current.z});
@@ -131,6 +139,7 @@ void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 p
     }
     CaptureSubtree();
     ++GeometryRevision();
+    ++LayoutWrites();
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     pivot_ = pivot;

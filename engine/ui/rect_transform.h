@@ -69,6 +69,10 @@ public:
     void UpdateLayout() const;
     // Moves on whenever any element's anchors, pivot or size change.
     static std::uint64_t geometryRevision();
+    // Moves on whenever layout writes anything: a new placement, or a local
+    // position re-derived from the anchors. A layout pass that leaves it
+    // alone changed nothing.
+    static std::uint64_t layoutWrites();
 
 private:
     Rect ParentRect() const;
