@@ -24,6 +24,11 @@ GameObject::GameObject(const GameObject& other, std::unique_ptr<Transform> trans
 
 GameObject::~GameObject() = default;
 
+std::uint64_t& GameObject::ReparentRevision() {
+    static std::uint64_t revision = 1;
+    return revision;
+}
+
 GameObject* GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject* adopted = Runtime::Own(std::move(object));
     Scene* scene =
@@ -207,6 +212,7 @@ void GameObject::Reparent(Transform* parent, bool worldPositionStays) {
                                    divide(scale.z, parentScale.z)});
     }
     transform_->Touched();
+    ++ReparentRevision();
     UpdateActiveInHierarchy();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -28,7 +30,7 @@ public:
     Transform* transform() const { return transform_; }
     template <class T>
     T* transformAs() const {
-        return dynamic_cast<T*>(transform_);
+        return ComponentCast<T>::From(transform_);
     }
     Scene* scene() const { return scene_; }
 
@@ -54,6 +56,12 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Moves on whenever an existing object changes parent (a new object
+    // cannot change anyone's chain of parents). Caches of values derived from
+    // the parent chain (an interface element's rectangle) compare it to know
+    // they still hold.
+    static std::uint64_t reparentRevision() { return ReparentRevision(); }
 
     // Active objects of the loaded scenes.
     static GameObject* Find(std::string_view name);
@@ -98,6 +106,8 @@ private:
     void SetRootSiblingIndex(int index);
     void RemoveComponent(Component* component);
     void DropDestroyedComponents();
+
+    static std::uint64_t& ReparentRevision();
 
     template <class T>
     static std::unique_ptr<Component> CloneAs(const Component& source) {
@@ -150,7 +160,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (auto* match = ComponentCast<T>::From(component.get())) return match;
     }
     return nullptr;
 }
@@ -160,7 +170,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        if (auto* match = ComponentCast<T>::From(component.get())) found.push_back(match);
     }
     return found;
 }
@@ -171,7 +181,7 @@ void GameObject::CollectInChildren(std::vector<T*>& found, bool includeInactive,
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = ComponentCast<T>::From(component.get())) {
             found.push_back(match);
             if (firstOnly) return;
         }

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/interface_stamp.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
@@ -41,7 +42,7 @@ BranchState EnterObject(const GameObject& object, BranchState state) {
             group->blocksRaycasts && (group->ignoreParentGroups || state.blocksRaycasts);
     }
     const RectMask2D* mask = object.GetComponent<RectMask2D>();
-    const auto* rect = dynamic_cast<const RectTransform*>(object.transform());
+    const auto* rect = ComponentCast<RectTransform>::From(object.transform());
     if (mask != nullptr && mask->isActiveAndEnabled() && rect != nullptr) {
         const Rect bounds = rect->worldRect();
         state.clip = state.clipped ? Rect::Intersect(state.clip, bounds) : bounds;
@@ -63,7 +64,7 @@ void WalkGraphics(const Transform* node, BranchState state, Visit&& visit) {
 }
 
 void UpdateTree(const Transform* node) {
-    if (const auto* rect = dynamic_cast<const RectTransform*>(node)) rect->UpdateLayout();
+    if (const auto* rect = ComponentCast<RectTransform>::From(node)) rect->UpdateLayout();
     for (const Transform* child : node->children()) UpdateTree(child);
 }
 
@@ -139,7 +140,9 @@ bool FullyClipped(const BranchState& state) {
 
 }  // namespace
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    return ComponentCast<RectTransform>::From(transform());
+}
 
 float Canvas::ComputeScaleFactor(Vector2 screenSize, Vector2 referenceResolution,
                                  float matchWidthOrHeight) {
@@ -206,26 +209,49 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     return roots;
 }
 
-void Canvas::FitToScreen() {
+bool Canvas::FitToScreen() {
     RectTransform* rect = rectTransform();
     const float scale = scaleFactor();
     const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const Vector3 wantedScale{scale, scale, scale};
-    if (!(rect->localScale() == wantedScale)) rect->SetLocalScale(wantedScale);
+    bool changed = false;
+    if (!(rect->localScale() == wantedScale)) {
+        rect->SetLocalScale(wantedScale);
+        changed = true;
+    }
+    const std::uint64_t writes = RectTransform::layoutWrites();
     if (!(rect->pivot() == Vector2{0.5f, 0.5f})) rect->SetPivot({0.5f, 0.5f});
     if (!(rect->sizeDelta() == screen / scale)) rect->SetSizeDelta(screen / scale);
     if (!(rect->anchoredPosition() == screen * 0.5f)) rect->SetAnchoredPosition(screen * 0.5f);
+    return changed || RectTransform::layoutWrites() != writes;
 }
 
-void Canvas::ForceUpdateCanvases() {
+InterfaceStamp Canvas::UpdateLayout() {
+    const InterfaceStamp before = InterfaceStamp::Of(*this);
+    if (before.layout == settledLayout_) return before;
+    const std::uint64_t writes = RectTransform::layoutWrites();
+    const bool fitted = FitToScreen();
+    UpdateTree(transform());
+    for (int axis = 0; axis < 2; ++axis) LayoutPass(transform(), axis);
+    // A pass may move what a later one reads (a fitter sized after its group
+    // was placed), so only a pass that changed nothing settles the canvas.
+    if (!fitted && RectTransform::layoutWrites() == writes) {
+        settledLayout_ = before.layout;
+        return before;
+    }
+    settledLayout_ = 0;
+    return InterfaceStamp::Of(*this);
+}
+
+void Canvas::ForceUpdateCanvases() { UpdatedHitStamp(); }
+
+// Canvases never nest (a nested one is laid out by its root), so each is
+// laid out on its own.
+std::uint64_t Canvas::UpdatedHitStamp() {
     const std::vector<Canvas*> roots = RootCanvases();
-    for (Canvas* canvas : roots) {
-        canvas->FitToScreen();
-        UpdateTree(canvas->transform());
-    }
-    for (int axis = 0; axis < 2; ++axis) {
-        for (Canvas* canvas : roots) LayoutPass(canvas->transform(), axis);
-    }
+    std::uint64_t hits = InterfaceStamp::Mix(InterfaceStamp::kSeed, roots.size());
+    for (Canvas* canvas : roots) hits = InterfaceStamp::Mix(hits, canvas->UpdateLayout().hits);
+    return hits;
 }
 
 void Canvas::BuildInto(UIDrawList& list) const {
@@ -250,6 +276,10 @@ void Canvas::BuildDrawList(UIDrawList& list) {
 
 std::vector<RaycastResult> Canvas::RaycastAll(Vector2 screenPoint) {
     ForceUpdateCanvases();
+    return RaycastLaidOut(screenPoint);
+}
+
+std::vector<RaycastResult> Canvas::RaycastLaidOut(Vector2 screenPoint) {
     std::vector<RaycastResult> hits;
     int depth = 0;
     for (const Canvas* canvas : RootCanvases()) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/math/vector2.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/ui/interface_stamp.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
@@ -48,7 +50,15 @@ public:
     // Fits every root canvas to the screen and brings layout up to date
     // (layout groups, size fitters, rectangles). Drawing and hit testing do
     // this first; call it to read positions right after changing them.
+    // Skipped when nothing the pass reads changed since a pass that found
+    // nothing to do.
     static void ForceUpdateCanvases();
+    // Brings layout up to date and returns the fingerprint of what the hit
+    // test reads: equal values mean a hit test at the same point answers the
+    // same.
+    static std::uint64_t UpdatedHitStamp();
+    // RaycastAll for a caller that has just brought layout up to date.
+    static std::vector<RaycastResult> RaycastLaidOut(Vector2 screenPoint);
     // Appends the triangles of every live canvas, in drawing order.
     static void BuildDrawList(UIDrawList& list);
     // Every raycast target under a screen point, topmost first.
@@ -59,7 +69,15 @@ protected:
     void OnEngineDisable() override;
 
 private:
-    void FitToScreen();
+    // True when it had to change anything.
+    bool FitToScreen();
+    // Brings this canvas's layout up to date unless nothing it reads changed
+    // since a pass that found nothing to do; returns its fingerprint.
+    InterfaceStamp UpdateLayout();
+
+    // The layout fingerprint after the latest pass that changed nothing; 0
+    // when there is none.
+    std::uint64_t settledLayout_ = 0;
     void BuildInto(UIDrawList& list) const;
 };
 

@@ -60,11 +60,23 @@ void EventSystem::OnEngineDisable() {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {
-    return Canvas::RaycastAll(screenPosition);
+    return HitsAt(screenPosition);
+}
+
+const std::vector<RaycastResult>& EventSystem::HitsAt(Vector2 screenPosition) const {
+    const std::uint64_t stamp = Canvas::UpdatedHitStamp();
+    const bool samePoint = known_.point.x == screenPosition.x && known_.point.y == screenPosition.y;
+    if (!known_.valid || !samePoint || known_.stamp != stamp) {
+        known_.hits = Canvas::RaycastLaidOut(screenPosition);
+        known_.point = screenPosition;
+        known_.stamp = stamp;
+        known_.valid = true;
+    }
+    return known_.hits;
 }
 
 bool EventSystem::IsPointerOverGameObject(Vector2 screenPosition) const {
-    return !RaycastAll(screenPosition).empty();
+    return !HitsAt(screenPosition).empty();
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
@@ -88,7 +100,9 @@ void EventSystem::ProcessPointer(bool pressed, Vector2 position) {
     pointer_.delta = hasPosition_ ? position - pointer_.position : Vector2::zero();
     pointer_.position = position;
     hasPosition_ = true;
-    const std::vector<RaycastResult> hits = RaycastAll(position);
+    // A press or a release always looks again.
+    if (pressed != pressed_) known_.valid = false;
+    const std::vector<RaycastResult>& hits = HitsAt(position);
     pointer_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     GameObject* over = pointer_.pointerCurrentRaycast.gameObject.get();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -57,9 +58,21 @@ private:
     void UpdateHover(GameObject* target);
     static void InstallFrameHook();
 
+    // The hits of the latest raycast, with the point and the interface's
+    // fingerprint they were found for: a pointer resting over an interface
+    // that did not change needs no new raycast.
+    struct KnownHits {
+        bool valid = false;
+        Vector2 point;
+        std::uint64_t stamp = 0;
+        std::vector<RaycastResult> hits;
+    };
+    const std::vector<RaycastResult>& HitsAt(Vector2 screenPosition) const;
+
     PointerEventData pointer_;
     bool pressed_ = false;
     bool hasPosition_ = false;
+    mutable KnownHits known_;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ bool ExecuteEvents::CanHandle(const GameObject* target) {
     if (target == nullptr || !target->activeInHierarchy()) return false;
     for (const auto& component : target->components()) {
         if (component->destroyPending() || !component->isLive()) continue;
-        if (dynamic_cast<Handler*>(component.get()) != nullptr) return true;
+        if (ComponentCast<Handler>::From(component.get()) != nullptr) return true;
     }
     return false;
 }
@@ -46,14 +46,14 @@ bool ExecuteEvents::Execute(GameObject* target, Call&& call) {
     // Collected first: a handler may add or remove components.
     std::vector<Ref<Component>> handlers;
     for (const auto& component : target->components()) {
-        if (component->isLive() && dynamic_cast<Handler*>(component.get()) != nullptr) {
+        if (component->isLive() && ComponentCast<Handler>::From(component.get()) != nullptr) {
             handlers.emplace_back(component.get());
         }
     }
     for (const Ref<Component>& ref : handlers) {
         Component* component = ref.get();
         if (component == nullptr || !component->isLive()) continue;
-        call(*dynamic_cast<Handler*>(component));
+        call(*ComponentCast<Handler>::From(component));
     }
     return true;
 }

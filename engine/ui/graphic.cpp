@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return ComponentCast<RectTransform>::From(transform());
+}
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

@@ -35,7 +35,8 @@ public:
     // The texture the triangles sample; null for plain colour.
     virtual const Texture2D* mainTexture() const { return nullptr; }
     // True where the element catches the pointer; the whole rectangle by
-    // default.
+    // default. It may read only the rectangle and its placement: a resting
+    // pointer is tested again only when those change.
     virtual bool Raycast(Vector2 screenPoint) const;
 
     // The size the element would like when laid out (its picture or its

@@ -13,13 +13,13 @@ float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>::From(transform());
 }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     std::vector<RectTransform*> children;
     for (Transform* child : transform()->children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = ComponentCast<RectTransform>::From(child);
         if (rect == nullptr || !rect->gameObject()->activeInHierarchy()) continue;
         if (LayoutUtility::IgnoresLayout(rect)) continue;
         children.push_back(rect);

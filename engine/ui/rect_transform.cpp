@@ -10,6 +10,20 @@ bool SameRect(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// Moves on at every change of any element's anchors, pivot or size.
+std::uint64_t& GeometryRevision() {
+    static std::uint64_t revision = 1;
+    return revision;
+}
+
+std::uint64_t& LayoutWrites() {
+    static std::uint64_t writes = 0;
+    return writes;
+}
+
+// Vector2's == allows for rounding; a skipped placement must be the same one.
+bool Exactly(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+
 Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
 
 float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -39,7 +53,7 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 Rect RectTransform::ParentRect() const {
-    const auto* parentRect = dynamic_cast<const RectTransform*>(parent());
+    const auto* parentRect = ComponentCast<RectTransform>::From(parent());
     return parentRect != nullptr ? parentRect->rect() : Rect{};
 }
 
@@ -49,9 +63,21 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Rect RectTransform::rect() const {
+    const std::uint64_t geometry = GeometryRevision();
+    const std::uint64_t reparent = GameObject::reparentRevision();
+    RectCache& cache = rectCache_;
+    if (cache.geometry == geometry && cache.reparent == reparent && cache.parent == parent()) {
+        return cache.rect;
+    }
     const Vector2 size = Vector2::Scale(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cache = {
+        {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y}, parent(), geometry, reparent};
+    return cache.rect;
 }
+
+std::uint64_t RectTransform::geometryRevision() { return GeometryRevision(); }
+
+std::uint64_t RectTransform::layoutWrites() { return LayoutWrites(); }
 
 void RectTransform::AdoptExternalMove() const {
     const Vector2 local = XY(localPosition());
@@ -64,6 +90,7 @@ void RectTransform::WriteLocalPosition(const Rect& parentRect) const {
     const Vector2 local = AnchorReference(parentRect) + anchoredPosition_;
     const Vector3 current = localPosition();
     if (current.x != local.x || current.y != local.y) {
+        ++LayoutWrites();
         // Layout is a cache of the anchored placement, kept up to date even
         // from const readers.
         const_cast<RectTransform*>(this)->SetLocalPosition({local.x, local.y, current.z});
@@ -84,7 +111,7 @@ void RectTransform::UpdateLayout() const {
 
 void RectTransform::CaptureSubtree() const {
     for (const Transform* child : children()) {
-        if (const auto* rectChild = dynamic_cast<const RectTransform*>(child)) {
+        if (const auto* rectChild = ComponentCast<RectTransform>::From(child)) {
             rectChild->UpdateLayout();
             rectChild->CaptureSubtree();
         }
@@ -93,7 +120,7 @@ void RectTransform::CaptureSubtree() const {
 
 void RectTransform::LayoutSubtree() const {
     for (const Transform* child : children()) {
-        if (const auto* rectChild = dynamic_cast<const RectTransform*>(child)) {
+        if (const auto* rectChild = ComponentCast<RectTransform>::From(child)) {
             rectChild->UpdateLayout();
             rectChild->LayoutSubtree();
         }
@@ -103,7 +130,16 @@ void RectTransform::LayoutSubtree() const {
 void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
                                  Vector2 anchoredPosition, Vector2 sizeDelta) {
     UpdateLayout();
+    // Layout groups place their children on every pass; an unchanged
+    // placement leaves the cached rectangles of the whole interface valid.
+    if (Exactly(anchorMin, anchorMin_) && Exactly(anchorMax, anchorMax_) &&
+        Exactly(pivot, pivot_) && Exactly(anchoredPosition, anchoredPosition_) &&
+        Exactly(sizeDelta, sizeDelta_)) {
+        return;
+    }
     CaptureSubtree();
+    ++GeometryRevision();
+    ++LayoutWrites();
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     pivot_ = pivot;

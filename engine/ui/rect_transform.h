@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/transform.h"
 #include "engine/math/vector2.h"
@@ -66,6 +67,12 @@ public:
     // Brings the local position up to date with the parent rectangle; the
     // canvas does this for the whole tree before drawing and hit testing.
     void UpdateLayout() const;
+    // Moves on whenever any element's anchors, pivot or size change.
+    static std::uint64_t geometryRevision();
+    // Moves on whenever layout writes anything: a new placement, or a local
+    // position re-derived from the anchors. A layout pass that leaves it
+    // alone changed nothing.
+    static std::uint64_t layoutWrites();
 
 private:
     Rect ParentRect() const;
@@ -91,6 +98,16 @@ private:
     mutable Rect layoutParentRect_;
     mutable Vector2 writtenLocal_;
     mutable bool laidOut_ = false;
+    // rect() as last worked out: it only changes with the geometry of this
+    // element or one above it, or with the hierarchy, and hit testing and
+    // layout read it for every element every frame.
+    struct RectCache {
+        Rect rect;
+        const Transform* parent = nullptr;
+        std::uint64_t geometry = 0;
+        std::uint64_t reparent = 0;
+    };
+    mutable RectCache rectCache_;
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ ScrollRect::ScrollRect(const ScrollRect& other)
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* view = viewport.get()) return view;
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>::From(transform());
 }
 
 Rect ScrollRect::ViewBounds() const {

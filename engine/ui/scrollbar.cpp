@@ -66,7 +66,8 @@ void Scrollbar::UpdateHandle() {
 
 void Scrollbar::DragTo(Vector2 screenPoint) {
     RectTransform* handle = handleRect.get();
-    const auto* area = handle != nullptr ? dynamic_cast<RectTransform*>(handle->parent()) : nullptr;
+    const auto* area =
+        handle != nullptr ? ComponentCast<RectTransform>::From(handle->parent()) : nullptr;
     if (area == nullptr) return;
     Vector2 local;
     if (!area->ScreenPointToLocalPoint(screenPoint, local)) return;
