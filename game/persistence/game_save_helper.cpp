@@ -31,7 +31,12 @@ std::string& SavingOffState() {
 // the progress is encrypted on disk, and a readable copy beside it in the log
 // would undo that.
 std::string Withheld(const std::string& text) {
-    return "(" + std::to_string(text.size()) + " characters, not shown)";
+    // Appended piece by piece: GCC 12's optimiser misreads the chained
+    // concatenation as an overlapping copy and warns in release builds.
+    std::string line = "(";
+    line += std::to_string(text.size());
+    line += " characters, not shown)";
+    return line;
 }
 
 }  // namespace
