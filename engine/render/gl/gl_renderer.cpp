@@ -246,9 +246,13 @@ void GLRenderer::Release() {
     }
     particleShader_.Release();
     texturedShader_.Release();
+    edgeFilterShader_.Release();
+    if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+    emptyVao_ = 0;
+    edgeFilterTried_ = edgeFilterBuilt_ = false;
 }
 
-RenderStats GLRenderer::Draw(const RenderList& list) {
+RenderStats GLRenderer::Draw(const RenderList& list, const EdgeFilterPass* filter) {
     ++frame_;
     stats_ = RenderStats{};
     stats_.cameras = static_cast<int>(list.views.size());
@@ -273,10 +277,53 @@ RenderStats GLRenderer::Draw(const RenderList& list) {
         DrawParticles(view);
         DrawSprites(view);
     }
+    if (filter) DrawEdgeFilter(*filter, list.screenWidth, list.screenHeight);
     DrawOverlay(list);
     glBindVertexArray(0);
     Evict();
     return stats_;
+}
+
+// Built on first use: only offscreen targets that ask for it need it.
+bool GLRenderer::EdgeFilterReady() {
+    if (!edgeFilterTried_) {
+        edgeFilterTried_ = true;
+        edgeFilterBuilt_ =
+            edgeFilterShader_.Build("edge filter", GLShaderSources::EdgeFilterVertex().c_str(),
+                                    GLShaderSources::EdgeFilterFragment().c_str());
+        // Core profile draws need a vertex array even when it holds nothing.
+        if (edgeFilterBuilt_) glGenVertexArrays(1, &emptyVao_);
+    }
+    return edgeFilterBuilt_;
+}
+
+void GLRenderer::DrawEdgeFilter(const EdgeFilterPass& filter, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, filter.output);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    if (!EdgeFilterReady()) {
+        // No filter: the scene goes across unsmoothed rather than not at all.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, filter.sceneFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, filter.output);
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    edgeFilterShader_.Use();
+    glUniform1i(edgeFilterShader_.Uniform(GLUniform::Texture), kTextureUnit);
+    glUniform2f(edgeFilterShader_.Uniform(GLUniform::TexelSize), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
+    glBindTexture(GL_TEXTURE_2D, filter.sceneTexture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, kVerticesPerTriangle);
+    // The scene texture is drawn into again next frame; left bound it would
+    // be both source and target.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
 }
 
 void GLRenderer::BeginView(const RenderList::View& view) {
