@@ -8,6 +8,7 @@
 // 1080x1920, a phone's own size.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/window.h"
@@ -267,6 +269,17 @@ void DrawFullestFrame(int width, int height, FrameWay way, std::vector<Color32>&
     if (way == FrameWay::Before) RenderPipeline::ReleaseOffscreen();
 }
 
+// With MARBLECAST_BENCH_PICTURES naming a folder, each way's picture is
+// written there to be looked at side by side.
+void WritePicture(int width, int height, FrameWay way, std::vector<Color32> pixels) {
+    const char* folder = std::getenv("MARBLECAST_BENCH_PICTURES");
+    if (folder == nullptr || pixels.empty()) return;
+    for (Color32& pixel : pixels) pixel.a = 255;
+    const std::string name = std::to_string(width) + "x" + std::to_string(height) + "-" +
+                             std::to_string(static_cast<int>(way)) + ".png";
+    PngWriter::Write((std::filesystem::path(folder) / name).string(), width, height, pixels);
+}
+
 // Arguments: width, height and the way (FrameWay); the default way is
 // marked in the label.
 void BM_LargestLevelFullestFrame(benchmark::State& state) {
@@ -282,6 +295,7 @@ void BM_LargestLevelFullestFrame(benchmark::State& state) {
     RenderPipeline::ReleaseOffscreen();
     DrawFullestFrame(width, height, way, pixels);
     for (auto _ : state) DrawFullestFrame(width, height, way, pixels);
+    WritePicture(width, height, way, pixels);
     const bool isDefault =
         way != FrameWay::Before && SmoothingOf(way) == RenderSettings::kDefaultAntialiasing;
     state.SetLabel(std::string(NameOf(way)) + (isDefault ? " (default)" : ""));

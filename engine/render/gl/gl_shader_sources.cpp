@@ -303,20 +303,24 @@ out vec4 o_color;
 const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 // Below this contrast (relative to the brightest neighbour, or absolute in
 // dark areas) a pixel is not on an edge.
-const float kRelativeThreshold = 0.125;
-const float kAbsoluteThreshold = 0.0312;
+const float kRelativeThreshold = 0.25;
+const float kAbsoluteThreshold = 0.0625;
 // How far along an edge samples reach, in pixels, and how much a weak
 // direction estimate is damped.
-const float kSpanMax = 8.0;
+const float kSpanMax = 4.0;
 const float kReduceMultiplier = 1.0 / 8.0;
 const float kReduceMin = 1.0 / 128.0;
 
 void main() {
-    vec4 centre = texture(u_texture, v_uv);
-    float lumaNW = dot(textureOffset(u_texture, v_uv, ivec2(-1, -1)).rgb, kLuma);
-    float lumaNE = dot(textureOffset(u_texture, v_uv, ivec2(1, -1)).rgb, kLuma);
-    float lumaSW = dot(textureOffset(u_texture, v_uv, ivec2(-1, 1)).rgb, kLuma);
-    float lumaSE = dot(textureOffset(u_texture, v_uv, ivec2(1, 1)).rgb, kLuma);
+    // The neighbours are whole texels: fetched, not filtered, which is much
+    // cheaper on a software rasteriser. The target's edges are clamped.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_texture, 0) - 1;
+    vec4 centre = texelFetch(u_texture, pixel, 0);
+    float lumaNW = dot(texelFetch(u_texture, clamp(pixel + ivec2(-1, -1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaNE = dot(texelFetch(u_texture, clamp(pixel + ivec2(1, -1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaSW = dot(texelFetch(u_texture, clamp(pixel + ivec2(-1, 1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaSE = dot(texelFetch(u_texture, clamp(pixel + ivec2(1, 1), ivec2(0), last), 0).rgb, kLuma);
     float lumaM = dot(centre.rgb, kLuma);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
