@@ -557,23 +557,47 @@ void GLRenderer::DrawOverlay(const RenderList& list) {
                                static_cast<float>(list.screenHeight), -1.0f, 1.0f));
     glUniform1i(texturedShader_.Uniform(GLUniform::Texture), kTextureUnit);
     glBindVertexArray(texturedVao_);
+    // Every batch's vertices go up in one upload; then each run of batches
+    // that share a texture and a clip is one draw of its range. A software
+    // rasteriser pays for every upload and every draw, and the interface
+    // sends a few dozen batches a frame.
+    texturedScratch_.clear();
     for (const UIDrawBatch& batch : list.overlay.batches) {
-        if (batch.vertices.empty()) continue;
-        texturedScratch_.clear();
         for (const UIVertex& v : batch.vertices) {
             texturedScratch_.push_back(
                 MakeVertex({v.position.x, v.position.y, 0.0f}, v.uv, v.color));
         }
-        const bool clipped = batch.clipWidth > 0 && batch.clipHeight > 0;
-        if (clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
+    }
+    StreamInto<GLTexturedVertex>(texturedVertices_, texturedScratch_);
+    const auto& batches = list.overlay.batches;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < batches.size();) {
+        std::size_t count = batches[i].vertices.size();
+        int drawn = count > 0 ? 1 : 0;
+        std::size_t next = i + 1;
+        for (; next < batches.size() && DrawAlike(batches[i], batches[next]); ++next) {
+            count += batches[next].vertices.size();
+            drawn += batches[next].vertices.empty() ? 0 : 1;
         }
-        DrawTexturedVertices(batch.texture);
-        if (clipped) glDisable(GL_SCISSOR_TEST);
-        ++stats_.uiBatches;
+        if (count > 0) DrawOverlayRun(batches[i], first, count);
+        stats_.uiBatches += drawn;
+        first += count;
+        i = next;
     }
     glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderer::DrawOverlayRun(const UIDrawBatch& batch, std::size_t first, std::size_t count) {
+    const bool clipped = batch.clipWidth > 0 && batch.clipHeight > 0;
+    if (clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    if (clipped) glDisable(GL_SCISSOR_TEST);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(count) / kVerticesPerTriangle;
 }
 
 // The textured scratch vertices, as triangles, with the textured program in use.

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -71,6 +72,7 @@ private:
     void DrawTexturedVertices(const Texture2D* texture);
     void DrawSprites(const RenderList::View& view);
     void DrawOverlay(const RenderList& list);
+    void DrawOverlayRun(const UIDrawBatch& batch, std::size_t first, std::size_t count);
     bool EdgeFilterReady();
     void DrawEdgeFilter(const EdgeFilterPass& filter, int width, int height);
     void DrawMeshInstances(const GpuMesh& mesh, std::span<const RenderList::MeshInstance> items);

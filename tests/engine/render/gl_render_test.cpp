@@ -331,6 +331,49 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixelsWithScissor) {
     EXPECT_EQ(RenderPipeline::lastFrameStats().uiBatches, 2);
 }
 
+TEST_F(GLRenderTest, OverlayBatchesThatDrawAlikeShareOneDraw) {
+    SKIP_WITHOUT_GL();
+    RenderPipeline::SetOverlayProvider([](UIDrawList& list) {
+        auto square = [](float x0, float y0, Color32 color) {
+            UIDrawBatch batch;
+            const float x1 = x0 + 16, y1 = y0 + 16;
+            const UIVertex a{{x0, y0}, {0, 0}, color}, b{{x0, y1}, {0, 1}, color},
+                c{{x1, y1}, {1, 1}, color}, d{{x1, y0}, {1, 0}, color};
+            batch.vertices = {a, b, c, a, c, d};
+            return batch;
+        };
+        // White and blue share a draw; green has a clip of its own; the
+        // empty batch draws nothing and red joins it.
+        list.batches.push_back(square(0, 48, {255, 255, 255, 255}));
+        list.batches.push_back(square(48, 48, {0, 0, 255, 255}));
+        UIDrawBatch green = square(48, 0, {0, 255, 0, 255});
+        green.clipX = 48;
+        green.clipY = 0;
+        green.clipWidth = 8;
+        green.clipHeight = 16;
+        list.batches.push_back(green);
+        list.batches.push_back(UIDrawBatch{});
+        list.batches.push_back(square(0, 0, {255, 0, 0, 255}));
+    });
+    Render();
+    EXPECT_COLOR_NEAR(At(8, 56), 255, 255, 255);
+    EXPECT_COLOR_NEAR(At(56, 56), 0, 0, 255);
+    EXPECT_COLOR_NEAR(At(52, 8), 0, 255, 0);
+    EXPECT_TRUE(IsBackground(At(60, 8)));
+    EXPECT_COLOR_NEAR(At(8, 8), 255, 0, 0);
+    EXPECT_TRUE(IsBackground(At(32, 32)));
+    // The headless count agrees with what the GPU was sent.
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "null backend" : "OpenGL");
+        if (headless) {
+            RenderPipeline::InstallNull();
+            RenderPipeline::RenderFrame();
+        }
+        EXPECT_EQ(RenderPipeline::lastFrameStats().uiBatches, 4);
+        EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 3);
+    }
+}
+
 TEST_F(GLRenderTest, ParticlesAndSpritesAreDrawn) {
     SKIP_WITHOUT_GL();
     GameObject* emitter = GameObject::Create("Sparks");
