@@ -14,7 +14,15 @@ enum class Antialiasing { None, EdgeFilter, Multisample2x, Multisample4x };
 // never show; drawing them only costs time). And how screenshots smooth
 // their edges.
 struct RenderSettings {
-    // DEFAULT_AA_COMMENT
+    // Chosen by measurement on Mesa's llvmpipe (bench_render, the largest
+    // level's fullest frame drawn offscreen and read back; load 17-23 on 15
+    // cores): at 540x960 no smoothing 2.7-3.0 ms, the edge filter 3.8-5.1,
+    // 4x multisampling 4.6-4.9 (and 5.7-7.5 as screenshots were drawn
+    // before, into a new target each time); at 1080x1920 6.2, 9.9-10.9 and
+    // 13.0-14.1 (28-34 before). 2x multisampling is no cheaper there: the
+    // driver draws it as 4x, the same picture at the same cost. Side by
+    // side, the filter's ball silhouettes and slanted walls are as smooth as
+    // 4x; the interface, drawn after the filter, is the same picture.
     static constexpr Antialiasing kDefaultAntialiasing = Antialiasing::EdgeFilter;
 
     static inline Color ambientSkyColor{0.55f, 0.58f, 0.66f, 1.0f};
