@@ -40,18 +40,19 @@ bool GLFramebuffer::Complete(GLuint framebuffer) {
     return false;
 }
 
-bool GLFramebuffer::Attach(GLuint framebuffer, GLuint& colour, GLuint& depth, int samples) {
+bool GLFramebuffer::Attach(GLuint framebuffer, GLuint& colour, GLuint* depth, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width_,
                                      height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    if (depth == nullptr) return Complete(framebuffer);
+    glGenRenderbuffers(1, depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, *depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
                                      GL_DEPTH24_STENCIL8, width_, height_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depth);
     return Complete(framebuffer);
 }
 
@@ -96,11 +97,15 @@ bool GLFramebuffer::Ensure(int width, int height, int samples, bool filtered) {
     height_ = height;
     samples_ = samples;
     filtered_ = filtered;
+    // The plain target needs depth only when the scene is drawn straight
+    // into it; resolving and filtering write colour alone (the interface
+    // goes on top without a depth test).
+    const bool sceneInResolved = samples_ == 1 && !filtered_;
     glGenFramebuffers(1, &resolved_);
-    bool made = Attach(resolved_, resolvedColour_, resolvedDepth_, 1);
+    bool made = Attach(resolved_, resolvedColour_, sceneInResolved ? &resolvedDepth_ : nullptr, 1);
     if (made && samples_ > 1) {
         glGenFramebuffers(1, &multisampled_);
-        made = Attach(multisampled_, multisampledColour_, multisampledDepth_, samples_);
+        made = Attach(multisampled_, multisampledColour_, &multisampledDepth_, samples_);
     }
     if (made && filtered_) made = AttachTexture();
     if (!made) Release();

@@ -39,7 +39,8 @@ public:
     void ReadPixels(std::vector<Color32>& pixels);
 
 private:
-    bool Attach(GLuint framebuffer, GLuint& colour, GLuint& depth, int samples);
+    // Depth only when asked for (non-null).
+    bool Attach(GLuint framebuffer, GLuint& colour, GLuint* depth, int samples);
     bool AttachTexture();
     bool Complete(GLuint framebuffer);
 
