@@ -238,9 +238,17 @@ RenderStats RenderList::Count() const {
         stats.drawCalls += static_cast<int>(view.sprites.size());
         stats.triangles += 2 * static_cast<int>(view.sprites.size());
     }
+    // Runs of batches that draw alike are one draw each, as on the GPU.
+    const UIDrawBatch* run = nullptr;
+    bool runDrawn = false;
     for (const UIDrawBatch& batch : overlay.batches) {
+        if (run == nullptr || !DrawAlike(*run, batch)) {
+            run = &batch;
+            runDrawn = false;
+        }
         if (batch.vertices.empty()) continue;
-        ++stats.drawCalls;
+        if (!runDrawn) ++stats.drawCalls;
+        runDrawn = true;
         ++stats.uiBatches;
         stats.triangles += static_cast<int>(batch.vertices.size() / 3);
     }

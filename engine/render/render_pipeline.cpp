@@ -24,6 +24,7 @@ struct PipelineState {
     RenderList list;
     RenderStats stats;
     std::unique_ptr<GLRenderer> gl;
+    std::unique_ptr<GLFramebuffer> offscreen;
 };
 
 // Never freed: freeing GL objects at exit, after the window and its context
@@ -42,6 +43,33 @@ void Collect(int width, int height) {
     PipelineState& state = State();
     state.list.Collect(width, height);
     if (state.overlay) state.overlay(state.list.overlay);
+}
+
+bool DrawOffscreen(int width, int height, std::vector<Color32>& pixels, int samples,
+                   bool filtered) {
+    PipelineState& state = State();
+    if (state.backend != RenderPipeline::Backend::OpenGL) {
+        Debug::LogError("RenderPipeline: offscreen rendering needs the OpenGL backend");
+        return false;
+    }
+    if (!state.offscreen) state.offscreen = std::make_unique<GLFramebuffer>();
+    GLFramebuffer& target = *state.offscreen;
+    if (!target.Ensure(width, height, samples, filtered)) return false;
+    const int savedWidth = Screen::width(), savedHeight = Screen::height();
+    Screen::SetSize(target.width(), target.height());
+    Collect(target.width(), target.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, target.sceneTarget());
+    if (target.sceneTexture() != 0) {
+        const GLRenderer::EdgeFilterPass filter{target.sceneTarget(), target.sceneTexture(),
+                                                target.outputTarget()};
+        state.stats = state.gl->Draw(state.list, &filter);
+    } else {
+        state.stats = state.gl->Draw(state.list);
+    }
+    state.stats.offscreenTargetsMade = target.remade() ? 1 : 0;
+    target.ReadPixels(pixels);
+    Screen::SetSize(savedWidth, savedHeight);
+    return true;
 }
 
 }  // namespace
@@ -69,6 +97,7 @@ bool RenderPipeline::InstallOpenGL() {
 
 void RenderPipeline::Uninstall() {
     PlayerLoop::RemoveHook(PlayerLoop::Phase::Render, kRenderHook);
+    State().offscreen.reset();
     State().gl.reset();
     State().backend = Backend::None;
     State().stats = RenderStats{};
@@ -96,22 +125,25 @@ const RenderStats& RenderPipeline::lastFrameStats() { return State().stats; }
 
 bool RenderPipeline::RenderOffscreen(int width, int height, std::vector<Color32>& pixels,
                                      int samples) {
-    PipelineState& state = State();
-    if (state.backend != Backend::OpenGL) {
-        Debug::LogError("RenderPipeline: offscreen rendering needs the OpenGL backend");
-        return false;
-    }
-    GLFramebuffer target;
-    if (!target.Create(width, height, samples)) return false;
-    const int savedWidth = Screen::width(), savedHeight = Screen::height();
-    Screen::SetSize(width, height);
-    Collect(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.drawTarget());
-    state.stats = state.gl->Draw(state.list);
-    target.ReadPixels(pixels);
-    Screen::SetSize(savedWidth, savedHeight);
-    return true;
+    return DrawOffscreen(width, height, pixels, samples, false);
 }
+
+bool RenderPipeline::RenderOffscreen(int width, int height, std::vector<Color32>& pixels,
+                                     Antialiasing antialiasing) {
+    switch (antialiasing) {
+        case Antialiasing::EdgeFilter:
+            return DrawOffscreen(width, height, pixels, 1, true);
+        case Antialiasing::Multisample2x:
+            return DrawOffscreen(width, height, pixels, 2, false);
+        case Antialiasing::Multisample4x:
+            return DrawOffscreen(width, height, pixels, 4, false);
+        case Antialiasing::None:
+            break;
+    }
+    return DrawOffscreen(width, height, pixels, 1, false);
+}
+
+void RenderPipeline::ReleaseOffscreen() { State().offscreen.reset(); }
 
 void RenderPipeline::Finish() {
     if (State().backend == Backend::OpenGL) glFinish();
@@ -119,7 +151,9 @@ void RenderPipeline::Finish() {
 
 bool RenderPipeline::SaveScreenshot(const std::string& path) {
     std::vector<Color32> pixels;
-    if (!RenderOffscreen(Screen::width(), Screen::height(), pixels, 4)) return false;
+    if (!RenderOffscreen(Screen::width(), Screen::height(), pixels, RenderSettings::antialiasing)) {
+        return false;
+    }
     // Blending leaves partial alpha behind; a screenshot is opaque.
     for (Color32& pixel : pixels) pixel.a = 255;
     return PngWriter::Write(path, Screen::width(), Screen::height(), pixels);

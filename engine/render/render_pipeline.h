@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/color32.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -49,10 +50,18 @@ public:
     // rows bottom-up. Screen size is set to the target's size for the frame.
     static bool RenderOffscreen(int width, int height, std::vector<Color32>& pixels,
                                 int samples = 1);
+    // The same with edges smoothed as asked (samples for multisampling, or
+    // one sample and the edge filter).
+    static bool RenderOffscreen(int width, int height, std::vector<Color32>& pixels,
+                                Antialiasing antialiasing);
+    // The offscreen target is kept from call to call (made anew only when
+    // its size or sampling changes); this gives its memory back.
+    static void ReleaseOffscreen();
     // Waits until the GPU has finished everything asked of it (timing).
     static void Finish();
 
-    // RenderOffscreen at Screen size with 4x multisampling, written as PNG.
+    // RenderOffscreen at Screen size with RenderSettings::antialiasing,
+    // written as PNG.
     static bool SaveScreenshot(const std::string& path);
 };
 

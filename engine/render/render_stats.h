@@ -17,6 +17,9 @@ struct RenderStats {
     // Textures sent to the GPU this frame: new ones and ones whose pixels
     // changed since their last upload (OpenGL backend only).
     int textureUploads = 0;
+    // Offscreen targets made for this frame: 1 when its size or sampling
+    // differed from the last offscreen frame's, else 0 (OpenGL only).
+    int offscreenTargetsMade = 0;
 };
 
 }  // namespace engine

@@ -25,6 +25,16 @@ struct UIDrawBatch {
     int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
 };
 
+// Whether two batches draw alike (one texture, one clip), so that a run of
+// them is drawn as one.
+inline bool DrawAlike(const UIDrawBatch& a, const UIDrawBatch& b) {
+    const bool aClipped = a.clipWidth > 0 && a.clipHeight > 0;
+    const bool bClipped = b.clipWidth > 0 && b.clipHeight > 0;
+    if (a.texture != b.texture || aClipped != bClipped) return false;
+    return !aClipped || (a.clipX == b.clipX && a.clipY == b.clipY && a.clipWidth == b.clipWidth &&
+                         a.clipHeight == b.clipHeight);
+}
+
 struct UIDrawList {
     std::vector<UIDrawBatch> batches;
     void Clear() { batches.clear(); }

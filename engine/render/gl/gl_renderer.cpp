@@ -246,9 +246,13 @@ void GLRenderer::Release() {
     }
     particleShader_.Release();
     texturedShader_.Release();
+    edgeFilterShader_.Release();
+    if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+    emptyVao_ = 0;
+    edgeFilterTried_ = edgeFilterBuilt_ = false;
 }
 
-RenderStats GLRenderer::Draw(const RenderList& list) {
+RenderStats GLRenderer::Draw(const RenderList& list, const EdgeFilterPass* filter) {
     ++frame_;
     stats_ = RenderStats{};
     stats_.cameras = static_cast<int>(list.views.size());
@@ -273,10 +277,53 @@ RenderStats GLRenderer::Draw(const RenderList& list) {
         DrawParticles(view);
         DrawSprites(view);
     }
+    if (filter) DrawEdgeFilter(*filter, list.screenWidth, list.screenHeight);
     DrawOverlay(list);
     glBindVertexArray(0);
     Evict();
     return stats_;
+}
+
+// Built on first use: only offscreen targets that ask for it need it.
+bool GLRenderer::EdgeFilterReady() {
+    if (!edgeFilterTried_) {
+        edgeFilterTried_ = true;
+        edgeFilterBuilt_ =
+            edgeFilterShader_.Build("edge filter", GLShaderSources::EdgeFilterVertex().c_str(),
+                                    GLShaderSources::EdgeFilterFragment().c_str());
+        // Core profile draws need a vertex array even when it holds nothing.
+        if (edgeFilterBuilt_) glGenVertexArrays(1, &emptyVao_);
+    }
+    return edgeFilterBuilt_;
+}
+
+void GLRenderer::DrawEdgeFilter(const EdgeFilterPass& filter, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, filter.output);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    if (!EdgeFilterReady()) {
+        // No filter: the scene goes across unsmoothed rather than not at all.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, filter.sceneFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, filter.output);
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    edgeFilterShader_.Use();
+    glUniform1i(edgeFilterShader_.Uniform(GLUniform::Texture), kTextureUnit);
+    glUniform2f(edgeFilterShader_.Uniform(GLUniform::TexelSize), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
+    glBindTexture(GL_TEXTURE_2D, filter.sceneTexture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, kVerticesPerTriangle);
+    // The scene texture is drawn into again next frame; left bound it would
+    // be both source and target.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
 }
 
 void GLRenderer::BeginView(const RenderList::View& view) {
@@ -510,23 +557,47 @@ void GLRenderer::DrawOverlay(const RenderList& list) {
                                static_cast<float>(list.screenHeight), -1.0f, 1.0f));
     glUniform1i(texturedShader_.Uniform(GLUniform::Texture), kTextureUnit);
     glBindVertexArray(texturedVao_);
+    // Every batch's vertices go up in one upload; then each run of batches
+    // that share a texture and a clip is one draw of its range. A software
+    // rasteriser pays for every upload and every draw, and the interface
+    // sends a few dozen batches a frame.
+    texturedScratch_.clear();
     for (const UIDrawBatch& batch : list.overlay.batches) {
-        if (batch.vertices.empty()) continue;
-        texturedScratch_.clear();
         for (const UIVertex& v : batch.vertices) {
             texturedScratch_.push_back(
                 MakeVertex({v.position.x, v.position.y, 0.0f}, v.uv, v.color));
         }
-        const bool clipped = batch.clipWidth > 0 && batch.clipHeight > 0;
-        if (clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
+    }
+    StreamInto<GLTexturedVertex>(texturedVertices_, texturedScratch_);
+    const auto& batches = list.overlay.batches;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < batches.size();) {
+        std::size_t count = batches[i].vertices.size();
+        int drawn = count > 0 ? 1 : 0;
+        std::size_t next = i + 1;
+        for (; next < batches.size() && DrawAlike(batches[i], batches[next]); ++next) {
+            count += batches[next].vertices.size();
+            drawn += batches[next].vertices.empty() ? 0 : 1;
         }
-        DrawTexturedVertices(batch.texture);
-        if (clipped) glDisable(GL_SCISSOR_TEST);
-        ++stats_.uiBatches;
+        if (count > 0) DrawOverlayRun(batches[i], first, count);
+        stats_.uiBatches += drawn;
+        first += count;
+        i = next;
     }
     glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderer::DrawOverlayRun(const UIDrawBatch& batch, std::size_t first, std::size_t count) {
+    const bool clipped = batch.clipWidth > 0 && batch.clipHeight > 0;
+    if (clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(batch.clipX, batch.clipY, batch.clipWidth, batch.clipHeight);
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    if (clipped) glDisable(GL_SCISSOR_TEST);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(count) / kVerticesPerTriangle;
 }
 
 // The textured scratch vertices, as triangles, with the textured program in use.

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -27,8 +28,19 @@ public:
     // Builds programs and buffers; logs and returns false on failure.
     bool Initialize();
     void Release();
-    // Into the bound framebuffer, which is list.screenWidth x screenHeight.
-    RenderStats Draw(const RenderList& list);
+    // Where a single-sample scene is smoothed before the overlay goes on
+    // top: the scene's framebuffer and its colour texture, and the
+    // framebuffer the smoothed picture and the overlay are drawn into.
+    struct EdgeFilterPass {
+        GLuint sceneFramebuffer = 0;
+        GLuint sceneTexture = 0;
+        GLuint output = 0;
+    };
+
+    // Into the bound framebuffer, which is list.screenWidth x screenHeight;
+    // with a filter, the scene into its scene framebuffer (bound) and the
+    // overlay into its output.
+    RenderStats Draw(const RenderList& list, const EdgeFilterPass* filter = nullptr);
 
 private:
     struct GpuMesh {
@@ -60,6 +72,9 @@ private:
     void DrawTexturedVertices(const Texture2D* texture);
     void DrawSprites(const RenderList::View& view);
     void DrawOverlay(const RenderList& list);
+    void DrawOverlayRun(const UIDrawBatch& batch, std::size_t first, std::size_t count);
+    bool EdgeFilterReady();
+    void DrawEdgeFilter(const EdgeFilterPass& filter, int width, int height);
     void DrawMeshInstances(const GpuMesh& mesh, std::span<const RenderList::MeshInstance> items);
 
     const GLShader* SphereShader(bool orthographic, bool smoothEdges, bool points);
@@ -71,7 +86,9 @@ private:
         bool tried = false, built = false;
     };
 
-    GLShader meshShader_, particleShader_, texturedShader_;
+    GLShader meshShader_, particleShader_, texturedShader_, edgeFilterShader_;
+    bool edgeFilterTried_ = false, edgeFilterBuilt_ = false;
+    GLuint emptyVao_ = 0;
     // By projection (orthographic second), smooth edges, then points.
     SphereProgram sphereShaders_[2][2][2];
     GLuint meshInstances_ = 0;

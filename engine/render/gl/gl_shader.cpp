@@ -15,7 +15,7 @@ constexpr const char* kUniformNames[] = {
     "u_lightColor", "u_softness",     "u_ambientSky",   "u_ambientGround",
     "u_up",         "u_texture",      "u_lit",          "u_transform",
     "u_depthRows",  "u_viewportSize", "u_edgeMargin",   "u_viewportToNdc",
-    "u_ndcToRay",
+    "u_ndcToRay",   "u_texelSize",
 };
 static_assert(std::size(kUniformNames) == static_cast<std::size_t>(GLUniform::Count),
               "every uniform has its name");

@@ -27,6 +27,7 @@ enum class GLUniform {
     EdgeMargin,
     ViewportToNdc,
     NdcToRay,
+    TexelSize,
     Count
 };
 

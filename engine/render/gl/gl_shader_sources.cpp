@@ -275,6 +275,75 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
+// Covers the target with one triangle made from the vertex number alone, so
+// the pass needs no vertex buffer.
+const char* const kEdgeFilterVertex = R"(
+out vec2 v_uv;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Finds where brightness steps sharply between neighbours (a silhouette, a
+// wall's edge), estimates the edge's direction from the four diagonal
+// neighbours and blends a few samples taken along it, so a stair-stepped
+// edge reads as a smooth one. Flat areas and soft gradients are left as
+// they are. Alpha is the centre pixel's: the filter smooths colour only.
+const char* const kEdgeFilterFragment = R"(
+in vec2 v_uv;
+
+uniform sampler2D u_texture;
+uniform vec2 u_texelSize;
+
+out vec4 o_color;
+
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+// Below this contrast (relative to the brightest neighbour, or absolute in
+// dark areas) a pixel is not on an edge.
+const float kRelativeThreshold = 0.25;
+const float kAbsoluteThreshold = 0.0625;
+// How far along an edge samples reach, in pixels, and how much a weak
+// direction estimate is damped.
+const float kSpanMax = 4.0;
+const float kReduceMultiplier = 1.0 / 8.0;
+const float kReduceMin = 1.0 / 128.0;
+
+void main() {
+    // The neighbours are whole texels: fetched, not filtered, which is much
+    // cheaper on a software rasteriser. The target's edges are clamped.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(u_texture, 0) - 1;
+    vec4 centre = texelFetch(u_texture, pixel, 0);
+    float lumaNW = dot(texelFetch(u_texture, clamp(pixel + ivec2(-1, -1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaNE = dot(texelFetch(u_texture, clamp(pixel + ivec2(1, -1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaSW = dot(texelFetch(u_texture, clamp(pixel + ivec2(-1, 1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaSE = dot(texelFetch(u_texture, clamp(pixel + ivec2(1, 1), ivec2(0), last), 0).rgb, kLuma);
+    float lumaM = dot(centre.rgb, kLuma);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    if (lumaMax - lumaMin < max(kAbsoluteThreshold, lumaMax * kRelativeThreshold)) {
+        o_color = centre;
+        return;
+    }
+    vec2 direction = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)),
+                          (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * 0.25 * kReduceMultiplier, kReduceMin);
+    float scale = 1.0 / (min(abs(direction.x), abs(direction.y)) + reduce);
+    direction = clamp(direction * scale, vec2(-kSpanMax), vec2(kSpanMax)) * u_texelSize;
+    vec3 near = 0.5 * (texture(u_texture, v_uv + direction * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(u_texture, v_uv + direction * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 wide = near * 0.5 + 0.25 * (texture(u_texture, v_uv - direction * 0.5).rgb +
+                                     texture(u_texture, v_uv + direction * 0.5).rgb);
+    float lumaWide = dot(wide, kLuma);
+    // The wide blend crossed into another edge's colours: keep the near one.
+    vec3 colour = lumaWide < lumaMin || lumaWide > lumaMax ? near : wide;
+    o_color = vec4(colour, centre.a);
+}
+)";
+
 }  // namespace
 
 std::string GLShaderSources::MeshVertex() { return std::string(kVersion) + kMeshVertex; }
@@ -296,6 +365,12 @@ std::string GLShaderSources::ParticleFragment() {
 std::string GLShaderSources::TexturedVertex() { return std::string(kVersion) + kTexturedVertex; }
 std::string GLShaderSources::TexturedFragment() {
     return std::string(kVersion) + kTexturedFragment;
+}
+std::string GLShaderSources::EdgeFilterVertex() {
+    return std::string(kVersion) + kEdgeFilterVertex;
+}
+std::string GLShaderSources::EdgeFilterFragment() {
+    return std::string(kVersion) + kEdgeFilterFragment;
 }
 
 }  // namespace engine

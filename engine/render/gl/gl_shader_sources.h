@@ -17,6 +17,10 @@ struct GLShaderSources {
     static std::string ParticleFragment();
     static std::string TexturedVertex();
     static std::string TexturedFragment();
+    // The edge-smoothing pass over a single-sample scene: one triangle that
+    // covers the target, reading the scene texture around each pixel.
+    static std::string EdgeFilterVertex();
+    static std::string EdgeFilterFragment();
 };
 
 }  // namespace engine

@@ -331,6 +331,49 @@ TEST_F(GLRenderTest, OverlayDrawsOnTopInScreenPixelsWithScissor) {
     EXPECT_EQ(RenderPipeline::lastFrameStats().uiBatches, 2);
 }
 
+TEST_F(GLRenderTest, OverlayBatchesThatDrawAlikeShareOneDraw) {
+    SKIP_WITHOUT_GL();
+    RenderPipeline::SetOverlayProvider([](UIDrawList& list) {
+        auto square = [](float x0, float y0, Color32 color) {
+            UIDrawBatch batch;
+            const float x1 = x0 + 16, y1 = y0 + 16;
+            const UIVertex a{{x0, y0}, {0, 0}, color}, b{{x0, y1}, {0, 1}, color},
+                c{{x1, y1}, {1, 1}, color}, d{{x1, y0}, {1, 0}, color};
+            batch.vertices = {a, b, c, a, c, d};
+            return batch;
+        };
+        // White and blue share a draw; green has a clip of its own; the
+        // empty batch draws nothing and red joins it.
+        list.batches.push_back(square(0, 48, {255, 255, 255, 255}));
+        list.batches.push_back(square(48, 48, {0, 0, 255, 255}));
+        UIDrawBatch green = square(48, 0, {0, 255, 0, 255});
+        green.clipX = 48;
+        green.clipY = 0;
+        green.clipWidth = 8;
+        green.clipHeight = 16;
+        list.batches.push_back(green);
+        list.batches.push_back(UIDrawBatch{});
+        list.batches.push_back(square(0, 0, {255, 0, 0, 255}));
+    });
+    Render();
+    EXPECT_COLOR_NEAR(At(8, 56), 255, 255, 255);
+    EXPECT_COLOR_NEAR(At(56, 56), 0, 0, 255);
+    EXPECT_COLOR_NEAR(At(52, 8), 0, 255, 0);
+    EXPECT_TRUE(IsBackground(At(60, 8)));
+    EXPECT_COLOR_NEAR(At(8, 8), 255, 0, 0);
+    EXPECT_TRUE(IsBackground(At(32, 32)));
+    // The headless count agrees with what the GPU was sent.
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "null backend" : "OpenGL");
+        if (headless) {
+            RenderPipeline::InstallNull();
+            RenderPipeline::RenderFrame();
+        }
+        EXPECT_EQ(RenderPipeline::lastFrameStats().uiBatches, 4);
+        EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 3);
+    }
+}
+
 TEST_F(GLRenderTest, ParticlesAndSpritesAreDrawn) {
     SKIP_WITHOUT_GL();
     GameObject* emitter = GameObject::Create("Sparks");
@@ -373,6 +416,97 @@ TEST_F(GLRenderTest, ScreenshotsAreWrittenAsPng) {
 
     EXPECT_FALSE(RenderPipeline::SaveScreenshot((folder / "no/such/dir/x.png").string()));
     EXPECT_EQ(errors(), 1);
+}
+
+TEST_F(GLRenderTest, TheOffscreenTargetIsKeptUntilItsShapeChanges) {
+    SKIP_WITHOUT_GL();
+    GameObject* box =
+        MakeMesh(Mesh::Box(), Material::Create(Color::red(), ShaderKind::Unlit), {-2, 0, 0});
+    struct Step {
+        const char* what;
+        int width, height;
+        Antialiasing antialiasing;
+        bool release;
+        int made;
+    };
+    const Step steps[] = {
+        {"the first frame", kSize, kSize, Antialiasing::None, false, 1},
+        {"the same again", kSize, kSize, Antialiasing::None, false, 0},
+        {"the edge filter", kSize, kSize, Antialiasing::EdgeFilter, false, 1},
+        {"the edge filter again", kSize, kSize, Antialiasing::EdgeFilter, false, 0},
+        {"wider", kSize + 16, kSize, Antialiasing::EdgeFilter, false, 1},
+        {"multisampled", kSize + 16, kSize, Antialiasing::Multisample4x, false, 1},
+        {"multisampled again", kSize + 16, kSize, Antialiasing::Multisample4x, false, 0},
+        {"after letting it go", kSize + 16, kSize, Antialiasing::Multisample4x, true, 1},
+    };
+    float x = -2.0f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.release) RenderPipeline::ReleaseOffscreen();
+        // The box moves every frame: a kept target must not keep the last
+        // frame's picture.
+        x = -x;
+        box->transform()->SetPosition({x, 0, 0});
+        // Where the box lands depends on the target's shape.
+        Screen::SetSize(step.width, step.height);
+        ASSERT_TRUE(
+            RenderPipeline::RenderOffscreen(step.width, step.height, pixels_, step.antialiasing));
+        ASSERT_EQ(pixels_.size(), static_cast<std::size_t>(step.width * step.height));
+        EXPECT_EQ(RenderPipeline::lastFrameStats().offscreenTargetsMade, step.made);
+        const auto at = [&](float worldX) {
+            const Vector3 screen = camera_->WorldToScreenPoint({worldX, 0, 0});
+            return pixels_[static_cast<std::size_t>(screen.y) * step.width +
+                           static_cast<std::size_t>(screen.x)];
+        };
+        EXPECT_COLOR_NEAR(at(x), 255, 0, 0);
+        EXPECT_TRUE(IsBackground(at(-x)));
+    }
+}
+
+// A white tilted square on black (its edges cross pixels at a slant) and,
+// over the black, a green overlay square on whole pixels.
+TEST_F(GLRenderTest, EachWayOfSmoothingSoftensSlantedEdgesOnly) {
+    SKIP_WITHOUT_GL();
+    GameObject* square = MakeMesh(Mesh::Box({4, 4, 1}),
+                                  Material::Create(Color::white(), ShaderKind::Unlit), {0, 0, 0});
+    square->transform()->SetLocalEulerAngles({0, 0, 30});
+    constexpr int kOverlayMin = 4, kOverlayMax = 14;
+    RenderPipeline::SetOverlayProvider([](UIDrawList& list) {
+        const auto low = static_cast<float>(kOverlayMin), high = static_cast<float>(kOverlayMax);
+        const Color32 green{0, 255, 0, 255};
+        const UIVertex a{{low, low}, {0, 0}, green}, b{{low, high}, {0, 1}, green},
+            c{{high, high}, {1, 1}, green}, d{{high, low}, {1, 0}, green};
+        UIDrawBatch batch;
+        batch.vertices = {a, b, c, a, c, d};
+        list.batches.push_back(batch);
+    });
+    struct Case {
+        Antialiasing antialiasing;
+        bool smooth;
+    };
+    const Case cases[] = {{Antialiasing::None, false},
+                          {Antialiasing::EdgeFilter, true},
+                          {Antialiasing::Multisample2x, true},
+                          {Antialiasing::Multisample4x, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.antialiasing));
+        ASSERT_TRUE(RenderPipeline::RenderOffscreen(kSize, kSize, pixels_, each.antialiasing));
+        int between = 0;
+        for (const Color32& pixel : pixels_) between += pixel.r > 24 && pixel.r < 232;
+        if (each.smooth) {
+            EXPECT_GT(between, kSize / 2);
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+        // The middle of the square and the far corner stay as drawn.
+        EXPECT_COLOR_NEAR(At(kSize / 2, kSize / 2), 255, 255, 255);
+        EXPECT_TRUE(IsBackground(At(kSize - 2, kSize - 2)));
+        // The overlay goes on after any filter: its edges are untouched.
+        EXPECT_COLOR_NEAR(At(kOverlayMin, kOverlayMin), 0, 255, 0);
+        EXPECT_COLOR_NEAR(At(kOverlayMax - 1, kOverlayMax - 1), 0, 255, 0);
+        EXPECT_TRUE(IsBackground(At(kOverlayMax, kOverlayMax)));
+        EXPECT_TRUE(IsBackground(At(kOverlayMin - 1, kOverlayMin)));
+    }
 }
 
 TEST_F(GLRenderTest, BrokenMeshesAreSkippedWithOneError) {
