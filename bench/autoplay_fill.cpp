@@ -14,6 +14,7 @@
 #include <numeric>
 
 #include "app/autoplay/autoplay_run.h"
+#include "bench/balls_on_piece.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
@@ -30,16 +31,6 @@ namespace {
 constexpr int kLargestLevel = 20;
 // The window the fullest moment is averaged over: a second of frames.
 constexpr std::size_t kWindow = 60;
-
-int BallsOnThePiece() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr) return 0;
-    return static_cast<int>(
-        std::count_if(controller->_BallHelperList.begin(), controller->_BallHelperList.end(),
-                      [](const Ref<BallHelper>& ball) {
-                          return ball && ball->gameObject()->activeInHierarchy();
-                      }));
-}
 
 void BM_AutoplayFillOfTheLargestLevel(benchmark::State& state) {
     const std::filesystem::path folder =

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_run.h"
+#include "bench/balls_on_piece.h"
 #include "engine/app/application.h"
 #include "engine/app/window_runner.h"
 #include "engine/core/game_object.h"
@@ -37,16 +38,6 @@ constexpr int kHeight = 960;
 constexpr int kSamples = 4;
 const std::filesystem::path kFolder =
     std::filesystem::temp_directory_path() / "marblecast-bench-autoplay-level";
-
-int BallsOnThePiece() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr) return 0;
-    int balls = 0;
-    for (const Ref<BallHelper>& ball : controller->_BallHelperList) {
-        if (ball && ball->gameObject()->activeInHierarchy()) ++balls;
-    }
-    return balls;
-}
 
 const std::filesystem::path& EmptiedFolder() {
     std::filesystem::remove_all(kFolder);

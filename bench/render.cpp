@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_run.h"
+#include "bench/balls_on_piece.h"
 #include "content/demo/demo_scene.h"
 #include "engine/app/application.h"
 #include "engine/app/window_runner.h"
@@ -153,16 +154,6 @@ void BM_CollectDemoScene(benchmark::State& state) {
 BENCHMARK(BM_CollectDemoScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kLargestLevel = 20;
-
-int BallsOnThePiece() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr) return 0;
-    int balls = 0;
-    for (const Ref<BallHelper>& ball : controller->_BallHelperList) {
-        if (ball && ball->gameObject()->activeInHierarchy()) ++balls;
-    }
-    return balls;
-}
 
 // The scripted player on the largest level, in a folder of its own.
 class LargestLevelGame {
