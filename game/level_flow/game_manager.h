@@ -239,6 +239,7 @@ public:
     void MoveToDeformingStage();
     engine::Routine StartDeformProcess();
     engine::Routine PaintOnMesh();
+    void ShowBareFloor(engine::MeshRenderer& areaMesh) const;
     void ChangeLayerToAvoidPaint(engine::GameObject* exceptThisObj);
     void TurnOffElementsInScreen();
     engine::Routine AnimateRect(float time);

@@ -33,6 +33,7 @@
 #include "game/tools/tool_drag.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
+#include "services/paint/paintable_texture.h"
 #include "services/tween/tweens.h"
 
 using namespace engine;
@@ -202,6 +203,7 @@ Routine GameManager::PaintOnMesh() {
             co_await PaintHelper::Instance->StartCoroutine(
                 PaintHelper::Instance->PaintAllBalls(area->_BallsInArea));
         }
+        if (found != _AreaMeshes.end() && area->_BallsInArea.empty()) ShowBareFloor(**found);
         if (found != _AreaMeshes.end()) {
             const Ref<MeshCollider>& collider =
                 colliders[static_cast<std::size_t>(found - _AreaMeshes.begin())];
@@ -213,6 +215,18 @@ Routine GameManager::PaintOnMesh() {
     for (const Ref<MeshRenderer>& mesh : _AreaMeshes) {
         if (mesh) mesh->gameObject()->SetLayer(paintLayer);
     }
+}
+
+// An area nobody poured into melts into nothing: it keeps the look of the
+// mould's bare floor on the piece, the result card and the wall, where white
+// paint would read as a hole.
+void GameManager::ShowBareFloor(MeshRenderer& areaMesh) const {
+    auto* paint = areaMesh.gameObject()->GetComponent<PaintableTexture>();
+    const MeshRenderer* mould = _CurrentLevelInfo && _CurrentLevelInfo->_CarvedPiece
+                                    ? _CurrentLevelInfo->_CarvedPiece->GetComponent<MeshRenderer>()
+                                    : nullptr;
+    if (paint == nullptr || mould == nullptr || !mould->sharedMaterial()) return;
+    paint->Fill(Color32(mould->sharedMaterial()->color));
 }
 
 void GameManager::ChangeLayerToAvoidPaint(GameObject* exceptThisObj) {

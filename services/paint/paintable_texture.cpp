@@ -129,11 +129,13 @@ bool PaintableTexture::Load() {
     return loaded;
 }
 
-void PaintableTexture::Clear() {
+void PaintableTexture::Clear() { Fill(unpaintedColor); }
+
+void PaintableTexture::Fill(Color32 colour) {
     EnsureTexture();
     previewShowing_ = false;
     coat_.End();
-    std::fill(kept_.begin(), kept_.end(), unpaintedColor);
+    std::fill(kept_.begin(), kept_.end(), colour);
     if (ShowKept()) texture_->Apply();
 }
 

@@ -62,6 +62,9 @@ public:
     bool Load();
     // Back to unpainted (a coat being laid ends).
     void Clear();
+    // One colour laid as kept paint over the whole texture (a coat being laid
+    // ends): a mesh nobody painted can keep the look of what it stands for.
+    void Fill(engine::Color32 colour);
 
     // The texture the renderer shows (kept paint plus any preview); made on
     // first use.

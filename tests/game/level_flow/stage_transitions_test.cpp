@@ -181,12 +181,16 @@ TEST_F(StageTransitionsTest, PaintingAddsOneColliderAFrameThenPaintsOnlyTheCurre
 }
 
 // With a coat brush, as the scene paints, each area's mesh comes out covered
-// whole, each part in the colour of the ball nearest it, and the meshes of
-// the other areas keep no paint.
+// whole, each part in the colour of the ball nearest it, and the areas
+// nobody poured into take the mould's bare floor, not white.
 TEST_F(StageTransitionsTest, EachAreasMeshIsCoatedWholeInItsBallsColours) {
     sphere_->blend = PaintBlend::Coat;
     sphere_->radius = 0.1f;
     sphere_->hardness = 0.3f;
+    const Color pastel(0.67f, 0.81f, 0.83f, 1.0f);
+    GameObject* mould = GameObject::Create("CarvedPiece", level_->transform());
+    mould->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create(pastel));
+    controller_->_CurrentLevelInfo->_CarvedPiece = mould;
     for (int i = 0; i < 3; ++i) {
         AddAreaMesh("Area_" + std::to_string(i + 1), i);
         AddArea("Area_" + std::to_string(i + 1), i, 0);
@@ -205,7 +209,7 @@ TEST_F(StageTransitionsTest, EachAreasMeshIsCoatedWholeInItsBallsColours) {
                            ->GetComponent<PaintableTexture>();
         const int texels = static_cast<int>(paint.keptPixels().size());
         if (i != 1) {
-            EXPECT_EQ(PaintedTexels(paint, Color::white()), texels);
+            EXPECT_EQ(PaintedTexels(paint, pastel), texels);
             continue;
         }
         const int red = PaintedTexels(paint, Color::red());
