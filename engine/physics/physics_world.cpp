@@ -70,11 +70,15 @@ PhysicsWorld& PhysicsWorld::Instance() {
         auto* created = new PhysicsWorld();
         PlayerLoop::SetHook(PlayerLoop::Phase::PhysicsStep, "physics",
                             [] { PhysicsWorld::Instance().Step(Time::fixedDeltaTime()); });
+        PlayerLoop::SetHook(PlayerLoop::Phase::EndOfFrame, "physics",
+                            [] { PhysicsWorld::Instance().RemoveDeparted(); });
         Runtime::SetResetHook("physics", [] { PhysicsWorld::Instance().Clear(); });
         return created;
     }();
     return *instance;
 }
+
+void PhysicsWorld::RemoveDeparted() { impl_->RemoveRetiredObjects(); }
 
 void PhysicsWorld::Clear() {
     impl_.reset();
@@ -193,7 +197,8 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
         if (actor) ++stats.actors;
     }
     stats.colliders = static_cast<int>(impl_->colliders.inUse());
-    stats.broadphasePairs = impl_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
+    stats.broadphasePairs = impl_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs() +
+                            static_cast<int>(impl_->parkedPairs.inUse());
     impl_->contactPairs.ForEach([&](std::uint64_t, const ContactPairState& state) {
         if (state.reported) ++stats.touchingPairs;
     });

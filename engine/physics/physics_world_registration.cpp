@@ -51,6 +51,8 @@ PhysicsActor& PhysicsWorld::Impl::NewActor() {
 }
 
 void PhysicsWorld::Impl::DestroyActor(PhysicsActor& actor) {
+    // Back in the cache, its pairs end with the object like all others.
+    Unpark(actor);
     // Removing the object from Bullet releases its contacts, which reports
     // their exits through the contact-ended callback. Between syncs (a
     // component leaving) the object waits for the others that leave with it.
@@ -99,6 +101,8 @@ void PhysicsWorld::Impl::DetachCollider(int slotIndex) {
     ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
     if (slot.actor < 0) return;
     PhysicsActor& actor = *actors[static_cast<std::size_t>(slot.actor)];
+    // Its overlaps must be found again, wherever it goes.
+    Unpark(actor);
     std::erase(actor.colliders, slotIndex);
     // The compound keeps its old children until the rebuild; settings
     // applied meanwhile must not look at this collider any more.

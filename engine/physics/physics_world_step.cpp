@@ -4,6 +4,7 @@
 #include "engine/physics/internal/physics_world_state.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/internal/physics_dynamics_world.h"
 
 namespace engine {
 
@@ -98,9 +99,11 @@ void PhysicsWorld::Impl::StepWorld(float deltaTime) {
     // steps could leave its address to another.
     parentFrames.clear();
     lastParent = nullptr;
-    for (std::size_t i = 0; i < actors.size(); ++i) {
-        PrefetchAhead(i);
-        PhysicsActor* actor = actors[i].get();
+    // Only bodies that were awake for the step can have moved or need to be
+    // put back to sleep: a settled level's frozen balls are not visited.
+    const auto& awake = static_cast<PhysicsDynamicsWorld*>(world.get())->awakeBodies();
+    for (int i = 0; i < awake.size(); ++i) {
+        PhysicsActor* actor = ActorOf(awake[i]);
         if (actor == nullptr || !actor->isBody() || !actor->inWorld) continue;
         WriteBack(*this, *actor);
         if (actor->immovable) PutToSleep(*actor);
@@ -146,7 +149,7 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
     }
     std::vector<std::pair<std::uint64_t, PhysicsEvent>> exits;
     for (std::size_t i = 0; i < overlaps.size();) {
-        if (overlaps[i].stamp == stamp) {
+        if (overlaps[i].stamp == stamp || overlaps[i].parked) {
             ++i;
             continue;
         }

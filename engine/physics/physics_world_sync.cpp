@@ -75,6 +75,9 @@ void PhysicsWorld::Impl::Sync() {
         if (actor == nullptr) continue;
         if (actor->isBody() && actor->settingsDirty) ApplyBodySettings(*actor);
         if (actor->moveTargetPending) ApplyMoveTarget(*actor);
+        // Changed without waking (a collider moved within a sleeping body):
+        // its pairs are looked at again.
+        if (actor->lastChangeStep >= ChangeStep()) Unpark(*actor);
     }
     syncing = false;
 }

@@ -44,6 +44,9 @@ inline constexpr int kFlagTrigger = 2;
 inline constexpr int kFlagBody = 4;
 inline constexpr int kFlagDynamic = 8;
 inline const Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+// In btBroadphasePair::m_internalTmpValue (which the hashed pair cache
+// leaves alone): the pair is parked.
+inline constexpr int kParkedPairMark = 0x4D435050;
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -173,6 +176,9 @@ struct PhysicsActor {
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     btVector3 frozenOrigin{0, 0, 0};
     btQuaternion frozenRotation = btQuaternion::getIdentity();
+    // Its parked pairs (some entries may have been restored by the other
+    // side meanwhile).
+    std::vector<int> parked;
 
     bool isBody() const { return bodySlot >= 0; }
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
@@ -193,6 +199,19 @@ inline PhysicsActor* ActorOf(const btCollisionObject* object) {
 struct TriggerOverlap {
     std::uint64_t key = 0;
     std::uint32_t stamp = 0;
+    // Its two actors are parked together: the overlap holds without a visit.
+    bool parked = false;
+};
+
+// A broadphase pair of two actors that nothing moves (sleeping, unchanged),
+// skipped by the dispatch until one of the two changes; the pair itself is
+// marked in its spare field so that skipping it reads nothing else.
+struct ParkedPair {
+    btBroadphaseProxy* proxy0 = nullptr;
+    btBroadphaseProxy* proxy1 = nullptr;
+    int actor0 = -1;
+    int actor1 = -1;
+    bool live = false;
 };
 
 struct ContactPairState {
@@ -266,10 +285,18 @@ struct PhysicsWorld::Impl {
     PairTable<ContactPairState> contactPairs;
     std::vector<std::uint64_t> dirtyContacts;
     std::vector<PhysicsEvent> events;
+    SlotPool<ParkedPair> parkedPairs;
+    // Parks the pair when both sides are still; true when it did.
+    bool ParkIfStill(btBroadphasePair& pair);
+    // Puts every parked pair of the actor back, before anything moves it,
+    // changes it or takes it out.
+    void Unpark(PhysicsActor& actor);
+    void RestorePair(int parkedIndex);
+    void MarkParked(const PhysicsActor& a, const PhysicsActor& b, bool parked);
     // Bullet objects of actors that went between syncs, and every shape and
-    // mesh they may still point at. They leave Bullet together at the next
-    // sync: taking objects out one by one scans every broadphase pair twice
-    // per object, so destroying a thousand balls cost a frame.
+    // mesh they may still point at. They leave Bullet together at the end of
+    // the frame (or the next sync, whichever is first): taking objects out one by one scans every
+    // broadphase pair twice per object, so destroying a thousand balls cost a frame.
     std::vector<std::unique_ptr<btCollisionObject>> retiredObjects;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<ColliderMeshData>> retiredMeshes;
