@@ -81,6 +81,7 @@ void PhysicsWorld::Impl::RemoveRetiredObjects() {
     if (!retiredObjects.empty()) {
         static_cast<PhysicsDynamicsWorld*>(world.get())->RemoveObjects(retiredObjects);
         retiredObjects.clear();
+        DropForgottenPairs();
     }
     retiredShapes.clear();
     retiredMeshes.clear();

@@ -157,19 +157,45 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
             exits.emplace_back(overlaps[i].key, std::move(overlapEvents[i]));
             exits.back().second.type = PhysicsEvent::Type::TriggerExit;
         }
-        overlapIndex.Erase(overlaps[i].key);
-        if (i + 1 != overlaps.size()) {
-            overlaps[i] = overlaps.back();
-            overlapEvents[i] = std::move(overlapEvents.back());
-            *overlapIndex.Find(overlaps[i].key) = static_cast<std::uint32_t>(i);
-        }
-        overlaps.pop_back();
-        overlapEvents.pop_back();
+        EraseOverlap(i);
     }
     // In a fixed order (by collider serials), whatever the order of the records.
     std::sort(exits.begin(), exits.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& exit : exits) events.push_back(std::move(exit.second));
+}
+
+void PhysicsWorld::Impl::EraseOverlap(std::size_t i) {
+    overlapIndex.Erase(overlaps[i].key);
+    if (i + 1 != overlaps.size()) {
+        overlaps[i] = overlaps.back();
+        overlapEvents[i] = std::move(overlapEvents.back());
+        *overlapIndex.Find(overlaps[i].key) = static_cast<std::uint32_t>(i);
+    }
+    overlaps.pop_back();
+    overlapEvents.pop_back();
+}
+
+// The pairs of colliders that left end without a message: the ones whose
+// objects have just left Bullet are let go at once, so that the step after a
+// level clears its balls does not carry them.
+void PhysicsWorld::Impl::DropForgottenPairs() {
+    if (forgottenSerials.empty()) return;
+    for (std::size_t i = 0; i < overlaps.size();) {
+        if (Forgotten(overlaps[i].key)) {
+            EraseOverlap(i);
+        } else {
+            ++i;
+        }
+    }
+    std::erase_if(dirtyContacts, [&](std::uint64_t key) {
+        if (!Forgotten(key)) return false;
+        ContactPairState* state = contactPairs.Find(key);
+        if (state == nullptr) return true;
+        if (!state->manifolds.empty()) return false;
+        contactPairs.Erase(key);
+        return true;
+    });
 }
 
 void PhysicsWorld::Impl::TestColliderPair(int slotA, int slotB, bool reuse) {

@@ -363,6 +363,8 @@ struct PhysicsWorld::Impl {
     // Step.
     void StepWorld(float deltaTime);
     void CollectTriggerEvents();
+    void EraseOverlap(std::size_t record);
+    void DropForgottenPairs();
     void TestColliderPair(int slotA, int slotB, bool reuse);
     TriggerOverlap* FindOverlap(std::uint64_t key, int slotA, int slotB);
     bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
