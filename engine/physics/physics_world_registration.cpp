@@ -89,7 +89,7 @@ void PhysicsWorld::Impl::RemoveRetiredObjects() {
 
 void PhysicsWorld::Impl::Forget(ColliderSlot& slot) {
     bool inserted = false;
-    forgottenSerials.Emplace(slot.serial, inserted) = true;
+    forgottenSerials.Emplace(slot.serial, inserted) = slot.actor;
 }
 
 bool PhysicsWorld::Impl::Forgotten(std::uint64_t pairKey) const {

@@ -196,6 +196,13 @@ void PhysicsWorld::Impl::DropForgottenPairs() {
         contactPairs.Erase(key);
         return true;
     });
+    // When every actor they were on has gone, no pair of theirs is left to
+    // end: the list goes now rather than in the next step.
+    bool onLiveActor = false;
+    forgottenSerials.ForEach([&](std::uint64_t, int actor) {
+        if (actor >= 0 && actors[static_cast<std::size_t>(actor)]) onLiveActor = true;
+    });
+    if (!onLiveActor) forgottenSerials = {};
 }
 
 void PhysicsWorld::Impl::TestColliderPair(int slotA, int slotB, bool reuse) {

@@ -264,7 +264,9 @@ struct PhysicsWorld::Impl {
     // destroyed, or whose body went): their trigger and contact pairs end at
     // the next step without an exit, as the original engine does. A collider
     // that comes back gets a new serial, so its pairs begin with a new enter.
-    PairTable<bool> forgottenSerials;
+    // Each with the actor it belonged to (-1: none): while that actor is
+    // still in the world, its pairs end only in the next step.
+    PairTable<int> forgottenSerials;
     void Forget(ColliderSlot& slot);
     bool Forgotten(std::uint64_t pairKey) const;
 
