@@ -228,6 +228,7 @@ void PhysicsWorld::Impl::AttachPendingBody(int bodySlotIndex) {
     PhysicsActor& actor = NewActor();
     actor.bodySlot = bodySlotIndex;
     actor.owner = bodySlot.body->transform();
+    actor.ownerObject = bodySlot.body->gameObject();
     bodySlot.actor = actor.index;
     // Colliders below that belonged to another body or stood alone move over.
     for (Collider* collider : bodySlot.body->GetComponentsInChildren<Collider>()) {
@@ -254,6 +255,7 @@ void PhysicsWorld::Impl::AttachPendingCollider(int slotIndex) {
     if (actor == nullptr) {
         actor = &NewActor();
         actor->owner = slot.transform;
+        actor->ownerObject = slot.object;
     }
     actor->colliders.push_back(slotIndex);
     actor->shapeDirty = true;

@@ -137,9 +137,23 @@ struct BodySlot {
 // One collision object in Bullet: a rigid body with every collider attached to
 // it, or a static collider of its own.
 struct PhysicsActor {
+    // What the sync reads of every actor every step comes first, in one
+    // cache line: most actors of a settled level pass on these alone.
+    Transform* owner = nullptr;
+    std::uint64_t version = 0;
+    int lastChangeStep = -1;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool settingsDirty = true;
+    bool moveTargetPending = false;
+    // Every collider sits on the owner's own object and none is a mesh (whose
+    // vertices may change in place): then the owner's chain and its object's
+    // layer are all that can move the actor without a call to the world.
+    bool ownCollidersOnly = false;
+    int ownLayer = 0;
+    GameObject* ownerObject = nullptr;
     int index = -1;
     int bodySlot = -1;  // -1: a static collider
-    Transform* owner = nullptr;
     std::vector<int> colliders;
     // Solid colliders in the order of the compound's children.
     std::vector<int> solids;
@@ -149,11 +163,6 @@ struct PhysicsActor {
     // body's shape may still point at them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<ColliderMeshData>> retiredMeshes;
-    bool inWorld = false;
-    bool shapeDirty = true;
-    bool settingsDirty = true;
-    std::uint64_t version = 0;
-    int lastChangeStep = -1;
     bool hasSolid = false;
     bool hasTrigger = false;
     bool hasAttachedTriggers = false;
@@ -169,7 +178,6 @@ struct PhysicsActor {
     bool immovable = true;  // simulated as kinematic (kinematic or fully frozen)
     // Woken for this step because code moved it (a kinematic teleport).
     bool movedByCode = false;
-    bool moveTargetPending = false;
     // Moved by MovePosition/MoveRotation: the transform follows after the step.
     bool writeBackPending = false;
     btTransform moveTarget = btTransform::getIdentity();
@@ -340,7 +348,10 @@ struct PhysicsWorld::Impl {
     // little closer.
     void PrefetchAhead(std::size_t i) const {
         if (i + 8 < actors.size()) __builtin_prefetch(actors[i + 8].get());
-        if (i + 4 < actors.size() && actors[i + 4]) __builtin_prefetch(actors[i + 4]->owner);
+        if (i + 4 < actors.size() && actors[i + 4]) {
+            __builtin_prefetch(actors[i + 4]->owner);
+            __builtin_prefetch(actors[i + 4]->ownerObject);
+        }
     }
     void SyncColliderPlacement(PhysicsActor& actor, ColliderSlot& slot, bool ownerMoved);
     void MoveCompoundChild(PhysicsActor& actor, const ColliderSlot& slot);
