@@ -388,7 +388,11 @@ void PhysicsWorld::Impl::ContactEnded(const btPersistentManifold* manifold) {
 }
 
 void PhysicsWorld::Impl::CollectContactEvents() {
-    const std::vector<std::uint64_t> dirty = std::exchange(dirtyContacts, {});
+    // Swapped with a list kept from step to step: the step after a level
+    // clears its balls would otherwise free the list they made long.
+    std::vector<std::uint64_t>& dirty = visitingContacts;
+    dirty.swap(dirtyContacts);
+    dirtyContacts.clear();
     for (std::uint64_t key : dirty) {
         ContactPairState* found = contactPairs.Find(key);
         if (found == nullptr) continue;

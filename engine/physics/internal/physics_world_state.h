@@ -294,6 +294,7 @@ struct PhysicsWorld::Impl {
     PairTable<ManifoldEntry> manifoldKeys;
     PairTable<ContactPairState> contactPairs;
     std::vector<std::uint64_t> dirtyContacts;
+    std::vector<std::uint64_t> visitingContacts;
     std::vector<PhysicsEvent> events;
     SlotPool<ParkedPair> parkedPairs;
     // Parks the pair when both sides are still; true when it did.
