@@ -173,8 +173,10 @@ struct Result {
     // The frame that destroys every second ball, and the one after it.
     double destroyMs = 0;
     double afterDestroyMs = 0;
-    // The frame in which the cleaner takes every ball left, and how many.
+    // The frame in which the cleaner takes every ball left, the one after
+    // it, and how many it took.
     double cleanMs = 0;
+    double afterCleanMs = 0;
     int cleaned = 0;
     // Engine only: one ray from above onto the settled level, as the paint
     // step casts one per ball.
@@ -194,6 +196,7 @@ void KeepFastest(Result& best, const Result& run) {
     best.destroyMs = std::min(best.destroyMs, run.destroyMs);
     best.afterDestroyMs = std::min(best.afterDestroyMs, run.afterDestroyMs);
     best.cleanMs = std::min(best.cleanMs, run.cleanMs);
+    best.afterCleanMs = std::min(best.afterCleanMs, run.afterCleanMs);
     for (std::size_t i = 0; i < best.pourMs.size() && i < run.pourMs.size(); ++i) {
         best.pourMs[i] = std::min(best.pourMs[i], run.pourMs[i]);
     }
@@ -816,6 +819,9 @@ void TimeCleanAll(Pile& pile, Result& result) {
     pile.Frame();
     result.cleanMs = MillisecondsSince(start);
     result.cleaned = before - pile.LiveBalls();
+    const double after = Clock::now();
+    pile.Frame();
+    result.afterCleanMs = MillisecondsSince(after);
 }
 
 // One pour on each side that is asked for, interleaved.
@@ -890,6 +896,8 @@ void Report(int count, const Result& engine, const Result& bare, const Result& g
                 game.afterDestroyMs);
     std::printf("%6d  clean all         %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.cleanMs,
                 bare.cleanMs, engine.cleanMs / bare.cleanMs, game.cleanMs);
+    std::printf("%6d  frame after clean %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.afterCleanMs,
+                bare.afterCleanMs, engine.afterCleanMs / bare.afterCleanMs, game.afterCleanMs);
     std::printf(
         "%6d  counted %d / %d / %d, out of the mould %d / %d / %d, cleaned %d / %d / %d "
         "(engine / bare / game)\n",
