@@ -197,8 +197,7 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
         if (actor) ++stats.actors;
     }
     stats.colliders = static_cast<int>(impl_->colliders.inUse());
-    stats.broadphasePairs = impl_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs() +
-                            static_cast<int>(impl_->parkedPairs.inUse());
+    stats.broadphasePairs = impl_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs();
     impl_->contactPairs.ForEach([&](std::uint64_t, const ContactPairState& state) {
         if (state.reported) ++stats.touchingPairs;
     });
