@@ -4,7 +4,9 @@
 // used directly with the same bodies and settings. Prints milliseconds per
 // fixed step for the pour and for the settled level, and the engine/bare ratio,
 // then the frame that destroys half of the balls at once (as a level's clean-up
-// does) and the frame after it. A third column pours the game's own balls (the
+// does) and the frame after it, and last the frame in which a cleaner that
+// covers the whole mould takes every ball left (each switched off from its
+// trigger message, as the game's cleaner does). A third column pours the game's own balls (the
 // real ball template from a spawn pool, counted by real fill areas) through the
 // engine.
 //
@@ -171,6 +173,11 @@ struct Result {
     // The frame that destroys every second ball, and the one after it.
     double destroyMs = 0;
     double afterDestroyMs = 0;
+    // The frame in which the cleaner takes every ball left, the one after
+    // it, and how many it took.
+    double cleanMs = 0;
+    double afterCleanMs = 0;
+    int cleaned = 0;
     // Engine only: one ray from above onto the settled level, as the paint
     // step casts one per ball.
     double raycastMs = 0;
@@ -188,6 +195,8 @@ void KeepFastest(Result& best, const Result& run) {
     best.raycastMs = std::min(best.raycastMs, run.raycastMs);
     best.destroyMs = std::min(best.destroyMs, run.destroyMs);
     best.afterDestroyMs = std::min(best.afterDestroyMs, run.afterDestroyMs);
+    best.cleanMs = std::min(best.cleanMs, run.cleanMs);
+    best.afterCleanMs = std::min(best.afterCleanMs, run.afterCleanMs);
     for (std::size_t i = 0; i < best.pourMs.size() && i < run.pourMs.size(); ++i) {
         best.pourMs[i] = std::min(best.pourMs[i], run.pourMs[i]);
     }
@@ -340,6 +349,32 @@ void BuildEngineLevel(int& counted, std::unordered_set<const Rigidbody*>& counte
     }
 }
 
+// Switches off every ball whose collider comes into its trigger, as the
+// game's cleaner does while it is dragged over the mould.
+struct BallCleaner : MonoBehaviour {
+    void OnTriggerEnter(Collider* other) override {
+        if (!other->CompareTag("Ball")) return;
+        GameObject* ball = other->gameObject();
+        if (other->attachedRigidbody() != nullptr) {
+            ball = other->attachedRigidbody()->gameObject();
+        }
+        if (!ball->activeSelf()) return;
+        ball->SetActive(false);
+    }
+};
+
+// A kinematic body with a trigger box over the whole mould: the cleaner
+// tool's own make-up, reaching every ball at once.
+void BringCleaner() {
+    GameObject* cleaner = GameObject::Create("cleaner");
+    cleaner->transform()->SetPosition({0, kWallHeight / 2, 0});
+    cleaner->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* trigger = cleaner->AddComponent<BoxCollider>();
+    trigger->SetSize({kMouldRadius * 2.2f, kWallHeight * 2, kMouldRadius * 2.2f});
+    trigger->SetIsTrigger(true);
+    cleaner->AddComponent<BallCleaner>();
+}
+
 // One side of the comparison, stepped a frame at a time by the driver.
 class Pile {
 public:
@@ -352,6 +387,11 @@ public:
     virtual int OutOfTheMould() const = 0;
     // Destroys every second ball; gone by the end of the next frame.
     virtual void DestroyHalf() = 0;
+    // Brings a cleaner over the whole mould (bare: takes every ball out);
+    // the balls are gone by the end of the next frame.
+    virtual void CleanAll() = 0;
+    // Balls still in play.
+    virtual int LiveBalls() const = 0;
 };
 
 class EnginePile : public Pile {
@@ -382,6 +422,14 @@ public:
         for (std::size_t i = 0; i < pourer_->balls.size(); i += 2) {
             Object::Destroy(pourer_->balls[i].object.get());
         }
+    }
+    void CleanAll() override { BringCleaner(); }
+    int LiveBalls() const override {
+        int live = 0;
+        for (const Pourer::Ball& ball : pourer_->balls) {
+            if (ball.object && ball.object->activeInHierarchy()) ++live;
+        }
+        return live;
     }
     double RaycastMs() const {
         constexpr int kRays = 500;
@@ -503,6 +551,14 @@ public:
             counted += static_cast<int>(area->_BallsInArea.size());
         return counted;
     }
+    void CleanAll() override { BringCleaner(); }
+    int LiveBalls() const override {
+        int live = 0;
+        for (const TemplatePourer::Ball& ball : pourer_->balls) {
+            if (ball.helper && ball.helper->gameObject()->activeInHierarchy()) ++live;
+        }
+        return live;
+    }
     int OutOfTheMould() const override {
         int out = 0;
         for (const TemplatePourer::Ball& ball : pourer_->balls) {
@@ -592,6 +648,11 @@ public:
         }
         balls_ = std::move(kept);
     }
+    void CleanAll() override {
+        for (Ball& ball : balls_) world_.removeRigidBody(ball.body.get());
+        balls_.clear();
+    }
+    int LiveBalls() const override { return static_cast<int>(balls_.size()); }
     int OutOfTheMould() const override {
         int out = 0;
         for (const Ball& ball : balls_) {
@@ -751,6 +812,18 @@ void TimeDestroyHalf(Pile& pile, Result& result) {
     result.afterDestroyMs = MillisecondsSince(start);
 }
 
+void TimeCleanAll(Pile& pile, Result& result) {
+    const int before = pile.LiveBalls();
+    const double start = Clock::now();
+    pile.CleanAll();
+    pile.Frame();
+    result.cleanMs = MillisecondsSince(start);
+    result.cleaned = before - pile.LiveBalls();
+    const double after = Clock::now();
+    pile.Frame();
+    result.afterCleanMs = MillisecondsSince(after);
+}
+
 // One pour on each side that is asked for, interleaved.
 void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& bare) {
     std::unique_ptr<BarePile> barePile = bareSide ? std::make_unique<BarePile>(count) : nullptr;
@@ -778,6 +851,7 @@ void RunOnce(int count, bool engineSide, bool bareSide, Result& engine, Result& 
     }
     if (enginePile) engineRun.raycastMs = enginePile->RaycastMs();
     for (std::size_t i = 0; i < piles.size(); ++i) TimeDestroyHalf(*piles[i], *results[i]);
+    for (std::size_t i = 0; i < piles.size(); ++i) TimeCleanAll(*piles[i], *results[i]);
     if (engineSide) KeepFastest(engine, engineRun);
     if (bareSide) KeepFastest(bare, bareRun);
 }
@@ -796,6 +870,7 @@ void RunGameBalls(int count, Result& game) {
     run.counted = pile.Counted();
     run.escaped = pile.OutOfTheMould();
     TimeDestroyHalf(pile, run);
+    TimeCleanAll(pile, run);
     KeepFastest(game, run);
 }
 
@@ -819,9 +894,15 @@ void Report(int count, const Result& engine, const Result& bare, const Result& g
     std::printf("%6d  frame after       %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.afterDestroyMs,
                 bare.afterDestroyMs, engine.afterDestroyMs / bare.afterDestroyMs,
                 game.afterDestroyMs);
-    std::printf("%6d  counted %d / %d / %d, out of the mould %d / %d / %d (engine / bare / game)\n",
-                count, engine.counted, bare.counted, game.counted, engine.escaped, bare.escaped,
-                game.escaped);
+    std::printf("%6d  clean all         %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.cleanMs,
+                bare.cleanMs, engine.cleanMs / bare.cleanMs, game.cleanMs);
+    std::printf("%6d  frame after clean %8.3f  %8.3f  %6.2f  %8.3f\n", count, engine.afterCleanMs,
+                bare.afterCleanMs, engine.afterCleanMs / bare.afterCleanMs, game.afterCleanMs);
+    std::printf(
+        "%6d  counted %d / %d / %d, out of the mould %d / %d / %d, cleaned %d / %d / %d "
+        "(engine / bare / game)\n",
+        count, engine.counted, bare.counted, game.counted, engine.escaped, bare.escaped,
+        game.escaped, engine.cleaned, bare.cleaned, game.cleaned);
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/player_loop.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,20 @@ struct NamedHook {
     std::function<void()> hook;
 };
 
+// A behaviour waiting for its Start, with its place in the order of
+// registration.
+struct Unstarted {
+    Ref<MonoBehaviour> behaviour;
+    std::uint64_t order = 0;
+};
+
 struct LoopState {
     std::array<std::vector<NamedHook>, 5> hooks;
     std::vector<Ref<MonoBehaviour>> behaviours;
+    // Kept apart so that a frame looks only at the few behaviours that have
+    // not started, not at every behaviour of the level.
+    std::vector<Unstarted> unstarted;
+    std::uint64_t registered = 0;
 };
 
 LoopState& State() {
@@ -50,11 +62,22 @@ void ForEachBehaviour(std::size_t count, const char* where, Call&& call) {
 
 }  // namespace
 
-void PlayerLoop::RunStarts(std::size_t count) {
-    ForEachBehaviour(count, "Start failed", [](MonoBehaviour& behaviour) {
-        if (behaviour.started()) return;
-        PlayerLoop::MarkStarted(behaviour);
-        behaviour.Start();
+void PlayerLoop::RunStarts(std::uint64_t registeredBefore) {
+    // By index: a Start may register new behaviours (they wait, being later).
+    auto& unstarted = State().unstarted;
+    for (std::size_t i = 0; i < unstarted.size() && unstarted[i].order < registeredBefore; ++i) {
+        MonoBehaviour* behaviour = unstarted[i].behaviour.get();
+        if (behaviour == nullptr || behaviour->started() || !behaviour->isActiveAndEnabled()) {
+            continue;
+        }
+        Debug::Guarded("Start failed", behaviour, [&] {
+            PlayerLoop::MarkStarted(*behaviour);
+            behaviour->Start();
+        });
+    }
+    // Inactive ones keep waiting; started and destroyed ones leave.
+    std::erase_if(unstarted, [](const Unstarted& entry) {
+        return !entry.behaviour || entry.behaviour->started();
     });
 }
 
@@ -97,15 +120,16 @@ void PlayerLoop::RemoveHook(Phase phase, const std::string& name) {
 
 void PlayerLoop::RunFrame() {
     const std::size_t before = State().behaviours.size();
+    const std::uint64_t registeredBefore = State().registered;
     Time::BeginFrame();
     RunHooks(Phase::Input);
     // A new object starts before its first FixedUpdate and its first
     // physics message; one made by those (a ball spawned in a trigger)
     // starts before its first Update, in this frame.
-    RunStarts(before);
+    RunStarts(registeredBefore);
     RunFixedSteps(before);
     const std::size_t existing = State().behaviours.size();
-    RunStarts(existing);
+    RunStarts(State().registered);
     ForEachBehaviour(existing, "Update failed", [](MonoBehaviour& behaviour) {
         if (behaviour.started()) behaviour.Update();
     });
@@ -142,8 +166,15 @@ void PlayerLoop::BroadcastApplicationQuit() {
                      [](MonoBehaviour& behaviour) { behaviour.OnApplicationQuit(); });
 }
 
-void PlayerLoop::Register(MonoBehaviour* behaviour) { State().behaviours.emplace_back(behaviour); }
+void PlayerLoop::Register(MonoBehaviour* behaviour) {
+    LoopState& state = State();
+    state.behaviours.emplace_back(behaviour);
+    state.unstarted.push_back({Ref<MonoBehaviour>(behaviour), state.registered++});
+}
 
-void PlayerLoop::Reset() { State().behaviours.clear(); }
+void PlayerLoop::Reset() {
+    State().behaviours.clear();
+    State().unstarted.clear();
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,7 +45,9 @@ public:
     static void Reset();
 
 private:
-    static void RunStarts(std::size_t count);
+    // Starts the live behaviours, among the first `registeredBefore` ever
+    // registered, that have not started.
+    static void RunStarts(std::uint64_t registeredBefore);
     static void MarkStarted(MonoBehaviour& behaviour);
 };
 

@@ -70,11 +70,15 @@ PhysicsWorld& PhysicsWorld::Instance() {
         auto* created = new PhysicsWorld();
         PlayerLoop::SetHook(PlayerLoop::Phase::PhysicsStep, "physics",
                             [] { PhysicsWorld::Instance().Step(Time::fixedDeltaTime()); });
+        PlayerLoop::SetHook(PlayerLoop::Phase::EndOfFrame, "physics",
+                            [] { PhysicsWorld::Instance().RemoveDeparted(); });
         Runtime::SetResetHook("physics", [] { PhysicsWorld::Instance().Clear(); });
         return created;
     }();
     return *instance;
 }
+
+void PhysicsWorld::RemoveDeparted() { impl_->RemoveRetiredObjects(); }
 
 void PhysicsWorld::Clear() {
     impl_.reset();

@@ -50,6 +50,10 @@ public:
 
     void Step(float deltaTime);
     void SyncTransforms();
+    // Takes the objects of everything that left since the last step out of
+    // Bullet at once (the frame's end): a level clearing its balls pays for
+    // it in the frame that destroys them.
+    void RemoveDeparted();
 
     // Nearest hit; colliders of layers outside the mask and, unless asked,
     // triggers are skipped.

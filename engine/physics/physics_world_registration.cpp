@@ -51,6 +51,8 @@ PhysicsActor& PhysicsWorld::Impl::NewActor() {
 }
 
 void PhysicsWorld::Impl::DestroyActor(PhysicsActor& actor) {
+    // Back in the cache, its pairs end with the object like all others.
+    Unpark(actor);
     // Removing the object from Bullet releases its contacts, which reports
     // their exits through the contact-ended callback. Between syncs (a
     // component leaving) the object waits for the others that leave with it.
@@ -79,6 +81,7 @@ void PhysicsWorld::Impl::RemoveRetiredObjects() {
     if (!retiredObjects.empty()) {
         static_cast<PhysicsDynamicsWorld*>(world.get())->RemoveObjects(retiredObjects);
         retiredObjects.clear();
+        DropForgottenPairs();
     }
     retiredShapes.clear();
     retiredMeshes.clear();
@@ -86,7 +89,7 @@ void PhysicsWorld::Impl::RemoveRetiredObjects() {
 
 void PhysicsWorld::Impl::Forget(ColliderSlot& slot) {
     bool inserted = false;
-    forgottenSerials.Emplace(slot.serial, inserted) = true;
+    forgottenSerials.Emplace(slot.serial, inserted) = slot.actor;
 }
 
 bool PhysicsWorld::Impl::Forgotten(std::uint64_t pairKey) const {
@@ -99,6 +102,8 @@ void PhysicsWorld::Impl::DetachCollider(int slotIndex) {
     ColliderSlot& slot = colliders[static_cast<std::size_t>(slotIndex)];
     if (slot.actor < 0) return;
     PhysicsActor& actor = *actors[static_cast<std::size_t>(slot.actor)];
+    // Its overlaps must be found again, wherever it goes.
+    Unpark(actor);
     std::erase(actor.colliders, slotIndex);
     // The compound keeps its old children until the rebuild; settings
     // applied meanwhile must not look at this collider any more.
@@ -223,6 +228,7 @@ void PhysicsWorld::Impl::AttachPendingBody(int bodySlotIndex) {
     PhysicsActor& actor = NewActor();
     actor.bodySlot = bodySlotIndex;
     actor.owner = bodySlot.body->transform();
+    actor.ownerObject = bodySlot.body->gameObject();
     bodySlot.actor = actor.index;
     // Colliders below that belonged to another body or stood alone move over.
     for (Collider* collider : bodySlot.body->GetComponentsInChildren<Collider>()) {
@@ -249,6 +255,7 @@ void PhysicsWorld::Impl::AttachPendingCollider(int slotIndex) {
     if (actor == nullptr) {
         actor = &NewActor();
         actor->owner = slot.transform;
+        actor->ownerObject = slot.object;
     }
     actor->colliders.push_back(slotIndex);
     actor->shapeDirty = true;

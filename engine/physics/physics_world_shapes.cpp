@@ -132,6 +132,7 @@ btCollisionShape* PhysicsWorld::Impl::ActorShape(PhysicsActor& actor) {
 // where their geometry changed, the body's shape put together again, and the
 // object added to the world if it was not yet.
 void PhysicsWorld::Impl::RebuildActor(PhysicsActor& actor) {
+    Unpark(actor);
     if (!actor.isBody() && actor.colliders.empty()) {
         DestroyActor(actor);
         return;
@@ -333,6 +334,7 @@ void PhysicsWorld::Impl::ApplyDynamicSettings(PhysicsActor& actor, btRigidBody& 
 // decide them changed.
 void PhysicsWorld::Impl::Refilter(PhysicsActor& actor) {
     if (!actor.inWorld) return;
+    Unpark(actor);
     btBroadphaseProxy* proxy = actor.object->getBroadphaseHandle();
     if (proxy == nullptr) return;
     btVector3 min, max;

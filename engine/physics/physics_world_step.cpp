@@ -4,6 +4,7 @@
 #include "engine/physics/internal/physics_world_state.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/internal/physics_dynamics_world.h"
 
 namespace engine {
 
@@ -98,9 +99,11 @@ void PhysicsWorld::Impl::StepWorld(float deltaTime) {
     // steps could leave its address to another.
     parentFrames.clear();
     lastParent = nullptr;
-    for (std::size_t i = 0; i < actors.size(); ++i) {
-        PrefetchAhead(i);
-        PhysicsActor* actor = actors[i].get();
+    // Only bodies that were awake for the step can have moved or need to be
+    // put back to sleep: a settled level's frozen balls are not visited.
+    const auto& awake = static_cast<PhysicsDynamicsWorld*>(world.get())->awakeBodies();
+    for (int i = 0; i < awake.size(); ++i) {
+        PhysicsActor* actor = ActorOf(awake[i]);
         if (actor == nullptr || !actor->isBody() || !actor->inWorld) continue;
         WriteBack(*this, *actor);
         if (actor->immovable) PutToSleep(*actor);
@@ -146,7 +149,7 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
     }
     std::vector<std::pair<std::uint64_t, PhysicsEvent>> exits;
     for (std::size_t i = 0; i < overlaps.size();) {
-        if (overlaps[i].stamp == stamp) {
+        if (overlaps[i].stamp == stamp || overlaps[i].parked) {
             ++i;
             continue;
         }
@@ -154,19 +157,52 @@ void PhysicsWorld::Impl::CollectTriggerEvents() {
             exits.emplace_back(overlaps[i].key, std::move(overlapEvents[i]));
             exits.back().second.type = PhysicsEvent::Type::TriggerExit;
         }
-        overlapIndex.Erase(overlaps[i].key);
-        if (i + 1 != overlaps.size()) {
-            overlaps[i] = overlaps.back();
-            overlapEvents[i] = std::move(overlapEvents.back());
-            *overlapIndex.Find(overlaps[i].key) = static_cast<std::uint32_t>(i);
-        }
-        overlaps.pop_back();
-        overlapEvents.pop_back();
+        EraseOverlap(i);
     }
     // In a fixed order (by collider serials), whatever the order of the records.
     std::sort(exits.begin(), exits.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& exit : exits) events.push_back(std::move(exit.second));
+}
+
+void PhysicsWorld::Impl::EraseOverlap(std::size_t i) {
+    overlapIndex.Erase(overlaps[i].key);
+    if (i + 1 != overlaps.size()) {
+        overlaps[i] = overlaps.back();
+        overlapEvents[i] = std::move(overlapEvents.back());
+        *overlapIndex.Find(overlaps[i].key) = static_cast<std::uint32_t>(i);
+    }
+    overlaps.pop_back();
+    overlapEvents.pop_back();
+}
+
+// The pairs of colliders that left end without a message: the ones whose
+// objects have just left Bullet are let go at once, so that the step after a
+// level clears its balls does not carry them.
+void PhysicsWorld::Impl::DropForgottenPairs() {
+    if (forgottenSerials.empty()) return;
+    for (std::size_t i = 0; i < overlaps.size();) {
+        if (Forgotten(overlaps[i].key)) {
+            EraseOverlap(i);
+        } else {
+            ++i;
+        }
+    }
+    std::erase_if(dirtyContacts, [&](std::uint64_t key) {
+        if (!Forgotten(key)) return false;
+        ContactPairState* state = contactPairs.Find(key);
+        if (state == nullptr) return true;
+        if (!state->manifolds.empty()) return false;
+        contactPairs.Erase(key);
+        return true;
+    });
+    // When every actor they were on has gone, no pair of theirs is left to
+    // end: the list goes now rather than in the next step.
+    bool onLiveActor = false;
+    forgottenSerials.ForEach([&](std::uint64_t, int actor) {
+        if (actor >= 0 && actors[static_cast<std::size_t>(actor)]) onLiveActor = true;
+    });
+    if (!onLiveActor) forgottenSerials = {};
 }
 
 void PhysicsWorld::Impl::TestColliderPair(int slotA, int slotB, bool reuse) {
@@ -352,7 +388,11 @@ void PhysicsWorld::Impl::ContactEnded(const btPersistentManifold* manifold) {
 }
 
 void PhysicsWorld::Impl::CollectContactEvents() {
-    const std::vector<std::uint64_t> dirty = std::exchange(dirtyContacts, {});
+    // Swapped with a list kept from step to step: the step after a level
+    // clears its balls would otherwise free the list they made long.
+    std::vector<std::uint64_t>& dirty = visitingContacts;
+    dirty.swap(dirtyContacts);
+    dirtyContacts.clear();
     for (std::uint64_t key : dirty) {
         ContactPairState* found = contactPairs.Find(key);
         if (found == nullptr) continue;

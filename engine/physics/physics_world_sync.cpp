@@ -17,6 +17,11 @@ namespace {
 // the compiler keeps it inside the loop of Sync.
 void SyncActor(PhysicsWorld::Impl& impl, PhysicsActor& actor) {
     const std::uint64_t version = ChainVersion(actor.owner, nullptr, nullptr);
+    if (actor.ownCollidersOnly && version == actor.version &&
+        actor.ownerObject->layer() == actor.ownLayer && !actor.shapeDirty && !actor.settingsDirty &&
+        !actor.moveTargetPending && actor.lastChangeStep < impl.ChangeStep()) {
+        return;
+    }
     const bool ownerMoved = version != actor.version;
     actor.version = version;
     bool layersChanged = false;
@@ -30,6 +35,7 @@ void SyncActor(PhysicsWorld::Impl& impl, PhysicsActor& actor) {
         }
         impl.SyncColliderPlacement(actor, slot, ownerMoved);
     }
+    actor.ownLayer = actor.ownerObject->layer();
     if (layersChanged) {
         impl.RefreshActorMasks(actor);
         actor.lastChangeStep = impl.ChangeStep();
@@ -75,6 +81,9 @@ void PhysicsWorld::Impl::Sync() {
         if (actor == nullptr) continue;
         if (actor->isBody() && actor->settingsDirty) ApplyBodySettings(*actor);
         if (actor->moveTargetPending) ApplyMoveTarget(*actor);
+        // Changed without waking (a collider moved within a sleeping body):
+        // its pairs are looked at again.
+        if (actor->lastChangeStep >= ChangeStep()) Unpark(*actor);
     }
     syncing = false;
 }
@@ -204,6 +213,12 @@ void PhysicsWorld::Impl::RefreshActorMasks(PhysicsActor& actor) {
         }
     }
     actor.hasAttachedTriggers = actor.isBody() && actor.hasTrigger;
+    actor.ownCollidersOnly =
+        std::all_of(actor.colliders.begin(), actor.colliders.end(), [&](int i) {
+            const ColliderSlot& slot = colliders[static_cast<std::size_t>(i)];
+            return slot.transform == actor.owner &&
+                   slot.geometry.kind != ColliderGeometry::Kind::Mesh;
+        });
     if (actor.isBody()) {
         const Rigidbody& body = *bodies[static_cast<std::size_t>(actor.bodySlot)].body;
         actor.dynamic = !body.isKinematic();

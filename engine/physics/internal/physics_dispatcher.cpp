@@ -19,6 +19,19 @@ bool CanTouch(const btCollisionObject& a, const btCollisionObject& b) {
 
 }  // namespace
 
+void PhysicsDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache,
+                                                  const btDispatcherInfo& info,
+                                                  btDispatcher* /*dispatcher*/) {
+    // Bullet's own visit, less a virtual call per pair and less the parked
+    // pairs, which are passed over on their mark alone.
+    btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        if (pair.m_internalTmpValue == kParkedPairMark) continue;
+        NearCallback(pair, *this, info);
+    }
+}
+
 PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration,
                                      PhysicsWorld::Impl& impl)
     : btCollisionDispatcher(configuration), impl_(impl) {
@@ -36,6 +49,7 @@ void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
     const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (object0->getUserIndex() != kActorTag || object1->getUserIndex() != kActorTag) return;
+    if (!object0->isActive() && !object1->isActive() && self.impl_.ParkIfStill(pair)) return;
     const int either = object0->getUserIndex2() | object1->getUserIndex2();
     if ((either & kFlagTrigger) && (either & kFlagBody)) {
         self.impl_.triggerCandidates.emplace_back(

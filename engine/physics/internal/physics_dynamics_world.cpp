@@ -37,7 +37,10 @@ void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     }
     awakeManifolds_.clear();
     btDispatcher* collisionDispatcher = getDispatcher();
-    for (int i = 0; i < collisionDispatcher->getNumManifolds(); ++i) {
+    // With nothing awake no contact can move anything: a settled level keeps
+    // thousands of manifolds of parked pairs that need not be looked at.
+    const int manifolds = awakeBodies_.size() > 0 ? collisionDispatcher->getNumManifolds() : 0;
+    for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* manifold = collisionDispatcher->getManifoldByIndexInternal(i);
         if (manifold->getNumContacts() == 0) continue;
         if (Moves(*manifold->getBody0()) || Moves(*manifold->getBody1())) {
@@ -81,7 +84,8 @@ void PhysicsDynamicsWorld::updateAabbs() {
 }
 
 void PhysicsDynamicsWorld::UpdateObjectAabb(btCollisionObject* object) {
-    const PhysicsActor* actor = ActorOf(object);
+    PhysicsActor* actor = ActorOf(object);
+    if (actor != nullptr) impl_.Unpark(*actor);
     if (actor == nullptr || !actor->hasAttachedTriggers) {
         updateSingleAabb(object);
         return;

@@ -37,7 +37,12 @@ public:
     // Each must be marked with kRetiredTag.
     void RemoveObjects(const std::vector<std::unique_ptr<btCollisionObject>>& objects);
 
+    // The bodies that were awake in the last step's solver: the only ones
+    // the step can have moved.
+    const btAlignedObjectArray<btCollisionObject*>& awakeBodies() const { return awakeBodies_; }
+
     void updateAabbs() override;
+    // Puts the object's parked pairs back first: its box may find them anew.
     void UpdateObjectAabb(btCollisionObject* object);
 
     // The box of the solid shape where it is and where it is going, grown by

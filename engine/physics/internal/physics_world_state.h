@@ -44,6 +44,9 @@ inline constexpr int kFlagTrigger = 2;
 inline constexpr int kFlagBody = 4;
 inline constexpr int kFlagDynamic = 8;
 inline const Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+// In btBroadphasePair::m_internalTmpValue (which the hashed pair cache
+// leaves alone): the pair is parked.
+inline constexpr int kParkedPairMark = 0x4D435050;
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -134,9 +137,23 @@ struct BodySlot {
 // One collision object in Bullet: a rigid body with every collider attached to
 // it, or a static collider of its own.
 struct PhysicsActor {
+    // What the sync reads of every actor every step comes first, in one
+    // cache line: most actors of a settled level pass on these alone.
+    Transform* owner = nullptr;
+    std::uint64_t version = 0;
+    int lastChangeStep = -1;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool settingsDirty = true;
+    bool moveTargetPending = false;
+    // Every collider sits on the owner's own object and none is a mesh (whose
+    // vertices may change in place): then the owner's chain and its object's
+    // layer are all that can move the actor without a call to the world.
+    bool ownCollidersOnly = false;
+    int ownLayer = 0;
+    GameObject* ownerObject = nullptr;
     int index = -1;
     int bodySlot = -1;  // -1: a static collider
-    Transform* owner = nullptr;
     std::vector<int> colliders;
     // Solid colliders in the order of the compound's children.
     std::vector<int> solids;
@@ -146,11 +163,6 @@ struct PhysicsActor {
     // body's shape may still point at them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<ColliderMeshData>> retiredMeshes;
-    bool inWorld = false;
-    bool shapeDirty = true;
-    bool settingsDirty = true;
-    std::uint64_t version = 0;
-    int lastChangeStep = -1;
     bool hasSolid = false;
     bool hasTrigger = false;
     bool hasAttachedTriggers = false;
@@ -166,13 +178,15 @@ struct PhysicsActor {
     bool immovable = true;  // simulated as kinematic (kinematic or fully frozen)
     // Woken for this step because code moved it (a kinematic teleport).
     bool movedByCode = false;
-    bool moveTargetPending = false;
     // Moved by MovePosition/MoveRotation: the transform follows after the step.
     bool writeBackPending = false;
     btTransform moveTarget = btTransform::getIdentity();
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     btVector3 frozenOrigin{0, 0, 0};
     btQuaternion frozenRotation = btQuaternion::getIdentity();
+    // Its parked pairs (some entries may have been restored by the other
+    // side meanwhile).
+    std::vector<int> parked;
 
     bool isBody() const { return bodySlot >= 0; }
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(object.get()); }
@@ -193,6 +207,19 @@ inline PhysicsActor* ActorOf(const btCollisionObject* object) {
 struct TriggerOverlap {
     std::uint64_t key = 0;
     std::uint32_t stamp = 0;
+    // Its two actors are parked together: the overlap holds without a visit.
+    bool parked = false;
+};
+
+// A broadphase pair of two actors that nothing moves (sleeping, unchanged),
+// skipped by the dispatch until one of the two changes; the pair itself is
+// marked in its spare field so that skipping it reads nothing else.
+struct ParkedPair {
+    btBroadphaseProxy* proxy0 = nullptr;
+    btBroadphaseProxy* proxy1 = nullptr;
+    int actor0 = -1;
+    int actor1 = -1;
+    bool live = false;
 };
 
 struct ContactPairState {
@@ -245,7 +272,9 @@ struct PhysicsWorld::Impl {
     // destroyed, or whose body went): their trigger and contact pairs end at
     // the next step without an exit, as the original engine does. A collider
     // that comes back gets a new serial, so its pairs begin with a new enter.
-    PairTable<bool> forgottenSerials;
+    // Each with the actor it belonged to (-1: none): while that actor is
+    // still in the world, its pairs end only in the next step.
+    PairTable<int> forgottenSerials;
     void Forget(ColliderSlot& slot);
     bool Forgotten(std::uint64_t pairKey) const;
 
@@ -265,11 +294,20 @@ struct PhysicsWorld::Impl {
     PairTable<ManifoldEntry> manifoldKeys;
     PairTable<ContactPairState> contactPairs;
     std::vector<std::uint64_t> dirtyContacts;
+    std::vector<std::uint64_t> visitingContacts;
     std::vector<PhysicsEvent> events;
+    SlotPool<ParkedPair> parkedPairs;
+    // Parks the pair when both sides are still; true when it did.
+    bool ParkIfStill(btBroadphasePair& pair);
+    // Puts every parked pair of the actor back, before anything moves it,
+    // changes it or takes it out.
+    void Unpark(PhysicsActor& actor);
+    void RestorePair(int parkedIndex);
+    void MarkParked(const PhysicsActor& a, const PhysicsActor& b, bool parked);
     // Bullet objects of actors that went between syncs, and every shape and
-    // mesh they may still point at. They leave Bullet together at the next
-    // sync: taking objects out one by one scans every broadphase pair twice
-    // per object, so destroying a thousand balls cost a frame.
+    // mesh they may still point at. They leave Bullet together at the end of
+    // the frame (or the next sync, whichever is first): taking objects out one by one scans every
+    // broadphase pair twice per object, so destroying a thousand balls cost a frame.
     std::vector<std::unique_ptr<btCollisionObject>> retiredObjects;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::unique_ptr<ColliderMeshData>> retiredMeshes;
@@ -311,7 +349,10 @@ struct PhysicsWorld::Impl {
     // little closer.
     void PrefetchAhead(std::size_t i) const {
         if (i + 8 < actors.size()) __builtin_prefetch(actors[i + 8].get());
-        if (i + 4 < actors.size() && actors[i + 4]) __builtin_prefetch(actors[i + 4]->owner);
+        if (i + 4 < actors.size() && actors[i + 4]) {
+            __builtin_prefetch(actors[i + 4]->owner);
+            __builtin_prefetch(actors[i + 4]->ownerObject);
+        }
     }
     void SyncColliderPlacement(PhysicsActor& actor, ColliderSlot& slot, bool ownerMoved);
     void MoveCompoundChild(PhysicsActor& actor, const ColliderSlot& slot);
@@ -336,6 +377,8 @@ struct PhysicsWorld::Impl {
     // Step.
     void StepWorld(float deltaTime);
     void CollectTriggerEvents();
+    void EraseOverlap(std::size_t record);
+    void DropForgottenPairs();
     void TestColliderPair(int slotA, int slotB, bool reuse);
     TriggerOverlap* FindOverlap(std::uint64_t key, int slotA, int slotB);
     bool Overlaps(const ColliderSlot& a, const ColliderSlot& b) const;
