@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -233,16 +234,29 @@ void AutoplayRun::CapturePlayStages() {
 
 // Where a level's time goes, for --verbose: each stage's end as the screen
 // shows it, with the seconds since the level started and since the stage
-// before.
+// before. The stages end in this order and each one's sign stays up for a
+// while, so only the next one is looked for: a glance a frame, not four.
 void AutoplayRun::ClockPlayStages() {
-    if (ScreenReader::Button(AutoPlayer::kDeformLabel)) ClockStage("fill");
-    if (ScreenReader::Tool(AutoPlayer::kMeltTool)) ClockStage("paint");
-    if (ScreenReader::Button(AutoPlayer::kCleanLabel)) ClockStage("melt");
-    if (ScreenReader::Button(AutoPlayer::kFinishLabel)) ClockStage("clean");
+    const auto ended = [](std::size_t stage) {
+        switch (stage) {
+            case 0:
+                return ScreenReader::Button(AutoPlayer::kDeformLabel).has_value();
+            case 1:
+                return ScreenReader::Tool(AutoPlayer::kMeltTool).has_value();
+            case 2:
+                return ScreenReader::Button(AutoPlayer::kCleanLabel).has_value();
+            case 3:
+                return ScreenReader::Button(AutoPlayer::kFinishLabel).has_value();
+            default:
+                return false;
+        }
+    };
+    static constexpr const char* kStages[] = {"fill", "paint", "melt", "clean"};
+    const std::size_t next = clocked.size();
+    if (next < std::size(kStages) && ended(next)) ClockStage(kStages[next]);
 }
 
 void AutoplayRun::ClockStage(const char* stage) {
-    if (std::find(clocked.begin(), clocked.end(), stage) != clocked.end()) return;
     clocked.emplace_back(stage);
     const double now = Time::timeAsDouble();
     char line[160];
