@@ -110,8 +110,9 @@ GalleryMoment* GalleryMomentBuilder::Build(Transform* canvas) {
     auto* moment = panel->gameObject()->AddComponent<GalleryMoment>();
     tap->onClick.AddPersistentCall(moment, &GalleryMoment::Tap);
     moment->_FrameSide = LevelFinishBuilder::kFrameSide;
-    // Halfway between the place's frame and the one below it.
-    moment->_BadgeBelow = -0.5f * LevelFinishBuilder::kGalleryStep.y;
+    // Just under the place's frame, over the gap to the one below, so the
+    // badge never hides the bottom of the new piece.
+    moment->_BadgeBelow = -0.62f * LevelFinishBuilder::kGalleryStep.y;
     moment->_Glow = BuildGlow(panel);
     moment->_StarBadge = BuildBadge(panel, *moment);
     BuildTitle(panel);
