@@ -100,6 +100,10 @@ void EventSystem::ProcessPointer(bool pressed, Vector2 position) {
     pointer_.delta = hasPosition_ ? position - pointer_.position : Vector2::zero();
     pointer_.position = position;
     hasPosition_ = true;
+    // A finger that pressed on no part of the interface drags the world (the
+    // cup, a tool): nothing of the interface can take its press, click or
+    // drag before it lifts, so the interface is looked at again only then.
+    if (pressed && pressed_ && !pointer_.rawPointerPress && !pointer_.pointerDrag) return;
     // A press or a release always looks again.
     if (pressed != pressed_) known_.valid = false;
     const std::vector<RaycastResult>& hits = HitsAt(position);

@@ -159,6 +159,34 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameButtonWithoutADrag) {
     }
 }
 
+// Counts the pointer's entries into its object.
+struct EnterCounter : MonoBehaviour, IPointerEnterHandler {
+    int enters = 0;
+    void OnPointerEnter(PointerEventData&) override { ++enters; }
+};
+
+// A finger that pressed off the interface drags the world (the cup, a tool):
+// the buttons it crosses neither light up nor take its release as a click,
+// and the interface under it counts again once it has lifted.
+TEST_F(EventSystemTest, ADragThatStartedOffTheInterfaceLeavesItAloneUntilItLifts) {
+    Button* button = MakeButton("button", canvas_->transform(), {100, 100}, {200, 100});
+    auto* entered = button->gameObject()->AddComponent<EnterCounter>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    system_->ProcessPointer(false, {600, 600});
+    system_->ProcessPointer(true, {600, 600});
+    for (const Vector2 at : {Vector2(400, 300), Vector2(200, 150), Vector2(150, 150)}) {
+        system_->ProcessPointer(true, at);
+    }
+    EXPECT_EQ(entered->enters, 0) << "crossed while dragging the world";
+    system_->ProcessPointer(false, {150, 150});
+    EXPECT_EQ(clicks, 0) << "a release the button never saw pressed";
+    EXPECT_EQ(entered->enters, 1) << "the lifted pointer rests on it";
+    EXPECT_TRUE(system_->IsPointerOverGameObject());
+    Tap({150, 150});
+    EXPECT_EQ(clicks, 1) << "the next tap on it is a click";
+}
+
 TEST_F(EventSystemTest, EventsBubbleToTheNearestLiveHandler) {
     std::vector<std::string> log;
     RectTransform* card =
