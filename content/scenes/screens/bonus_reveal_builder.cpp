@@ -23,9 +23,6 @@ using namespace game;
 
 namespace {
 
-const Vector2 kCentre(0.5f, 0.5f);
-const Vector2 kTop(0.5f, 1.0f);
-const Vector2 kBottom(0.5f, 0.0f);
 // The card as wide as the result's (900 of the 1080 canvas), a little
 // shorter, under the coin counter's row.
 const Vector2 kCardSize(900.0f, 1100.0f);
@@ -88,19 +85,19 @@ BonusRevealBuilder::Parts BonusRevealBuilder::Build(Transform* displayItems,
     // The veil takes the touches meant for the gallery behind it.
     SceneBuilder::AddImage(panel, ScreenStyle::kVeil);
     bonus.panel = ScreenStyle::Hidden(panel->gameObject());
-    RectTransform* group =
-        SceneBuilder::Element("BonusCardGroup", panel, kCentre, kCardPosition, kCardSize);
+    RectTransform* group = SceneBuilder::Element("BonusCardGroup", panel, ScreenStyle::kCentre,
+                                                 kCardPosition, kCardSize);
     group->gameObject()->AddComponent<ScaleInOnShow>();
-    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), kCardSize, ScreenStyle::kShadow,
-            kCardCorner);
-    Transform* card =
-        Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), kCardSize, Color::white(), kCardCorner)
-            ->transform();
-    Label(card, "Title", "Bonus Picture!", kTop, Vector2(0.0f, -100.0f), Vector2(800.0f, 110.0f),
-          80, ScreenStyle::kInk);
-    Label(card, "Subtitle", "Every level you play reveals more of it", kTop, Vector2(0.0f, -185.0f),
-          Vector2(820.0f, 60.0f), 38, ScreenStyle::kAccent);
-    RectTransform* frame = SceneBuilder::Element("BonusPictureFrame", card, kCentre,
+    Rounded(group, "CardShadow", ScreenStyle::kCentre, Vector2(0.0f, -16.0f), kCardSize,
+            ScreenStyle::kShadow, kCardCorner);
+    Transform* card = Rounded(group, "Card", ScreenStyle::kCentre, Vector2(0.0f, 0.0f), kCardSize,
+                              Color::white(), kCardCorner)
+                          ->transform();
+    Label(card, "Title", "Bonus Picture!", ScreenStyle::kTop, Vector2(0.0f, -100.0f),
+          Vector2(800.0f, 110.0f), 80, ScreenStyle::kInk);
+    Label(card, "Subtitle", "Every level you play reveals more of it", ScreenStyle::kTop,
+          Vector2(0.0f, -185.0f), Vector2(820.0f, 60.0f), 38, ScreenStyle::kAccent);
+    RectTransform* frame = SceneBuilder::Element("BonusPictureFrame", card, ScreenStyle::kCentre,
                                                  Vector2(0.0f, kPictureY), kPictureSize);
     Image* hidden = SceneBuilder::AddImage(frame, kHidden);
     hidden->raycastTarget = false;
@@ -110,16 +107,16 @@ BonusRevealBuilder::Parts BonusRevealBuilder::Build(Transform* displayItems,
     bonus.reveal->type = Image::Type::Filled;
     bonus.reveal->fillMethod = Image::FillMethod::Vertical;
     bonus.reveal->fillAmount = 0.0f;
-    RectTransform* pill = SceneBuilder::Element("BonusContinueBtn", card, kBottom,
+    RectTransform* pill = SceneBuilder::Element("BonusContinueBtn", card, ScreenStyle::kBottom,
                                                 Vector2(0.0f, 140.0f), kContinueSize);
     bonus.continueBtn = SceneBuilder::AddButton(pill, "", ScreenStyle::kAccent);
     bonus.continueBtn->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(75);
-    Label(pill, "Label", "Continue", kCentre, Vector2(0.0f, 0.0f), kContinueSize, 60,
+    Label(pill, "Label", "Continue", ScreenStyle::kCentre, Vector2(0.0f, 0.0f), kContinueSize, 60,
           Color::white());
     ScreenStyle::Hidden(pill->gameObject());
     // A gold rim round the picture marks the prize, and beats with it.
     Image* rim = SceneBuilder::AddImage(
-        SceneBuilder::Element("PictureRim", frame, kCentre, Vector2(0.0f, 0.0f),
+        SceneBuilder::Element("PictureRim", frame, ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
                               kPictureSize + Vector2(40.0f, 40.0f)),
         kGold);
     rim->sprite = SpriteFactory::RoundedRectFrame(28, 14);

@@ -16,9 +16,6 @@ using namespace game;
 
 namespace {
 
-const Vector2 kCentre(0.5f, 0.5f);
-const Vector2 kTop(0.5f, 1.0f);
-const Vector2 kBottom(0.5f, 0.0f);
 // 860 x 600 of the 1080 x 1920 canvas: the two pills of 360 sit 40 apart
 // with 50 of card either side.
 const Vector2 kCardSize(860.0f, 600.0f);
@@ -30,7 +27,7 @@ constexpr int kPillCorner = 70;
 
 Text* CardText(Transform* card, const char* name, const std::string& text, float y, float height,
                int fontSize) {
-    Text* label = ScreenStyle::AddLabel(card, name, text, kTop, Vector2(0.0f, y),
+    Text* label = ScreenStyle::AddLabel(card, name, text, ScreenStyle::kTop, Vector2(0.0f, y),
                                         Vector2(kCardSize.x - 100.0f, height), fontSize);
     label->color = ScreenStyle::kInk;
     return label;
@@ -40,15 +37,16 @@ Text* CardText(Transform* card, const char* name, const std::string& text, float
 Button* Pill(Transform* card, const std::string& name, const std::string& label, float x,
              Color colour) {
     const Vector2 position(x, kPillY);
-    ScreenStyle::Rounded(SceneBuilder::Element(name + "Shadow", card, kBottom,
+    ScreenStyle::Rounded(SceneBuilder::Element(name + "Shadow", card, ScreenStyle::kBottom,
                                                position + Vector2(0.0f, -10.0f), kPillSize),
                          Color::Lerp(colour, ScreenStyle::kInk, 0.35f), kPillCorner)
         ->raycastTarget = false;
-    RectTransform* pill = SceneBuilder::Element(name, card, kBottom, position, kPillSize);
+    RectTransform* pill =
+        SceneBuilder::Element(name, card, ScreenStyle::kBottom, position, kPillSize);
     Button* button = SceneBuilder::AddButton(pill, "", colour);
     button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(kPillCorner);
-    Text* text =
-        ScreenStyle::AddLabel(pill, "Label", label, kCentre, Vector2::zero(), kPillSize, 52);
+    Text* text = ScreenStyle::AddLabel(pill, "Label", label, ScreenStyle::kCentre, Vector2::zero(),
+                                       kPillSize, 52);
     text->color = Color::white();
     text->font = ScreenStyle::BoldFont();
     return button;
@@ -63,13 +61,14 @@ ConfirmationBuilder::Parts ConfirmationBuilder::Build(Transform* canvas, const Q
     Parts parts;
     parts.card = veil->gameObject()->AddComponent<ConfirmationCard>();
     RectTransform* group =
-        SceneBuilder::Element("CardGroup", veil, kCentre, Vector2::zero(), kCardSize);
+        SceneBuilder::Element("CardGroup", veil, ScreenStyle::kCentre, Vector2::zero(), kCardSize);
     group->gameObject()->AddComponent<ScaleInOnShow>();
-    ScreenStyle::Rounded(
-        SceneBuilder::Element("CardShadow", group, kCentre, Vector2(0.0f, -16.0f), kCardSize),
-        ScreenStyle::kShadow, kCardCorner)
+    ScreenStyle::Rounded(SceneBuilder::Element("CardShadow", group, ScreenStyle::kCentre,
+                                               Vector2(0.0f, -16.0f), kCardSize),
+                         ScreenStyle::kShadow, kCardCorner)
         ->raycastTarget = false;
-    RectTransform* card = SceneBuilder::Element("Card", group, kCentre, Vector2::zero(), kCardSize);
+    RectTransform* card =
+        SceneBuilder::Element("Card", group, ScreenStyle::kCentre, Vector2::zero(), kCardSize);
     ScreenStyle::Rounded(card, Color::white(), kCardCorner);
     CardText(card, "Title", question.title, -110.0f, 110.0f, 72)->font = ScreenStyle::BoldFont();
     CardText(card, "Message", question.message, -260.0f, 150.0f, 44);

@@ -20,9 +20,6 @@ using namespace game;
 
 namespace {
 
-const Vector2 kCentre(0.5f, 0.5f);
-const Vector2 kTop(0.5f, 1.0f);
-const Vector2 kBottom(0.5f, 0.0f);
 // The title card spans the canvas inside its 48-unit margins.
 const Vector2 kTitleSize(984.0f, 130.0f);
 constexpr float kMargin = 48.0f;
@@ -41,11 +38,12 @@ Transform* Card(Transform* parent, const std::string& name, Vector2 anchor, Vect
                 Vector2 size, int corner) {
     RectTransform* group = SceneBuilder::Element(name, parent, anchor, position, size);
     ScreenStyle::Rounded(
-        SceneBuilder::Element("Shadow", group, kCentre, Vector2(0.0f, -10.0f), size),
+        SceneBuilder::Element("Shadow", group, ScreenStyle::kCentre, Vector2(0.0f, -10.0f), size),
         ScreenStyle::kShadow, corner)
         ->raycastTarget = false;
-    ScreenStyle::Rounded(SceneBuilder::Element("Card", group, kCentre, Vector2::zero(), size),
-                         Color::white(), corner)
+    ScreenStyle::Rounded(
+        SceneBuilder::Element("Card", group, ScreenStyle::kCentre, Vector2::zero(), size),
+        Color::white(), corner)
         ->raycastTarget = false;
     return group;
 }
@@ -60,17 +58,18 @@ Text* Label(Transform* parent, const std::string& name, const std::string& text,
 }
 
 void BuildTitle(Transform* panel) {
-    Transform* card = Card(panel, "GalleryTitleCard", kTop,
+    Transform* card = Card(panel, "GalleryTitleCard", ScreenStyle::kTop,
                            Vector2(0.0f, -kMargin - 0.5f * kTitleSize.y), kTitleSize, 48);
     card->gameObject()->AddComponent<ScaleInOnShow>();
-    Label(card, "GalleryTitle", kTitle, kCentre, Vector2::zero(), kTitleSize, kTitleFont, true);
+    Label(card, "GalleryTitle", kTitle, ScreenStyle::kCentre, Vector2::zero(), kTitleSize,
+          kTitleFont, true);
 }
 
 // The glow round the place's frame: a violet rounded ring, sized to the
 // frame on the screen every frame.
 RectTransform* BuildGlow(Transform* panel) {
-    RectTransform* glow = SceneBuilder::Element("GalleryGlow", panel, kCentre, Vector2::zero(),
-                                                Vector2(100.0f, 100.0f));
+    RectTransform* glow = SceneBuilder::Element("GalleryGlow", panel, ScreenStyle::kCentre,
+                                                Vector2::zero(), Vector2(100.0f, 100.0f));
     Image* ring = SceneBuilder::AddImage(glow, ScreenStyle::kAccent);
     ring->sprite = SpriteFactory::RoundedRectFrame(24, 10);
     ring->type = Image::Type::Sliced;
@@ -80,18 +79,18 @@ RectTransform* BuildGlow(Transform* panel) {
 
 RectTransform* BuildBadge(Transform* panel, GalleryMoment& moment) {
     auto* badge = static_cast<RectTransform*>(
-        Card(panel, "GalleryStars", kCentre, Vector2::zero(), kBadgeSize, 40));
+        Card(panel, "GalleryStars", ScreenStyle::kCentre, Vector2::zero(), kBadgeSize, 40));
     for (int i = 0; i < 3; ++i) {
         const Vector2 at(static_cast<float>(i - 1) * kBadgeStarStep, 0.0f);
-        Transform* slot = ScreenStyle::Picture(badge, "WallStarSlot", kCentre, at,
+        Transform* slot = ScreenStyle::Picture(badge, "WallStarSlot", ScreenStyle::kCentre, at,
                                                Vector2(kBadgeStar, kBadgeStar),
                                                ScreenStyle::kStarSlot, SpriteFactory::Star(128))
                               ->transform();
-        Transform* star = ScreenStyle::Picture(slot, "WallStar", kCentre, Vector2(0.0f, 0.0f),
-                                               Vector2(kBadgeStar, kBadgeStar),
+        Transform* star = ScreenStyle::Picture(slot, "WallStar", ScreenStyle::kCentre,
+                                               Vector2(0.0f, 0.0f), Vector2(kBadgeStar, kBadgeStar),
                                                ScreenStyle::kStarRim, SpriteFactory::Star(128))
                               ->transform();
-        ScreenStyle::Picture(star, "Gold", kCentre, Vector2(0.0f, 1.5f),
+        ScreenStyle::Picture(star, "Gold", ScreenStyle::kCentre, Vector2(0.0f, 1.5f),
                              Vector2(kBadgeStar * 0.86f, kBadgeStar * 0.86f),
                              ScreenStyle::kStarGold, SpriteFactory::Star(128));
         star->SetLocalScale(Vector3::zero());
@@ -117,8 +116,8 @@ GalleryMoment* GalleryMomentBuilder::Build(Transform* canvas) {
     moment->_StarBadge = BuildBadge(panel, *moment);
     BuildTitle(panel);
     moment->_TapLine =
-        Label(panel, "GalleryTapLine", kTapLine, kBottom, Vector2(0.0f, kMargin + 50.0f),
-              Vector2(900.0f, 100.0f), kTapFont, true);
+        Label(panel, "GalleryTapLine", kTapLine, ScreenStyle::kBottom,
+              Vector2(0.0f, kMargin + 50.0f), Vector2(900.0f, 100.0f), kTapFont, true);
     ScreenStyle::Hidden(panel->gameObject());
     return moment;
 }

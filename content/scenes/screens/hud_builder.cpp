@@ -26,7 +26,6 @@ using namespace game;
 
 namespace {
 
-const Vector2 kTop(0.5f, 1.0f);
 const Vector2 kTitleSize(600.0f, 100.0f);
 // The stage labels sit in one row under the title, between the "No Ads"
 // button (x 30..290 of the 1080 canvas) and the right-hand column (x
@@ -136,15 +135,15 @@ HudBuilder::Parts HudBuilder::Build(Transform* canvas) {
 }
 
 void HudBuilder::BuildTopBar(Transform* items, Parts& hud) {
-    hud.levelNumber = ScreenStyle::AddLabel(items, "LevelNumberText", "Level 1", kTop,
+    hud.levelNumber = ScreenStyle::AddLabel(items, "LevelNumberText", "Level 1", ScreenStyle::kTop,
                                             Vector2(0.0f, -120.0f), kTitleSize, 72);
-    hud.progress = ScreenStyle::AddLabel(items, "ProcessProgressTxt", "1/3", kTop,
+    hud.progress = ScreenStyle::AddLabel(items, "ProcessProgressTxt", "1/3", ScreenStyle::kTop,
                                          Vector2(0.0f, kStageRowY), kProgressSize, 48);
     hud.currentTask =
-        ScreenStyle::AddLabel(items, "CurrentTask", "Melt", kTop,
+        ScreenStyle::AddLabel(items, "CurrentTask", "Melt", ScreenStyle::kTop,
                               Vector2(-kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
     hud.nextTask =
-        ScreenStyle::AddLabel(items, "NextTask", "Clean", kTop,
+        ScreenStyle::AddLabel(items, "NextTask", "Clean", ScreenStyle::kTop,
                               Vector2(kStageLabelOffset, kStageRowY), kStageLabelSize, 44);
     // Dark plum on the cream background.
     for (Text* label : {hud.levelNumber, hud.progress, hud.currentTask, hud.nextTask}) {
@@ -152,12 +151,12 @@ void HudBuilder::BuildTopBar(Transform* items, Parts& hud) {
     }
     // Empty until the first level is finished: the first level teaches the
     // controls without naming products.
-    Text* productName =
-        ScreenStyle::AddLabel(items, "ProductText", "", kTop, kProductPosition, kProductSize, 32);
+    Text* productName = ScreenStyle::AddLabel(items, "ProductText", "", ScreenStyle::kTop,
+                                              kProductPosition, kProductSize, 32);
     productName->color = ScreenStyle::kInk;
     hud.productText = productName->gameObject()->AddComponent<ProductLevelPerLevel>();
     hud.productText->_ProductText = productName;
-    RectTransform* completed = SceneBuilder::Element("CompletedImage", items, kTop,
+    RectTransform* completed = SceneBuilder::Element("CompletedImage", items, ScreenStyle::kTop,
                                                      Vector2(0.0f, -300.0f), Vector2(80.0f, 80.0f));
     SceneBuilder::AddImage(completed, Color::green())->sprite =
         SpriteFactory::GetIcon(SpriteFactory::Icon::Check);
@@ -275,7 +274,7 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     hud.manager->_FinishBtn = ScreenStyle::Hidden(hud.finishBtn->gameObject());
     BuildStageBar(items, hud);
     RectTransform* target =
-        SceneBuilder::Element("TargetImg", items, kTop, kTargetPosition, kTargetSize);
+        SceneBuilder::Element("TargetImg", items, ScreenStyle::kTop, kTargetPosition, kTargetSize);
     // A light veil, so the target picture behind it keeps its colours; only
     // a picture to look at, so a press on it moves the cup as anywhere else.
     Image* veil = SceneBuilder::AddImage(target, Color(1.0f, 1.0f, 1.0f, 0.22f));
@@ -304,8 +303,8 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
 // The bar of the melt and clean stages under the stage labels: a track and
 // its fill from the left.
 void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
-    RectTransform* track =
-        SceneBuilder::Element("StageBar", items, kTop, Vector2(0.0f, kStageBarY), kStageBarSize);
+    RectTransform* track = SceneBuilder::Element("StageBar", items, ScreenStyle::kTop,
+                                                 Vector2(0.0f, kStageBarY), kStageBarSize);
     SceneBuilder::AddImage(track, ScreenStyle::kPanel);
     RectTransform* fill = SceneBuilder::Stretched("BallFillImg", track);
     Image* bar = SceneBuilder::AddImage(fill, Color(0.35f, 0.8f, 0.45f, 1.0f));

@@ -26,9 +26,6 @@ using namespace game;
 
 namespace {
 
-const Vector2 kCentre(0.5f, 0.5f);
-const Vector2 kTop(0.5f, 1.0f);
-const Vector2 kBottom(0.5f, 0.0f);
 // The card: 900 x 1500 of the 1080 x 1920 canvas, a little above the middle,
 // so 90 units of cream show on either side and the Continue pill sits where
 // a thumb reaches. From the top: the title, the piece the player made in its
@@ -91,23 +88,23 @@ Image* Rounded(Transform* parent, const std::string& name, Vector2 anchor, Vecto
 // One awarded star: its rim, the gold face, a highlight and the sparkles that
 // burst when it is shown. Hidden and at scale 0 until awarded.
 Transform* AwardedStar(Transform* slot, float size) {
-    RectTransform* star =
-        SceneBuilder::Element("Star", slot, kCentre, Vector2(0.0f, 0.0f), Vector2(size, size));
+    RectTransform* star = SceneBuilder::Element("Star", slot, ScreenStyle::kCentre,
+                                                Vector2(0.0f, 0.0f), Vector2(size, size));
     Transform* burst = SceneBuilder::Stretched("Burst", star);
     for (int i = 0; i < kSparkles; ++i) {
         const float sparkle = i % 2 == 0 ? 56.0f : 40.0f;
-        ScreenStyle::Picture(burst, "Sparkle", kCentre, Vector2(0.0f, 0.0f),
+        ScreenStyle::Picture(burst, "Sparkle", ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
                              Vector2(sparkle, sparkle),
                              i % 2 == 0 ? ScreenStyle::kStarGold : ScreenStyle::kAccent,
                              SpriteFactory::Star(64, 4, 0.4f));
     }
     burst->gameObject()->AddComponent<StarBurst>()->_Radius = size * 0.8f;
-    ScreenStyle::Picture(star, "Rim", kCentre, Vector2(0.0f, -6.0f), Vector2(size, size),
-                         ScreenStyle::kStarRim, SpriteFactory::Star(256));
-    ScreenStyle::Picture(star, "Gold", kCentre, Vector2(0.0f, 2.0f),
+    ScreenStyle::Picture(star, "Rim", ScreenStyle::kCentre, Vector2(0.0f, -6.0f),
+                         Vector2(size, size), ScreenStyle::kStarRim, SpriteFactory::Star(256));
+    ScreenStyle::Picture(star, "Gold", ScreenStyle::kCentre, Vector2(0.0f, 2.0f),
                          Vector2(size * 0.9f, size * 0.9f), ScreenStyle::kStarGold,
                          SpriteFactory::Star(256));
-    ScreenStyle::Picture(star, "Shine", kCentre, Vector2(-size * 0.12f, size * 0.1f),
+    ScreenStyle::Picture(star, "Shine", ScreenStyle::kCentre, Vector2(-size * 0.12f, size * 0.1f),
                          Vector2(size * 0.16f, size * 0.16f), Color(1.0f, 1.0f, 1.0f, 0.7f),
                          SpriteFactory::Circle(64));
     star->SetLocalScale(Vector3::zero());
@@ -121,9 +118,10 @@ Transform* Card(Transform* panel, const std::string& name, Vector2 anchor, Vecto
     RectTransform* group = SceneBuilder::Element(name, panel, anchor, position, size);
     // The card and its shadow arrive together.
     group->gameObject()->AddComponent<ScaleInOnShow>();
-    Rounded(group, "CardShadow", kCentre, Vector2(0.0f, -16.0f), size, ScreenStyle::kShadow,
-            kCardCorner);
-    return Rounded(group, "Card", kCentre, Vector2(0.0f, 0.0f), size, Color::white(), kCardCorner)
+    Rounded(group, "CardShadow", ScreenStyle::kCentre, Vector2(0.0f, -16.0f), size,
+            ScreenStyle::kShadow, kCardCorner);
+    return Rounded(group, "Card", ScreenStyle::kCentre, Vector2(0.0f, 0.0f), size, Color::white(),
+                   kCardCorner)
         ->transform();
 }
 
@@ -131,11 +129,13 @@ Transform* Card(Transform* panel, const std::string& name, Vector2 anchor, Vecto
 // `card`.
 Button* Pill(Transform* card, const std::string& name, const std::string& label, Vector2 position,
              Vector2 size, Color color, Color shade) {
-    Rounded(card, name + "Shadow", kBottom, position + Vector2(0.0f, -10.0f), size, shade, 75);
-    RectTransform* pill = SceneBuilder::Element(name, card, kBottom, position, size);
+    Rounded(card, name + "Shadow", ScreenStyle::kBottom, position + Vector2(0.0f, -10.0f), size,
+            shade, 75);
+    RectTransform* pill = SceneBuilder::Element(name, card, ScreenStyle::kBottom, position, size);
     Button* button = SceneBuilder::AddButton(pill, "", color);
     button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(75);
-    Label(pill, "Label", label, kCentre, Vector2(0.0f, 0.0f), size, 60, Color::white(), true);
+    Label(pill, "Label", label, ScreenStyle::kCentre, Vector2(0.0f, 0.0f), size, 60, Color::white(),
+          true);
     return button;
 }
 
@@ -149,9 +149,9 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     // The veil takes the touches meant for the level behind it.
     SceneBuilder::AddImage(panel, ScreenStyle::kVeil);
     result.panel = ScreenStyle::Hidden(panel->gameObject());
-    Transform* card = Card(panel, "CardGroup", kCentre, kCardPosition, kCardSize);
-    Label(card, "Title", "Level Complete!", kTop, Vector2(0.0f, -110.0f), Vector2(800.0f, 110.0f),
-          80, ScreenStyle::kInk, true);
+    Transform* card = Card(panel, "CardGroup", ScreenStyle::kCentre, kCardPosition, kCardSize);
+    Label(card, "Title", "Level Complete!", ScreenStyle::kTop, Vector2(0.0f, -110.0f),
+          Vector2(800.0f, 110.0f), 80, ScreenStyle::kInk, true);
     BuildPiece(card, result);
     BuildStars(card, result);
     BuildScore(card, result);
@@ -166,16 +166,17 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
 
 void ResultBuilder::BuildPiece(Transform* card, Parts& result) {
     const Vector2 outer(kPieceFrameSide, kPieceFrameSide);
-    Transform* rim =
-        Rounded(card, "PieceFrameRim", kTop, Vector2(0.0f, kPieceFrameY), outer, kPieceFrameRim, 36)
-            ->transform();
+    Transform* rim = Rounded(card, "PieceFrameRim", ScreenStyle::kTop, Vector2(0.0f, kPieceFrameY),
+                             outer, kPieceFrameRim, 36)
+                         ->transform();
     const float inner = kPieceFrameSide - 2.0f * kPieceRim;
-    Transform* frame = Rounded(rim, "PieceFrame", kCentre, Vector2(0.0f, 0.0f),
+    Transform* frame = Rounded(rim, "PieceFrame", ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
                                Vector2(inner, inner), kPieceFrame, 28)
                            ->transform();
     const float side = inner - 2.0f * kPieceInset;
-    Image* picture = ScreenStyle::Picture(frame, "PiecePicture", kCentre, Vector2(0.0f, 0.0f),
-                                          Vector2(side, side), Color::white(), nullptr);
+    Image* picture =
+        ScreenStyle::Picture(frame, "PiecePicture", ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
+                             Vector2(side, side), Color::white(), nullptr);
     picture->preserveAspect = true;
     result.piecePicture = picture->gameObject()->AddComponent<PieceSnapshot>();
     result.piecePicture->_Picture = picture;
@@ -184,8 +185,8 @@ void ResultBuilder::BuildPiece(Transform* card, Parts& result) {
 }
 
 void ResultBuilder::BuildStars(Transform* card, Parts& result) {
-    RectTransform* row = SceneBuilder::Element("StarSystem", card, kTop, Vector2(0.0f, kStarRowY),
-                                               Vector2(800.0f, 300.0f));
+    RectTransform* row = SceneBuilder::Element("StarSystem", card, ScreenStyle::kTop,
+                                               Vector2(0.0f, kStarRowY), Vector2(800.0f, 300.0f));
     struct Slot {
         float x;
         float y;
@@ -195,18 +196,19 @@ void ResultBuilder::BuildStars(Transform* card, Parts& result) {
                           {0.0f, kMiddleStarLift, kMiddleStarSize},
                           {kSideStarX, -10.0f, kSideStarSize}};
     for (const Slot& slot : slots) {
-        Transform* place = ScreenStyle::Picture(row, "StarSlot", kCentre, Vector2(slot.x, slot.y),
-                                                Vector2(slot.size, slot.size),
-                                                ScreenStyle::kStarSlot, SpriteFactory::Star(256))
-                               ->transform();
+        Transform* place =
+            ScreenStyle::Picture(row, "StarSlot", ScreenStyle::kCentre, Vector2(slot.x, slot.y),
+                                 Vector2(slot.size, slot.size), ScreenStyle::kStarSlot,
+                                 SpriteFactory::Star(256))
+                ->transform();
         result.stars.push_back(AwardedStar(place, slot.size));
     }
     result.starSystem = row->gameObject();
 }
 
 void ResultBuilder::BuildScore(Transform* card, Parts& result) {
-    RectTransform* score = SceneBuilder::Element("Score", card, kTop, Vector2(0.0f, -1010.0f),
-                                                 Vector2(760.0f, 200.0f));
+    RectTransform* score = SceneBuilder::Element("Score", card, ScreenStyle::kTop,
+                                                 Vector2(0.0f, -1010.0f), Vector2(760.0f, 200.0f));
     result.face =
         ScreenStyle::Picture(score, "EmojiImg", Vector2(0.0f, 0.5f), Vector2(100.0f, 0.0f),
                              Vector2(190.0f, 190.0f), kFaceYellow, nullptr);
@@ -221,26 +223,26 @@ void ResultBuilder::BuildScore(Transform* card, Parts& result) {
 
 void ResultBuilder::BuildMatchBar(Transform* card, Parts& result) {
     const float half = kBarWidth * 0.5f;
-    Transform* track = Rounded(card, "MatchTrack", kTop, Vector2(0.0f, kBarY),
+    Transform* track = Rounded(card, "MatchTrack", ScreenStyle::kTop, Vector2(0.0f, kBarY),
                                Vector2(kBarWidth, kBarHeight), kTrack, 20)
                            ->transform();
     ScreenStyle::Picture(track, "MatchStart", Vector2(0.0f, 0.5f), Vector2(kBarHeight * 0.5f, 0.0f),
                          Vector2(kBarHeight, kBarHeight), ScreenStyle::kAccent,
                          SpriteFactory::Circle(64));
-    Image* fill = ScreenStyle::Picture(track, "MatchFillImg", kCentre, Vector2(0.0f, 0.0f),
-                                       Vector2(kBarWidth - kBarHeight, kBarHeight),
-                                       ScreenStyle::kAccent, nullptr);
+    Image* fill = ScreenStyle::Picture(
+        track, "MatchFillImg", ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
+        Vector2(kBarWidth - kBarHeight, kBarHeight), ScreenStyle::kAccent, nullptr);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.0f;
     result.matchFill = fill;
     // The marker: a white knob ringed in violet, riding the end of the fill.
     RectTransform* marker =
-        SceneBuilder::Element("MatchFillIndicator", track, kCentre,
+        SceneBuilder::Element("MatchFillIndicator", track, ScreenStyle::kCentre,
                               Vector2(-half + kBarHeight * 0.5f, 0.0f), Vector2(76.0f, 76.0f));
     SceneBuilder::AddImage(marker, ScreenStyle::kAccent)->sprite = SpriteFactory::Circle(128);
-    ScreenStyle::Picture(marker, "Knob", kCentre, Vector2(0.0f, 0.0f), Vector2(48.0f, 48.0f),
-                         Color::white(), SpriteFactory::Circle(128));
+    ScreenStyle::Picture(marker, "Knob", ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
+                         Vector2(48.0f, 48.0f), Color::white(), SpriteFactory::Circle(128));
     result.matchIndicator = marker;
     result.indicatorMin = -half + kBarHeight * 0.5f;
     result.indicatorMax = half - kBarHeight * 0.5f;
@@ -258,21 +260,22 @@ void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
     SceneBuilder::AddImage(panel, kDesignVeil);
     result.customDesignPanel = ScreenStyle::Hidden(panel->gameObject());
     Transform* card =
-        Card(panel, "CardGroup", kBottom,
+        Card(panel, "CardGroup", ScreenStyle::kBottom,
              kDesignCardPosition + Vector2(0.0f, kDesignCardSize.y * 0.5f), kDesignCardSize);
     // A violet medal with a heart on the card's top edge.
     Transform* medal =
-        ScreenStyle::Picture(card, "Medal", kTop, Vector2(0.0f, -10.0f), Vector2(160.0f, 160.0f),
-                             Color::white(), SpriteFactory::Circle(256))
+        ScreenStyle::Picture(card, "Medal", ScreenStyle::kTop, Vector2(0.0f, -10.0f),
+                             Vector2(160.0f, 160.0f), Color::white(), SpriteFactory::Circle(256))
             ->transform();
-    ScreenStyle::Picture(medal, "Disc", kCentre, Vector2(0.0f, 0.0f), Vector2(136.0f, 136.0f),
-                         ScreenStyle::kAccent, SpriteFactory::Circle(256));
-    ScreenStyle::Picture(medal, "Heart", kCentre, Vector2(0.0f, -3.0f), Vector2(80.0f, 80.0f),
-                         Color::white(), SpriteFactory::GetIcon(SpriteFactory::Icon::Heart));
-    Label(card, "Title", "Your Design!", kTop, Vector2(0.0f, -140.0f), Vector2(800.0f, 110.0f), 80,
-          ScreenStyle::kInk, true);
+    ScreenStyle::Picture(medal, "Disc", ScreenStyle::kCentre, Vector2(0.0f, 0.0f),
+                         Vector2(136.0f, 136.0f), ScreenStyle::kAccent, SpriteFactory::Circle(256));
+    ScreenStyle::Picture(medal, "Heart", ScreenStyle::kCentre, Vector2(0.0f, -3.0f),
+                         Vector2(80.0f, 80.0f), Color::white(),
+                         SpriteFactory::GetIcon(SpriteFactory::Icon::Heart));
+    Label(card, "Title", "Your Design!", ScreenStyle::kTop, Vector2(0.0f, -140.0f),
+          Vector2(800.0f, 110.0f), 80, ScreenStyle::kInk, true);
     Text* caption =
-        Label(card, "Caption", "Free Play: no target, no stars, all yours.", kTop,
+        Label(card, "Caption", "Free Play: no target, no stars, all yours.", ScreenStyle::kTop,
               Vector2(0.0f, -210.0f), Vector2(820.0f, 60.0f), 40, ScreenStyle::kInk, false);
     caption->color.a = 0.65f;
     result.nextLevelBtn = Pill(card, "NextLevelBtn", "Next Level", Vector2(0.0f, 310.0f),
@@ -282,9 +285,10 @@ void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
 }
 
 void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {
-    Image* notice = Rounded(canvas, "AdFailToShowPanel", kBottom, Vector2(0.0f, 420.0f),
-                            Vector2(860.0f, 130.0f), ScreenStyle::kWarning, 48);
-    Label(notice->transform(), "Label", "No video right now. Try again soon!", kCentre,
+    Image* notice =
+        Rounded(canvas, "AdFailToShowPanel", ScreenStyle::kBottom, Vector2(0.0f, 420.0f),
+                Vector2(860.0f, 130.0f), ScreenStyle::kWarning, 48);
+    Label(notice->transform(), "Label", "No video right now. Try again soon!", ScreenStyle::kCentre,
           Vector2(0.0f, 0.0f), Vector2(800.0f, 110.0f), 44, Color::white(), true);
     result.adFailNotice = ScreenStyle::Hidden(notice->gameObject());
 }
@@ -292,8 +296,8 @@ void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {
 void ResultBuilder::BuildFlyingCoin(Transform* canvas, Parts& result) {
     RectTransform* pool = SceneBuilder::Stretched(kUIPool, canvas);
     pool->gameObject()->AddComponent<SpawnPool>()->poolName = kUIPool;
-    Image* coin = ScreenStyle::Picture(pool, "CoinAnimObj", kCentre, Vector2(0.0f, 0.0f),
-                                       Vector2(80.0f, 80.0f), kCoinGold,
+    Image* coin = ScreenStyle::Picture(pool, "CoinAnimObj", ScreenStyle::kCentre,
+                                       Vector2(0.0f, 0.0f), Vector2(80.0f, 80.0f), kCoinGold,
                                        SpriteFactory::GetIcon(SpriteFactory::Icon::Coin));
     result.flyingCoin = ScreenStyle::Hidden(coin->gameObject());
 }

@@ -33,6 +33,10 @@ public:
     static inline const engine::Color kVeil{0.263f, 0.196f, 0.373f, 0.45f};
     static inline const engine::Color kShadow{0.263f, 0.196f, 0.373f, 0.18f};
     static constexpr engine::Vector2 kButtonSize{260.0f, 120.0f};
+    // The anchors the screens place their elements by.
+    static constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+    static constexpr engine::Vector2 kTop{0.5f, 1.0f};
+    static constexpr engine::Vector2 kBottom{0.5f, 0.0f};
     // A star: its gold face, the darker rim round it, and the pale slot of a
     // star not earned.
     static inline const engine::Color kStarGold{1.0f, 0.788f, 0.235f, 1.0f};

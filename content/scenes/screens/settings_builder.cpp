@@ -21,7 +21,6 @@ namespace {
 const Color kCard{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kShade{0.26f, 0.20f, 0.37f, 0.55f};
 const Color kSwitchOff{0.74f, 0.71f, 0.78f, 1.0f};
-const Vector2 kCentre(0.5f, 0.5f);
 const Vector2 kCardSize(900.0f, 1440.0f);
 constexpr float kRowLeft = -330.0f;
 const Vector2 kSwitchSize(220.0f, 120.0f);
@@ -42,7 +41,7 @@ Image* Rounded(RectTransform* element, Color colour) {
 Button* Pill(Transform* parent, const char* name, const char* label, Vector2 position, Vector2 size,
              Color colour) {
     Button* button = SceneBuilder::AddButton(
-        SceneBuilder::Element(name, parent, kCentre, position, size), label, colour);
+        SceneBuilder::Element(name, parent, ScreenStyle::kCentre, position, size), label, colour);
     button->GetComponent<Image>()->sprite = SpriteFactory::RoundedRect(56);
     return button;
 }
@@ -50,7 +49,7 @@ Button* Pill(Transform* parent, const char* name, const char* label, Vector2 pos
 Text* Label(Transform* parent, const char* name, const char* text, Vector2 position, Vector2 size,
             int fontSize) {
     Text* label = SceneBuilder::AddText(
-        SceneBuilder::Element(name, parent, kCentre, position, size), text, fontSize);
+        SceneBuilder::Element(name, parent, ScreenStyle::kCentre, position, size), text, fontSize);
     label->color = ScreenStyle::kInk;
     return label;
 }
@@ -58,8 +57,9 @@ Text* Label(Transform* parent, const char* name, const char* text, Vector2 posit
 // One row: the setting's icon and name on the left, its switch on the right.
 SettingsBuilder::Switch SwitchRow(Transform* card, const char* name, const char* label,
                                   SpriteFactory::Icon icon, float y) {
-    RectTransform* iconRect = SceneBuilder::Element(std::string(name) + "Icon", card, kCentre,
-                                                    Vector2(kRowLeft, y), Vector2(96.0f, 96.0f));
+    RectTransform* iconRect =
+        SceneBuilder::Element(std::string(name) + "Icon", card, ScreenStyle::kCentre,
+                              Vector2(kRowLeft, y), Vector2(96.0f, 96.0f));
     SceneBuilder::AddImage(iconRect, ScreenStyle::kAccent)->sprite = SpriteFactory::GetIcon(icon);
     Text* text = Label(card, name, label, Vector2(-70.0f, y), Vector2(360.0f, 100.0f), 50);
     text->alignment = TextAnchor::MiddleLeft;
@@ -100,8 +100,9 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
         "", ScreenStyle::kAccent);
     parts.openBtn->GetComponent<Image>()->sprite = SpriteFactory::Circle();
     parts.openBtn->GetComponent<Image>()->type = Image::Type::Simple;
-    RectTransform* gear = SceneBuilder::Element("Gear", parts.openBtn->transform(), kCentre,
-                                                Vector2(0.0f, 0.0f), Vector2(84.0f, 84.0f));
+    RectTransform* gear =
+        SceneBuilder::Element("Gear", parts.openBtn->transform(), ScreenStyle::kCentre,
+                              Vector2(0.0f, 0.0f), Vector2(84.0f, 84.0f));
     Image* gearImage = SceneBuilder::AddImage(gear, Color::white());
     gearImage->sprite = SpriteFactory::GetIcon(SpriteFactory::Icon::Gear);
     gearImage->raycastTarget = false;
@@ -113,15 +114,16 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
     parts.manager->UseLinks(StoreLinks::Load());
     parts.manager->_SettingsPanel = parts.panel->gameObject();
 
-    RectTransform* cardRect =
-        SceneBuilder::Element("Card", parts.panel, kCentre, Vector2(0.0f, 0.0f), kCardSize);
+    RectTransform* cardRect = SceneBuilder::Element("Card", parts.panel, ScreenStyle::kCentre,
+                                                    Vector2(0.0f, 0.0f), kCardSize);
     Rounded(cardRect, kCard);
     Transform* card = cardRect;
     Label(card, "Title", "Settings", Vector2(0.0f, kTitleY), Vector2(540.0f, 110.0f), 80);
     parts.closeBtn = Pill(card, "CloseBtn", "", Vector2(350.0f, kTitleY), Vector2(120.0f, 120.0f),
                           ScreenStyle::kWarning);
-    RectTransform* cross = SceneBuilder::Element("Cross", parts.closeBtn->transform(), kCentre,
-                                                 Vector2(0.0f, 0.0f), Vector2(64.0f, 64.0f));
+    RectTransform* cross =
+        SceneBuilder::Element("Cross", parts.closeBtn->transform(), ScreenStyle::kCentre,
+                              Vector2(0.0f, 0.0f), Vector2(64.0f, 64.0f));
     Image* crossImage = SceneBuilder::AddImage(cross, Color::white());
     crossImage->sprite = SpriteFactory::GetIcon(SpriteFactory::Icon::Cross);
     crossImage->raycastTarget = false;

@@ -18,7 +18,6 @@ namespace {
 
 using Icon = SpriteFactory::Icon;
 
-const Vector2 kCentre(0.5f, 0.5f);
 const Vector2 kTopRight(1.0f, 1.0f);
 const Vector2 kBottomLeft(0.0f, 0.0f);
 const Vector2 kBottomRight(1.0f, 0.0f);
@@ -63,10 +62,10 @@ Button* RoundButton(Transform* parent, const Look& look, Vector2 anchor, Vector2
     Image* face = button->GetComponent<Image>();
     face->sprite = SpriteFactory::Circle(256);
     face->type = Image::Type::Simple;
-    Image* icon =
-        SceneBuilder::AddImage(SceneBuilder::Element("Icon", circle, kCentre, Vector2::zero(),
-                                                     Vector2(kIconSize, kIconSize)),
-                               Color::white());
+    Image* icon = SceneBuilder::AddImage(
+        SceneBuilder::Element("Icon", circle, ScreenStyle::kCentre, Vector2::zero(),
+                              Vector2(kIconSize, kIconSize)),
+        Color::white());
     icon->sprite = SpriteFactory::GetIcon(look.icon, 128);
     icon->raycastTarget = false;
     Text* label =
@@ -85,9 +84,10 @@ void AddVideoBadge(Button* button) {
     Image* disc = SceneBuilder::AddImage(badge, Color::white());
     disc->sprite = SpriteFactory::Circle(128);
     disc->raycastTarget = false;
-    Image* play = SceneBuilder::AddImage(
-        SceneBuilder::Element("Play", badge, kCentre, Vector2(2.0f, 0.0f), Vector2(34.0f, 34.0f)),
-        ScreenStyle::kAccent);
+    Image* play =
+        SceneBuilder::AddImage(SceneBuilder::Element("Play", badge, ScreenStyle::kCentre,
+                                                     Vector2(2.0f, 0.0f), Vector2(34.0f, 34.0f)),
+                               ScreenStyle::kAccent);
     play->sprite = SpriteFactory::GetIcon(Icon::Play, 64);
     play->raycastTarget = false;
 }
