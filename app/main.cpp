@@ -26,6 +26,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
+#include "engine/render/picture_writer.h"
 #include "engine/render/render_pipeline.h"
 #include "game/persistence/encryptor_class.h"
 
@@ -226,10 +227,13 @@ int RunAutoplayHeadless(const GameOptions& options) {
     // Pictures are drawn only when asked for.
     std::unique_ptr<Window> offscreen;
     if (pictures) offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    // Only the frames written are drawn; the rest cost what headless ones do.
+    RenderPipeline::SetDrawEachFrame(false);
     AutoplayRun::Options autoplay = AutoplayOptions(options);
     autoplay.screenshotDir = options.screenshots;
     const Ref<AutoplayRun> run(AutoplayRun::Begin(autoplay));
     const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
+    PictureWriter::Flush();
     if (offscreen) {
         WindowRunner::Close();
         offscreen.reset();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -416,6 +417,22 @@ TEST_F(GLRenderTest, ScreenshotsAreWrittenAsPng) {
 
     EXPECT_FALSE(RenderPipeline::SaveScreenshot((folder / "no/such/dir/x.png").string()));
     EXPECT_EQ(errors(), 1);
+}
+
+// With the frame loop undrawn, a picture asked for still shows the scene
+// as it stands at that moment.
+TEST_F(GLRenderTest, OffscreenPicturesAreDrawnWhenFramesAreNot) {
+    SKIP_WITHOUT_GL();
+    RenderPipeline::SetDrawEachFrame(false);
+    GameObject* box =
+        MakeMesh(Mesh::Box(), Material::Create(Color::red(), ShaderKind::Unlit), {-2, 0, 0});
+    PlayerLoop::RunFrames(2);
+    EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, 0);
+    box->transform()->SetPosition({2, 0, 0});
+    Render();
+    EXPECT_TRUE(IsBackground(AtWorld({-2, 0, 0})));
+    EXPECT_COLOR_NEAR(AtWorld({2, 0, 0}), 255, 0, 0);
+    EXPECT_GT(RenderPipeline::lastFrameStats().drawCalls, 0);
 }
 
 TEST_F(GLRenderTest, TheOffscreenTargetIsKeptUntilItsShapeChanges) {
