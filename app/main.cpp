@@ -11,6 +11,7 @@
 
 #include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
+#include "app/icon_painter.h"
 #include "content/demo/demo_runner.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_folder.h"
@@ -158,6 +159,8 @@ std::optional<int> RunWindowed(const GameOptions& options) {
         StopApplication();
         return std::nullopt;
     }
+    window->SetIcon(
+        IconPainter::FileName(IconPainter::AssetsFolder(), IconPainter::kWindowIconSize));
     WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
     LogStartUp("window", RendererOf(*window));
     if (options.autoplay > 0) {
@@ -242,6 +245,35 @@ int RunAutoplayHeadless(const GameOptions& options) {
     return HeadlessExitStatus(finished);
 }
 
+// The game's icon, drawn from level 1's piece as the scripted player finishes
+// it, in deterministic time so that the icon is the same on every machine.
+// The player's save is not moved on: pass a data folder of its own.
+int RunIcons(const GameOptions& options) {
+    GameOptions icons = options;
+    icons.level = 1;
+    if (!StartApplication(icons, true)) return CommandLine::kBadUsage;
+    std::unique_ptr<Window> offscreen =
+        WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    if (!offscreen) {
+        std::fputs("marblecast: no OpenGL context to draw the icon in\n", stderr);
+        StopApplication();
+        return EXIT_FAILURE;
+    }
+    LogStartUp("icons", RendererOf(*offscreen));
+    AutoplayRun::Options autoplay = AutoplayOptions(icons);
+    autoplay.levels = 1;
+    autoplay.print = false;
+    AutoplayRun::Begin(autoplay);
+    const Ref<IconPainter> painter(IconPainter::Begin(options.icons));
+    HeadlessRunner::Run(autoplay.maxFramesPerLevel);
+    const bool written = painter && painter->written();
+    if (!written) std::fputs("marblecast: the icon was not drawn\n", stderr);
+    WindowRunner::Close();
+    offscreen.reset();
+    StopApplication();
+    return written ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 int RunHeadless(const GameOptions& options) {
     if (options.autoplay > 0) return RunAutoplayHeadless(options);
     if (!StartApplication(options, true)) return CommandLine::kBadUsage;
@@ -270,6 +302,7 @@ int main(int argc, char** argv) {
     WarnIgnoredForMode(options);
     if (options.checkLevels) return RunCheckLevels(options);
     if (options.demoScene) return RunDemoScene(options);
+    if (!options.icons.empty()) return RunIcons(options);
     if (!options.screenshot.empty() && options.autoplay == 0) return RunGameScreenshot(options);
     if (!options.headless && !options.completeLevelsGiven && options.screenshot.empty()) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;
