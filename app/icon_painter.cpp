@@ -115,6 +115,20 @@ std::string IconPainter::FileName(const std::string& folder, int size) {
         .string();
 }
 
+bool IconPainter::PrepareFolder(const std::string& folder) {
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (!failure && !std::filesystem::is_directory(folder, failure)) {
+        failure = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (failure) {
+        std::fprintf(stderr, "marblecast: cannot write icons into %s: %s\n", folder.c_str(),
+                     failure.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 IconPainter* IconPainter::Begin(const std::string& folder) {
     GameObject* object = GameObject::Create("IconPainter");
     DontDestroyOnLoad(object);
@@ -136,13 +150,6 @@ void IconPainter::Update() {
 }
 
 bool IconPainter::PaintAll(Transform* piece) {
-    std::error_code failure;
-    std::filesystem::create_directories(folder_, failure);
-    if (failure) {
-        std::fprintf(stderr, "marblecast: cannot create %s: %s\n", folder_.c_str(),
-                     failure.message().c_str());
-        return false;
-    }
     for (int size : Sizes()) {
         if (!Paint(piece, size)) return false;
     }

@@ -26,6 +26,9 @@ public:
     // The file of one size in `folder`.
     static std::string FileName(const std::string& folder, int size);
 
+    // Makes `folder` if need be; false after one line on stderr when it
+    // cannot be written to, before anything is played.
+    static bool PrepareFolder(const std::string& folder);
     // Puts a painter into the run; it outlives scene loads.
     static IconPainter* Begin(const std::string& folder);
 

@@ -49,12 +49,22 @@ void WarnIgnoredForMode(const GameOptions& options) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", why);
         WarnIgnored(!options.screenshot.empty(), "--screenshot", why);
         WarnIgnored(options.demoScene, "--demo-scene", why);
+        WarnIgnored(!options.icons.empty(), "--icons", why);
     } else if (options.demoScene) {
         WarnIgnored(options.headless && options.screenshot.empty(), "--headless",
                     "by --demo-scene without --screenshot (the showcase opens a window)");
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "by --demo-scene");
         WarnIgnored(options.framesGiven, "--frames", "by --demo-scene");
         WarnIgnored(options.levelGiven, "--level", "by --demo-scene");
+        WarnIgnored(!options.icons.empty(), "--icons", "by --demo-scene");
+    } else if (!options.icons.empty()) {
+        const char* why = "by --icons (the icon is drawn from level 1 as it is played)";
+        WarnIgnored(options.framesGiven, "--frames", why);
+        WarnIgnored(options.levelGiven, "--level", why);
+        WarnIgnored(options.autoplay > 0, "--autoplay", why);
+        WarnIgnored(options.completeLevelsGiven, "--complete-levels", why);
+        WarnIgnored(!options.screenshot.empty(), "--screenshot", why);
+        WarnIgnored(!options.screenshots.empty(), "--screenshots", why);
     } else if (options.autoplay > 0) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --autoplay");
         WarnIgnored(options.framesGiven, "--frames",
@@ -245,12 +255,9 @@ int RunAutoplayHeadless(const GameOptions& options) {
     return HeadlessExitStatus(finished);
 }
 
-// The game's icon, drawn from level 1's piece as the scripted player finishes
-// it, in deterministic time so that the icon is the same on every machine.
-// The player's save is not moved on: pass a data folder of its own.
-int RunIcons(const GameOptions& options) {
-    GameOptions icons = options;
-    icons.level = 1;
+// Level 1 played by the scripted player until its result card, then the
+// icon drawn from the piece as the card shows it.
+int RunIconsIn(const GameOptions& icons) {
     if (!StartApplication(icons, true)) return CommandLine::kBadUsage;
     std::unique_ptr<Window> offscreen =
         WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
@@ -263,8 +270,9 @@ int RunIcons(const GameOptions& options) {
     AutoplayRun::Options autoplay = AutoplayOptions(icons);
     autoplay.levels = 1;
     autoplay.print = false;
+    autoplay.screenshotPath.clear();
     AutoplayRun::Begin(autoplay);
-    const Ref<IconPainter> painter(IconPainter::Begin(options.icons));
+    const Ref<IconPainter> painter(IconPainter::Begin(icons.icons));
     HeadlessRunner::Run(autoplay.maxFramesPerLevel);
     const bool written = painter && painter->written();
     if (!written) std::fputs("marblecast: the icon was not drawn\n", stderr);
@@ -272,6 +280,41 @@ int RunIcons(const GameOptions& options) {
     offscreen.reset();
     StopApplication();
     return written ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// A new, empty folder under the system's temporary folder; empty when none
+// can be made.
+std::filesystem::path ThrowAwayFolder() {
+    std::error_code failure;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(failure) / "marblecast-icons.XXXXXX").string();
+    if (failure || ::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+// The game's icon, drawn from level 1's piece as the scripted player finishes
+// it, in deterministic time so that the icon is the same on every machine.
+// Finishing a level writes its paint into the data folder, so without
+// --data-dir the run plays in a throw-away one and the player's own level 1
+// stays as it is.
+int RunIcons(const GameOptions& options) {
+    if (!IconPainter::PrepareFolder(options.icons)) return CommandLine::kBadUsage;
+    GameOptions icons = options;
+    icons.level = 1;
+    std::filesystem::path throwAway;
+    if (icons.dataDir.empty()) {
+        throwAway = ThrowAwayFolder();
+        if (throwAway.empty()) {
+            std::fputs("marblecast: no temporary folder to play level 1 in; pass --data-dir\n",
+                       stderr);
+            return CommandLine::kBadUsage;
+        }
+        icons.dataDir = throwAway.string();
+    }
+    const int status = RunIconsIn(icons);
+    std::error_code ignored;
+    if (!throwAway.empty()) std::filesystem::remove_all(throwAway, ignored);
+    return status;
 }
 
 int RunHeadless(const GameOptions& options) {
