@@ -47,14 +47,16 @@ std::vector<Color32> Drawn(Transform* piece, int side, Color ground) {
     return pixels;
 }
 
-// The piece on a clear ground, from the same drawing on black and on white:
-// where the ground shows through by a share s, the white picture is lighter
-// by s; what is left of the black picture is the piece's colour times its
-// cover. Premultiplied, so that the pixels can be averaged.
+// A colour times its cover, and the cover: premultiplied, so that pixels
+// can be averaged.
 struct CoverPixel {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
 };
 
+// The piece on a clear ground, from the same drawing on black and on white:
+// where the ground shows through by a share s, the white picture is lighter
+// by s; what is left of the black picture is the piece's colour times its
+// cover.
 std::vector<CoverPixel> Matte(const std::vector<Color32>& onBlack,
                               const std::vector<Color32>& onWhite) {
     std::vector<CoverPixel> matte(onBlack.size());
