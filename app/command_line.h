@@ -34,6 +34,8 @@ struct GameOptions {
     int autoplay = 0;
     // With --autoplay: a picture of each stage of each level, in this folder.
     std::string screenshots;
+    // Draw the game's icon at the desktop's sizes into this folder and exit.
+    std::string icons;
 
     bool framesGiven = false;
     bool levelGiven = false;
