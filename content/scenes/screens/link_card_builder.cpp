@@ -48,8 +48,7 @@ LinkCardBuilder::Parts LinkCardBuilder::Build(Transform* parent) {
     RectTransform* card =
         SceneBuilder::Element("Card", group, ScreenStyle::kCentre, Vector2::zero(), kCardSize);
     ScreenStyle::Rounded(card, Color::white(), kCardCorner);
-    CardText(card, "Title", "Open in your browser", -100.0f, 110.0f, 64)->font =
-        ScreenStyle::BoldFont();
+    CardText(card, "Title", "Open this link", -100.0f, 110.0f, 64)->font = ScreenStyle::BoldFont();
     CardText(card, "Message", "No browser could be opened here. Copy the address to visit it.",
              -235.0f, 130.0f, 40);
 
