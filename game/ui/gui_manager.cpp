@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/clipboard.h"
 #include "engine/ui/text.h"
@@ -77,9 +78,14 @@ void GUIManager::OnApplicationFocus(bool focused) {
 bool GUIManager::IsMenuOpen() const { return _SettingsPanel && _SettingsPanel->activeSelf(); }
 
 void GUIManager::OpenSettings() {
+    BringToFront();
     SetActiveIfAlive(_SettingsPanel, true);
     PauseGame();
 }
+
+// Escape may open the menu from any screen, the map and the shop included,
+// which are laid over the level screen after the menu was made.
+void GUIManager::BringToFront() { transform()->SetAsLastSibling(); }
 
 void GUIManager::CloseSettings() {
     CloseLink();
@@ -142,6 +148,7 @@ void GUIManager::ShowLink(const std::string& url) {
     shownLink_ = url;
     if (_LinkText) _LinkText->text = url;
     if (_CopyLabel) _CopyLabel->text = kCopyLabel;
+    BringToFront();
     _LinkCard->SetActive(true);
 }
 

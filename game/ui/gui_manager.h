@@ -74,6 +74,8 @@ private:
     // when no handler could take it.
     void OpenLink(const std::string& url);
     void ShowLink(const std::string& url);
+    // The menu and its link card over every other screen.
+    void BringToFront();
     // Time and sound follow the pause.
     void ApplyPause() const;
 

@@ -108,6 +108,28 @@ TEST_F(PauseAndKeysTest, EscapeOrPOpensThePauseMenuAndTheNextPressGoesOn) {
     EXPECT_FALSE(Application::quitRequested()) << "a key quit the game";
 }
 
+// The map and the shop lie over the level screen; the menu that Escape
+// opens from them lies over them in turn, so its controls take the touches.
+TEST_F(PauseAndKeysTest, EscapeOpensTheMenuOverTheMapAndTheShop) {
+    for (const char* screen : {"MapPanel", "ShopPanel"}) {
+        SCOPED_TRACE(screen);
+        Transform* hidden = GameObject::Find("Canvas")->transform()->Find(screen);
+        ASSERT_NE(hidden, nullptr);
+        GameObject* panel = hidden->gameObject();
+        // A screen's backdrop takes every touch on it.
+        if (panel->GetComponent<Image>() == nullptr) {
+            panel->AddComponent<Image>()->color = Color::white();
+        }
+        panel->SetActive(true);
+        Press(KeyCode::Escape);
+        ASSERT_NE(Shown("SettingsPanel"), nullptr);
+        TapOn("CloseBtn");
+        EXPECT_EQ(Shown("SettingsPanel"), nullptr) << "the close button lies under the screen";
+        EXPECT_FALSE(Paused());
+        panel->SetActive(false);
+    }
+}
+
 TEST_F(PauseAndKeysTest, TheNumberKeysAndArrowsChooseColoursAsTheWheelDoes) {
     // Level 1: two colours on the wheel's eight slots.
     struct Case {
