@@ -1,11 +1,18 @@
 #include "content/prefabs/ball_template.h"
 
+#include <cmath>
+#include <string>
+
+#include "content/prefabs/fill_item_meshes.h"
 #include "content/prefabs/level_dimensions.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -54,10 +61,11 @@ GameObject* MeshChild(const char* name, Transform* parent, std::shared_ptr<Mesh>
     return child;
 }
 
-void AddSplat(Transform* ball) {
-    GameObject* splat =
-        MeshChild("MeltChild", ball, Mesh::Cylinder(kSplatRadius, kSplatThickness, 16),
-                  Material::Create(Color::white(), ShaderKind::Lit));
+// `cover` is the shape's cover of the floor against a sphere's (widths).
+void AddSplat(Transform* ball, float cover) {
+    const float radius = kSplatRadius * cover;
+    GameObject* splat = MeshChild("MeltChild", ball, Mesh::Cylinder(radius, kSplatThickness, 16),
+                                  Material::Create(Color::white(), ShaderKind::Lit));
     splat->transform()->SetLocalPosition(Vector3(0.0f, kSplatHeight, 0.0f));
     // What is left of a melted ball is what the cleaning tool sweeps away.
     // Its trigger is switched on when cleaning starts: a thousand of them
@@ -66,7 +74,7 @@ void AddSplat(Transform* ball) {
     splat->tag = "Ball";
     splat->SetLayer(BallTemplate::kSplatLayer);
     auto* trigger = splat->AddComponent<BoxCollider>();
-    trigger->SetSize(Vector3(2.0f * kSplatRadius, BallTemplate::kRadius, 2.0f * kSplatRadius));
+    trigger->SetSize(Vector3(2.0f * radius, BallTemplate::kRadius, 2.0f * radius));
     trigger->SetIsTrigger(true);
     trigger->SetEnabled(false);
     splat->SetActive(false);
@@ -81,6 +89,85 @@ void AddDetectionCollider(Transform* ball) {
     trigger->SetIsTrigger(true);
 }
 
+// What a shape is made of: the mesh seen, and the solid it pushes with.
+struct ShapeParts {
+    std::shared_ptr<Mesh> mesh;
+    // The points of a convex hull collider; none for the shapes that have a
+    // primitive collider.
+    std::shared_ptr<Mesh> hull;
+};
+
+// Sizes, in ball radii. Each shape spans about a ball's width; the flat
+// ones a little more across and less high, so they come to rest lying down
+// and read from above as what they are.
+constexpr float kCubeSide = 1.6f;
+constexpr float kPillRadius = 0.62f;
+constexpr float kPillLength = 2.5f;
+constexpr float kGemRadius = 1.05f;
+constexpr float kStarRadius = 1.3f;
+constexpr float kStarThickness = 0.9f;
+constexpr float kHeartRadius = 1.1f;
+constexpr float kHeartThickness = 0.95f;
+
+ShapeParts PartsOf(BallTemplate::Shape shape) {
+    constexpr float r = BallTemplate::kRadius;
+    switch (shape) {
+        case BallTemplate::Shape::Sphere:
+            return {Mesh::Sphere(r, 12, 8), nullptr};
+        case BallTemplate::Shape::Cube:
+            return {Mesh::Box(Vector3::one() * (kCubeSide * r)), nullptr};
+        case BallTemplate::Shape::Pill:
+            return {FillItemMeshes::Pill(kPillRadius * r, kPillLength * r), nullptr};
+        case BallTemplate::Shape::Gem: {
+            std::shared_ptr<Mesh> gem = FillItemMeshes::Gem(kGemRadius * r);
+            return {gem, gem};
+        }
+        case BallTemplate::Shape::Star: {
+            std::shared_ptr<Mesh> star = FillItemMeshes::Star(kStarRadius * r, kStarThickness * r);
+            return {star, star};
+        }
+        case BallTemplate::Shape::Heart:
+            return {FillItemMeshes::Heart(kHeartRadius * r, kHeartThickness * r),
+                    FillItemMeshes::HeartHull(kHeartRadius * r, kHeartThickness * r)};
+    }
+    return {Mesh::Sphere(r, 12, 8), nullptr};
+}
+
+// Bullet's own primitives where one fits (they are the cheapest to test
+// against each other); a small convex hull of the shape for the others.
+void AddSolid(GameObject& ball, BallTemplate::Shape shape, const ShapeParts& parts) {
+    constexpr float r = BallTemplate::kRadius;
+    switch (shape) {
+        case BallTemplate::Shape::Sphere:
+            ball.AddComponent<SphereCollider>()->SetRadius(r);
+            return;
+        case BallTemplate::Shape::Cube:
+            ball.AddComponent<BoxCollider>()->SetSize(Vector3::one() * (kCubeSide * r));
+            return;
+        case BallTemplate::Shape::Pill: {
+            auto* capsule = ball.AddComponent<CapsuleCollider>();
+            capsule->SetDirection(0);
+            capsule->SetRadius(kPillRadius * r);
+            capsule->SetHeight(kPillLength * r);
+            return;
+        }
+        case BallTemplate::Shape::Gem:
+        case BallTemplate::Shape::Star:
+        case BallTemplate::Shape::Heart:
+            break;
+    }
+    auto* hull = ball.AddComponent<MeshCollider>();
+    hull->SetConvex(true);
+    hull->SetSharedMesh(parts.hull);
+}
+
+// How widely the shape covers the floor against a sphere: the radius of the
+// disc as large as its outline seen from above, in ball radii.
+float CoverOf(const Mesh& mesh) {
+    const float disc = Mathf::PI * BallTemplate::kRadius * BallTemplate::kRadius;
+    return std::sqrt(FillItemMeshes::AreaSeenFromAbove(mesh) / disc);
+}
+
 }  // namespace
 
 void BallTemplate::SetUpLayers() {
@@ -90,9 +177,27 @@ void BallTemplate::SetUpLayers() {
     }
 }
 
-GameObject* BallTemplate::Build(const std::string& shape, std::shared_ptr<Mesh> mesh,
-                                Transform* parent) {
-    GameObject* ball = GameObject::Create("Ball_" + shape, parent);
+const char* BallTemplate::NameOf(Shape shape) {
+    switch (shape) {
+        case Shape::Sphere:
+            return "Sphere";
+        case Shape::Cube:
+            return "Cube";
+        case Shape::Pill:
+            return "Pill";
+        case Shape::Gem:
+            return "Gem";
+        case Shape::Star:
+            return "Star";
+        case Shape::Heart:
+            return "Heart";
+    }
+    return "Sphere";
+}
+
+GameObject* BallTemplate::Build(Shape shape, Transform* parent) {
+    const ShapeParts parts = PartsOf(shape);
+    GameObject* ball = GameObject::Create(std::string("Ball_") + NameOf(shape), parent);
     ball->SetActive(false);
     ball->tag = "Ball";
     ball->SetLayer(kBallLayer);
@@ -107,24 +212,27 @@ GameObject* BallTemplate::Build(const std::string& shape, std::shared_ptr<Mesh> 
     // no closer and slows the scripted player's pour by 1 %.
     constexpr float kSlideDrag = 2.0f;
     body->SetDrag(kSlideDrag);
-    ball->AddComponent<SphereCollider>()->SetRadius(kRadius);
-    AddSplat(ball->transform());
-    GameObject* main = MeshChild("MainMesh", ball->transform(), std::move(mesh),
+    AddSolid(*ball, shape, parts);
+    const float cover = CoverOf(*parts.mesh);
+    AddSplat(ball->transform(), cover);
+    GameObject* main = MeshChild("MainMesh", ball->transform(), parts.mesh,
                                  Material::Create(Color::white(), ShaderKind::Impostor));
+    main->GetComponent<MeshRenderer>()->sphereImpostor = shape == Shape::Sphere;
     AddDetectionCollider(ball->transform());
     auto* helper = ball->AddComponent<BallHelper>();
     helper->_MainMesh = main->GetComponent<MeshRenderer>();
     helper->_MeltTime = kMeltTime;
     helper->_FinalChildScale = Vector3(kSplatFinalSpread, 1.0f, kSplatFinalSpread);
     helper->_SplatPastEdge = kSplatPastEdge;
+    helper->_PaintSpotScale = cover;
     ball->AddComponent<BallController>();
     return ball;
 }
 
 std::vector<Ref<GameObject>> BallTemplate::BuildFillItems(Transform* parent) {
-    return {Build("Sphere", Mesh::Sphere(kRadius, 12, 8), parent),
-            Build("Cube", Mesh::Box(Vector3(1.6f, 1.6f, 1.6f) * kRadius), parent),
-            Build("Pill", Mesh::Cylinder(kRadius, 2.0f * kRadius, 10), parent)};
+    std::vector<Ref<GameObject>> items;
+    for (const Shape shape : kShapes) items.emplace_back(Build(shape, parent));
+    return items;
 }
 
 void BallTemplate::Preload(SpawnPool& pool, const std::vector<Ref<GameObject>>& items, int count) {

@@ -127,7 +127,7 @@ TEST_F(StageProgressTest, TheCleanMeltsWhatTheToolLeftAndCountsTheBallsInPlay) {
     GameObject* balls = GameObject::Create("Balls");
     const auto lying = [&](Vector3 at) {
         GameObject* ball =
-            BallTemplate::Build("Sphere", Mesh::Sphere(0.05f, 8, 6), balls->transform());
+            BallTemplate::Build(BallTemplate::Shape::Sphere, balls->transform());
         ball->transform()->SetPosition(at);
         ball->SetActive(true);
         return ball->GetComponent<BallHelper>();
