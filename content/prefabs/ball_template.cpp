@@ -4,15 +4,15 @@
 #include <string>
 
 #include "content/prefabs/fill_item_meshes.h"
+#include "content/prefabs/fill_item_tuning.h"
 #include "content/prefabs/level_dimensions.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/color.h"
 #include "engine/math/mathf.h"
+#include "engine/math/vector4.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -92,49 +92,73 @@ void AddDetectionCollider(Transform* ball) {
 // What a shape is made of: the mesh seen, and the solid it pushes with.
 struct ShapeParts {
     std::shared_ptr<Mesh> mesh;
-    // The points of a convex hull collider; none for the shapes that have a
-    // primitive collider.
-    std::shared_ptr<Mesh> hull;
+    // The solid of the shapes that no single primitive fits: a cluster of
+    // spheres, centre (x, y, z) and radius (w) in ball radii. The first is
+    // the middle one: the melt tool meets the ball through it.
+    std::vector<Vector4> spheres;
 };
 
-// Sizes, in ball radii. Each shape spans about a ball's width; the flat
-// ones a little more across and less high, so they come to rest lying down
-// and read from above as what they are.
-constexpr float kCubeSide = 1.6f;
-constexpr float kPillRadius = 0.62f;
-constexpr float kPillLength = 2.5f;
-constexpr float kGemRadius = 1.05f;
-constexpr float kStarRadius = 1.3f;
-constexpr float kStarThickness = 0.9f;
-constexpr float kHeartRadius = 1.1f;
-constexpr float kHeartThickness = 0.95f;
+using Tuning = FillItemTuning;
+
+std::vector<Vector4> PillSpheres() {
+    const float r = Tuning::kPillRadius, step = Tuning::kPillSphereSpacing;
+    return {{0.0f, 0.0f, 0.0f, r}, {-step, 0.0f, 0.0f, r}, {step, 0.0f, 0.0f, r}};
+}
+
+std::vector<Vector4> GemSpheres() {
+    std::vector<Vector4> spheres = {{0.0f, Tuning::kGemBodyHeight, 0.0f, Tuning::kGemBodyRadius}};
+    for (int i = 0; i < 4; ++i) {
+        const float angle = 0.5f * Mathf::PI * static_cast<float>(i);
+        spheres.emplace_back(Tuning::kGemGirdleReach * std::cos(angle), Tuning::kGemGirdleHeight,
+                             Tuning::kGemGirdleReach * std::sin(angle), Tuning::kGemGirdleSphere);
+    }
+    return spheres;
+}
+
+std::vector<Vector4> StarSpheres() {
+    const float half = 0.5f * Tuning::kStarThickness;
+    const float reach = Tuning::kStarPointReach * Tuning::kStarRadius;
+    std::vector<Vector4> spheres = {{0.0f, 0.0f, 0.0f, half}};
+    for (int i = 0; i < 5; ++i) {
+        // The points as the star's mesh has them, the first straight ahead.
+        const float angle = Mathf::PI * 0.5f + 2.0f * Mathf::PI * static_cast<float>(i) / 5.0f;
+        spheres.emplace_back(reach * std::cos(angle), 0.0f, reach * std::sin(angle), half);
+    }
+    return spheres;
+}
+
+std::vector<Vector4> HeartSpheres() {
+    const float half = 0.5f * Tuning::kHeartThickness;
+    return {{0.0f, 0.0f, Tuning::kHeartMiddleZ, half},
+            {-Tuning::kHeartLobeX, 0.0f, Tuning::kHeartLobeZ, half},
+            {Tuning::kHeartLobeX, 0.0f, Tuning::kHeartLobeZ, half},
+            {0.0f, 0.0f, Tuning::kHeartPointZ, Tuning::kHeartPointSphere}};
+}
 
 ShapeParts PartsOf(BallTemplate::Shape shape) {
     constexpr float r = BallTemplate::kRadius;
     switch (shape) {
         case BallTemplate::Shape::Sphere:
-            return {Mesh::Sphere(r, 12, 8), nullptr};
+            return {Mesh::Sphere(r, 12, 8), {}};
         case BallTemplate::Shape::Cube:
-            return {Mesh::Box(Vector3::one() * (kCubeSide * r)), nullptr};
+            return {Mesh::Box(Vector3::one() * (Tuning::kCubeSide * r)), {}};
         case BallTemplate::Shape::Pill:
-            return {FillItemMeshes::Pill(kPillRadius * r, kPillLength * r), nullptr};
-        case BallTemplate::Shape::Gem: {
-            std::shared_ptr<Mesh> gem = FillItemMeshes::Gem(kGemRadius * r);
-            return {gem, gem};
-        }
-        case BallTemplate::Shape::Star: {
-            std::shared_ptr<Mesh> star = FillItemMeshes::Star(kStarRadius * r, kStarThickness * r);
-            return {star, star};
-        }
+            return {FillItemMeshes::Pill(Tuning::kPillRadius * r, Tuning::kPillLength * r),
+                    PillSpheres()};
+        case BallTemplate::Shape::Gem:
+            return {FillItemMeshes::Gem(Tuning::kGemRadius * r), GemSpheres()};
+        case BallTemplate::Shape::Star:
+            return {FillItemMeshes::Star(Tuning::kStarRadius * r, Tuning::kStarThickness * r),
+                    StarSpheres()};
         case BallTemplate::Shape::Heart:
-            return {FillItemMeshes::Heart(kHeartRadius * r, kHeartThickness * r),
-                    FillItemMeshes::HeartHull(kHeartRadius * r, kHeartThickness * r)};
+            return {FillItemMeshes::Heart(Tuning::kHeartRadius * r, Tuning::kHeartThickness * r),
+                    HeartSpheres()};
     }
-    return {Mesh::Sphere(r, 12, 8), nullptr};
+    return {Mesh::Sphere(r, 12, 8), {}};
 }
 
-// Bullet's own primitives where one fits (they are the cheapest to test
-// against each other); a small convex hull of the shape for the others.
+// A sphere or a box where one fits the shape, a cluster of spheres for the
+// others (fill_item_tuning.h has the measurements).
 void AddSolid(GameObject& ball, BallTemplate::Shape shape, const ShapeParts& parts) {
     constexpr float r = BallTemplate::kRadius;
     switch (shape) {
@@ -142,23 +166,19 @@ void AddSolid(GameObject& ball, BallTemplate::Shape shape, const ShapeParts& par
             ball.AddComponent<SphereCollider>()->SetRadius(r);
             return;
         case BallTemplate::Shape::Cube:
-            ball.AddComponent<BoxCollider>()->SetSize(Vector3::one() * (kCubeSide * r));
+            ball.AddComponent<BoxCollider>()->SetSize(Vector3::one() * (Tuning::kCubeSide * r));
             return;
-        case BallTemplate::Shape::Pill: {
-            auto* capsule = ball.AddComponent<CapsuleCollider>();
-            capsule->SetDirection(0);
-            capsule->SetRadius(kPillRadius * r);
-            capsule->SetHeight(kPillLength * r);
-            return;
-        }
+        case BallTemplate::Shape::Pill:
         case BallTemplate::Shape::Gem:
         case BallTemplate::Shape::Star:
         case BallTemplate::Shape::Heart:
             break;
     }
-    auto* hull = ball.AddComponent<MeshCollider>();
-    hull->SetConvex(true);
-    hull->SetSharedMesh(parts.hull);
+    for (const Vector4& sphere : parts.spheres) {
+        auto* part = ball.AddComponent<SphereCollider>();
+        part->SetCenter(Vector3(sphere.x, sphere.y, sphere.z) * r);
+        part->SetRadius(sphere.w * r);
+    }
 }
 
 // How widely the shape covers the floor against a sphere: the radius of the

@@ -119,8 +119,7 @@ std::shared_ptr<Mesh> Lathe(const char* name, const std::vector<Ring>& rings, in
 // the outline shrunk towards the origin and raised; the last step has no
 // size, a peak in the middle of the face.
 std::shared_ptr<Mesh> Puffed(const char* name, const std::vector<Vector2>& outline,
-                             const std::vector<Vector2>& profile, float thickness,
-                             bool faceted) {
+                             const std::vector<Vector2>& profile, float thickness, bool faceted) {
     Shell shell;
     const int count = static_cast<int>(outline.size());
     auto loopAt = [&](Vector2 step, float side) {
@@ -183,8 +182,8 @@ std::vector<Vector2> HeartOutline(float radius, int count) {
 }  // namespace
 
 std::shared_ptr<Mesh> FillItemMeshes::Pill(float radius, float length) {
-    constexpr int kSegments = 10;
-    constexpr int kCapRings = 3;
+    constexpr int kSegments = 8;
+    constexpr int kCapRings = 2;
     const float straight = std::max(0.0f, 0.5f * length - radius);
     std::vector<Ring> rings;
     for (int i = 0; i <= kCapRings; ++i) {
@@ -215,14 +214,8 @@ std::shared_ptr<Mesh> FillItemMeshes::Star(float radius, float thickness) {
 
 std::shared_ptr<Mesh> FillItemMeshes::Heart(float radius, float thickness) {
     // A rounded rim closing over into a gently domed face.
-    const std::vector<Vector2> profile = {
-        {1.0f, 0.0f}, {0.88f, 0.6f}, {0.62f, 0.9f}, {0.0f, 1.0f}};
-    return Puffed("Heart", HeartOutline(radius, 20), profile, thickness, false);
-}
-
-std::shared_ptr<Mesh> FillItemMeshes::HeartHull(float radius, float thickness) {
-    return Puffed("HeartHull", HeartOutline(radius, 10), {{1.0f, 0.0f}, {0.62f, 0.9f}, {0.0f, 1.0f}},
-                  thickness, true);
+    const std::vector<Vector2> profile = {{1.0f, 0.0f}, {0.8f, 0.75f}, {0.0f, 1.0f}};
+    return Puffed("Heart", HeartOutline(radius, 16), profile, thickness, false);
 }
 
 float FillItemMeshes::AreaSeenFromAbove(const Mesh& mesh) {

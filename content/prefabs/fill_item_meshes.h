@@ -25,9 +25,6 @@ public:
     static std::shared_ptr<engine::Mesh> Star(float radius, float thickness);
     // A plump heart `2 * radius` wide, smooth, `thickness` at its middle.
     static std::shared_ptr<engine::Mesh> Heart(float radius, float thickness);
-    // The same heart with a handful of vertices: what its collider's convex
-    // hull is made from.
-    static std::shared_ptr<engine::Mesh> HeartHull(float radius, float thickness);
 
     // The area the mesh covers seen from straight above. Exact for a closed
     // mesh that every vertical line crosses at most once on the way down (all
