@@ -1,22 +1,23 @@
 #pragma once
 
 // The fill items' sizes and solids, chosen with bench/fill_item_shapes: the
-// scripted player pours the largest level (23 areas, about 650 balls on the
-// piece at its fullest) whole with each shape. Figures are milliseconds of
-// physics per frame over the 61 frames around the fullest moment, with the
-// same run's spheres (0.15 ms) as the measure, on a shared machine; every
-// shape fills the level to 2 or 3 stars and no ball of any of them left the
-// mould. Sizes are in ball radii (BallTemplate::kRadius).
+// scripted player pours the largest level (23 areas, 610 to 670 balls on the
+// piece at its fullest) whole with each shape. Figures are physics time per
+// frame over the 61 frames around the fullest moment, against the same run's
+// spheres (0.15 ms), on a shared machine under load; with every solid below
+// each shape filled the level to 2 or 3 stars and no ball left the mould.
+// Sizes are in ball radii (BallTemplate::kRadius).
 //
-// Solids. Bullet tests sphere against sphere and sphere against the
-// piece's triangles with exact formulas, but any other convex shape through
-// its general iterative search, which is what costs:
-//   convex hull of the shape:   gem 12.4x, star 12.3x, heart 10.1x
-//   (a margin of 0.015 instead of 0.005 made it worse: star 16.7x, gem 18x)
-//   capsule for the pill:       4.4x
-//   box for the cube:           2.3x
-//   clusters of spheres:        pill (3) 1.6x, heart (4) 1.8x, gem (5) 2.4x,
-//                               star (6) 3.5x; a star of 5 (no centre) 3.7x
+// Solids. Bullet meets sphere with sphere and sphere with the piece's
+// triangles through exact formulas, but any other convex shape through its
+// general iterative search, and that is what costs:
+//   a convex hull of the shape:  gem 12.4x, star 12.3x, heart 10.1x (a
+//                                margin of 0.015 instead of 0.005: 18x, 17x)
+//   a capsule for the pill:      4.4x
+//   a box for the cube:          2.2x
+//   clusters of spheres:         pill (3) 1.5x, heart (4) 1.7x, gem (5)
+//                                2.3x, star (6) 3.4x; a star of 5 (no middle
+//                                sphere) 3.7x
 // So the cube keeps its box (only a box stacks and lies flat as a cube
 // does) and the other shapes are clusters of spheres laid inside their
 // outlines. The flat ones rest on spheres that all touch the floor at once,
