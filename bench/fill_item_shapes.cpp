@@ -115,7 +115,9 @@ struct Figures {
     double physicsMean = 0.0;    // per frame, over the whole level
     double physicsAround = 0.0;  // per frame, around the fullest moment
     double frameMedian = 0.0;    // the whole drawn frame at the fullest moment
-    double frameWorst = 0.0;
+    // The fastest of those frames: what the shape costs when no other
+    // program on a shared machine takes the renderer's threads.
+    double frameFastest = 0.0;
 };
 
 // Balls fired in the fill that are gone (a ball below the world is
@@ -187,7 +189,7 @@ void DrawFullest(int shape, Figures& figures) {
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     figures.frameMedian = times[times.size() / 2];
-    figures.frameWorst = times.back();
+    figures.frameFastest = times.front();
 }
 
 }  // namespace
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
     std::printf("fill_item_shapes: level %d poured whole; milliseconds (x spheres)\n",
                 kLargestLevel);
     std::printf("%-7s %5s %7s %6s %5s  %14s  %14s  %14s %7s\n", "shape", "stars", "frames", "balls",
-                "fell", "physics/frame", "around fullest", "drawn frame", "worst");
+                "fell", "physics/frame", "around fullest", "drawn frame", "fastest");
     Figures spheres;
     for (const int shape : shapes) {
         if (shape < 0 || shape >= static_cast<int>(std::size(BallTemplate::kShapes))) continue;
@@ -223,12 +225,14 @@ int main(int argc, char** argv) {
         if (draw) DrawFullest(shape, figures);
         if (shape == 0) spheres = figures;
         const auto ratio = [](double value, double base) { return base > 0 ? value / base : 0; };
-        std::printf("%-7s %5d %7d %6d %5d  %7.3f (%4.2f)  %7.3f (%4.2f)  %7.2f (%4.2f) %7.2f\n",
-                    BallTemplate::NameOf(BallTemplate::kShapes[shape]), figures.stars,
-                    figures.frames, figures.ballsAtFullest, figures.fellOff, figures.physicsMean,
-                    ratio(figures.physicsMean, spheres.physicsMean), figures.physicsAround,
-                    ratio(figures.physicsAround, spheres.physicsAround), figures.frameMedian,
-                    ratio(figures.frameMedian, spheres.frameMedian), figures.frameWorst);
+        std::printf(
+            "%-7s %5d %7d %6d %5d  %7.3f (%4.2f)  %7.3f (%4.2f)  %7.2f (%4.2f) %7.2f (%4.2f)\n",
+            BallTemplate::NameOf(BallTemplate::kShapes[shape]), figures.stars, figures.frames,
+            figures.ballsAtFullest, figures.fellOff, figures.physicsMean,
+            ratio(figures.physicsMean, spheres.physicsMean), figures.physicsAround,
+            ratio(figures.physicsAround, spheres.physicsAround), figures.frameMedian,
+            ratio(figures.frameMedian, spheres.frameMedian), figures.frameFastest,
+            ratio(figures.frameFastest, spheres.frameFastest));
         std::fflush(stdout);
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,14 @@ struct Ring {
     float along = 0.0f;  // position along the axis
     float radius = 0.0f;
 };
+
+// A position or direction rounded to a grid far finer than any detail of
+// these shapes, to find corners that are the same.
+using Key = std::tuple<long, long, long>;
+Key KeyOf(Vector3 v) {
+    const auto round = [](float x) { return std::lround(x * 1e6f); };
+    return {round(v.x), round(v.y), round(v.z)};
+}
 
 // Vertices and triangles before they become a mesh; every triangle is turned
 // to face away from the origin, which lies inside all of these shapes and
@@ -68,14 +78,22 @@ public:
         auto mesh = std::make_shared<Mesh>();
         mesh->name = name;
         if (faceted) {
+            // Corners of one flat facet (the two triangles of a quad, the
+            // table's fan) share their vertices: a software renderer pays
+            // for every vertex of every ball.
+            std::map<std::pair<Key, Key>, int> shared;
             for (std::size_t i = 0; i < triangles_.size(); i += 3) {
                 const Vector3 a = points_[triangles_[i]], b = points_[triangles_[i + 1]],
                               c = points_[triangles_[i + 2]];
                 const Vector3 normal = Vector3::Cross(b - a, c - a).normalized();
                 for (const Vector3& corner : {a, b, c}) {
-                    mesh->triangles.push_back(static_cast<int>(mesh->vertices.size()));
-                    mesh->vertices.push_back(corner);
-                    mesh->normals.push_back(normal);
+                    const auto [slot, added] = shared.try_emplace(
+                        {KeyOf(corner), KeyOf(normal)}, static_cast<int>(mesh->vertices.size()));
+                    if (added) {
+                        mesh->vertices.push_back(corner);
+                        mesh->normals.push_back(normal);
+                    }
+                    mesh->triangles.push_back(slot->second);
                 }
             }
         } else {
@@ -213,9 +231,11 @@ std::shared_ptr<Mesh> FillItemMeshes::Star(float radius, float thickness) {
 }
 
 std::shared_ptr<Mesh> FillItemMeshes::Heart(float radius, float thickness) {
-    // A rounded rim closing over into a gently domed face.
-    const std::vector<Vector2> profile = {{1.0f, 0.0f}, {0.8f, 0.75f}, {0.0f, 1.0f}};
-    return Puffed("Heart", HeartOutline(radius, 16), profile, thickness, false);
+    // A rim straight up to the middle of each face: the smooth normals (out
+    // at the rim, up in the middle) light it as a plump, rounded heart at a
+    // third of the triangles of a stepped dome.
+    return Puffed("Heart", HeartOutline(radius, 16), {{1.0f, 0.0f}, {0.0f, 1.0f}}, thickness,
+                  false);
 }
 
 float FillItemMeshes::AreaSeenFromAbove(const Mesh& mesh) {
