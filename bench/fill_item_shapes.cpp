@@ -215,8 +215,8 @@ int main(int argc, char** argv) {
     TimePhysics();
     std::printf("fill_item_shapes: level %d poured whole; milliseconds (x spheres)\n",
                 kLargestLevel);
-    std::printf("%-7s %5s %7s %6s %5s  %14s  %14s  %14s %7s\n", "shape", "stars", "frames", "balls",
-                "fell", "physics/frame", "around fullest", "drawn frame", "fastest");
+    std::printf("%-7s %5s %7s %6s %5s  %14s  %14s  %14s  %14s\n", "shape", "stars", "frames",
+                "balls", "fell", "physics/frame", "around fullest", "drawn frame", "fastest");
     Figures spheres;
     for (const int shape : shapes) {
         if (shape < 0 || shape >= static_cast<int>(std::size(BallTemplate::kShapes))) continue;

@@ -232,6 +232,10 @@ GameObject* BallTemplate::Build(Shape shape, Transform* parent) {
     // no closer and slows the scripted player's pour by 1 %.
     constexpr float kSlideDrag = 2.0f;
     body->SetDrag(kSlideDrag);
+    // The shapes that show how they lie keep turning a while after every
+    // knock; damped, they settle sooner and mostly as they landed, lying
+    // down (fill_item_tuning.h). A sphere looks the same however it turns.
+    if (shape != Shape::Sphere) body->SetAngularDrag(FillItemTuning::kTumbleDrag);
     AddSolid(*ball, shape, parts);
     const float cover = CoverOf(*parts.mesh);
     AddSplat(ball->transform(), cover);

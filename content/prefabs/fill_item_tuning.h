@@ -22,7 +22,17 @@
 // does) and the other shapes are clusters of spheres laid inside their
 // outlines. The flat ones rest on spheres that all touch the floor at once,
 // so they settle lying down, which is how they read from above.
+//
+// Tumbling. With the rigid body's default angular drag (0.05) a knocked
+// shape keeps turning, and the pile takes longer to come to rest. Physics
+// per frame over the whole level, against spheres, for angular drags of
+// 0.05 / 5 / 10 / 20: cube 1.9 / 1.5 / 1.4 / 1.5, pill 1.4 / 1.4 / 1.4 /
+// 1.3, gem 2.2 / 1.9 / 1.8 / 2.1, star 3.5 / 3.2 / 3.3 / 3.0, heart 1.4 /
+// 1.4 / 1.5 / 1.6. At 5 every shape gains or stays, and the shapes mostly
+// keep the flat pose they land in.
 struct FillItemTuning {
+    static constexpr float kTumbleDrag = 5.0f;
+
     static constexpr float kCubeSide = 1.6f;
 
     // Three spheres along X fill the pill from end to end.
