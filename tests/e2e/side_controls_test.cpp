@@ -136,6 +136,10 @@ TEST_F(SideControlsTest, EveryShownButtonHasACallAtEveryStageAndUndoStaysHidden)
         TapOn("NoBtn");
     }
     const GameManager* controller = GameManager::Instance.get();
+    // Melt shows where the shapes stand once the pouring is far enough.
+    controller->_DeformBtn->SetActive(true);
+    EXPECT_EQ(Shown("ShapesBtn"), nullptr) << "the shapes give way to Melt";
+    ExpectEveryShownButtonBound("melt offered");
     Press(controller->_DeformBtn.get());
     PlayerLoop::RunFrames(60);
     ExpectEveryShownButtonBound("melt stage");

@@ -16,6 +16,7 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/level_flow/game_manager.h"
+#include "game/ui/hides_while_shown.h"
 #include "game/ui/product_level_per_level.h"
 #include "game/ui/saving_off_notice.h"
 #include "game/ui/ui_color_with_level.h"
@@ -323,6 +324,8 @@ void HudBuilder::BuildSideButtons(Transform* items, Transform* canvas, Parts& hu
     hud.manager->_ShapesBtn = side.shapesBtn->gameObject();
     hud.shapeAnim = side.shapesBtn->gameObject()->AddComponent<Animator>();
     hud.shapeAnim->SetEnabled(false);
+    // The deform button comes where the shapes stand.
+    hud.deformBtn->AddComponent<HidesWhileShown>()->_Covered = side.shapesBtn->gameObject();
     hud.confirmSkipBtn = side.confirmSkipBtn;
     hud.confirmResetBtn = side.confirmResetBtn;
 }

@@ -112,18 +112,19 @@ SideControlsBuilder::Parts SideControlsBuilder::Build(Transform* items, Transfor
         RoundButton(items, {"SkipBtn", "Skip", Mark(Icon::SkipForward), ScreenStyle::kAccent},
                     kBottomRight, Vector2(-kColumnX, kBottomFirstY));
     AddVideoBadge(parts.skipBtn);
+    // Above Skip, as Free Play stands above Reset (a third row on either
+    // side would reach the mould). The stage's next step shows in the same
+    // place once the pouring is far enough, and the shapes give way to it;
+    // they go with the other fill controls when the pouring ends.
+    parts.shapesBtn = RoundButton(
+        fillControls, {"ShapesBtn", "Shapes", FillItemIcons::ShapesMark(), ScreenStyle::kAccent},
+        kBottomRight, Vector2(-kColumnX, kBottomFirstY + kRowStep));
     parts.customDesignBtn = RoundButton(
         items, {"CustomDesignBtn", "Free Play", Mark(Icon::Brush), ScreenStyle::kAccent},
         kBottomLeft, Vector2(kColumnX, kBottomFirstY + kRowStep));
     parts.resetBtn =
         RoundButton(items, {"ResetBtn", "Reset", Mark(Icon::Power), ScreenStyle::kWarning},
                     kBottomLeft, Vector2(kColumnX, kBottomFirstY));
-    // Above Free Play: the space above Skip is where the stage's next step
-    // shows. The shapes go with the pouring, so they leave with the other
-    // fill controls when it ends; the mould ends above the group.
-    parts.shapesBtn = RoundButton(
-        fillControls, {"ShapesBtn", "Shapes", FillItemIcons::ShapesMark(), ScreenStyle::kAccent},
-        kBottomLeft, Vector2(kColumnX, kBottomFirstY + 2.0f * kRowStep));
     parts.confirmSkipBtn =
         ConfirmationBuilder::Build(
             canvas,

@@ -8,9 +8,9 @@ class Transform;
 // The level screen's side controls: round icon buttons with a short label
 // under each, in three groups kept to the corners, clear of the title, the
 // stage row, the target circle, the mould and the wheel. Playing the level
-// again (Restart, Retry) stands in the top right; moving on (Skip, paid
-// with a video) in the bottom right; the choice of shapes and leaving the
-// level (Free Play, Reset) in the bottom left. Skip and Reset open a yes-or-no card first: the
+// again (Restart, Retry) stands in the top right; the choice of shapes and
+// moving on (Skip, paid with a video) in the bottom right; leaving the level
+// (Free Play, Reset) in the bottom left. Skip and Reset open a yes-or-no card first: the
 // scene binds their calls to the cards' yes buttons.
 class SideControlsBuilder {
 public:
