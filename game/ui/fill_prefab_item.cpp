@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
 #include "engine/core/transform.h"
-#include "game/ui/shop_manager.h"
 
 using namespace engine;
 
@@ -13,7 +12,7 @@ void FillPrefabItem::Awake() { Initialize(); }
 
 void FillPrefabItem::SelectPrefab() {
     if (_Prefab) OnPrefabChosen.Invoke(_Prefab.get());
-    if (ShopManager::Instance) ShopManager::Instance->ChangeSelectedPrefab(this);
+    OnItemChosen.Invoke(this);
 }
 
 void FillPrefabItem::UpdateState(ShopItemState state) {

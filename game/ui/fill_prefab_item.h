@@ -15,9 +15,10 @@ namespace game {
 // shown while it is locked and the mark shown while it is the one in use.
 class FillPrefabItem : public engine::MonoBehaviour {
 public:
-    // An entry was tapped: the level switches its balls to this template
-    // before the shop marks the entry as the one in use.
+    // An entry was tapped: first the level switches its balls to the
+    // entry's template, then the shop makes the entry the one in use.
     static inline engine::Event<engine::GameObject*> OnPrefabChosen;
+    static inline engine::Event<FillPrefabItem*> OnItemChosen;
 
     // The name of the child that marks the entry in use.
     static constexpr const char* kSelectedChild = "Selected";

@@ -18,10 +18,19 @@ void ShopManager::Awake() { PublishInstance(); }
 
 void ShopManager::Start() { PopulateList(); }
 
-void ShopManager::OnEnable() { GameSaveHelper::OnSaveFileLoaded.Add(this, &ShopManager::UpdateUI); }
+void ShopManager::OnEnable() {
+    GameSaveHelper::OnSaveFileLoaded.Add(this, &ShopManager::UpdateUI);
+    FillPrefabItem::OnItemChosen.Add(this, &ShopManager::OnItemChosen);
+}
 
 void ShopManager::OnDisable() {
     GameSaveHelper::OnSaveFileLoaded.Remove(this, &ShopManager::UpdateUI);
+    FillPrefabItem::OnItemChosen.Remove(this, &ShopManager::OnItemChosen);
+}
+
+void ShopManager::OnItemChosen(FillPrefabItem* item) {
+    // Only an entry of this shop's list.
+    if (IndexOf(item) >= 0) ChangeSelectedPrefab(item);
 }
 
 void ShopManager::PopulateList() {

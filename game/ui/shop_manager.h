@@ -60,6 +60,7 @@ public:
     void CloseItemList();
 
 private:
+    void OnItemChosen(FillPrefabItem* item);
     int IndexOf(const FillPrefabItem* item) const;
     void SlidePanelTo(float x);
 };
