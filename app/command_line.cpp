@@ -15,8 +15,9 @@ using namespace engine;
 namespace {
 
 const std::set<std::string> kValuedOptions = {
-    "--frames",          "--data-dir",   "--assets",   "--seed",        "--level",
-    "--complete-levels", "--screenshot", "--autoplay", "--screenshots", "--autoplay-shape"};
+    "--frames",      "--data-dir",        "--assets",        "--seed",
+    "--level",       "--complete-levels", "--screenshot",    "--autoplay",
+    "--screenshots", "--icons",           "--autoplay-shape"};
 // Options followed by any number of values, none included.
 const std::set<std::string> kListOptions = {"--check-levels"};
 // --help and --version are answered before anything else is looked at.
@@ -92,6 +93,10 @@ void DescribeOptions(CLI::App& cli, GameOptions& options) {
     cli.add_option("--screenshots", options.screenshots,
                    "With --autoplay headless: write a PNG of each stage of each level to DIR "
                    "(levelNN_filled.png ... levelNN_gallery.png)");
+    cli.add_option("--icons", options.icons,
+                   "Draw the game's icon (level 1's piece as the scripted player finishes it) "
+                   "at the desktop's icon sizes into DIR (marblecast-16.png ... "
+                   "marblecast-512.png) and exit");
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }

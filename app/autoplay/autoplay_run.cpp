@@ -113,9 +113,12 @@ const char* Unfinished(const AutoplayLevel& level) {
     return "";
 }
 
-void Capture(const std::string& path) {
-    if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
+void SayWritten(const std::string& path, bool ok) {
+    if (ok) std::printf("marblecast: wrote %s\n", path.c_str());
 }
+
+// Drawn at once, written while the run goes on.
+void Capture(const std::string& path) { RenderPipeline::QueueScreenshot(path, &SayWritten); }
 
 // "87.3%" as the line prints it.
 std::string Match(const AutoplayLevel& level) {

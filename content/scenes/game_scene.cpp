@@ -38,6 +38,7 @@
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/color_picker.h"
+#include "game/tools/keyboard_play.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
@@ -151,6 +152,9 @@ void GameScene::Build() {
     tools.cupController->_BallPercent = screens.hud.cupPercent;
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
+    auto* keys = scene.Root("KeyboardPlay")->AddComponent<KeyboardPlay>();
+    keys->_Cup = tools.cupController;
+    keys->_ColorPicker = screens.colorWheel->GetComponentInChildren<ColorPicker>(true);
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
     ColourMarks* colourMarks = BuildColourMarks(scene, screens);

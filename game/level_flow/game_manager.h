@@ -279,6 +279,9 @@ public:
     // the product flies onto the gallery wall and the next level loads.
     void ShowProductInShop();
     engine::Routine ProductInShopAnim();
+    // The wall is about to be seen: the finished pieces on it put on their
+    // paint (they hold none while the level is played).
+    void WakeGallery();
     static void DisableAllChilds(engine::Transform* parent);
     // ---- end of the finish sequence ----
 

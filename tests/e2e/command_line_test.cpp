@@ -296,7 +296,8 @@ TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAnd
 constexpr long kMostKilobytes = 300 * 1024;
 
 TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
-    // A finished level, so its paint is shown (and read) at the next start.
+    // A finished level, so its paint is shown (and read) on the wall at the
+    // end of the next one.
     ASSERT_EQ(Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"}).exitCode, 0);
     const fs::path paint = data() / "paint" / "Level_1Area_1.png";
     ASSERT_TRUE(fs::is_regular_file(paint));
@@ -319,7 +320,7 @@ TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.what);
         c.write();
-        const ProgramRun run = Run({"--headless", "--data-dir", "{data}"});
+        const ProgramRun run = Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"});
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.errLines().size(), 1u) << run.err;

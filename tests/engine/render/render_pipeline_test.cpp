@@ -83,6 +83,40 @@ TEST_F(RenderPipelineTest, NullBackendRunsAFullSceneFor300Frames) {
     EXPECT_EQ(errors(), 0);
 }
 
+// A run that only writes pictures leaves the frame loop undrawn; whatever
+// order the switch and the backend come in, and a new backend after an
+// uninstall draws every frame again.
+TEST_F(RenderPipelineTest, FramesAreDrawnOnlyWhileDrawingEachFrameIsOn) {
+    int overlayCalls = 0;
+    const auto countOverlays = [&overlayCalls](UIDrawList&) { ++overlayCalls; };
+    MakeCamera({0, 0, -10});
+    MakeMesh(Mesh::Box(), Material::Create(Color::white()), {0, 0, 0});
+    struct Step {
+        const char* what;
+        bool before;  // switched before the backend is installed
+        bool on;
+        int overlays;
+    };
+    const Step steps[] = {
+        {"off after install", false, false, 0},
+        {"off before install", true, false, 0},
+        {"on again", false, true, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        RenderPipeline::Uninstall();
+        EXPECT_TRUE(RenderPipeline::drawsEachFrame());
+        overlayCalls = 0;
+        if (step.before) RenderPipeline::SetDrawEachFrame(step.on);
+        RenderPipeline::InstallNull();
+        RenderPipeline::SetOverlayProvider(countOverlays);
+        if (!step.before) RenderPipeline::SetDrawEachFrame(step.on);
+        PlayerLoop::RunFrames(3);
+        EXPECT_EQ(overlayCalls, step.overlays);
+        EXPECT_EQ(RenderPipeline::lastFrameStats().drawCalls, step.on ? 1 : 0);
+    }
+}
+
 TEST_F(RenderPipelineTest, NothingIsCollectedWithoutABackend) {
     MakeCamera({0, 0, -10});
     MakeMesh(Mesh::Box(), Material::Create(Color::white()), {0, 0, 0});
