@@ -9,10 +9,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/input/input_injector.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/level_flow/game_manager.h"
 #include "game/persistence/data_strings.h"
+#include "game/tools/target_controller.h"
 #include "tests/e2e/level_screen_fixture.h"
 
 using namespace engine;
@@ -90,7 +93,7 @@ TEST_F(ShopScreenTest, EveryFillItemHasATileAndATapPoursItFromThenOn) {
 
     OpenTheShop();
     EXPECT_EQ(Marked(), std::vector<std::string>{expected[1]});
-    TapOn("CloseBtn");
+    TapOn("ShopCloseBtn");
     PlayerLoop::RunFrames(30);
     EXPECT_EQ(Shown("ShopPanel"), nullptr);
 
@@ -101,6 +104,28 @@ TEST_F(ShopScreenTest, EveryFillItemHasATileAndATapPoursItFromThenOn) {
               GameManager::Instance->_FillPrefabsUnlocked[1].get());
     OpenTheShop();
     EXPECT_EQ(Marked(), std::vector<std::string>{expected[1]});
+}
+
+// The keyboard's pour is a finger on the cup, and the open shop covers the
+// cup: Space pours nothing under it, and the cup pours again once it is shut.
+TEST_F(ShopScreenTest, SpaceDoesNotPourUnderTheOpenShop) {
+    StartProgram();
+    InputInjector::PressKey(KeyCode::Alpha2);
+    PlayerLoop::RunFrames(3);
+    ASSERT_TRUE(GameManager::Instance->_TargetController->_Move) << "the cup is out";
+    OpenTheShop();
+    Input::QueueKey(KeyCode::Space, true);
+    PlayerLoop::RunFrames(180);
+    EXPECT_TRUE(GameManager::Instance->_BallHelperList.empty()) << "balls poured under the shop";
+    Input::QueueKey(KeyCode::Space, false);
+    PlayerLoop::RunFrames(3);
+    TapOn("ShopCloseBtn");
+    PlayerLoop::RunFrames(30);
+    Input::QueueKey(KeyCode::Space, true);
+    PlayerLoop::RunFrames(180);
+    EXPECT_FALSE(GameManager::Instance->_BallHelperList.empty());
+    Input::QueueKey(KeyCode::Space, false);
+    PlayerLoop::RunFrame();
 }
 
 }  // namespace

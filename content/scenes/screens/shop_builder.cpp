@@ -144,7 +144,7 @@ FillPrefabItem* Tile(Transform* items, GameObject* fillItem, int index, int entr
 }
 
 Button* CloseButton(Transform* card) {
-    RectTransform* element = SceneBuilder::Element("CloseBtn", card, Vector2(1.0f, 1.0f),
+    RectTransform* element = SceneBuilder::Element("ShopCloseBtn", card, Vector2(1.0f, 1.0f),
                                                    Vector2(-100.0f, kTitleY), kCloseSize);
     Button* close = SceneBuilder::AddButton(element, "", ScreenStyle::kWarning);
     close->GetComponent<Image>()->sprite = SpriteFactory::Circle(256);
