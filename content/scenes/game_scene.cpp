@@ -160,7 +160,7 @@ void GameScene::Build() {
     ColourMarks* colourMarks = BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
-    ShopBuilder::Build(scene, canvas);
+    const ShopBuilder::Parts shop = ShopBuilder::Build(scene, canvas, fillItems);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
     CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
@@ -190,6 +190,7 @@ void GameScene::Build() {
     ToolsBuilder::Wire(tools, *controller);
     EffectsBuilder::Wire(effects, *controller);
     BindControls(screens.hud, controller, events);
+    ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
 
     // Last, so that whatever listens for the loaded progress is awake first.
     scene.Root("GameSaveHelper")->AddComponent<GameSaveHelper>();
