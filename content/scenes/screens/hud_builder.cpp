@@ -325,7 +325,11 @@ void HudBuilder::BuildSideButtons(Transform* items, Transform* canvas, Parts& hu
     hud.shapeAnim = side.shapesBtn->gameObject()->AddComponent<Animator>();
     hud.shapeAnim->SetEnabled(false);
     // The deform button comes where the shapes stand.
-    hud.deformBtn->AddComponent<HidesWhileShown>()->_Covered = side.shapesBtn->gameObject();
+    auto* makesRoom = hud.deformBtn->AddComponent<HidesWhileShown>();
+    makesRoom->_Covered.emplace_back(side.shapesBtn->gameObject());
+    if (Transform* shadow = side.shapesBtn->transform()->parent()->Find("ShapesBtnShadow")) {
+        makesRoom->_Covered.emplace_back(shadow->gameObject());
+    }
     hud.confirmSkipBtn = side.confirmSkipBtn;
     hud.confirmResetBtn = side.confirmResetBtn;
 }
