@@ -33,6 +33,7 @@
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
 #include "game/balls/obstacle_controller.h"
+#include "game/feedback/sound_manager.h"
 #include "game/feedback/user_appreciation.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/ball_stock.h"
@@ -206,6 +207,7 @@ void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
     ShowPayingCoins(*record);
     if (_CreatingCustomDesign) SetUpCustomDesign();
     SetUpLiquid();
+    if (SoundManager::Instance) SoundManager::Instance->StartLevelMusic(record->_CurrentLevel);
 }
 
 void GameManager::SendProgression(bool completed, const SavedData& record) const {
