@@ -88,6 +88,41 @@ void AddPad(SynthTrack& track, const MusicLoopStyle& style, const std::array<int
     track.AddChord(Frequencies(chord), pad, start, true);
 }
 
+// The chord with its lowest `turns` notes raised an octave.
+std::array<int, 3> Inverted(std::array<int, 3> chord, int turns) {
+    for (int i = 0; i < turns; ++i) {
+        chord = {chord[1], chord[2], chord[0] + 12};
+    }
+    return chord;
+}
+
+// Where the bass plays in a bar, in beats, and how far above the chord's
+// root (0 the root, 7 the fifth, 12 the octave).
+struct BassHit {
+    float beat;
+    int interval;
+};
+const std::array<std::vector<BassHit>, 4> kBassRhythms{{
+    {{0.0f, 0}, {2.0f, 7}},
+    {{0.0f, 0}, {1.5f, 0}, {2.0f, 7}},
+    {{0.0f, 0}, {2.0f, 12}, {3.0f, 7}},
+    {{0.0f, 0}, {0.5f, 0}, {2.5f, 7}},
+}};
+
+void AddVariedBass(SynthTrack& track, const MusicLoopStyle& style, int rootOfChord, float start,
+                   const Timing& timing, PatternDice& dice) {
+    Note bass;
+    bass.duration = timing.beat;
+    bass.amplitude = style.bassLevel;
+    bass.envelope = {0.01f, 0.4f, 0.3f, 0.1f};
+    const auto& rhythm = kBassRhythms[static_cast<std::size_t>(dice.Next() * kBassRhythms.size())];
+    for (const BassHit& hit : rhythm) {
+        if (hit.beat >= static_cast<float>(style.beatsPerBar)) continue;
+        bass.frequency = SynthTrack::NoteFrequency(rootOfChord + hit.interval);
+        track.AddNote(bass, start + timing.beat * hit.beat, true);
+    }
+}
+
 void AddBass(SynthTrack& track, const MusicLoopStyle& style, int rootOfChord, float start,
              const Timing& timing) {
     Note bass;
@@ -219,8 +254,14 @@ std::shared_ptr<AudioClip> MusicLoop::Generate(const MusicLoopStyle& style, std:
     for (std::size_t bar = 0; bar < bars.size(); ++bar) {
         const int degree = bars[bar];
         const float start = timing.bar * static_cast<float>(bar);
-        AddPad(track, style, Triad(style, degree, 1), start, timing);
-        AddBass(track, style, Triad(style, degree, 0)[0], start, timing);
+        if (style.variedAccompaniment) {
+            const int turns = static_cast<int>(tuneDice.Next() * 3.0f);
+            AddPad(track, style, Inverted(Triad(style, degree, 1), turns), start, timing);
+            AddVariedBass(track, style, Triad(style, degree, 0)[0], start, timing, tuneDice);
+        } else {
+            AddPad(track, style, Triad(style, degree, 1), start, timing);
+            AddBass(track, style, Triad(style, degree, 0)[0], start, timing);
+        }
         AddArpeggio(track, style, Triad(style, degree, 2), start, timing, dice);
         if (style.tuneLevel > 0.0f) AddTune(track, style, degree, start, timing, tuneDice, tune);
         if (style.shakerLevel > 0.0f && bar >= section) {

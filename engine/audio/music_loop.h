@@ -27,6 +27,9 @@ struct MusicLoopStyle {
     float bassLevel = 0.28f;
     float arpeggioLevel = 0.16f;
     float tuneLevel = 0.0f;
+    // The pad changes its voicing and the bass its rhythm from bar to bar,
+    // so that two bars on one chord are not the same bar.
+    bool variedAccompaniment = false;
     // Soft off-beat shaker, from the second section on.
     float shakerLevel = 0.0f;
     std::uint32_t seed = 7;

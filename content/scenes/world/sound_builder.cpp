@@ -219,7 +219,8 @@ MusicLoopStyle SoundBuilder::MusicStyleFor(int level) {
     style.tempo = theme.tempo;
     style.beatsPerBar = theme.beatsPerBar;
     style.rootNote = kRoots[index % kRoots.size()];
-    style.tuneLevel = 0.12f;
+    style.tuneLevel = 0.16f;
+    style.variedAccompaniment = true;
     style.shakerLevel = 0.05f;
     style.seed = 7u + 7919u * static_cast<std::uint32_t>(index);
     style.passes = 1;
