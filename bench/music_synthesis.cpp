@@ -6,6 +6,9 @@
 //   BM_LevelMusic/<level>: one level's whole track, in milliseconds.
 //   BM_LevelMusicReady: from the ask to the track in hand, as the game
 //     waits for it (polling once per 60 Hz frame).
+//   BM_MusicFirstPlay: the frame that starts a new track on OpenAL (the
+//     loopback renderer, so no sound card is needed): the track is handed
+//     to OpenAL as 16-bit samples in that frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +16,11 @@
 
 #include "content/scenes/world/sound_builder.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/music_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 
 using namespace engine;
 
@@ -44,6 +51,32 @@ void BM_LevelMusicReady(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelMusicReady)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MusicFirstPlay(benchmark::State& state) {
+    Runtime::Reset();
+    if (AudioSystem::Initialize(AudioBackendKind::Loopback) != AudioBackendKind::Loopback) {
+        state.SkipWithError("no OpenAL loopback");
+        return;
+    }
+    auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    int level = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new clip each time: OpenAL keeps what it was given once.
+        music->clip = MusicLoop::Generate(SoundBuilder::MusicStyleFor(level++), "music",
+                                          SoundBuilder::kMusicFrequency);
+        state.ResumeTiming();
+        music->Play();
+        state.PauseTiming();
+        music->Stop();
+        music->clip = nullptr;
+        state.ResumeTiming();
+    }
+    AudioSystem::Shutdown();
+    Runtime::Reset();
+}
+BENCHMARK(BM_MusicFirstPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
