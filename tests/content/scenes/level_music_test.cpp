@@ -108,6 +108,8 @@ TEST(LevelMusic, AMinuteOfTwoLevelsNeverBringsABarBackAndTheLevelsSoundApart) {
     const Track tracks[] = {LevelTrack(1), LevelTrack(2)};
     for (const Track& track : tracks) {
         ASSERT_NE(track.clip, nullptr);
+        const std::span<const float> all = track.clip->data();
+        EXPECT_LT(std::abs(all.back() - all.front()), 0.05f) << "the end joins the start";
         const std::size_t bars = track.BarsIn(kMinute);
         double closest = -1.0;
         for (std::size_t i = 0; i < bars; ++i) {
