@@ -59,7 +59,8 @@ public:
                        const std::vector<ActionValue>& values);
 
     // The object itself when it is a T, else the T beside it: a component
-    // of a named game object, or the game object of a named component.
+    // of the named game object (or of a named component's object), or the
+    // game object of a named component.
     template <class T>
     static T* Resolve(engine::Object* object) {
         if (object == nullptr) return nullptr;
@@ -67,6 +68,9 @@ public:
         if constexpr (std::is_base_of_v<engine::Component, T>) {
             if (auto* owner = dynamic_cast<engine::GameObject*>(object)) {
                 return owner->GetComponent<T>();
+            }
+            if (auto* part = dynamic_cast<engine::Component*>(object)) {
+                return part->gameObject()->GetComponent<T>();
             }
         }
         if constexpr (std::is_same_v<T, engine::GameObject>) {
