@@ -1,6 +1,7 @@
 #include "content/scenes/screens/result_builder.h"
 
 #include <string>
+#include <vector>
 
 #include "content/authoring/scene_builder.h"
 #include "content/prefabs/face_sprites.h"
@@ -19,6 +20,8 @@
 #include "game/ui/scale_in_on_show.h"
 #include "game/ui/star_burst.h"
 #include "game/ui/ui_manager.h"
+#include "game/util/animate_transform_functions.h"
+#include "game/util/execute_functions_on_enable.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -68,6 +71,17 @@ const Color kAccentShade(0.478f, 0.290f, 0.710f, 1.0f);
 const Color kSecondaryShade(0.243f, 0.490f, 0.722f, 1.0f);
 // The counter's own coin colour.
 const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
+// The card's items pop in once it has landed (its own scale-in takes a
+// quarter of a second): the score as its count-up starts, Continue while the
+// stars come, so it is there as soon as a player looks for it. Each grows a
+// little past its size and settles back.
+constexpr float kScorePopDelay = 0.25f;
+constexpr float kContinuePopDelay = 1.1f;
+constexpr float kPopSeconds = 0.22f;
+constexpr float kSettleSeconds = 0.12f;
+const Vector3 kPopOvershoot(1.12f, 1.12f, 1.0f);
+constexpr const char* kPopCurve = "PopIn";
+constexpr const char* kSettleCurve = "Settle";
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
             Vector2 position, Vector2 size, int fontSize, Color color, bool bold) {
@@ -157,6 +171,7 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     BuildScore(card, result);
     BuildMatchBar(card, result);
     BuildContinue(card, result);
+    BuildPopIns(panel, card, result);
     BuildCustomDesignCard(canvas, result);
     BuildAdFailNotice(canvas, result);
     BuildFlyingCoin(canvas, result);
@@ -251,6 +266,51 @@ void ResultBuilder::BuildMatchBar(Transform* card, Parts& result) {
 void ResultBuilder::BuildContinue(Transform* card, Parts& result) {
     result.continueBtn = Pill(card, "ContinueBtn", "Continue", Vector2(0.0f, 150.0f), kContinueSize,
                               ScreenStyle::kAccent, kAccentShade);
+}
+
+namespace {
+
+using Types = AnimateTransformFunctions::TransformTypes;
+using Axis = AnimateTransformFunctions::AnimAxis;
+
+UIEvents::UIEvent Action(AnimateTransformFunctions* helper, const std::string& method,
+                         std::vector<ActionValue> values, float delay) {
+    UIEvents::UIEvent entry;
+    entry.label = method;
+    entry.ev = EventDelegate(helper, "AnimateTransformFunctions." + method, std::move(values));
+    entry.delay = delay;
+    return entry;
+}
+
+// Hidden (scale 0) as the card shows, then a pop past full size and back.
+void AddPopIn(UIEvents& list, AnimateTransformFunctions* helper, Transform* item, float delay) {
+    const Ref<Object> target(item);
+    const auto scale = static_cast<int>(Types::Scale);
+    const auto local = static_cast<int>(Axis::Local);
+    list.events.push_back(Action(helper, "SetLocalScale", {target, Vector3::zero()}, 0.0f));
+    list.events.push_back(Action(
+        helper, "AnimateTransform",
+        {target, Vector3::zero(), kPopOvershoot, kPopSeconds, scale, local, std::string(kPopCurve)},
+        delay));
+    list.events.push_back(Action(helper, "AnimateTransform",
+                                 {target, kPopOvershoot, Vector3::one(), kSettleSeconds, scale,
+                                  local, std::string(kSettleCurve)},
+                                 delay + kPopSeconds));
+}
+
+}  // namespace
+
+// Written as data, as a scene holds it: the panel's list of actions, run
+// each time the card shows, on the panel's own animation helper.
+void ResultBuilder::BuildPopIns(RectTransform* panel, Transform* card, const Parts& result) {
+    auto* helper = panel->gameObject()->AddComponent<AnimateTransformFunctions>();
+    helper->animEasingCurves = {{kPopCurve, AnimationCurve(Ease::OutCubic)},
+                                {kSettleCurve, AnimationCurve(Ease::InOutSine)}};
+    auto* onShow = panel->gameObject()->AddComponent<ExecuteFunctionsOnEnable>();
+    AddPopIn(onShow->functionsToRun, helper, result.face->transform()->parent(), kScorePopDelay);
+    // The pill and the shade under it arrive together.
+    AddPopIn(onShow->functionsToRun, helper, card->Find("ContinueBtnShadow"), kContinuePopDelay);
+    AddPopIn(onShow->functionsToRun, helper, result.continueBtn->transform(), kContinuePopDelay);
 }
 
 void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
