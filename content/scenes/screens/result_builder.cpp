@@ -77,6 +77,7 @@ const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
 // little past its size and settles back.
 constexpr float kScorePopDelay = 0.25f;
 constexpr float kContinuePopDelay = 1.1f;
+constexpr float kSecondPillLag = 0.12f;
 constexpr float kPopSeconds = 0.22f;
 constexpr float kSettleSeconds = 0.12f;
 const Vector3 kPopOvershoot(1.12f, 1.12f, 1.0f);
@@ -282,20 +283,41 @@ UIEvents::UIEvent Action(AnimateTransformFunctions* helper, const std::string& m
     return entry;
 }
 
+// A panel's pop-ins: its animation helper and the list it runs each time it
+// shows.
+struct PopIns {
+    AnimateTransformFunctions* helper = nullptr;
+    UIEvents* list = nullptr;
+};
+
+PopIns PopInsOn(GameObject* panel) {
+    auto* helper = panel->AddComponent<AnimateTransformFunctions>();
+    helper->animEasingCurves = {{kPopCurve, AnimationCurve(Ease::OutCubic)},
+                                {kSettleCurve, AnimationCurve(Ease::InOutSine)}};
+    return {helper, &panel->AddComponent<ExecuteFunctionsOnEnable>()->functionsToRun};
+}
+
 // Hidden (scale 0) as the card shows, then a pop past full size and back.
-void AddPopIn(UIEvents& list, AnimateTransformFunctions* helper, Transform* item, float delay) {
+void AddPopIn(const PopIns& pops, Transform* item, float delay) {
     const Ref<Object> target(item);
     const auto scale = static_cast<int>(Types::Scale);
     const auto local = static_cast<int>(Axis::Local);
-    list.events.push_back(Action(helper, "SetLocalScale", {target, Vector3::zero()}, 0.0f));
-    list.events.push_back(Action(
-        helper, "AnimateTransform",
+    std::vector<UIEvents::UIEvent>& events = pops.list->events;
+    events.push_back(Action(pops.helper, "SetLocalScale", {target, Vector3::zero()}, 0.0f));
+    events.push_back(Action(
+        pops.helper, "AnimateTransform",
         {target, Vector3::zero(), kPopOvershoot, kPopSeconds, scale, local, std::string(kPopCurve)},
         delay));
-    list.events.push_back(Action(helper, "AnimateTransform",
-                                 {target, kPopOvershoot, Vector3::one(), kSettleSeconds, scale,
-                                  local, std::string(kSettleCurve)},
-                                 delay + kPopSeconds));
+    events.push_back(Action(pops.helper, "AnimateTransform",
+                            {target, kPopOvershoot, Vector3::one(), kSettleSeconds, scale, local,
+                             std::string(kSettleCurve)},
+                            delay + kPopSeconds));
+}
+
+// A pill and the shade under it arrive together.
+void AddPillPopIn(const PopIns& pops, Transform* card, const Button* pill, float delay) {
+    AddPopIn(pops, card->Find(pill->gameObject()->name + "Shadow"), delay);
+    AddPopIn(pops, pill->transform(), delay);
 }
 
 }  // namespace
@@ -303,14 +325,9 @@ void AddPopIn(UIEvents& list, AnimateTransformFunctions* helper, Transform* item
 // Written as data, as a scene holds it: the panel's list of actions, run
 // each time the card shows, on the panel's own animation helper.
 void ResultBuilder::BuildPopIns(RectTransform* panel, Transform* card, const Parts& result) {
-    auto* helper = panel->gameObject()->AddComponent<AnimateTransformFunctions>();
-    helper->animEasingCurves = {{kPopCurve, AnimationCurve(Ease::OutCubic)},
-                                {kSettleCurve, AnimationCurve(Ease::InOutSine)}};
-    auto* onShow = panel->gameObject()->AddComponent<ExecuteFunctionsOnEnable>();
-    AddPopIn(onShow->functionsToRun, helper, result.face->transform()->parent(), kScorePopDelay);
-    // The pill and the shade under it arrive together.
-    AddPopIn(onShow->functionsToRun, helper, card->Find("ContinueBtnShadow"), kContinuePopDelay);
-    AddPopIn(onShow->functionsToRun, helper, result.continueBtn->transform(), kContinuePopDelay);
+    const PopIns pops = PopInsOn(panel->gameObject());
+    AddPopIn(pops, result.face->transform()->parent(), kScorePopDelay);
+    AddPillPopIn(pops, card, result.continueBtn, kContinuePopDelay);
 }
 
 void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
@@ -342,6 +359,10 @@ void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
                                kDesignPillSize, ScreenStyle::kAccent, kAccentShade);
     result.designAgainBtn = Pill(card, "DesignAgainBtn", "Design Again", Vector2(0.0f, 130.0f),
                                  kDesignPillSize, ScreenStyle::kSecondary, kSecondaryShade);
+    // The two choices come in one after the other once the card has landed.
+    const PopIns pops = PopInsOn(panel->gameObject());
+    AddPillPopIn(pops, card, result.nextLevelBtn, kScorePopDelay);
+    AddPillPopIn(pops, card, result.designAgainBtn, kScorePopDelay + kSecondPillLag);
 }
 
 void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {

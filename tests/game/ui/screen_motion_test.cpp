@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
@@ -47,37 +48,52 @@ protected:
         ADD_FAILURE() << "no " << name;
         return *canvas;
     }
-    static void Seconds(float seconds) {
-        PlayerLoop::RunFrames(static_cast<int>(seconds / kFrame + 0.5f));
-    }
-
     std::shared_ptr<LogCapture> warnings_;
 };
 
-TEST_F(ScreenMotionTest, TheResultCardsItemsPopInAfterTheCardEachTimeItShows) {
-    GameObject& panel = Named("ResultPanel");
-    Transform* continueBtn = Named("ContinueBtn").transform();
-    Transform* score = Named("Score").transform();
-    for (int showing = 0; showing < 2; ++showing) {
-        SCOPED_TRACE(::testing::Message() << "showing " << showing);
-        panel.SetActive(true);
-        EXPECT_EQ(continueBtn->localScale().x, 0.0f);
-        EXPECT_EQ(score->localScale().x, 0.0f);
-        Seconds(0.4f);
-        EXPECT_GT(score->localScale().x, 0.5f) << "the score is not in as its count-up runs";
-        EXPECT_EQ(continueBtn->localScale().x, 0.0f) << "Continue came before the stars";
-        float largest = 0.0f;
-        // Continue pops at 1.1 s and has settled by 1.45 s.
-        for (int frame = 0; frame < 72; ++frame) {
-            Seconds(kFrame);
-            largest = std::max(largest, continueBtn->localScale().x);
+TEST_F(ScreenMotionTest, TheEndCardsItemsPopInAfterTheCardEachTimeItShows) {
+    struct Item {
+        const char* name;
+        // When it starts to grow, after the card shows.
+        float popsAt;
+    };
+    struct Case {
+        const char* panel;
+        std::vector<Item> items;
+    };
+    // Continue comes while the stars are given, not before the score.
+    const Case cases[] = {
+        {"ResultPanel", {{"Score", 0.25f}, {"ContinueBtn", 1.1f}, {"ContinueBtnShadow", 1.1f}}},
+        {"CustomDesignCompletedPanel",
+         {{"NextLevelBtn", 0.25f}, {"NextLevelBtnShadow", 0.25f}, {"DesignAgainBtn", 0.37f}}},
+    };
+    for (const Case& c : cases) {
+        GameObject& panel = Named(c.panel);
+        for (int showing = 0; showing < 2; ++showing) {
+            panel.SetActive(true);
+            std::vector<float> largest(c.items.size(), 0.0f);
+            for (int frame = 0; frame <= 96; ++frame) {
+                const float shownFor = static_cast<float>(frame) * kFrame;
+                for (std::size_t i = 0; i < c.items.size(); ++i) {
+                    SCOPED_TRACE(::testing::Message() << c.panel << " showing " << showing << " "
+                                                      << c.items[i].name << " at " << shownFor);
+                    const float scale = Named(c.items[i].name).transform()->localScale().x;
+                    if (shownFor < c.items[i].popsAt - 1e-4f) {
+                        EXPECT_EQ(scale, 0.0f);
+                    }
+                    largest[i] = std::max(largest[i], scale);
+                }
+                PlayerLoop::RunFrames(1);
+            }
+            for (std::size_t i = 0; i < c.items.size(); ++i) {
+                SCOPED_TRACE(::testing::Message()
+                             << c.panel << " showing " << showing << " " << c.items[i].name);
+                EXPECT_GT(largest[i], 1.05f) << "no pop past full size";
+                EXPECT_EQ(Named(c.items[i].name).transform()->localScale(), Vector3::one());
+            }
+            panel.SetActive(false);
+            PlayerLoop::RunFrames(1);
         }
-        EXPECT_GT(largest, 1.05f) << "no pop past full size";
-        EXPECT_EQ(continueBtn->localScale(), Vector3::one());
-        EXPECT_EQ(Named("ContinueBtnShadow").transform()->localScale(), Vector3::one());
-        EXPECT_EQ(score->localScale(), Vector3::one());
-        panel.SetActive(false);
-        PlayerLoop::RunFrames(1);
     }
     EXPECT_TRUE(warnings_->empty()) << warnings_->text();
 }
