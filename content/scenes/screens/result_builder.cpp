@@ -78,6 +78,7 @@ const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
 constexpr float kScorePopDelay = 0.25f;
 constexpr float kContinuePopDelay = 1.1f;
 constexpr float kSecondPillLag = 0.12f;
+constexpr float kPressableFrom = 0.85f;
 constexpr float kPopSeconds = 0.22f;
 constexpr float kSettleSeconds = 0.12f;
 const Vector3 kPopOvershoot(1.12f, 1.12f, 1.0f);
@@ -297,17 +298,19 @@ PopIns PopInsOn(GameObject* panel) {
     return {helper, &panel->AddComponent<ExecuteFunctionsOnEnable>()->functionsToRun};
 }
 
-// Hidden (scale 0) as the card shows, then a pop past full size and back.
-void AddPopIn(const PopIns& pops, Transform* item, float delay) {
+// Small (`from`) as the card shows, then a pop past full size and back. An
+// item shown from nothing is not offered until it pops; one that can be
+// pressed at once starts large enough to take the press.
+void AddPopIn(const PopIns& pops, Transform* item, float delay, float from) {
     const Ref<Object> target(item);
     const auto scale = static_cast<int>(Types::Scale);
     const auto local = static_cast<int>(Axis::Local);
+    const Vector3 start(from, from, 1.0f);
     std::vector<UIEvents::UIEvent>& events = pops.list->events;
-    events.push_back(Action(pops.helper, "SetLocalScale", {target, Vector3::zero()}, 0.0f));
+    events.push_back(Action(pops.helper, "SetLocalScale", {target, start}, 0.0f));
     events.push_back(Action(
         pops.helper, "AnimateTransform",
-        {target, Vector3::zero(), kPopOvershoot, kPopSeconds, scale, local, std::string(kPopCurve)},
-        delay));
+        {target, start, kPopOvershoot, kPopSeconds, scale, local, std::string(kPopCurve)}, delay));
     events.push_back(Action(pops.helper, "AnimateTransform",
                             {target, kPopOvershoot, Vector3::one(), kSettleSeconds, scale, local,
                              std::string(kSettleCurve)},
@@ -315,9 +318,10 @@ void AddPopIn(const PopIns& pops, Transform* item, float delay) {
 }
 
 // A pill and the shade under it arrive together.
-void AddPillPopIn(const PopIns& pops, Transform* card, const Button* pill, float delay) {
-    AddPopIn(pops, card->Find(pill->gameObject()->name + "Shadow"), delay);
-    AddPopIn(pops, pill->transform(), delay);
+void AddPillPopIn(const PopIns& pops, Transform* card, const Button* pill, float delay,
+                  float from) {
+    AddPopIn(pops, card->Find(pill->gameObject()->name + "Shadow"), delay, from);
+    AddPopIn(pops, pill->transform(), delay, from);
 }
 
 }  // namespace
@@ -326,8 +330,8 @@ void AddPillPopIn(const PopIns& pops, Transform* card, const Button* pill, float
 // each time the card shows, on the panel's own animation helper.
 void ResultBuilder::BuildPopIns(RectTransform* panel, Transform* card, const Parts& result) {
     const PopIns pops = PopInsOn(panel->gameObject());
-    AddPopIn(pops, result.face->transform()->parent(), kScorePopDelay);
-    AddPillPopIn(pops, card, result.continueBtn, kContinuePopDelay);
+    AddPopIn(pops, result.face->transform()->parent(), kScorePopDelay, 0.0f);
+    AddPillPopIn(pops, card, result.continueBtn, kContinuePopDelay, 0.0f);
 }
 
 void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
@@ -359,10 +363,11 @@ void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
                                kDesignPillSize, ScreenStyle::kAccent, kAccentShade);
     result.designAgainBtn = Pill(card, "DesignAgainBtn", "Design Again", Vector2(0.0f, 130.0f),
                                  kDesignPillSize, ScreenStyle::kSecondary, kSecondaryShade);
-    // The two choices come in one after the other once the card has landed.
+    // The card has nothing to wait for, so its two choices take a press at
+    // once and pop one after the other as the card lands.
     const PopIns pops = PopInsOn(panel->gameObject());
-    AddPillPopIn(pops, card, result.nextLevelBtn, kScorePopDelay);
-    AddPillPopIn(pops, card, result.designAgainBtn, kScorePopDelay + kSecondPillLag);
+    AddPillPopIn(pops, card, result.nextLevelBtn, 0.0f, kPressableFrom);
+    AddPillPopIn(pops, card, result.designAgainBtn, kSecondPillLag, kPressableFrom);
 }
 
 void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {

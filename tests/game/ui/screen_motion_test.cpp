@@ -54,18 +54,24 @@ protected:
 TEST_F(ScreenMotionTest, TheEndCardsItemsPopInAfterTheCardEachTimeItShows) {
     struct Item {
         const char* name;
-        // When it starts to grow, after the card shows.
+        // When it starts to grow, after the card shows, and how small it is
+        // until then.
         float popsAt;
+        float from;
     };
     struct Case {
         const char* panel;
         std::vector<Item> items;
     };
-    // Continue comes while the stars are given, not before the score.
     const Case cases[] = {
-        {"ResultPanel", {{"Score", 0.25f}, {"ContinueBtn", 1.1f}, {"ContinueBtnShadow", 1.1f}}},
+        // Continue is offered while the stars are given, after the score.
+        {"ResultPanel",
+         {{"Score", 0.25f, 0.0f}, {"ContinueBtn", 1.1f, 0.0f}, {"ContinueBtnShadow", 1.1f, 0.0f}}},
+        // The free-play card's choices take a press from the first frame.
         {"CustomDesignCompletedPanel",
-         {{"NextLevelBtn", 0.25f}, {"NextLevelBtnShadow", 0.25f}, {"DesignAgainBtn", 0.37f}}},
+         {{"NextLevelBtn", 0.0f, 0.85f},
+          {"NextLevelBtnShadow", 0.0f, 0.85f},
+          {"DesignAgainBtn", 0.12f, 0.85f}}},
     };
     for (const Case& c : cases) {
         GameObject& panel = Named(c.panel);
@@ -79,8 +85,9 @@ TEST_F(ScreenMotionTest, TheEndCardsItemsPopInAfterTheCardEachTimeItShows) {
                                                       << c.items[i].name << " at " << shownFor);
                     const float scale = Named(c.items[i].name).transform()->localScale().x;
                     if (shownFor < c.items[i].popsAt - 1e-4f) {
-                        EXPECT_EQ(scale, 0.0f);
+                        EXPECT_EQ(scale, c.items[i].from);
                     }
+                    EXPECT_GE(scale, c.items[i].from);
                     largest[i] = std::max(largest[i], scale);
                 }
                 PlayerLoop::RunFrames(1);
