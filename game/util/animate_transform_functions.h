@@ -41,6 +41,9 @@ public:
     std::vector<AnimatingTransformCoroutine> animatingTransformCoroutines;
 
     AnimateTransformFunctions();
+    // A copy has the curves and none of the original's running animations.
+    AnimateTransformFunctions(const AnimateTransformFunctions& other)
+        : MonoBehaviour(other), animEasingCurves(other.animEasingCurves) {}
 
     // From the local position to local position + `amount`.
     void Translate(engine::Transform* transformToAnimate, engine::Vector3 amount, float time,

@@ -26,6 +26,13 @@ public:
     std::vector<EventsWithWait> eventsArrayWithWait;
 
     FunctionsLoop();
+    // A copy has the lists and does not hold the original's running loop.
+    FunctionsLoop(const FunctionsLoop& other)
+        : MonoBehaviour(other),
+          startOnEnable(other.startOnEnable),
+          loop(other.loop),
+          initialDelay(other.initialDelay),
+          eventsArrayWithWait(other.eventsArrayWithWait) {}
 
     void OnEnable() override;
     // Starts from the first list (a running loop starts over); nothing while

@@ -22,6 +22,12 @@ public:
     bool _StartOnEnable = true;
 
     ScaleAnim();
+    // A copy has the list and does not hold the original's running scaling.
+    ScaleAnim(const ScaleAnim& other)
+        : MonoBehaviour(other),
+          scaleList(other.scaleList),
+          _Loop(other._Loop),
+          _StartOnEnable(other._StartOnEnable) {}
 
     void Start() override;
     // Starts the list from the first scale, replacing a running one.

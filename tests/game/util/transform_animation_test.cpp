@@ -242,6 +242,18 @@ TEST_F(TransformAnimationTest, ANewMoveReplacesTheRunningMoveAndLeavesTheTurn) {
     EXPECT_TRUE(helper_->animatingTransformCoroutines.empty());
 }
 
+TEST_F(TransformAnimationTest, ACopyOfTheHelperStopsNothingOfTheOriginals) {
+    helper_->AnimateTransform(item_, Vector3::zero(), Vector3(3.0f, 0.0f, 0.0f), 0.5f,
+                              Types::Position, Axis::Local, "Linear");
+    auto* copy = Object::Instantiate(helper_);
+    EXPECT_TRUE(copy->animatingTransformCoroutines.empty());
+    EXPECT_EQ(copy->animEasingCurves.size(), helper_->animEasingCurves.size());
+    copy->StopAnimation(item_, Types::Position);
+    copy->StopCoroutines();
+    Seconds(0.6f);
+    ExpectNear(item_->localPosition(), Vector3(3.0f, 0.0f, 0.0f));
+}
+
 TEST_F(TransformAnimationTest, AnUnknownEasingLeavesTheTransformWhereItIs) {
     item_->SetLocalPosition(Vector3(1.0f, 2.0f, 3.0f));
     helper_->AnimateTransform(item_, Vector3::zero(), Vector3(5.0f, 5.0f, 5.0f), 0.5f,
