@@ -22,6 +22,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/util/animate_transform_functions.h"
 #include "game/util/execute_functions_on_enable.h"
+#include "game/util/functions_loop.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -79,6 +80,12 @@ constexpr float kScorePopDelay = 0.25f;
 constexpr float kContinuePopDelay = 1.1f;
 constexpr float kSecondPillLag = 0.12f;
 constexpr float kPressableFrom = 0.85f;
+// Once the stars are all given, Continue breathes gently until it is
+// pressed: out and back in a second, then a second of rest.
+constexpr float kBreathStarts = 2.2f;
+constexpr float kBreathSeconds = 0.5f;
+constexpr float kBreathRest = 1.0f;
+const Vector3 kBreathScale(1.05f, 1.05f, 1.0f);
 constexpr float kPopSeconds = 0.22f;
 constexpr float kSettleSeconds = 0.12f;
 const Vector3 kPopOvershoot(1.12f, 1.12f, 1.0f);
@@ -317,6 +324,29 @@ void AddPopIn(const PopIns& pops, Transform* item, float delay, float from) {
                             delay + kPopSeconds));
 }
 
+// A loop on the panel: the items swell and settle back, a rest, and again.
+void AddBreathing(GameObject* panel, AnimateTransformFunctions* helper,
+                  const std::vector<Transform*>& items) {
+    auto* loop = panel->AddComponent<FunctionsLoop>();
+    loop->initialDelay = {kBreathStarts, kBreathStarts};
+    const auto scale = static_cast<int>(Types::Scale);
+    const auto local = static_cast<int>(Axis::Local);
+    FunctionsLoop::EventsWithWait swell{{}, {kBreathSeconds, kBreathSeconds}};
+    FunctionsLoop::EventsWithWait settle{{}, {kBreathSeconds + kBreathRest}};
+    for (Transform* item : items) {
+        const Ref<Object> target(item);
+        swell.events.events.push_back(Action(helper, "AnimateTransform",
+                                             {target, Vector3::one(), kBreathScale, kBreathSeconds,
+                                              scale, local, std::string(kSettleCurve)},
+                                             0.0f));
+        settle.events.events.push_back(Action(helper, "AnimateTransform",
+                                              {target, kBreathScale, Vector3::one(), kBreathSeconds,
+                                               scale, local, std::string(kSettleCurve)},
+                                              0.0f));
+    }
+    loop->eventsArrayWithWait = {swell, settle};
+}
+
 // A pill and the shade under it arrive together.
 void AddPillPopIn(const PopIns& pops, Transform* card, const Button* pill, float delay,
                   float from) {
@@ -332,6 +362,8 @@ void ResultBuilder::BuildPopIns(RectTransform* panel, Transform* card, const Par
     const PopIns pops = PopInsOn(panel->gameObject());
     AddPopIn(pops, result.face->transform()->parent(), kScorePopDelay, 0.0f);
     AddPillPopIn(pops, card, result.continueBtn, kContinuePopDelay, 0.0f);
+    AddBreathing(panel->gameObject(), pops.helper,
+                 {card->Find("ContinueBtnShadow"), result.continueBtn->transform()});
 }
 
 void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {

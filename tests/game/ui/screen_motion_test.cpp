@@ -105,6 +105,29 @@ TEST_F(ScreenMotionTest, TheEndCardsItemsPopInAfterTheCardEachTimeItShows) {
     EXPECT_TRUE(warnings_->empty()) << warnings_->text();
 }
 
+TEST_F(ScreenMotionTest, ContinueBreathesOnceTheStarsAreGivenUntilTheCardCloses) {
+    GameObject& panel = Named("ResultPanel");
+    Transform* continueBtn = Named("ContinueBtn").transform();
+    panel.SetActive(true);
+    PlayerLoop::RunFrames(static_cast<int>(2.1f / kFrame));
+    EXPECT_EQ(continueBtn->localScale(), Vector3::one()) << "settled before it breathes";
+    float smallest = 2.0f;
+    float largest = 0.0f;
+    for (int frame = 0; frame < 240; ++frame) {
+        PlayerLoop::RunFrames(1);
+        smallest = std::min(smallest, continueBtn->localScale().x);
+        largest = std::max(largest, continueBtn->localScale().x);
+    }
+    EXPECT_NEAR(smallest, 1.0f, 1e-3f);
+    EXPECT_NEAR(largest, 1.05f, 1e-3f);
+    // Closed mid-breath, it stops where it is; shown again, it pops in anew.
+    panel.SetActive(false);
+    PlayerLoop::RunFrames(30);
+    panel.SetActive(true);
+    EXPECT_EQ(continueBtn->localScale().x, 0.0f);
+    EXPECT_TRUE(warnings_->empty()) << warnings_->text();
+}
+
 TEST_F(ScreenMotionTest, TheStageButtonsBreatheOnceShown) {
     for (const char* name : {"DeformBtn", "CleanBtn", "FinishBtn"}) {
         SCOPED_TRACE(name);
