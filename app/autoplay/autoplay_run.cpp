@@ -197,6 +197,11 @@ void AutoplayRun::Update() {
         FollowTheResult();
         return;
     }
+    if (player->shapeMissing) {
+        shapeMissing = true;
+        Application::Quit();
+        return;
+    }
     CaptureHalfFilled(*controller);
     CapturePlayStages();
     ClockPlayStages();
@@ -362,6 +367,7 @@ void AutoplayRun::StartPlayer() {
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
     player->meltAndClean = options.meltAndClean;
+    if (levels.empty()) player->shapeEntry = options.shapeEntry;
     startFrame = Time::frameCount();
     deformShownAt = -1.0;
     fill = AutoplayLevel();
