@@ -21,6 +21,7 @@
 #include "game/ui/saving_off_notice.h"
 #include "game/ui/ui_color_with_level.h"
 #include "game/ui/ui_manager.h"
+#include "game/util/scale_anim.h"
 
 using namespace engine;
 using namespace game;
@@ -99,10 +100,15 @@ RectTransform* WarningBadge(Transform* button) {
     return badge;
 }
 
-// The main action of the moment, in the accent colour.
+// The main action of the moment, in the accent colour; it breathes gently
+// from the moment it shows, so the eye finds the next step.
 Button* StageButton(Transform* parent, const std::string& name, const std::string& label) {
-    return ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
-                                kStageButtonSize, ScreenStyle::kAccent);
+    Button* button =
+        ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
+                             kStageButtonSize, ScreenStyle::kAccent);
+    button->gameObject()->AddComponent<ScaleAnim>()->scaleList = {
+        {Vector3(1.08f, 1.08f, 1.0f), 0.45f}, {Vector3::one(), 0.45f}};
+    return button;
 }
 
 // What takes the colour of the level's theme: the top bar's texts and the
