@@ -70,6 +70,19 @@ struct SeenGallery {
     engine::Vector2 tapLine;
 };
 
+// One level's card on the map as it reads: its number, where it stands on
+// the screen, whether its lock shows, the stars under it and whether it
+// offers a video to open it.
+struct SeenMapLevel {
+    int number = 0;
+    engine::Vector2 screen;
+    bool onScreen = false;
+    bool locked = false;
+    int stars = 0;
+    bool videoOffer = false;
+    bool operator==(const SeenMapLevel&) const = default;
+};
+
 // What is on the screen, read the way a player looks at it: nothing here
 // changes the game or calls into it. Positions are screen pixels from the
 // lower left, as the finger uses them.
@@ -94,6 +107,8 @@ public:
     static std::optional<SeenResult> Result();
     // The moment on the gallery wall, while it is up.
     static std::optional<SeenGallery> Gallery();
+    // The level map's cards in their order, while the map is up.
+    static std::optional<std::vector<SeenMapLevel>> Map();
     // The balls lying in the region (those on its floor, not those falling).
     static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.

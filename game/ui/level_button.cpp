@@ -1,0 +1,229 @@
+#include "game/ui/level_button.h"
+
+#include <algorithm>
+
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_manager.h"
+#include "game/monetisation/ad_manager_kestrel.h"
+#include "game/persistence/game_save_helper.h"
+#include "game/persistence/saved_data.h"
+#include "game/persistence/saved_progress.h"
+#include "game/tools/paint_save_helper.h"
+#include "game/ui/ui_manager.h"
+#include "services/tween/tweens.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+// The same answer for every button whose video could not be shown.
+void OnVideoFailed() {
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller != nullptr && controller->_UIManager) {
+        controller->_UIManager->OnRewardedAdFailToLoad();
+    }
+}
+
+}  // namespace
+
+void LevelButton::OnEnable() {
+    GameSaveHelper::OnSaveFileLoaded.Add(this, &LevelButton::OnSaveFileLoaded);
+    meshMats.clear();
+    for (MeshRenderer* renderer : Holder()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+        meshMats.push_back(renderer->sharedMaterial());
+    }
+    // A button woken after the save component announced the progress (deep
+    // in the interface, it wakes after the scene's roots) reads it now.
+    if (GameSaveHelper::Instance) OnSaveFileLoaded();
+}
+
+void LevelButton::OnDisable() {
+    GameSaveHelper::OnSaveFileLoaded.Remove(this, &LevelButton::OnSaveFileLoaded);
+}
+
+Transform* LevelButton::Holder() const {
+    Transform* holder = transform()->parent();
+    return holder != nullptr ? holder : transform();
+}
+
+void LevelButton::OnSaveFileLoaded() {
+    if (loaded) return;
+    Button* button = GetComponentInParent<Button>(true);
+    _Btn = button;
+    if (button != nullptr) {
+        // The scene's own bindings (the scroller's jump) stay.
+        button->onClick.RemoveAllListeners();
+        const Ref<LevelButton> self(this);
+        button->onClick.AddListener([self] {
+            if (self) self->OnMouseClicked();
+        });
+    }
+    SetVisual();
+}
+
+bool LevelButton::PreviousIsSpecial() const {
+    const Transform* holder = Holder();
+    const Transform* row = holder->parent();
+    const int index = holder->GetSiblingIndex() - 1;
+    if (row == nullptr || index < 0) return false;
+    const LevelButton* previous =
+        row->GetChild(index)->gameObject()->GetComponentInChildren<LevelButton>(true);
+    return previous != nullptr && previous->_IsSpecialLevel;
+}
+
+void LevelButton::SetVisual() {
+    SavedData* record = SavedProgress("The level map");
+    if (record == nullptr) return;
+    const int completed = record->_LevelsCompleted;
+    level = Holder()->GetSiblingIndex() + 1;
+    bool open = level <= 2 || level <= completed;
+    // A special level at the frontier keeps the way on open: the level after
+    // it can be played before the video is watched.
+    if (!open && level == completed + 1 && PreviousIsSpecial()) {
+        open = true;
+        if (record->newLevelUnlocked == level - 1) record->newLevelUnlocked = level;
+    }
+    const auto& byVideo = record->_SpecialLevelsUnlocked;
+    if (std::find(byVideo.begin(), byVideo.end(), level) != byVideo.end()) {
+        specialLevelUnlocked = true;
+    }
+    unlocked = open;
+    ShowLocked(!open);
+    if (!isBonusLevel && !_IsSpecialLevel) ShowStars(*record);
+    if (_CustomDesignLevel) SetActive(_Stars, false);
+    if (level > 2 && record->newLevelUnlocked != -1 && record->newLevelUnlocked == level) {
+        BlackOut();
+        StartCoroutine(ShowUnlockAnim());
+        record->newLevelUnlocked = -1;
+        SaveProgress();
+    }
+    if (_CustomDesignLevel) EnablePainting(open);
+    const int current = record->_CurrentLevel;
+    // A new player goes straight into the first level.
+    if (level == 1 && completed <= 1 && (current == 0 || current == 1) && _Btn) {
+        _Btn->onClick.Invoke();
+    }
+    loaded = true;
+}
+
+void LevelButton::ShowLocked(bool locked) const {
+    if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(locked);
+    if (!locked) {
+        if (_IsSpecialLevel) SetActive(_AdBtn, !specialLevelUnlocked);
+        return;
+    }
+    if (_IsSpecialLevel) SetActive(_AdBtn, false);
+    BlackOut();
+}
+
+void LevelButton::BlackOut() const {
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller != nullptr && controller->_BlackMat) {
+        for (MeshRenderer* renderer :
+             Holder()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+            renderer->SetSharedMaterial(controller->_BlackMat);
+        }
+    }
+    if (isBonusLevel && _BonusImg) _BonusImg->color = Color(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void LevelButton::ShowStars(const SavedData& record) const {
+    const int index = level - 1;
+    const int stars = index >= 0 && index < static_cast<int>(record._CompleteLevels.size())
+                          ? record._CompleteLevels[static_cast<std::size_t>(index)]._StarsAcquired
+                          : 0;
+    SetActive(_Stars, stars != 0);
+    for (std::size_t i = 0; i < starsList.size(); ++i) {
+        SetActive(starsList[i], static_cast<int>(i) < stars);
+    }
+}
+
+void LevelButton::EnablePainting(bool enabled) const {
+    for (PaintSaveHelper* paint :
+         Holder()->gameObject()->GetComponentsInChildren<PaintSaveHelper>(true)) {
+        paint->SetEnabled(enabled);
+    }
+}
+
+Routine LevelButton::ShowUnlockAnim() {
+    unlockAnimating_ = true;
+    std::vector<Ref<MeshRenderer>> renderers;
+    for (MeshRenderer* renderer :
+         Holder()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+        renderers.emplace_back(renderer);
+    }
+    co_await WaitForSeconds{kUnlockPause};
+    if (isBonusLevel && _BonusImg) {
+        _BonusImg->type = Image::Type::Filled;
+        _BonusImg->fillAmount = 0.0f;
+        _BonusImg->color = Color::white();
+        Tweens::FillAmount(_BonusImg.get(), 1.0f, kBonusFillTime);
+        co_await WaitForSeconds{kBonusFillTime};
+    }
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        if (renderers[i] && i < meshMats.size()) renderers[i]->SetSharedMaterial(meshMats[i]);
+        co_await WaitForSeconds{kRendererStep};
+    }
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller != nullptr) SetActive(controller->_LevelUnlockParticle, true);
+    unlockAnimating_ = false;
+}
+
+void LevelButton::OnMouseClicked() {
+    if (!unlocked || (_IsSpecialLevel && !specialLevelUnlocked)) return;
+    SavedData* record = SavedProgress("Starting a level from the map");
+    GameManager* controller = GameManager::Instance.get();
+    LevelManager* catalogue = LevelManager::Instance.get();
+    if (record == nullptr || controller == nullptr || catalogue == nullptr) {
+        Debug::LogError("Level " + std::to_string(level) + " cannot start: the scene has no " +
+                        (record == nullptr ? "saved progress" : "level controller or catalogue"));
+        return;
+    }
+    record->_CreatingCustomDesign = _CustomDesignLevel;
+    HandOverToLevel();
+    catalogue->SetLevelAndStartGame(level, isBonusLevel, _IsSpecialLevel);
+}
+
+void LevelButton::HandOverToLevel() {
+    const GameManager* controller = GameManager::Instance.get();
+    if (controller == nullptr || !controller->_UIManager) return;
+    controller->_UIManager->gameObject()->SetActive(true);
+    SetActive(controller->_LevelSelectCam, false);
+    if (controller->_UIManager->_StartBtn) controller->_UIManager->_StartBtn->onClick.Invoke();
+}
+
+void LevelButton::UnlockThisSpecialLevel() {
+    const Ref<LevelButton> self(this);
+    const auto completed = [self] {
+        if (!self) return;
+        self->specialLevelUnlocked = true;
+        SetActive(self->_AdBtn, false);
+        self->SetVisual();
+        SavedData* record = SavedProgress("Unlocking a special level");
+        if (record == nullptr) return;
+        auto& byVideo = record->_SpecialLevelsUnlocked;
+        if (std::find(byVideo.begin(), byVideo.end(), self->level) != byVideo.end()) return;
+        byVideo.push_back(self->level);
+        SaveProgress();
+    };
+    ADManagerKestrel* ads = ADManagerKestrel::Instance.get();
+    if (ads == nullptr) {
+        OnVideoFailed();
+        return;
+    }
+    ads->ShowRewardedAd(completed, OnVideoFailed);
+}
+
+}  // namespace game
