@@ -58,6 +58,7 @@
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
+#include "game/ui/level_button.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
@@ -368,6 +369,7 @@ void GameManager::ReloadLevel() {
     stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     LoadLoadingScene();
 }
 
@@ -381,6 +383,7 @@ void GameManager::SkipLevel() {
 
 void GameManager::ResetGame() {
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     SceneManager::LoadScene(SceneManager::GetActiveScene().name());
 }
 

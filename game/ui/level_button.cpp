@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
@@ -26,6 +27,18 @@ namespace {
 
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (object) object->SetActive(active);
+}
+
+// Whether the next map goes straight back into the saved level; it lasts
+// across the scene load and ends with the run.
+bool& ResumeRequested() {
+    static bool requested = false;
+    static const bool resetHookInstalled = [] {
+        Runtime::SetResetHook("LevelButton", [] { requested = false; });
+        return true;
+    }();
+    (void)resetHookInstalled;
+    return requested;
 }
 
 // The same answer for every button whose video could not be shown.
@@ -111,12 +124,22 @@ void LevelButton::SetVisual() {
     }
     if (_CustomDesignLevel) EnablePainting(open);
     const int current = record->_CurrentLevel;
+    loaded = true;
+    if (ResumeRequested() && open && level == current) {
+        ResumeRequested() = false;
+        StartLevel();
+        return;
+    }
     // A new player goes straight into the first level.
-    if (level == 1 && completed <= 1 && (current == 0 || current == 1) && _Btn) {
+    if (level == 1 && completed <= 1 && (current == 0 || current == 1) && _Btn &&
+        !ResumeRequested()) {
         _Btn->onClick.Invoke();
     }
-    loaded = true;
 }
+
+void LevelButton::ResumeOnNextMap() { ResumeRequested() = true; }
+
+bool LevelButton::resumePending() { return ResumeRequested(); }
 
 void LevelButton::ShowLocked(bool locked) const {
     if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(locked);
@@ -184,14 +207,20 @@ Routine LevelButton::ShowUnlockAnim() {
 void LevelButton::OnMouseClicked() {
     if (!unlocked || (_IsSpecialLevel && !specialLevelUnlocked)) return;
     SavedData* record = SavedProgress("Starting a level from the map");
-    GameManager* controller = GameManager::Instance.get();
-    LevelManager* catalogue = LevelManager::Instance.get();
+    const GameManager* controller = GameManager::Instance.get();
+    const LevelManager* catalogue = LevelManager::Instance.get();
     if (record == nullptr || controller == nullptr || catalogue == nullptr) {
         Debug::LogError("Level " + std::to_string(level) + " cannot start: the scene has no " +
                         (record == nullptr ? "saved progress" : "level controller or catalogue"));
         return;
     }
     record->_CreatingCustomDesign = _CustomDesignLevel;
+    StartLevel();
+}
+
+void LevelButton::StartLevel() const {
+    LevelManager* catalogue = LevelManager::Instance.get();
+    if (catalogue == nullptr) return;
     HandOverToLevel();
     catalogue->SetLevelAndStartGame(level, isBonusLevel, _IsSpecialLevel);
 }

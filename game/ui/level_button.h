@@ -60,6 +60,11 @@ public:
     // level's display takes the screen from the map. Whoever starts a
     // level in the player's place does the same.
     static void HandOverToLevel();
+    // A level left to be played again (a retry, a reset, free play chosen
+    // in it) comes back by itself on the next map instead of waiting there:
+    // its button presses itself, keeping the mode the level asked for.
+    static void ResumeOnNextMap();
+    static bool resumePending();
 
     // True while the unlock animation runs.
     bool unlockAnimating() const { return unlockAnimating_; }
@@ -73,6 +78,8 @@ private:
     void BlackOut() const;
     void ShowStars(const SavedData& record) const;
     void EnablePainting(bool enabled) const;
+    // Starts the level in the saved mode.
+    void StartLevel() const;
 
     bool unlockAnimating_ = false;
 };
