@@ -41,12 +41,9 @@ bool& ResumeRequested() {
     return requested;
 }
 
-// The same answer for every button whose video could not be shown.
-void OnVideoFailed() {
+UIManager* Display() {
     const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_UIManager) {
-        controller->_UIManager->OnRewardedAdFailToLoad();
-    }
+    return controller != nullptr ? controller->_UIManager.get() : nullptr;
 }
 
 }  // namespace
@@ -247,12 +244,36 @@ void LevelButton::UnlockThisSpecialLevel() {
         byVideo.push_back(self->level);
         SaveProgress();
     };
+    const auto failed = [self] {
+        if (self) self->OnVideoFailed();
+    };
     ADManagerKestrel* ads = ADManagerKestrel::Instance.get();
     if (ads == nullptr) {
-        OnVideoFailed();
+        failed();
         return;
     }
-    ads->ShowRewardedAd(completed, OnVideoFailed);
+    ads->ShowRewardedAd(completed, failed);
+}
+
+void LevelButton::OnVideoFailed() {
+    UIManager* display = Display();
+    if (display == nullptr) return;
+    if (display->isActiveAndEnabled()) {
+        display->OnRewardedAdFailToLoad();
+        return;
+    }
+    // At the map the display is put away, and its notice with its timer:
+    // the button shows the display's notice for as long itself.
+    if (noticeRoutine_) StopCoroutine(noticeRoutine_);
+    noticeRoutine_ = StartCoroutine(ShowFailureNotice(*display));
+}
+
+Routine LevelButton::ShowFailureNotice(const UIManager& display) {
+    const std::vector<Ref<GameObject>> notice = display._AdFailToShowPanel;
+    const float seconds = display._AdFailPanelTime;
+    for (const Ref<GameObject>& item : notice) SetActive(item, true);
+    co_await WaitForSeconds{seconds};
+    for (const Ref<GameObject>& item : notice) SetActive(item, false);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ class Material;
 namespace game {
 
 struct SavedData;
+class UIManager;
 
 // The button of one level on the map. It reads from the saved progress
 // whether its level is open, how many stars it earned and whether a video
@@ -71,6 +72,9 @@ public:
 
 private:
     engine::Routine ShowUnlockAnim();
+    // A video could not be shown: the display says so.
+    void OnVideoFailed();
+    engine::Routine ShowFailureNotice(const UIManager& display);
     engine::Transform* Holder() const;
     // Whether the button of the level before this one is a special level.
     bool PreviousIsSpecial() const;
@@ -82,6 +86,7 @@ private:
     void StartLevel() const;
 
     bool unlockAnimating_ = false;
+    engine::Coroutine noticeRoutine_;
 };
 
 }  // namespace game

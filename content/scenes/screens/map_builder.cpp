@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/level_flow/bonus_levels.h"
 #include "game/level_flow/game_manager.h"
+#include "game/ui/gallery_from_map.h"
 #include "game/ui/level_btn_parent.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_selection_ui.h"
@@ -43,14 +44,14 @@ constexpr float kModelDepth = 12.0f;
 constexpr float kBackdropDepth = 60.0f;
 const Color kBackgroundTop{0.984f, 0.937f, 0.890f, 1.0f};     // #FBEFE3
 const Color kBackgroundBottom{0.953f, 0.863f, 0.796f, 1.0f};  // #F3DCCB
-// A locked level's model: a flat silhouette in the palette's black.
-const Color kLockedTone{0.231f, 0.216f, 0.263f, 1.0f};  // #3B3743
+// A locked level's model: a flat, nearly black silhouette.
+const Color kLockedTone{0.16f, 0.15f, 0.19f, 1.0f};
 
 // The row: one card a level, the one in the middle at full size, its
 // neighbours peeking in at the sides.
 constexpr Vector2 kItemSize{700.0f, 1150.0f};
 constexpr float kItemStep = 640.0f;
-constexpr float kRowCentreY = 1000.0f;
+constexpr float kRowCentreY = 1040.0f;
 constexpr float kRowHeight = 1200.0f;
 constexpr Vector2 kPreviewSize{660.0f, 660.0f};
 constexpr float kPreviewY = 170.0f;
@@ -220,7 +221,7 @@ void BuildHolder(Transform* row, int index, int count, Camera* camera, const Lev
 
 Scrollbar* BuildScrollbar(Transform* panel) {
     RectTransform* track = SceneBuilder::Element("Scrollbar", panel, ScreenStyle::kBottom,
-                                                 Vector2(0.0f, 330.0f), Vector2(760.0f, 28.0f));
+                                                 Vector2(0.0f, 360.0f), Vector2(760.0f, 28.0f));
     ScreenStyle::Rounded(track, Color(0.263f, 0.196f, 0.373f, 0.12f), 14);
     RectTransform* area = SceneBuilder::Stretched("SlidingArea", track);
     RectTransform* handle = SceneBuilder::Stretched("Handle", area);
@@ -234,7 +235,7 @@ Scrollbar* BuildScrollbar(Transform* panel) {
 GameObject* BuildDots(Transform* panel, int count) {
     const float step = std::min(44.0f, 900.0f / std::max(count, 1));
     RectTransform* row =
-        SceneBuilder::Element("ImageContent", panel, ScreenStyle::kBottom, Vector2(0.0f, 250.0f),
+        SceneBuilder::Element("ImageContent", panel, ScreenStyle::kBottom, Vector2(0.0f, 290.0f),
                               Vector2(step * static_cast<float>(count), 60.0f));
     for (int i = 0; i < count; ++i) {
         ScreenStyle::Picture(row, "Dot" + std::to_string(i + 1), Vector2(0.0f, 0.5f),
@@ -257,6 +258,29 @@ GameObject* BuildUnlockBurst(Transform* panel) {
     }
     burst->gameObject()->AddComponent<StarBurst>()->_Radius = 330.0f;
     return ScreenStyle::Hidden(burst->gameObject());
+}
+
+// The way to the gallery wall and back: a pill under the row, and the
+// wall's own screen with its title and the way back.
+void BuildGalleryWay(Transform* canvas, RectTransform* panel, GameObject* camera) {
+    auto* way = panel->gameObject()->AddComponent<GalleryFromMap>();
+    way->_MapPanel = panel->gameObject();
+    way->_MapCamera = camera;
+    Button* open = ScreenStyle::AddPill(panel, "GalleryBtn", "Gallery", ScreenStyle::kBottom,
+                                        Vector2(0.0f, 120.0f), Vector2(400.0f, 130.0f),
+                                        ScreenStyle::kSecondary);
+    open->onClick.AddPersistentCall(way, &GalleryFromMap::Open);
+    way->_OpenBtn = open->gameObject();
+    RectTransform* wall = SceneBuilder::Stretched("GalleryWall", canvas);
+    Text* title = ScreenStyle::AddLabel(wall, "Title", "Your gallery", ScreenStyle::kTop,
+                                        Vector2(0.0f, -150.0f), Vector2(900.0f, 110.0f), 80);
+    title->font = ScreenStyle::BoldFont();
+    title->color = ScreenStyle::kInk;
+    Button* back = ScreenStyle::AddPill(wall, "BackBtn", "Back to levels", ScreenStyle::kBottom,
+                                        Vector2(0.0f, 150.0f), Vector2(520.0f, 140.0f),
+                                        ScreenStyle::kAccent);
+    back->onClick.AddPersistentCall(way, &GalleryFromMap::Close);
+    way->_WallPanel = ScreenStyle::Hidden(wall->gameObject());
 }
 
 }  // namespace
@@ -319,6 +343,7 @@ MapBuilder::Parts MapBuilder::Build(SceneBuilder& scene, Transform* canvas,
     start->_ScrollRect = scroll;
     map.row = row;
     map.unlockBurst = BuildUnlockBurst(panel);
+    BuildGalleryWay(canvas, panel, map.camera);
     return map;
 }
 
@@ -333,6 +358,10 @@ void MapBuilder::Wire(const Parts& map, GameManager& controller, UIManager& disp
     display._StartBtn = &startBtn;
     // The map is the home screen: the level's display waits for a level.
     display.gameObject()->SetActive(false);
+    // The notice that no video could be shown must read over the map too.
+    for (const Ref<GameObject>& notice : display._AdFailToShowPanel) {
+        if (notice) notice->transform()->SetAsLastSibling();
+    }
     const Ref<GameObject> panel(map.panel);
     const Ref<GameManager> level(&controller);
     startBtn.onClick.AddListener([panel, level] {

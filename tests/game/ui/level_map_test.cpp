@@ -297,30 +297,37 @@ TEST_F(LevelMapTest, ASpecialLevelAtTheFrontierOpensTheNextAndOffersAVideo) {
 }
 
 TEST_F(LevelMapTest, AVideoThatCannotBeShownLeavesTheSpecialLevelClosed) {
-    GameObject::Create("ADManager")->AddComponent<ADManagerKestrel>();
-    GameObject* notice = GameObject::Create("AdFailToShowPanel");
-    notice->SetActive(false);
-    display_->_AdFailToShowPanel = {notice};
-    AdSimulation simulation;
-    simulation.displayFailureRate = 1.0f;
-    AdMediation::SetSimulation(simulation);
-    AdMediation::SetSdkKey("key");
-    AdMediation::Initialize();
-    RunSeconds(2.0f);
-    record()._LevelsCompleted = 3;
-    record()._CurrentLevel = 3;
-    MakeMap(4, {3});
-    display_->gameObject()->SetActive(true);
-    for (int ask = 0; ask < 2; ++ask) {
-        SCOPED_TRACE("ask " + std::to_string(ask + 1));
-        Card(3).UnlockThisSpecialLevel();
-        RunSeconds(0.2f);
-        EXPECT_TRUE(notice->activeSelf()) << "the display says no video could be shown";
-        RunSeconds(3.1f);
+    // At the map the display is put away; in a level it is up.
+    for (const bool displayShown : {false, true}) {
+        SCOPED_TRACE(displayShown ? "display shown" : "at the map");
+        TearDown();
+        SetUp();
+        GameObject::Create("ADManager")->AddComponent<ADManagerKestrel>();
+        GameObject* notice = GameObject::Create("AdFailToShowPanel");
+        notice->SetActive(false);
+        display_->_AdFailToShowPanel = {notice};
+        AdSimulation simulation;
+        simulation.displayFailureRate = 1.0f;
+        AdMediation::SetSimulation(simulation);
+        AdMediation::SetSdkKey("key");
+        AdMediation::Initialize();
+        RunSeconds(2.0f);
+        record()._LevelsCompleted = 3;
+        record()._CurrentLevel = 3;
+        MakeMap(4, {3});
+        display_->gameObject()->SetActive(displayShown);
+        for (int ask = 0; ask < 2; ++ask) {
+            SCOPED_TRACE("ask " + std::to_string(ask + 1));
+            Card(3).UnlockThisSpecialLevel();
+            RunSeconds(0.2f);
+            EXPECT_TRUE(notice->activeSelf()) << "the player is told no video could be shown";
+            RunSeconds(display_->_AdFailPanelTime);
+            EXPECT_FALSE(notice->activeSelf()) << "for a while";
+        }
+        EXPECT_FALSE(Card(3).specialLevelUnlocked);
+        EXPECT_TRUE(Card(3)._AdBtn->activeSelf());
+        EXPECT_TRUE(record()._SpecialLevelsUnlocked.empty());
     }
-    EXPECT_FALSE(Card(3).specialLevelUnlocked);
-    EXPECT_TRUE(Card(3)._AdBtn->activeSelf());
-    EXPECT_TRUE(record()._SpecialLevelsUnlocked.empty());
 }
 
 TEST_F(LevelMapTest, TheStarsShownAreTheSavedOnes) {
