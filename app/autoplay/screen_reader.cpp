@@ -276,7 +276,8 @@ std::optional<SeenGallery> ScreenReader::Gallery() {
 
 std::optional<std::vector<SeenMapLevel>> ScreenReader::Map() {
     GameObject* panel = Shown("MapPanel");
-    const Transform* row = panel != nullptr ? panel->transform()->Find("ScrollView/Content") : nullptr;
+    const Transform* row =
+        panel != nullptr ? panel->transform()->Find("ScrollView/Content") : nullptr;
     if (row == nullptr) return std::nullopt;
     std::vector<SeenMapLevel> levels;
     for (const Transform* card : row->children()) {
@@ -297,7 +298,8 @@ std::optional<std::vector<SeenMapLevel>> ScreenReader::Map() {
         const Transform* offer = card->Find("Button/AdBtn");
         seen.videoOffer = offer != nullptr && offer->gameObject()->activeInHierarchy();
         if (const Transform* stars = card->Find("Button/Stars")) {
-            for (const Transform* part : stars->gameObject()->GetComponentsInChildren<Transform>()) {
+            for (const Transform* part :
+                 stars->gameObject()->GetComponentsInChildren<Transform>()) {
                 if (part->gameObject()->name == "Star") ++seen.stars;
             }
         }

@@ -15,6 +15,7 @@
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/ui/level_button.h"
+#include "game/ui/ui_manager.h"
 
 using namespace engine;
 using namespace game;
@@ -127,7 +128,7 @@ bool LevelFlowDriver::StartSavedLevel() {
     startLevel = 0;
     // As the level's button on the map does: the display takes over and a
     // bonus or special level starts as one.
-    LevelButton::HandOverToLevel();
+    LevelButton::HandOverToLevel(controller->_UIManager.get(), controller->_LevelSelectCam.get());
     catalogue->SetLevelAndStartGame(level, catalogue->IsBonusLevel(level),
                                     catalogue->IsSpecialLevel(level));
     return true;

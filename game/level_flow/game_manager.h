@@ -117,8 +117,6 @@ public:
     engine::Ref<engine::ParticleSystem> _PSR;
     std::shared_ptr<engine::Material> _HappyEmojiMat;
     std::shared_ptr<engine::Material> _SadEmojiMat;
-    // What the map's previews of locked levels are drawn with.
-    std::shared_ptr<engine::Material> _BlackMat;
     engine::Ref<engine::GameObject> _LevelFinishParticles;
     engine::Ref<engine::GameObject> _MatchingParticles;
     engine::Ref<engine::GameObject> _ShopParticles;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -9,13 +10,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/level_flow/game_manager.h"
-#include "game/level_flow/level_manager.h"
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/persistence/saved_data.h"
 #include "game/persistence/saved_progress.h"
-#include "game/tools/paint_save_helper.h"
 #include "game/ui/ui_manager.h"
 #include "services/tween/tweens.h"
 
@@ -41,17 +39,13 @@ bool& ResumeRequested() {
     return requested;
 }
 
-UIManager* Display() {
-    const GameManager* controller = GameManager::Instance.get();
-    return controller != nullptr ? controller->_UIManager.get() : nullptr;
-}
-
 }  // namespace
 
 void LevelButton::OnEnable() {
     GameSaveHelper::OnSaveFileLoaded.Add(this, &LevelButton::OnSaveFileLoaded);
     meshMats.clear();
-    for (MeshRenderer* renderer : Holder()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+    for (MeshRenderer* renderer :
+         Holder()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
         meshMats.push_back(renderer->sharedMaterial());
     }
     // A button woken after the save component announced the progress (deep
@@ -136,8 +130,6 @@ void LevelButton::SetVisual() {
 
 void LevelButton::ResumeOnNextMap() { ResumeRequested() = true; }
 
-bool LevelButton::resumePending() { return ResumeRequested(); }
-
 void LevelButton::ShowLocked(bool locked) const {
     if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(locked);
     if (!locked) {
@@ -149,11 +141,10 @@ void LevelButton::ShowLocked(bool locked) const {
 }
 
 void LevelButton::BlackOut() const {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr && controller->_BlackMat) {
+    if (_BlackMat) {
         for (MeshRenderer* renderer :
              Holder()->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
-            renderer->SetSharedMaterial(controller->_BlackMat);
+            renderer->SetSharedMaterial(_BlackMat);
         }
     }
     if (isBonusLevel && _BonusImg) _BonusImg->color = Color(0.0f, 0.0f, 0.0f, 1.0f);
@@ -171,9 +162,8 @@ void LevelButton::ShowStars(const SavedData& record) const {
 }
 
 void LevelButton::EnablePainting(bool enabled) const {
-    for (PaintSaveHelper* paint :
-         Holder()->gameObject()->GetComponentsInChildren<PaintSaveHelper>(true)) {
-        paint->SetEnabled(enabled);
+    for (const Ref<Behaviour>& part : paintingState) {
+        if (part) part->SetEnabled(enabled);
     }
 }
 
@@ -196,38 +186,34 @@ Routine LevelButton::ShowUnlockAnim() {
         if (renderers[i] && i < meshMats.size()) renderers[i]->SetSharedMaterial(meshMats[i]);
         co_await WaitForSeconds{kRendererStep};
     }
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller != nullptr) SetActive(controller->_LevelUnlockParticle, true);
+    // Shown afresh, so that the effect plays again for this level.
+    SetActive(_LevelUnlockParticle, false);
+    SetActive(_LevelUnlockParticle, true);
     unlockAnimating_ = false;
 }
 
 void LevelButton::OnMouseClicked() {
     if (!unlocked || (_IsSpecialLevel && !specialLevelUnlocked)) return;
     SavedData* record = SavedProgress("Starting a level from the map");
-    const GameManager* controller = GameManager::Instance.get();
-    const LevelManager* catalogue = LevelManager::Instance.get();
-    if (record == nullptr || controller == nullptr || catalogue == nullptr) {
-        Debug::LogError("Level " + std::to_string(level) + " cannot start: the scene has no " +
-                        (record == nullptr ? "saved progress" : "level controller or catalogue"));
-        return;
-    }
+    if (record == nullptr) return;
     record->_CreatingCustomDesign = _CustomDesignLevel;
     StartLevel();
 }
 
 void LevelButton::StartLevel() const {
-    LevelManager* catalogue = LevelManager::Instance.get();
-    if (catalogue == nullptr) return;
-    HandOverToLevel();
-    catalogue->SetLevelAndStartGame(level, isBonusLevel, _IsSpecialLevel);
+    if (OnLevelChosen.empty()) {
+        Debug::LogError("Level " + std::to_string(level) + " cannot start: nothing starts levels");
+        return;
+    }
+    HandOverToLevel(_UIManager.get(), _LevelSelectCam.get());
+    OnLevelChosen.Invoke(level, isBonusLevel, _IsSpecialLevel);
 }
 
-void LevelButton::HandOverToLevel() {
-    const GameManager* controller = GameManager::Instance.get();
-    if (controller == nullptr || !controller->_UIManager) return;
-    controller->_UIManager->gameObject()->SetActive(true);
-    SetActive(controller->_LevelSelectCam, false);
-    if (controller->_UIManager->_StartBtn) controller->_UIManager->_StartBtn->onClick.Invoke();
+void LevelButton::HandOverToLevel(UIManager* display, GameObject* mapCamera) {
+    if (mapCamera != nullptr) mapCamera->SetActive(false);
+    if (display == nullptr) return;
+    display->gameObject()->SetActive(true);
+    if (display->_StartBtn) display->_StartBtn->onClick.Invoke();
 }
 
 void LevelButton::UnlockThisSpecialLevel() {
@@ -256,7 +242,7 @@ void LevelButton::UnlockThisSpecialLevel() {
 }
 
 void LevelButton::OnVideoFailed() {
-    UIManager* display = Display();
+    UIManager* display = _UIManager.get();
     if (display == nullptr) return;
     if (display->isActiveAndEnabled()) {
         display->OnRewardedAdFailToLoad();

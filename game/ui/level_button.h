@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 namespace engine {
+class Behaviour;
 class Button;
 class GameObject;
 class Image;
@@ -23,7 +25,7 @@ class UIManager;
 // whether its level is open, how many stars it earned and whether a video
 // unlocked it, blacks out the level's preview while it is locked, plays
 // the unlock animation of a level just opened by play, and starts its level
-// when tapped.
+// when tapped: the level catalogue, which listens, starts the level.
 class LevelButton : public engine::MonoBehaviour {
 public:
     // How long a newly opened level stays black, how long its bonus
@@ -46,6 +48,18 @@ public:
     std::vector<engine::Ref<engine::GameObject>> starsList;
     std::vector<std::shared_ptr<engine::Material>> meshMats;
     bool loaded = false;
+    // What the level controller shares with the map, handed over by the
+    // scene: the material of locked previews, the effect at the end of an
+    // unlock, the map's camera and the level's display.
+    std::shared_ptr<engine::Material> _BlackMat;
+    engine::Ref<engine::GameObject> _LevelUnlockParticle;
+    engine::Ref<engine::GameObject> _LevelSelectCam;
+    engine::Ref<UIManager> _UIManager;
+    // A custom-design level's painting state, awake only while it is open.
+    std::vector<engine::Ref<engine::Behaviour>> paintingState;
+
+    // A level is to start: its number, bonus level, special level.
+    static inline engine::Event<int, bool, bool> OnLevelChosen;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,12 +74,11 @@ public:
     // What a tap on an open level does before its level starts: the
     // level's display takes the screen from the map. Whoever starts a
     // level in the player's place does the same.
-    static void HandOverToLevel();
+    static void HandOverToLevel(UIManager* display, engine::GameObject* mapCamera);
     // A level left to be played again (a retry, a reset, free play chosen
     // in it) comes back by itself on the next map instead of waiting there:
     // its button presses itself, keeping the mode the level asked for.
     static void ResumeOnNextMap();
-    static bool resumePending();
 
     // True while the unlock animation runs.
     bool unlockAnimating() const { return unlockAnimating_; }

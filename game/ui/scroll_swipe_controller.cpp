@@ -109,8 +109,8 @@ void ScrollSwipeController::Magnify(float distance) {
         Transform* item = transform()->GetChild(i);
         Transform* image =
             images != nullptr && i < images->childCount() ? images->GetChild(i) : nullptr;
-        const bool centred = std::fabs(scroll_pos - pos[static_cast<std::size_t>(i)]) <
-                             distance / 2.0f;
+        const bool centred =
+            std::fabs(scroll_pos - pos[static_cast<std::size_t>(i)]) < distance / 2.0f;
         item->SetLocalScale(
             Towards(item->localScale(), centred ? normalScale : normalScale * kSideScale));
         if (image != nullptr) {

@@ -86,8 +86,8 @@ TEST(AutoplayMapTest, FourLevelsFromAFirstStartPassTheMapWithTheSavedStarsOnIt) 
             SCOPED_TRACE("level " + std::to_string(card.number));
             const int frontier = visit.saved._LevelsCompleted;
             EXPECT_EQ(card.locked, card.number > std::max(frontier, 2));
-            const int saved =
-                visit.saved._CompleteLevels[static_cast<std::size_t>(card.number - 1)]._StarsAcquired;
+            const int saved = visit.saved._CompleteLevels[static_cast<std::size_t>(card.number - 1)]
+                                  ._StarsAcquired;
             EXPECT_EQ(card.stars, ShowsStars(card.number) ? saved : 0);
         }
         // What this level earned is on its card.

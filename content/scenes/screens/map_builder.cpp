@@ -20,8 +20,8 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/level_flow/bonus_levels.h"
+#include "game/level_flow/gallery_from_map.h"
 #include "game/level_flow/game_manager.h"
-#include "game/ui/gallery_from_map.h"
 #include "game/ui/level_btn_parent.h"
 #include "game/ui/level_button.h"
 #include "game/ui/level_selection_ui.h"
@@ -99,8 +99,8 @@ GameObject* BuildCamera(SceneBuilder& scene) {
     return object;
 }
 
-Image* Badge(Transform* parent, const std::string& name, Vector2 position, float side,
-             Color face, SpriteFactory::Icon icon, Color ink) {
+Image* Badge(Transform* parent, const std::string& name, Vector2 position, float side, Color face,
+             SpriteFactory::Icon icon, Color ink) {
     Image* disc = ScreenStyle::Picture(parent, name, ScreenStyle::kCentre, position,
                                        Vector2(side, side), face, SpriteFactory::Circle(128));
     ScreenStyle::Picture(disc->transform(), "Icon", ScreenStyle::kCentre, Vector2::zero(),
@@ -124,9 +124,10 @@ void BuildStars(Transform* button, LevelButton& script) {
     script._Stars = row->gameObject();
     for (int i = 0; i < 3; ++i) {
         const float lift = i == 1 ? 18.0f : 0.0f;
-        Image* slot = ScreenStyle::Picture(row, "Slot" + std::to_string(i + 1), ScreenStyle::kCentre,
-                                           Vector2((i - 1) * 130.0f, lift), Vector2(116.0f, 116.0f),
-                                           ScreenStyle::kStarSlot, SpriteFactory::Star(128));
+        Image* slot =
+            ScreenStyle::Picture(row, "Slot" + std::to_string(i + 1), ScreenStyle::kCentre,
+                                 Vector2((i - 1) * 130.0f, lift), Vector2(116.0f, 116.0f),
+                                 ScreenStyle::kStarSlot, SpriteFactory::Star(128));
         Image* rim = ScreenStyle::Picture(slot->transform(), "Star", ScreenStyle::kCentre,
                                           Vector2::zero(), Vector2(116.0f, 116.0f),
                                           ScreenStyle::kStarRim, SpriteFactory::Star(128));
@@ -154,8 +155,8 @@ void BuildVideoOffer(Transform* button, LevelButton& script) {
     Button* offer = ScreenStyle::AddPill(button, "AdBtn", "     Watch video", ScreenStyle::kCentre,
                                          Vector2(0.0f, -420.0f), Vector2(500.0f, 130.0f),
                                          ScreenStyle::kSecondary);
-    ScreenStyle::Picture(offer->transform(), "Play", ScreenStyle::kCentre,
-                         Vector2(-180.0f, 0.0f), Vector2(52.0f, 52.0f), Color::white(),
+    ScreenStyle::Picture(offer->transform(), "Play", ScreenStyle::kCentre, Vector2(-180.0f, 0.0f),
+                         Vector2(52.0f, 52.0f), Color::white(),
                          SpriteFactory::GetIcon(SpriteFactory::Icon::Play, 128));
     offer->onClick.AddPersistentCall(&script, &LevelButton::UnlockThisSpecialLevel);
     script._AdBtn = offer->gameObject();
@@ -247,9 +248,9 @@ GameObject* BuildDots(Transform* panel, int count) {
 }
 
 GameObject* BuildUnlockBurst(Transform* panel) {
-    RectTransform* burst = SceneBuilder::Element("UnlockBurst", panel, ScreenStyle::kBottom,
-                                                 Vector2(0.0f, kRowCentreY + kPreviewY),
-                                                 Vector2(10.0f, 10.0f));
+    RectTransform* burst =
+        SceneBuilder::Element("UnlockBurst", panel, ScreenStyle::kBottom,
+                              Vector2(0.0f, kRowCentreY + kPreviewY), Vector2(10.0f, 10.0f));
     for (int i = 0; i < 10; ++i) {
         ScreenStyle::Picture(burst, "Sparkle" + std::to_string(i + 1), ScreenStyle::kCentre,
                              Vector2::zero(), Vector2(70.0f, 70.0f),
@@ -276,9 +277,9 @@ void BuildGalleryWay(Transform* canvas, RectTransform* panel, GameObject* camera
                                         Vector2(0.0f, -150.0f), Vector2(900.0f, 110.0f), 80);
     title->font = ScreenStyle::BoldFont();
     title->color = ScreenStyle::kInk;
-    Button* back = ScreenStyle::AddPill(wall, "BackBtn", "Back to levels", ScreenStyle::kBottom,
-                                        Vector2(0.0f, 150.0f), Vector2(520.0f, 140.0f),
-                                        ScreenStyle::kAccent);
+    Button* back =
+        ScreenStyle::AddPill(wall, "BackBtn", "Back to levels", ScreenStyle::kBottom,
+                             Vector2(0.0f, 150.0f), Vector2(520.0f, 140.0f), ScreenStyle::kAccent);
     back->onClick.AddPersistentCall(way, &GalleryFromMap::Close);
     way->_WallPanel = ScreenStyle::Hidden(wall->gameObject());
 }
@@ -300,9 +301,9 @@ MapBuilder::Parts MapBuilder::Build(SceneBuilder& scene, Transform* canvas,
     title->font = ScreenStyle::BoldFont();
     title->color = ScreenStyle::kInk;
 
-    RectTransform* view = SceneBuilder::Element("ScrollView", panel, Vector2(0.5f, 0.0f),
-                                                Vector2(0.0f, kRowCentreY),
-                                                Vector2(0.0f, kRowHeight));
+    RectTransform* view =
+        SceneBuilder::Element("ScrollView", panel, Vector2(0.5f, 0.0f), Vector2(0.0f, kRowCentreY),
+                              Vector2(0.0f, kRowHeight));
     view->SetAnchors(Vector2(0.0f, 0.0f), Vector2(1.0f, 0.0f));
     view->SetSizeDelta(Vector2(0.0f, kRowHeight));
     SceneBuilder::AddImage(view, Color(1.0f, 1.0f, 1.0f, 0.0f));
@@ -350,8 +351,15 @@ MapBuilder::Parts MapBuilder::Build(SceneBuilder& scene, Transform* canvas,
 void MapBuilder::Wire(const Parts& map, GameManager& controller, UIManager& display) {
     controller._LevelSelectCam = map.camera;
     controller._BonusLevelImages = map.bonusLevels;
-    controller._BlackMat = Material::Create(kLockedTone, ShaderKind::Unlit);
-    controller._LevelUnlockParticle = map.unlockBurst;
+    const std::shared_ptr<Material> locked = Material::Create(kLockedTone, ShaderKind::Unlit);
+    for (LevelButton* button : map.row->GetComponentsInChildren<LevelButton>(true)) {
+        button->_BlackMat = locked;
+        // The map's own burst, over the card: the level's effects stand in
+        // the level's world, which the map's camera does not see.
+        button->_LevelUnlockParticle = map.unlockBurst;
+        button->_LevelSelectCam = map.camera;
+        button->_UIManager = &display;
+    }
     // Pressed by the map, never seen: its work is the hand-over.
     GameObject* start = ScreenStyle::Hidden(GameObject::Create("StartBtn", display.transform()));
     Button& startBtn = *start->AddComponent<Button>();

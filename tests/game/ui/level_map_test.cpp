@@ -38,8 +38,9 @@ constexpr int kParts = 2;
 // A map as the game scene lays it out, cut to what the buttons read: a row
 // of holders, each with its button (lock first, then three stars), a video
 // offer on special levels, a picture on bonus levels and the renderers of
-// its preview; the level controller with its black material, map camera,
-// unlock effect and the display's start button; a catalogue of five levels.
+// its preview, and what the scene hands each button: the black material,
+// the unlock effect, the map camera and the display with its start button;
+// the level controller and a catalogue of five levels.
 class LevelMapTest : public LevelFlowTest {
 protected:
     void SetUp() override {
@@ -48,10 +49,10 @@ protected:
         SceneManager::RegisterScene("Loading", [](Scene&) {});
         catalogue_ = MakeCatalogue(5);
         controller_ = MakeController();
-        controller_->_BlackMat = Material::Create(Color::black());
+        blackMat_ = Material::Create(Color::black());
         controller_->_LevelSelectCam = GameObject::Create("LevelSelectCam");
-        controller_->_LevelUnlockParticle = GameObject::Create("UnlockEffect");
-        controller_->_LevelUnlockParticle->SetActive(false);
+        unlockEffect_ = GameObject::Create("UnlockEffect");
+        unlockEffect_->SetActive(false);
         display_ = controller_->_UIManager.get();
         display_->gameObject()->SetActive(false);
         auto* start = GameObject::Create("StartBtn")->AddComponent<Button>();
@@ -73,6 +74,10 @@ protected:
             GameObject* object = GameObject::Create<RectTransform>("Button", holder->transform());
             auto* button = object->AddComponent<LevelButton>();
             button->_IsSpecialLevel = special.count(number) > 0;
+            button->_BlackMat = blackMat_;
+            button->_LevelUnlockParticle = unlockEffect_;
+            button->_LevelSelectCam = controller_->_LevelSelectCam;
+            button->_UIManager = display_;
             GameObject::Create<RectTransform>("Lock", object->transform());
             GameObject* stars = GameObject::Create<RectTransform>("Stars", object->transform());
             button->_Stars = stars;
@@ -84,8 +89,9 @@ protected:
                 button->_AdBtn = GameObject::Create<RectTransform>("AdBtn", object->transform());
             }
             if (bonus.count(number) > 0) {
-                button->_BonusImg = GameObject::Create<RectTransform>("BonusImg", object->transform())
-                                        ->AddComponent<Image>();
+                button->_BonusImg =
+                    GameObject::Create<RectTransform>("BonusImg", object->transform())
+                        ->AddComponent<Image>();
             }
             for (int part = 0; part < kParts; ++part) {
                 GameObject::Create("Part", holder->transform())
@@ -106,9 +112,12 @@ protected:
     // The preview's renderers that show their own material again.
     int Restored(int number) {
         int restored = 0;
-        for (MeshRenderer* renderer :
-             Card(number).transform()->parent()->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
-            if (renderer->sharedMaterial() != controller_->_BlackMat) ++restored;
+        for (MeshRenderer* renderer : Card(number)
+                                          .transform()
+                                          ->parent()
+                                          ->gameObject()
+                                          ->GetComponentsInChildren<MeshRenderer>()) {
+            if (renderer->sharedMaterial() != blackMat_) ++restored;
         }
         return restored;
     }
@@ -116,8 +125,9 @@ protected:
     int StarsShown(int number) {
         LevelButton& card = Card(number);
         if (!card._Stars->activeSelf()) return 0;
-        return static_cast<int>(std::count_if(card.starsList.begin(), card.starsList.end(),
-                                              [](const Ref<GameObject>& s) { return s->activeSelf(); }));
+        return static_cast<int>(
+            std::count_if(card.starsList.begin(), card.starsList.end(),
+                          [](const Ref<GameObject>& s) { return s->activeSelf(); }));
     }
 
     void RunSeconds(float seconds) {
@@ -128,6 +138,8 @@ protected:
     LevelManager* catalogue_ = nullptr;
     GameManager* controller_ = nullptr;
     UIManager* display_ = nullptr;
+    std::shared_ptr<Material> blackMat_;
+    GameObject* unlockEffect_ = nullptr;
     std::vector<LevelButton*> buttons_;
     int startPresses_ = 0;
 };
@@ -191,7 +203,7 @@ TEST_F(LevelMapTest, ALevelJustOpenedComesOutOfTheDarkOneRendererAtATime) {
     for (float t = kFrame; t < 1.5f; t += kFrame) {
         PlayerLoop::RunFrame();
         while (static_cast<int>(restoredAt.size()) < Restored(6)) restoredAt.push_back(t);
-        if (effectAt < 0.0f && controller_->_LevelUnlockParticle->activeSelf()) effectAt = t;
+        if (effectAt < 0.0f && unlockEffect_->activeSelf()) effectAt = t;
     }
     const float expected[] = {LevelButton::kUnlockPause,
                               LevelButton::kUnlockPause + LevelButton::kRendererStep};
@@ -225,7 +237,7 @@ TEST_F(LevelMapTest, AReplayedLevelPlaysNoUnlockAnimation) {
     record().newLevelUnlocked = -1;
     MakeMap(8);
     RunSeconds(1.2f);
-    EXPECT_FALSE(controller_->_LevelUnlockParticle->activeSelf());
+    EXPECT_FALSE(unlockEffect_->activeSelf());
     for (int number = 1; number <= 7; ++number) EXPECT_EQ(Restored(number), kParts);
 }
 
@@ -342,7 +354,8 @@ TEST_F(LevelMapTest, TheStarsShownAreTheSavedOnes) {
     record()._CurrentLevel = 50;
     for (const Case& c : cases) {
         if (c.level <= static_cast<int>(record()._CompleteLevels.size())) {
-            record()._CompleteLevels[static_cast<std::size_t>(c.level - 1)]._StarsAcquired = c.stars;
+            record()._CompleteLevels[static_cast<std::size_t>(c.level - 1)]._StarsAcquired =
+                c.stars;
         }
     }
     MakeMap(101);
@@ -373,8 +386,8 @@ TEST_F(LevelMapTest, TheRowStartsAtTheFrontier) {
     };
     // With ten items: below half a row past a multiple of ten the row stands
     // one back, from half on at the frontier itself; never before the first.
-    const Case cases[] = {{0, 0.0f}, {1, 0.0f}, {2, 0.1f}, {4, 0.3f}, {5, 0.5f}, {9, 0.9f},
-                          {13, 1.2f}};
+    const Case cases[] = {{0, 0.0f}, {1, 0.0f}, {2, 0.1f}, {4, 0.3f},
+                          {5, 0.5f}, {9, 0.9f}, {13, 1.2f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("completed " + std::to_string(c.completed));
         record()._LevelsCompleted = c.completed;
@@ -390,8 +403,8 @@ TEST_F(LevelMapTest, TheRowSettlesOnTheItemItIsSentTo) {
         int step;
         int item;
     };
-    const Case cases[] = {{"on", 2, 2}, {"past the end", 9, 4}, {"back", -1, 3},
-                          {"before the start", -9, 0}};
+    const Case cases[] = {
+        {"on", 2, 2}, {"past the end", 9, 4}, {"back", -1, 3}, {"before the start", -9, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scroller->StepBy(c.step);
@@ -400,8 +413,8 @@ TEST_F(LevelMapTest, TheRowSettlesOnTheItemItIsSentTo) {
         EXPECT_NEAR(scroller->_ScrollBar->value(), c.item / 4.0f, 0.01f);
         // The item in the middle is at full size, the others smaller.
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(scroller->transform()->GetChild(i)->localScale().x, i == c.item ? 1.0f : 0.8f,
-                        0.01f);
+            EXPECT_NEAR(scroller->transform()->GetChild(i)->localScale().x,
+                        i == c.item ? 1.0f : 0.8f, 0.01f);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "game/ui/gallery_from_map.h"
+#include "game/level_flow/gallery_from_map.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
