@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -25,7 +26,11 @@ constexpr float kEase = 0.1f;
 constexpr float kSideScale = 0.8f;
 // A jump to a tapped item runs this long.
 constexpr float kJumpSeconds = 1.0f;
-constexpr const char* kClickedName = "clicked";
+// The names a tapped item's object takes: while it is found among its
+// siblings, and once the row runs to it. Assigned from strings, not from
+// literals: GCC 12 misreads a literal's copy into a name as an overlap.
+const std::string kClickedName = "clicked";
+const std::string kRunningName = ".";
 
 Vector3 Towards(Vector3 from, Vector3 to) { return from + (to - from) * kEase; }
 
@@ -129,7 +134,7 @@ void ScrollSwipeController::JumpStep(float distance) {
                 Mathf::Lerp(_ScrollBar->value(), pos[static_cast<std::size_t>(btnNumber)], step));
         }
     }
-    if (takeTheBtn) takeTheBtn->gameObject()->name = ".";
+    if (takeTheBtn) takeTheBtn->gameObject()->name = kRunningName;
 }
 
 void ScrollSwipeController::WhichBtnClicked(Button* button) {

@@ -222,7 +222,7 @@ void BuildHolder(Transform* row, int index, int count, Camera* camera, const Lev
 
 Scrollbar* BuildScrollbar(Transform* panel) {
     RectTransform* track = SceneBuilder::Element("Scrollbar", panel, ScreenStyle::kBottom,
-                                                 Vector2(0.0f, 360.0f), Vector2(760.0f, 28.0f));
+                                                 Vector2(0.0f, 450.0f), Vector2(760.0f, 28.0f));
     ScreenStyle::Rounded(track, Color(0.263f, 0.196f, 0.373f, 0.12f), 14);
     RectTransform* area = SceneBuilder::Stretched("SlidingArea", track);
     RectTransform* handle = SceneBuilder::Stretched("Handle", area);
@@ -236,7 +236,7 @@ Scrollbar* BuildScrollbar(Transform* panel) {
 GameObject* BuildDots(Transform* panel, int count) {
     const float step = std::min(44.0f, 900.0f / std::max(count, 1));
     RectTransform* row =
-        SceneBuilder::Element("ImageContent", panel, ScreenStyle::kBottom, Vector2(0.0f, 290.0f),
+        SceneBuilder::Element("ImageContent", panel, ScreenStyle::kBottom, Vector2(0.0f, 385.0f),
                               Vector2(step * static_cast<float>(count), 60.0f));
     for (int i = 0; i < count; ++i) {
         ScreenStyle::Picture(row, "Dot" + std::to_string(i + 1), Vector2(0.0f, 0.5f),
@@ -268,7 +268,7 @@ void BuildGalleryWay(Transform* canvas, RectTransform* panel, GameObject* camera
     way->_MapPanel = panel->gameObject();
     way->_MapCamera = camera;
     Button* open = ScreenStyle::AddPill(panel, "GalleryBtn", "Gallery", ScreenStyle::kBottom,
-                                        Vector2(0.0f, 120.0f), Vector2(400.0f, 130.0f),
+                                        Vector2(0.0f, 200.0f), Vector2(400.0f, 130.0f),
                                         ScreenStyle::kSecondary);
     open->onClick.AddPersistentCall(way, &GalleryFromMap::Open);
     way->_OpenBtn = open->gameObject();

@@ -27,8 +27,7 @@ class Transform;
 // show where it stands.
 class MapBuilder {
 public:
-    // The layer only the map's camera draws, and where its models stand,
-    // far from the level and the gallery.
+    // The layer only the map's camera draws: its backdrop and the models.
     static constexpr int kMapLayer = 13;
 
     struct Parts {
