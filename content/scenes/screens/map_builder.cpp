@@ -26,6 +26,7 @@
 #include "game/ui/level_button.h"
 #include "game/ui/level_selection_ui.h"
 #include "game/ui/model_on_interface.h"
+#include "game/ui/play_centred_level.h"
 #include "game/ui/scroll_swipe_controller.h"
 #include "game/ui/scroll_view_helper.h"
 #include "game/ui/star_burst.h"
@@ -222,7 +223,7 @@ void BuildHolder(Transform* row, int index, int count, Camera* camera, const Lev
 
 Scrollbar* BuildScrollbar(Transform* panel) {
     RectTransform* track = SceneBuilder::Element("Scrollbar", panel, ScreenStyle::kBottom,
-                                                 Vector2(0.0f, 450.0f), Vector2(760.0f, 28.0f));
+                                                 Vector2(0.0f, 470.0f), Vector2(760.0f, 28.0f));
     ScreenStyle::Rounded(track, Color(0.263f, 0.196f, 0.373f, 0.12f), 14);
     RectTransform* area = SceneBuilder::Stretched("SlidingArea", track);
     RectTransform* handle = SceneBuilder::Stretched("Handle", area);
@@ -236,7 +237,7 @@ Scrollbar* BuildScrollbar(Transform* panel) {
 GameObject* BuildDots(Transform* panel, int count) {
     const float step = std::min(44.0f, 900.0f / std::max(count, 1));
     RectTransform* row =
-        SceneBuilder::Element("ImageContent", panel, ScreenStyle::kBottom, Vector2(0.0f, 385.0f),
+        SceneBuilder::Element("ImageContent", panel, ScreenStyle::kBottom, Vector2(0.0f, 410.0f),
                               Vector2(step * static_cast<float>(count), 60.0f));
     for (int i = 0; i < count; ++i) {
         ScreenStyle::Picture(row, "Dot" + std::to_string(i + 1), Vector2(0.0f, 0.5f),
@@ -261,6 +262,18 @@ GameObject* BuildUnlockBurst(Transform* panel) {
     return ScreenStyle::Hidden(burst->gameObject());
 }
 
+// The map's main action, under the row: the level in the middle, played.
+void BuildPlay(RectTransform* panel, ScrollSwipeController* row) {
+    auto* play = panel->gameObject()->AddComponent<PlayCentredLevel>();
+    play->_Row = row;
+    Button* pill =
+        ScreenStyle::AddPill(panel, "PlayBtn", "Play", ScreenStyle::kBottom, Vector2(0.0f, 272.0f),
+                             Vector2(460.0f, 150.0f), ScreenStyle::kAccent);
+    pill->gameObject()->GetComponentInChildren<Text>(true)->fontSize = 56;
+    pill->onClick.AddPersistentCall(play, &PlayCentredLevel::Play);
+    play->_Face = pill->gameObject();
+}
+
 // The way to the gallery wall and back: a pill under the row, and the
 // wall's own screen with its title and the way back.
 void BuildGalleryWay(Transform* canvas, RectTransform* panel, GameObject* camera) {
@@ -268,7 +281,7 @@ void BuildGalleryWay(Transform* canvas, RectTransform* panel, GameObject* camera
     way->_MapPanel = panel->gameObject();
     way->_MapCamera = camera;
     Button* open = ScreenStyle::AddPill(panel, "GalleryBtn", "Gallery", ScreenStyle::kBottom,
-                                        Vector2(0.0f, 200.0f), Vector2(400.0f, 130.0f),
+                                        Vector2(0.0f, 116.0f), Vector2(340.0f, 124.0f),
                                         ScreenStyle::kSecondary);
     open->onClick.AddPersistentCall(way, &GalleryFromMap::Open);
     way->_OpenBtn = open->gameObject();
@@ -344,6 +357,7 @@ MapBuilder::Parts MapBuilder::Build(SceneBuilder& scene, Transform* canvas,
     start->_ScrollRect = scroll;
     map.row = row;
     map.unlockBurst = BuildUnlockBurst(panel);
+    BuildPlay(panel, row);
     BuildGalleryWay(canvas, panel, map.camera);
     return map;
 }

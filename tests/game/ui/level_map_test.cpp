@@ -20,6 +20,7 @@
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/ui/level_btn_parent.h"
 #include "game/ui/level_button.h"
+#include "game/ui/play_centred_level.h"
 #include "game/ui/scroll_swipe_controller.h"
 #include "services/ads/ad_mediation.h"
 #include "services/ads/ad_simulation.h"
@@ -364,6 +365,39 @@ TEST_F(LevelMapTest, TheStarsShownAreTheSavedOnes) {
         EXPECT_EQ(StarsShown(c.level), c.shown);
         EXPECT_EQ(Card(c.level)._Stars->activeSelf(), c.shown > 0);
     }
+}
+
+// The map's Play pill stands for the level in the middle of the row: it
+// shows only while that level can be played, and plays it.
+TEST_F(LevelMapTest, PlayShowsOnlyForAPlayableLevelInTheMiddleAndStartsIt) {
+    record()._LevelsCompleted = 4;
+    record()._CurrentLevel = 4;
+    MakeMap(6, {3});
+    Transform* row = Card(1).transform()->parent()->parent();
+    row->gameObject()->SetActive(false);
+    GameObject* bar = GameObject::Create<RectTransform>("Scrollbar");
+    bar->AddComponent<Scrollbar>();
+    auto* scroller = row->gameObject()->AddComponent<ScrollSwipeController>();
+    scroller->scrollbar = bar;
+    row->gameObject()->SetActive(true);
+    auto* play = GameObject::Create("Map")->AddComponent<PlayCentredLevel>();
+    play->_Row = scroller;
+    play->_Face = GameObject::Create("PlayBtn");
+    struct Case {
+        int level;
+        bool shown;
+    };
+    // Level 3 waits for its video, level 5 is locked.
+    const Case cases[] = {{4, true}, {3, false}, {5, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        scroller->StepBy(c.level - 1 - scroller->CentredItem());
+        RunSeconds(0.1f);
+        EXPECT_EQ(play->_Face->activeSelf(), c.shown);
+    }
+    play->Play();
+    EXPECT_EQ(startPresses_, 1);
+    EXPECT_EQ(record()._CurrentLevel, 2);
 }
 
 // The scroller over `items` children, with its scrollbar.
