@@ -100,6 +100,7 @@ const LevelDetailScript* LevelManager::TemplateDetails(int level) const {
 void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
     SavedData* record = SavedProgress("Starting a level");
     if (record == nullptr) return;
+    LevelButton::ForgetResume();
     record->_CurrentLevel = PlayableLevel(record->_CurrentLevel);
     _CurrentLevel = record->_CurrentLevel;
     SetLevel();

@@ -130,6 +130,8 @@ void LevelButton::SetVisual() {
 
 void LevelButton::ResumeOnNextMap() { ResumeRequested() = true; }
 
+void LevelButton::ForgetResume() { ResumeRequested() = false; }
+
 void LevelButton::ShowLocked(bool locked) const {
     if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(locked);
     if (!locked) {

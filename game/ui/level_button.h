@@ -79,6 +79,9 @@ public:
     // in it) comes back by itself on the next map instead of waiting there:
     // its button presses itself, keeping the mode the level asked for.
     static void ResumeOnNextMap();
+    // A level started: whatever was to come back has come, or was passed
+    // over for another.
+    static void ForgetResume();
 
     // True while the unlock animation runs.
     bool unlockAnimating() const { return unlockAnimating_; }

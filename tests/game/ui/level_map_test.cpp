@@ -184,6 +184,40 @@ TEST_F(LevelMapTest, OnlyANewPlayerIsTakenIntoALevelByItself) {
     }
 }
 
+// A retry, a reset or free play asked for in a level brings that level back
+// past the map, in the mode it asked for; a level with no card to come back
+// to leaves the player at the map, and the wish ends with the next start.
+TEST_F(LevelMapTest, ALevelLeftToBePlayedAgainComesBackByItself) {
+    struct Case {
+        const char* name;
+        bool resume;
+        int current;
+        bool starts;
+    };
+    const Case cases[] = {{"retried", true, 3, true},
+                          {"not asked", false, 3, false},
+                          {"no card for it", true, 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        record()._LevelsCompleted = 5;
+        record()._CurrentLevel = c.current;
+        record()._CreatingCustomDesign = true;
+        if (c.resume) LevelButton::ResumeOnNextMap();
+        MakeMap(6);
+        EXPECT_EQ(startPresses_, c.starts ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(catalogue_->_CurrentLevelInfo), c.starts);
+        EXPECT_TRUE(record()._CreatingCustomDesign) << "free play stays free play";
+        // A level chosen on the map ends the wish: the next map waits.
+        if (!c.starts) Card(2).OnMouseClicked();
+        buttons_.clear();
+        record()._CurrentLevel = 3;
+        MakeMap(6);
+        EXPECT_EQ(startPresses_, 1);
+    }
+}
+
 TEST_F(LevelMapTest, ALevelJustOpenedComesOutOfTheDarkOneRendererAtATime) {
     // Level 5 finished for the first time.
     record()._LevelsCompleted = 6;
