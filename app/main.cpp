@@ -11,6 +11,7 @@
 
 #include "app/autoplay/autoplay_run.h"
 #include "app/command_line.h"
+#include "app/icon_painter.h"
 #include "content/demo/demo_runner.h"
 #include "content/levels/level_check.h"
 #include "content/levels/level_folder.h"
@@ -26,6 +27,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
+#include "engine/render/picture_writer.h"
 #include "engine/render/render_pipeline.h"
 #include "game/persistence/encryptor_class.h"
 
@@ -48,12 +50,22 @@ void WarnIgnoredForMode(const GameOptions& options) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", why);
         WarnIgnored(!options.screenshot.empty(), "--screenshot", why);
         WarnIgnored(options.demoScene, "--demo-scene", why);
+        WarnIgnored(!options.icons.empty(), "--icons", why);
     } else if (options.demoScene) {
         WarnIgnored(options.headless && options.screenshot.empty(), "--headless",
                     "by --demo-scene without --screenshot (the showcase opens a window)");
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "by --demo-scene");
         WarnIgnored(options.framesGiven, "--frames", "by --demo-scene");
         WarnIgnored(options.levelGiven, "--level", "by --demo-scene");
+        WarnIgnored(!options.icons.empty(), "--icons", "by --demo-scene");
+    } else if (!options.icons.empty()) {
+        const char* why = "by --icons (the icon is drawn from level 1 as it is played)";
+        WarnIgnored(options.framesGiven, "--frames", why);
+        WarnIgnored(options.levelGiven, "--level", why);
+        WarnIgnored(options.autoplay > 0, "--autoplay", why);
+        WarnIgnored(options.completeLevelsGiven, "--complete-levels", why);
+        WarnIgnored(!options.screenshot.empty(), "--screenshot", why);
+        WarnIgnored(!options.screenshots.empty(), "--screenshots", why);
     } else if (options.autoplay > 0) {
         WarnIgnored(options.completeLevelsGiven, "--complete-levels", "with --autoplay");
         WarnIgnored(options.framesGiven, "--frames",
@@ -144,6 +156,7 @@ AutoplayRun::Options AutoplayOptions(const GameOptions& options) {
     autoplay.seed = options.seed;
     autoplay.startLevel = options.level;
     autoplay.screenshotPath = options.screenshot;
+    if (options.autoplayShape >= 0) autoplay.shapeEntry = options.autoplayShape;
     return autoplay;
 }
 
@@ -158,19 +171,23 @@ std::optional<int> RunWindowed(const GameOptions& options) {
         StopApplication();
         return std::nullopt;
     }
+    window->SetIcon(
+        IconPainter::FileName(IconPainter::AssetsFolder(), IconPainter::kWindowIconSize));
     WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
     LogStartUp("window", RendererOf(*window));
+    Ref<AutoplayRun> run;
     if (options.autoplay > 0) {
-        AutoplayRun::Begin(AutoplayOptions(options));
+        run = AutoplayRun::Begin(AutoplayOptions(options));
     } else {
         LevelFlowDriver::Begin(0, options.level);
     }
     WindowRunner::Run(*window, 0);
+    const bool shapeMissing = run && run->shapeMissing;
     Application::FinishPlaying();
     WindowRunner::Close();
     window.reset();
     StopApplication();
-    return EXIT_SUCCESS;
+    return shapeMissing ? CommandLine::kBadUsage : EXIT_SUCCESS;
 }
 
 // Reads only the level files: neither the data folder nor its lock, so the
@@ -226,20 +243,90 @@ int RunAutoplayHeadless(const GameOptions& options) {
     // Pictures are drawn only when asked for.
     std::unique_ptr<Window> offscreen;
     if (pictures) offscreen = WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    // Only the frames written are drawn; the rest cost what headless ones do.
+    RenderPipeline::SetDrawEachFrame(false);
     AutoplayRun::Options autoplay = AutoplayOptions(options);
     autoplay.screenshotDir = options.screenshots;
     const Ref<AutoplayRun> run(AutoplayRun::Begin(autoplay));
     const HeadlessRunSummary summary = HeadlessRunner::Run(std::numeric_limits<int>::max());
+    PictureWriter::Flush();
     if (offscreen) {
         WindowRunner::Close();
         offscreen.reset();
     }
     const bool finished = run && run->finished();
-    if (!finished) std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    // A shape the shop does not have was said in one line already.
+    const bool shapeMissing = run && run->shapeMissing;
+    if (!finished && !shapeMissing) {
+        std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    }
     std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
                 summary.simulatedSeconds, summary.wallMilliseconds, options.seed);
     StopApplication();
+    if (shapeMissing) return CommandLine::kBadUsage;
     return HeadlessExitStatus(finished);
+}
+
+// Level 1 played by the scripted player until its result card, then the
+// icon drawn from the piece as the card shows it.
+int RunIconsIn(const GameOptions& icons) {
+    if (!StartApplication(icons, true)) return CommandLine::kBadUsage;
+    std::unique_ptr<Window> offscreen =
+        WindowRunner::OpenOffscreen(Screen::width(), Screen::height());
+    if (!offscreen) {
+        std::fputs("marblecast: no OpenGL context to draw the icon in\n", stderr);
+        StopApplication();
+        return EXIT_FAILURE;
+    }
+    LogStartUp("icons", RendererOf(*offscreen));
+    AutoplayRun::Options autoplay = AutoplayOptions(icons);
+    autoplay.levels = 1;
+    autoplay.print = false;
+    autoplay.screenshotPath.clear();
+    AutoplayRun::Begin(autoplay);
+    const Ref<IconPainter> painter(IconPainter::Begin(icons.icons));
+    HeadlessRunner::Run(autoplay.maxFramesPerLevel);
+    const bool written = painter && painter->written();
+    if (!written) std::fputs("marblecast: the icon was not drawn\n", stderr);
+    WindowRunner::Close();
+    offscreen.reset();
+    StopApplication();
+    return written ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// A new, empty folder under the system's temporary folder; empty when none
+// can be made.
+std::filesystem::path ThrowAwayFolder() {
+    std::error_code failure;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(failure) / "marblecast-icons.XXXXXX").string();
+    if (failure || ::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+// The game's icon, drawn from level 1's piece as the scripted player finishes
+// it, in deterministic time so that the icon is the same on every machine.
+// Finishing a level writes its paint into the data folder, so without
+// --data-dir the run plays in a throw-away one and the player's own level 1
+// stays as it is.
+int RunIcons(const GameOptions& options) {
+    if (!IconPainter::PrepareFolder(options.icons)) return CommandLine::kBadUsage;
+    GameOptions icons = options;
+    icons.level = 1;
+    std::filesystem::path throwAway;
+    if (icons.dataDir.empty()) {
+        throwAway = ThrowAwayFolder();
+        if (throwAway.empty()) {
+            std::fputs("marblecast: no temporary folder to play level 1 in; pass --data-dir\n",
+                       stderr);
+            return CommandLine::kBadUsage;
+        }
+        icons.dataDir = throwAway.string();
+    }
+    const int status = RunIconsIn(icons);
+    std::error_code ignored;
+    if (!throwAway.empty()) std::filesystem::remove_all(throwAway, ignored);
+    return status;
 }
 
 int RunHeadless(const GameOptions& options) {
@@ -270,6 +357,7 @@ int main(int argc, char** argv) {
     WarnIgnoredForMode(options);
     if (options.checkLevels) return RunCheckLevels(options);
     if (options.demoScene) return RunDemoScene(options);
+    if (!options.icons.empty()) return RunIcons(options);
     if (!options.screenshot.empty() && options.autoplay == 0) return RunGameScreenshot(options);
     if (!options.headless && !options.completeLevelsGiven && options.screenshot.empty()) {
         if (std::optional<int> windowed = RunWindowed(options)) return *windowed;

@@ -124,9 +124,12 @@ const char* Unfinished(const AutoplayLevel& level) {
     return "";
 }
 
-void Capture(const std::string& path) {
-    if (RenderPipeline::SaveScreenshot(path)) std::printf("marblecast: wrote %s\n", path.c_str());
+void SayWritten(const std::string& path, bool ok) {
+    if (ok) std::printf("marblecast: wrote %s\n", path.c_str());
 }
+
+// Drawn at once, written while the run goes on.
+void Capture(const std::string& path) { RenderPipeline::QueueScreenshot(path, &SayWritten); }
 
 // "87.3%" as the line prints it.
 std::string Match(const AutoplayLevel& level) {
@@ -206,6 +209,11 @@ void AutoplayRun::Update() {
     }
     if (!player) {
         FollowTheResult();
+        return;
+    }
+    if (player->shapeMissing) {
+        shapeMissing = true;
+        Application::Quit();
         return;
     }
     CaptureHalfFilled(*controller);
@@ -425,6 +433,7 @@ void AutoplayRun::StartPlayer() {
     player = object->AddComponent<AutoPlayer>();
     player->random = &random;
     player->meltAndClean = options.meltAndClean;
+    if (levels.empty()) player->shapeEntry = options.shapeEntry;
     startFrame = Time::frameCount();
     deformShownAt = -1.0;
     fill = AutoplayLevel();

@@ -77,6 +77,8 @@ public:
         // With a picture being drawn: each stage of each level is written
         // here as "levelNN_<stage>.png".
         std::string screenshotDir;
+        // The shop's tile the player picks before the first level.
+        std::optional<int> shapeEntry;
     };
 
     // Registers the scenes, starts the level-flow driver and the run; the
@@ -94,6 +96,8 @@ public:
     // Every level asked for reached its finish button (its deform button
     // without the melt and the clean).
     bool finished() const;
+    // The shape asked for is not in the shop: the run stopped at once.
+    bool shapeMissing = false;
 
     void Update() override;
 

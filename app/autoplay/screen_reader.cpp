@@ -321,3 +321,24 @@ int ScreenReader::BallsIn(const SeenArea& area) {
 }
 
 bool ScreenReader::FireRingShown() { return Shown("FireTimer") != nullptr; }
+
+std::vector<SeenShopEntry> ScreenReader::ShopEntries() {
+    std::vector<SeenShopEntry> entries;
+    GameObject* shop = Shown("ShopPanel");
+    if (shop == nullptr) return entries;
+    // The tiles are the shop's buttons with a name on them; the close
+    // button has only its cross.
+    for (const engine::Button* button : shop->GetComponentsInChildren<engine::Button>()) {
+        const Text* text = button->gameObject()->GetComponentInChildren<Text>();
+        if (text == nullptr || text->text.empty()) continue;
+        entries.push_back({text->text, ScreenRect(button->transform()).center()});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const SeenShopEntry& a, const SeenShopEntry& b) {
+                         if (std::abs(a.screen.y - b.screen.y) > 1.0f) {
+                             return a.screen.y > b.screen.y;
+                         }
+                         return a.screen.x < b.screen.x;
+                     });
+    return entries;
+}

@@ -83,6 +83,12 @@ struct SeenMapLevel {
     bool operator==(const SeenMapLevel&) const = default;
 };
 
+// A tile of the open shop: the shape's name printed on it and its centre.
+struct SeenShopEntry {
+    std::string name;
+    engine::Vector2 screen;
+};
+
 // What is on the screen, read the way a player looks at it: nothing here
 // changes the game or calls into it. Positions are screen pixels from the
 // lower left, as the finger uses them.
@@ -116,4 +122,7 @@ public:
     static engine::Vector2 ToScreen(engine::Vector3 world);
     // Where the spot on the floor at world (x, z) appears.
     static engine::Vector2 FloorToScreen(engine::Vector2 xz, float floorY);
+    // The tiles of the shop while it is open, as the eye reads them: rows
+    // top to bottom, each left to right. Empty while it is closed.
+    static std::vector<SeenShopEntry> ShopEntries();
 };

@@ -38,6 +38,7 @@
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
 #include "game/tools/color_picker.h"
+#include "game/tools/keyboard_play.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
@@ -151,12 +152,15 @@ void GameScene::Build() {
     tools.cupController->_BallPercent = screens.hud.cupPercent;
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
+    auto* keys = scene.Root("KeyboardPlay")->AddComponent<KeyboardPlay>();
+    keys->_Cup = tools.cupController;
+    keys->_ColorPicker = screens.colorWheel->GetComponentInChildren<ColorPicker>(true);
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
     ColourMarks* colourMarks = BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
-    ShopBuilder::Build(scene, canvas);
+    const ShopBuilder::Parts shop = ShopBuilder::Build(scene, canvas, fillItems);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
     CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
@@ -187,6 +191,7 @@ void GameScene::Build() {
     EffectsBuilder::Wire(effects, *controller);
     MapBuilder::Wire(map, *controller, *screens.hud.manager);
     BindControls(screens.hud, controller, events);
+    ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
 
     // Last, so that whatever listens for the loaded progress is awake first.
     scene.Root("GameSaveHelper")->AddComponent<GameSaveHelper>();

@@ -99,10 +99,9 @@ void WindowRunner::ForwardToInput(const WindowEvent& event) {
             break;
         case Type::KeyDown:
         case Type::KeyUp: {
+            // Escape is the game's own key (its pause menu): no single key
+            // quits.
             const bool down = event.type == Type::KeyDown;
-            if (down && SdlInputTranslator::KeyFromSdl(event.key) == KeyCode::Escape) {
-                Application::Quit();
-            }
             SdlInputTranslator::Key(event.key, down, event.repeat);
             break;
         }

@@ -25,6 +25,7 @@ struct PipelineState {
     RenderStats stats;
     std::unique_ptr<GLRenderer> gl;
     std::unique_ptr<GLFramebuffer> offscreen;
+    bool drawEachFrame = true;
 };
 
 // Never freed: freeing GL objects at exit, after the window and its context
@@ -35,6 +36,7 @@ PipelineState& State() {
 }
 
 void InstallHook() {
+    if (!State().drawEachFrame) return;
     PlayerLoop::SetHook(PlayerLoop::Phase::Render, kRenderHook,
                         [] { RenderPipeline::RenderFrame(); });
 }
@@ -72,16 +74,26 @@ bool DrawOffscreen(int width, int height, std::vector<Color32>& pixels, int samp
     return true;
 }
 
+// Installing a backend over another keeps the choice of drawing each frame.
+void RemoveBackend() {
+    PlayerLoop::RemoveHook(PlayerLoop::Phase::Render, kRenderHook);
+    PipelineState& state = State();
+    state.offscreen.reset();
+    state.gl.reset();
+    state.backend = RenderPipeline::Backend::None;
+    state.stats = RenderStats{};
+}
+
 }  // namespace
 
 void RenderPipeline::InstallNull() {
-    Uninstall();
+    RemoveBackend();
     State().backend = Backend::Null;
     InstallHook();
 }
 
 bool RenderPipeline::InstallOpenGL() {
-    Uninstall();
+    RemoveBackend();
     auto renderer = std::make_unique<GLRenderer>();
     if (!renderer->Initialize()) {
         Debug::LogError(
@@ -96,14 +108,22 @@ bool RenderPipeline::InstallOpenGL() {
 }
 
 void RenderPipeline::Uninstall() {
-    PlayerLoop::RemoveHook(PlayerLoop::Phase::Render, kRenderHook);
-    State().offscreen.reset();
-    State().gl.reset();
-    State().backend = Backend::None;
-    State().stats = RenderStats{};
+    RemoveBackend();
+    State().drawEachFrame = true;
 }
 
 RenderPipeline::Backend RenderPipeline::backend() { return State().backend; }
+
+void RenderPipeline::SetDrawEachFrame(bool on) {
+    State().drawEachFrame = on;
+    if (!on) {
+        PlayerLoop::RemoveHook(PlayerLoop::Phase::Render, kRenderHook);
+    } else if (State().backend != Backend::None) {
+        InstallHook();
+    }
+}
+
+bool RenderPipeline::drawsEachFrame() { return State().drawEachFrame; }
 
 void RenderPipeline::SetOverlayProvider(std::function<void(UIDrawList&)> provider) {
     State().overlay = std::move(provider);
@@ -157,6 +177,15 @@ bool RenderPipeline::SaveScreenshot(const std::string& path) {
     // Blending leaves partial alpha behind; a screenshot is opaque.
     for (Color32& pixel : pixels) pixel.a = 255;
     return PngWriter::Write(path, Screen::width(), Screen::height(), pixels);
+}
+
+bool RenderPipeline::QueueScreenshot(const std::string& path, PictureWriter::Written onWritten) {
+    std::vector<Color32> pixels;
+    if (!RenderOffscreen(Screen::width(), Screen::height(), pixels, RenderSettings::antialiasing)) {
+        return false;
+    }
+    PictureWriter::Write(path, Screen::width(), Screen::height(), std::move(pixels), onWritten);
+    return true;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/color32.h"
+#include "engine/render/picture_writer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/ui_draw_list.h"
@@ -44,6 +45,13 @@ public:
     // calls this; call it yourself only outside the frame loop.
     static void RenderFrame();
     static const RenderStats& lastFrameStats();
+    // Whether the frame loop draws every frame (the default once a backend
+    // is installed). A run that only writes pictures turns it off: its
+    // frames then cost what headless frames cost, and RenderOffscreen or
+    // SaveScreenshot still draw the scene as it stands whenever asked.
+    // Uninstall turns it back on.
+    static void SetDrawEachFrame(bool on);
+    static bool drawsEachFrame();
 
     // OpenGL only: draws the scene as it stands now into an offscreen target
     // of width x height (multisampled when samples > 1) and reads it back,
@@ -63,6 +71,9 @@ public:
     // RenderOffscreen at Screen size with RenderSettings::antialiasing,
     // written as PNG.
     static bool SaveScreenshot(const std::string& path);
+    // The same picture drawn now and written by PictureWriter on its own
+    // thread (`onWritten` as there); false when it could not be drawn.
+    static bool QueueScreenshot(const std::string& path, PictureWriter::Written onWritten);
 };
 
 }  // namespace engine

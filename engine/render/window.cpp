@@ -11,6 +11,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/screen.h"
+#include "engine/render/icon_file.h"
 
 namespace engine {
 
@@ -178,6 +179,27 @@ bool Window::SetVSync(bool on) {
     if (!on) return SDL_GL_SetSwapInterval(0) == 0;
     // Adaptive first, then plain; either may be refused.
     return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool Window::SetIcon(const std::filesystem::path& file) {
+    std::string whyNot;
+    std::optional<IconPicture> icon = IconFile::Read(file, whyNot);
+    SDL_Surface* surface = nullptr;
+    if (icon) {
+        static_assert(sizeof(Color32) == 4, "icon pixels are read as packed RGBA bytes");
+        // Color32 is four bytes, red first, whatever the machine's byte order.
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height,
+                                                     32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) whyNot = SDL_GetError();
+    }
+    if (surface == nullptr) {
+        Debug::LogWarning("Window: no icon from " + file.string() + ": " + whyNot);
+        return false;
+    }
+    // SDL copies the pixels; the surface only borrows them until then.
+    SDL_SetWindowIcon(impl_->window, surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void Window::UpdateSize() {

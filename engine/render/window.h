@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,10 @@ public:
     bool PollEvents();
     void SwapBuffers();
     bool SetVSync(bool on);
+    // Shows the PNG picture in `file` as the window's icon (in the task bar
+    // and the window switcher); false, after one warning line, when the file
+    // cannot be used, and the window keeps the desktop's default icon.
+    bool SetIcon(const std::filesystem::path& file);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,5 +1,7 @@
 #include "game/level_flow/gallery_paint.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -14,13 +16,62 @@ namespace game {
 
 namespace {
 
-// What the wall holds for a save name: the paint's size it was made for and
-// its texture (null when there is no usable paint under that name).
+// A small picture as runs of one colour, row after row: a well-poured area
+// is one colour with a few smudges, so its wall picture of some thousand
+// texels keeps in a few dozen runs, and a long run's wall stays small.
+struct Run {
+    Color32 colour;
+    std::uint32_t count = 0;
+};
+
+// What the wall holds for a save name: the paint's size it was made for, its
+// small picture (no runs when there is no usable paint under that name), and
+// the texture made of it while some wall shows it.
 struct Kept {
     int width = 0;
     int height = 0;
-    std::shared_ptr<Texture2D> texture;
+    int smallWidth = 0;
+    int smallHeight = 0;
+    std::vector<Run> runs;
+    std::weak_ptr<Texture2D> shown;
 };
+
+std::vector<Run> Runs(const std::vector<Color32>& pixels) {
+    std::vector<Run> runs;
+    for (const Color32 texel : pixels) {
+        if (runs.empty() || runs.back().colour != texel) {
+            runs.push_back({texel, 0});
+        }
+        ++runs.back().count;
+    }
+    runs.shrink_to_fit();
+    return runs;
+}
+
+Kept Keep(int width, int height, const std::shared_ptr<Texture2D>& small) {
+    Kept kept{width, height, 0, 0, {}, {}};
+    if (!small) return kept;
+    kept.smallWidth = small->width();
+    kept.smallHeight = small->height();
+    kept.runs = Runs(small->pixels());
+    kept.shown = small;
+    return kept;
+}
+
+std::shared_ptr<Texture2D> Shown(Kept& kept) {
+    if (kept.runs.empty()) return nullptr;
+    if (std::shared_ptr<Texture2D> texture = kept.shown.lock()) return texture;
+    auto texture = std::make_shared<Texture2D>(kept.smallWidth, kept.smallHeight);
+    std::vector<Color32>& pixels = texture->mutablePixels();
+    std::size_t texel = 0;
+    for (const Run& run : kept.runs) {
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(texel), run.count, run.colour);
+        texel += run.count;
+    }
+    texture->Apply();
+    kept.shown = texture;
+    return texture;
+}
 
 std::map<std::string, Kept>& Shelf() {
     static std::map<std::string, Kept> shelf;
@@ -86,17 +137,17 @@ std::shared_ptr<Texture2D> GalleryPaint::For(const std::string& saveName,
     std::map<std::string, Kept>& shelf = Shelf();
     const auto found = shelf.find(saveName);
     if (found != shelf.end() && found->second.width == width && found->second.height == height) {
-        return found->second.texture;
+        return Shown(found->second);
     }
-    Kept kept{width, height, nullptr};
+    std::shared_ptr<Texture2D> small;
     std::vector<Color32> pixels;
     if (PaintFile::IsValidName(saveName) &&
         PaintFile::Read(PaintFile::PathFor(saveName), width, height, pixels) ==
             PaintFile::Outcome::Loaded) {
-        kept.texture = Reduce(width, height, pixels, paint.unpaintedColor);
+        small = Reduce(width, height, pixels, paint.unpaintedColor);
     }
-    shelf[saveName] = kept;
-    return kept.texture;
+    shelf[saveName] = Keep(width, height, small);
+    return small;
 }
 
 void GalleryPaint::Saved(PaintableTexture& paint, bool written) {
@@ -107,16 +158,22 @@ void GalleryPaint::Saved(PaintableTexture& paint, bool written) {
     }
     const Texture2D* texture = paint.texture();
     shelf[paint.saveName()] =
-        Kept{texture->width(), texture->height(),
-             Reduce(texture->width(), texture->height(), paint.keptPixels(), paint.unpaintedColor)};
+        Keep(texture->width(), texture->height(),
+             Reduce(texture->width(), texture->height(), paint.keptPixels(), paint.unpaintedColor));
 }
 
 std::size_t GalleryPaint::texturesKept() {
     std::size_t count = 0;
     for (const auto& [name, kept] : Shelf()) {
-        if (kept.texture) ++count;
+        if (!kept.runs.empty()) ++count;
     }
     return count;
+}
+
+std::size_t GalleryPaint::bytesKept() {
+    std::size_t bytes = 0;
+    for (const auto& [name, kept] : Shelf()) bytes += kept.runs.capacity() * sizeof(Run);
+    return bytes;
 }
 
 }  // namespace game

@@ -19,10 +19,11 @@ namespace game {
 // texture a quarter of its paint's side (a sixteenth of its texels), made
 // once from the saved paint, instead of the paint itself.
 //
-// The textures outlive the scene: the wall is built anew with every level,
-// and each saved paint file is read at most once a run. The paint of a
-// piece finished in this run is kept as it is saved, without reading the
-// file back.
+// The small pictures outlive the scene, packed as runs of one colour: the
+// wall is built anew with every level, and each saved paint file is read at
+// most once a run. A texture is made of a picture while a wall shows it and
+// goes with that wall's scene. The paint of a piece finished in this run is
+// kept as it is saved, without reading the file back.
 class GalleryPaint {
 public:
     // Paint texels to a wall texel, along each side.
@@ -48,8 +49,10 @@ public:
                                                      const std::vector<engine::Color32>& pixels,
                                                      engine::Color32 unpainted);
 
-    // The wall textures kept now (for the checks that memory stays flat).
+    // The small pictures kept now, and the bytes they take (for the checks
+    // that memory stays flat).
     static std::size_t texturesKept();
+    static std::size_t bytesKept();
 };
 
 }  // namespace game

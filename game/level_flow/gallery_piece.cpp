@@ -16,8 +16,10 @@ using namespace engine;
 
 namespace game {
 
-void GalleryPiece::Start() {
-    if (_Painted) StartCoroutine(WakePaint());
+void GalleryPiece::ShowOnWall() {
+    if (waking_ || !_Painted || !gameObject()->activeInHierarchy()) return;
+    waking_ = true;
+    StartCoroutine(WakePaint());
 }
 
 Routine GalleryPiece::WakePaint() {

@@ -58,8 +58,10 @@
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
+#include "game/ui/fill_prefab_item.h"
 #include "game/ui/level_button.h"
 #include "game/ui/screen_manager.h"
+#include "game/ui/shop_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "services/analytics/analytics.h"
@@ -127,6 +129,8 @@ void GameManager::Subscribe(bool listen) {
     Hear(BallHelper::OnSplatShown, this, &GameManager::OnSplatShown, listen);
     Hear(BallHelper::OnCoinCollected, this, &GameManager::OnCoinCollected, listen);
     Hear(ObstacleController::OnBallBlocked, this, &GameManager::OnBallBlocked, listen);
+    Hear(FillPrefabItem::OnPrefabChosen, this, &GameManager::OnFillItemChosen, listen);
+    Hear(ShopManager::OnPrefabListUpdated, this, &GameManager::TakeFillItems, listen);
     if (_UIManager) Hear(_UIManager->OnSkipPaid, this, &GameManager::SkipLevel, listen);
     if (_CleanerController) {
         Hear(_CleanerController->OnBallCleaned, this, &GameManager::OnBallCleaned, listen);
@@ -917,6 +921,14 @@ void GameManager::ChangeFillPrefab(Transform* newPrefab) {
     }
     _SelectedAreaBallList.clear();
     PopulateBallListForColor(_CurrentColor);
+}
+
+void GameManager::OnFillItemChosen(GameObject* prefab) {
+    ChangeFillPrefab(prefab != nullptr ? prefab->transform() : nullptr);
+}
+
+void GameManager::TakeFillItems(const std::vector<Ref<GameObject>>& templates) {
+    _FillPrefabsUnlocked = templates;
 }
 
 void GameManager::OnAreaTapContinue(OnParabolaCompleted act) {

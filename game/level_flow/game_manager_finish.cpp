@@ -19,6 +19,8 @@
 #include "game/level_flow/gallery_moment.h"
 #include "game/level_flow/gallery_paint.h"
 #include "game/level_flow/game_manager.h"
+
+#include "game/level_flow/gallery_piece.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/saved_data.h"
@@ -198,7 +200,17 @@ void GameManager::ShowProductInShop() {
     SetActiveIfAlive(_MatchingParticles, false);
 }
 
+void GameManager::WakeGallery() {
+    if (!_ArtWorkSectionParent) return;
+    for (GalleryPiece* piece : _ArtWorkSectionParent->GetComponentsInChildren<GalleryPiece>()) {
+        piece->ShowOnWall();
+    }
+}
+
 Routine GameManager::ProductInShopAnim() {
+    // The flight to the wall starts after the magnet has come: time enough
+    // for the wall's pieces to wake one a frame.
+    WakeGallery();
     if (_CurrentLevelInfo) {
         if (auto* animator = _CurrentLevelInfo->gameObject()->GetComponent<Animator>()) {
             animator->SetEnabled(false);

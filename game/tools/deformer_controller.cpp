@@ -34,6 +34,14 @@ Transform* VisibleMesh(Collider& collider) {
     return nullptr;
 }
 
+// A ball made of several solids (a star is a cluster of spheres) meets the
+// tool once, through the first collider on its object: each of them would
+// start and stop the sinking on its own, and a tip leaving the tool would
+// pause a ball still under it.
+bool SpeaksForItsObject(const Collider& collider) {
+    return collider.gameObject()->GetComponent<Collider>() == &collider;
+}
+
 bool EffectsOn() {
     const SoundManager* sound = SoundManager::Instance.get();
     return sound != nullptr && sound->_SFXVolume == 1;
@@ -119,7 +127,7 @@ void DeformerController::Update() {
 }
 
 void DeformerController::OnTriggerEnter(Collider* other) {
-    if (!other->CompareTag("Ball")) return;
+    if (!other->CompareTag("Ball") || !SpeaksForItsObject(*other)) return;
     Transform* mesh = VisibleMesh(*other);
     if (mesh != nullptr && std::find(_Balls.begin(), _Balls.end(), mesh) == _Balls.end()) {
         _Balls.emplace_back(mesh);
@@ -133,7 +141,7 @@ void DeformerController::OnTriggerEnter(Collider* other) {
 }
 
 void DeformerController::OnTriggerExit(Collider* other) {
-    if (!other->CompareTag("Ball")) return;
+    if (!other->CompareTag("Ball") || !SpeaksForItsObject(*other)) return;
     if (Transform* mesh = VisibleMesh(*other)) RemoveBallFromList(mesh);
     RemoveColorBall(other->transform());
     if (!_Dragging) return;

@@ -13,7 +13,8 @@ namespace {
 
 struct HapticsState {
     std::optional<bool> rumbleEnabled;
-    std::vector<HapticRecord> played;
+    std::deque<HapticRecord> played;
+    std::size_t playedCount = 0;
 };
 
 HapticsState& State() { return ResettableState<HapticsState>("haptics-sdk"); }
@@ -44,7 +45,9 @@ const char* ToString(HapticType type) {
 void Haptics::Play(HapticType type) {
     HapticsState& state = State();
     const bool rumbled = Haptics::controllerRumbleEnabled() && Rumble().Play(type);
+    if (state.played.size() == kKept) state.played.pop_front();
     state.played.push_back({Time::realtimeSinceStartup(), type, rumbled});
+    ++state.playedCount;
 }
 
 void Haptics::SetControllerRumbleEnabled(bool enabled) { State().rumbleEnabled = enabled; }
@@ -53,4 +56,6 @@ bool Haptics::controllerRumbleEnabled() {
     return State().rumbleEnabled.value_or(!Application::isHeadless());
 }
 
-const std::vector<HapticRecord>& Haptics::played() { return State().played; }
+const std::deque<HapticRecord>& Haptics::played() { return State().played; }
+
+std::size_t Haptics::playedCount() { return State().playedCount; }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <deque>
 
 enum class HapticType { Selection, LightImpact, MediumImpact, HeavyImpact };
 
@@ -12,8 +13,10 @@ struct HapticRecord {
     bool rumbled = false;  // a connected game controller played it
 };
 
-// The simulated haptics package. Every request is recorded; in a windowed
-// run a connected game controller rumbles as a phone would vibrate.
+// The simulated haptics package. Every request is counted and the latest
+// ones kept (a level vibrates for each ball it takes, so keeping them all
+// would grow the run by some ten kilobytes a level); in a windowed run a
+// connected game controller rumbles as a phone would vibrate.
 class Haptics {
 public:
     static void Play(HapticType type);
@@ -23,5 +26,9 @@ public:
     static void SetControllerRumbleEnabled(bool enabled);
     static bool controllerRumbleEnabled();
 
-    static const std::vector<HapticRecord>& played();
+    // The latest requests, oldest first, at most `kKept`.
+    static constexpr std::size_t kKept = 256;
+    static const std::deque<HapticRecord>& played();
+    // Every request since the last reset.
+    static std::size_t playedCount();
 };

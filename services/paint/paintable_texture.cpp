@@ -162,6 +162,7 @@ bool PaintableTexture::Paint(const PaintShape& shape, const PaintBrush& brush,
     const Bounds reach = shape.reach();
     if (triangles_.empty() || !reach.Intersects(trianglesBounds_)) return false;
     const float pressure = std::clamp(point.pressure, 0.0f, 1.0f);
+    EnsureStrokeBuffers();
     const Vector3 reachMin = reach.min();
     const Vector3 reachMax = reach.max();
     for (const WorldTriangle& triangle : triangles_) {
@@ -179,6 +180,7 @@ bool PaintableTexture::FinishCoat() {
     RefreshTriangles();
     const bool changed = coat_.CloseGaps(reach_, texture_->width(), unpaintedColor, kept_);
     coat_.End();
+    ReleaseStrokeBuffers();
     if (changed && ShowKept()) texture_->Apply();
     return changed;
 }
@@ -189,7 +191,10 @@ void PaintableTexture::OnEnable() { Registry::Add(this); }
 
 void PaintableTexture::Start() { EnsureTexture(); }
 
-void PaintableTexture::OnDisable() { Registry::Remove(this); }
+void PaintableTexture::OnDisable() {
+    Registry::Remove(this);
+    ReleaseStrokeBuffers();
+}
 
 // A preview lives for the frame it was drawn in.
 void PaintableTexture::Update() {
@@ -200,10 +205,21 @@ void PaintableTexture::EnsureTexture() {
     if (texture_) return;
     texture_ = std::make_shared<Texture2D>(width, height, unpaintedColor);
     kept_ = texture_->pixels();
-    const std::size_t texels = kept_.size();
-    strokeStrength_.assign(texels, 0.0f);
-    strokeTexels_.reserve(texels / 16);
     ShowOnRenderer();
+}
+
+// A stroke's per-texel strengths are needed only while strokes are laid:
+// an area is painted in one go and then finished, so a level's areas do
+// not each hold a float a texel for the rest of the level.
+void PaintableTexture::EnsureStrokeBuffers() {
+    if (!strokeStrength_.empty()) return;
+    strokeStrength_.assign(kept_.size(), 0.0f);
+    strokeTexels_.reserve(kept_.size() / 16);
+}
+
+void PaintableTexture::ReleaseStrokeBuffers() {
+    std::vector<float>().swap(strokeStrength_);
+    std::vector<int>().swap(strokeTexels_);
 }
 
 // This object's own material gets the texture, so pieces that share a

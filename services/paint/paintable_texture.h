@@ -107,6 +107,8 @@ private:
     };
 
     void EnsureTexture();
+    void EnsureStrokeBuffers();
+    void ReleaseStrokeBuffers();
     void ShowOnRenderer();
     void RefreshTriangles();
     void Rasterise(const WorldTriangle& triangle, const PaintShape& shape, float pressure);

@@ -139,6 +139,18 @@ TEST_F(CommandLineTest, EachCommandLineGivesItsExitCodeAndOneLinePerMistake) {
          0,
          {"(no display: DISPLAY is not set); running headless"},
          "2 frames"},
+        {"a shape without the scripted player",
+         {"--autoplay-shape", "1", "--data-dir", "{data}"},
+         2,
+         {"marblecast: --autoplay-shape needs --autoplay"}},
+        {"a negative shape",
+         {"--autoplay", "1", "--autoplay-shape", "-1"},
+         2,
+         {"--autoplay-shape: \"-1\" is too small (at least 0)"}},
+        {"a shape the shop does not have",
+         {"--headless", "--autoplay", "1", "--autoplay-shape", "40", "--data-dir", "{data}"},
+         2,
+         {"marblecast: --autoplay-shape 40: the shop has"}},
         {"help", {"--help"}, 0, {}, "--complete-levels"},
         {"help on a bad line", {"--frames", "--help"}, 0, {}, "--data-dir"},
         {"version", {"--version"}, 0, {}, "0."},
@@ -284,7 +296,8 @@ TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAnd
 constexpr long kMostKilobytes = 300 * 1024;
 
 TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
-    // A finished level, so its paint is shown (and read) at the next start.
+    // A finished level, so its paint is shown (and read) on the wall at the
+    // end of the next one.
     ASSERT_EQ(Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"}).exitCode, 0);
     const fs::path paint = data() / "paint" / "Level_1Area_1.png";
     ASSERT_TRUE(fs::is_regular_file(paint));
@@ -307,7 +320,7 @@ TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.what);
         c.write();
-        const ProgramRun run = Run({"--headless", "--data-dir", "{data}"});
+        const ProgramRun run = Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"});
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.errLines().size(), 1u) << run.err;

@@ -354,6 +354,7 @@ TEST_F(LevelEndScreensTest, TheNextLevelsWallShowsThePieceJustSaved) {
                    GameManager::Instance;
         },
         10 * kFramesPerSecond));
+    Controller().WakeGallery();
     PlayerLoop::RunFrames(5);
     Transform* place = Controller()._ArtWorkSectionParent->GetChild(0);
     const auto* piece = place->gameObject()->GetComponent<GalleryPiece>();

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,34 @@ TEST_F(GalleryPaintTest, ASavedFileIsReadOnceARunAndShownAQuarterItsSide) {
     std::filesystem::remove(PaintFile::PathFor("Level_1Area_1"));
     EXPECT_EQ(GalleryPaint::For("Level_1Area_1", *area_), shown);
     EXPECT_EQ(GalleryPaint::texturesKept(), 1u);
+    EXPECT_TRUE(errors_->errors().empty());
+}
+
+// Between walls only the packed picture stays: the next wall's texture is
+// made anew from it, texel for texel the same, and the file is not read.
+TEST_F(GalleryPaintTest, TheNextWallRemakesTheSamePictureFromWhatWasKept) {
+    std::vector<Color32> paint = Paint(kRed);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 8; x < 12; ++x) paint[static_cast<std::size_t>(y) * area_->width + x] = kBlue;
+    }
+    ASSERT_TRUE(
+        PaintFile::Write(PaintFile::PathFor("Level_4Area_1"), area_->width, area_->height, paint));
+    std::shared_ptr<Texture2D> shown = GalleryPaint::For("Level_4Area_1", *area_);
+    ASSERT_NE(shown, nullptr);
+    const std::vector<Color32> firstWall = shown->pixels();
+    ASSERT_EQ(firstWall.size(), 8u);
+    EXPECT_EQ(std::count(firstWall.begin(), firstWall.end(), kBlue), 1);
+
+    const std::weak_ptr<Texture2D> gone = shown;
+    shown.reset();
+    EXPECT_TRUE(gone.expired()) << "the wall's texture went with its scene";
+    std::filesystem::remove(PaintFile::PathFor("Level_4Area_1"));
+    const std::shared_ptr<Texture2D> again = GalleryPaint::For("Level_4Area_1", *area_);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->width(), 4);
+    EXPECT_EQ(again->pixels(), firstWall);
+    // Red, the blue block, red: three runs, not eight texels.
+    EXPECT_LT(GalleryPaint::bytesKept(), firstWall.size() * sizeof(Color32));
     EXPECT_TRUE(errors_->errors().empty());
 }
 

@@ -224,9 +224,14 @@ TEST_F(GameSceneTest, TheWallShowsEachFinishedPieceAsItsPaintWasSaved) {
     LevelManager::Instance->SetLevelAndStartGame(3, false, false);
     PlayerLoop::RunFrames(4);
 
-    const auto* first = gallery->GetChild(0)->gameObject()->GetComponent<GalleryPiece>();
+    auto* first = gallery->GetChild(0)->gameObject()->GetComponent<GalleryPiece>();
     const auto* second = gallery->GetChild(1)->gameObject()->GetComponent<GalleryPiece>();
     ASSERT_TRUE(first != nullptr && second != nullptr);
+    // While the level is played the wall, out of view, holds no paint.
+    EXPECT_FALSE(first->showsPaint());
+    EXPECT_EQ(areaObject->GetComponent<MeshRenderer>()->material()->mainTexture, nullptr);
+    GameManager::Instance->WakeGallery();
+    PlayerLoop::RunFrames(4);
     EXPECT_TRUE(first->showsPaint());
     EXPECT_FALSE(first->_Picture->activeSelf());
     const std::shared_ptr<Texture2D> shown =
@@ -283,6 +288,8 @@ TEST_F(GameSceneTest, LevelAfterLevelTheSceneHoldsNoMoreAndReadsThePaintOnce) {
     std::vector<SceneHoldings> levels;
     for (int load = 0; load < 8; ++load) {
         SceneManager::LoadScene(kGameSceneName);
+        PlayerLoop::RunFrames(2);
+        GameManager::Instance->WakeGallery();
         PlayerLoop::RunFrames(LevelManager::Instance->_MaxLevel + 4);
         if (load == 0) fs::remove_all(PaintFile::Folder());
         SceneHoldings held;
@@ -387,8 +394,8 @@ TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
         EXPECT_EQ(shownMarks(), on ? palette + areas : 0);
     }
     // The settings switch turns the same preference.
-    const Transform* row =
-        GameObject::Find("Canvas")->transform()->Find("SettingsPanel/Card/ColourMarksSwitch");
+    const Transform* row = GameObject::Find("Canvas")->transform()->Find(
+        "SettingsMenu/SettingsPanel/Card/ColourMarksSwitch");
     ASSERT_NE(row, nullptr);
     row->gameObject()->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(PlayerPrefs::GetInt(ColourMarks::kPreferenceKey), 0);

@@ -295,21 +295,21 @@ TEST_F(SettingsTest, BallSoundsRiseThroughAQuickSeriesAndStartOverAfterAPause) {
 
 TEST_F(SettingsTest, HapticsAreThrottledPerThrottleAndSilentWhenSwitchedOff) {
     PlayerLoop::RunFrames(10);
-    const std::size_t before = Haptics::played().size();
+    const std::size_t before = Haptics::playedCount();
     sound_->Vibrate(HapticType::LightImpact);
     sound_->PlayVibration(HapticType::LightImpact);  // its own throttle: plays too
     sound_->Vibrate(HapticType::LightImpact);        // same frame: throttled
-    EXPECT_EQ(Haptics::played().size(), before + 2);
+    EXPECT_EQ(Haptics::playedCount(), before + 2);
     PlayerLoop::RunFrames(7);
     sound_->Vibrate(HapticType::HeavyImpact);
-    EXPECT_EQ(Haptics::played().size(), before + 3);
+    EXPECT_EQ(Haptics::playedCount(), before + 3);
 
     sound_->SwitchVibration();
     PlayerLoop::RunFrames(10);
     sound_->Vibrate(HapticType::HeavyImpact);
     sound_->PlayVibration(HapticType::LightImpact);
     sound_->VibrateOnUIClick();
-    EXPECT_EQ(Haptics::played().size(), before + 3);
+    EXPECT_EQ(Haptics::playedCount(), before + 3);
 }
 
 TEST_F(SettingsTest, AMusicFadeRunsFromFullVolumeToSilenceAndDisablesTheSource) {

@@ -18,7 +18,7 @@ TEST(Haptics, EveryKindIsRecordedInOrderWithItsTime) {
         Haptics::Play(kind);
         PlayerLoop::RunFrame();
     }
-    const std::vector<HapticRecord>& played = Haptics::played();
+    const auto& played = Haptics::played();
     ASSERT_EQ(played.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(played[i].type, kinds[i]);
@@ -28,6 +28,22 @@ TEST(Haptics, EveryKindIsRecordedInOrderWithItsTime) {
         }
     }
     Runtime::Reset();
+    EXPECT_TRUE(Haptics::played().empty());
+}
+
+// A long session vibrates for every ball: the latest requests are kept,
+// every one is counted.
+TEST(Haptics, OnlyTheLatestRequestsAreKeptAndAllAreCounted) {
+    Runtime::Reset();
+    const std::size_t plays = Haptics::kKept * 3 + 5;
+    for (std::size_t i = 0; i < plays; ++i) {
+        Haptics::Play(i + 1 == plays ? HapticType::HeavyImpact : HapticType::Selection);
+    }
+    EXPECT_EQ(Haptics::playedCount(), plays);
+    ASSERT_EQ(Haptics::played().size(), Haptics::kKept);
+    EXPECT_EQ(Haptics::played().back().type, HapticType::HeavyImpact);
+    Runtime::Reset();
+    EXPECT_EQ(Haptics::playedCount(), 0u);
     EXPECT_TRUE(Haptics::played().empty());
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/mono_behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+// Two controls that take one place on the screen in turn: while this
+// object is shown, `_Covered` is not, and it comes back when this one goes.
+class HidesWhileShown : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::GameObject> _Covered;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace game
