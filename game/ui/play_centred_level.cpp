@@ -1,6 +1,7 @@
 #include "game/ui/play_centred_level.h"
 
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "game/ui/level_button.h"
 #include "game/ui/scroll_swipe_controller.h"
@@ -29,6 +30,8 @@ LevelButton* PlayCentredLevel::Centred() const {
 void PlayCentredLevel::LateUpdate() {
     const bool shown = Playable(Centred());
     if (_Face && _Face->activeSelf() != shown) _Face->SetActive(shown);
+    // On a desktop, Enter presses the main action as the arrows turn the row.
+    if (shown && Input::GetKeyDown(KeyCode::Return)) Play();
 }
 
 void PlayCentredLevel::Play() {

@@ -13,7 +13,8 @@ class LevelButton;
 class ScrollSwipeController;
 
 // The map's main action: plays the level in the middle of the row, as a tap
-// on its card does. It shows only while that level can be played.
+// on its card does, from its pill or the Enter key. It shows only while
+// that level can be played.
 class PlayCentredLevel : public engine::MonoBehaviour {
 public:
     engine::Ref<ScrollSwipeController> _Row;

@@ -429,7 +429,10 @@ TEST_F(LevelMapTest, PlayShowsOnlyForAPlayableLevelInTheMiddleAndStartsIt) {
         RunSeconds(0.1f);
         EXPECT_EQ(play->_Face->activeSelf(), c.shown);
     }
-    play->Play();
+    // Enter plays it as the pill does.
+    Input::QueueKey(KeyCode::Return, true);
+    Input::QueueKey(KeyCode::Return, false);
+    RunSeconds(0.1f);
     EXPECT_EQ(startPresses_, 1);
     EXPECT_EQ(record()._CurrentLevel, 2);
 }
