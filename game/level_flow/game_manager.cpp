@@ -60,6 +60,7 @@
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/fill_prefab_item.h"
+#include "game/ui/level_button.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/shop_manager.h"
 #include "game/ui/tutorial_manager.h"
@@ -374,6 +375,7 @@ void GameManager::ReloadLevel() {
     stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     LoadLoadingScene();
 }
 
@@ -387,6 +389,7 @@ void GameManager::SkipLevel() {
 
 void GameManager::ResetGame() {
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     SceneManager::LoadScene(SceneManager::GetActiveScene().name());
 }
 

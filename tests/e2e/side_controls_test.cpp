@@ -98,6 +98,7 @@ protected:
         Time::SetDeterministic(true);
         LevelFlowDriver::Begin(0);
         PlayerLoop::RunFrames(30);
+        PlayFromTheMap();
     }
 
     void StopDrawing() {
