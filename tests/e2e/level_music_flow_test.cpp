@@ -74,6 +74,9 @@ TEST_F(LevelMusicFlowTest, TheMusicFadesAtTheFinishAndTheNextLevelStartsItsOwn) 
     TapOn("GalleryTapLine");
     RunUntil([&] { return GameManager::Instance.get() != &controller; });
     PlayerLoop::RunFrames(30);
+    // The map shows between levels; the next level starts from its card.
+    PlayFromTheMap();
+    PlayerLoop::RunFrames(30);
     ASSERT_TRUE(GameManager::Instance);
     EXPECT_EQ(Playing(), "music 2") << "the next level has music of its own";
     EXPECT_FLOAT_EQ(Music().volume, 1.0f);
