@@ -13,6 +13,15 @@ namespace engine {
 
 namespace {
 
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+// The vertical field of view that a view `heightScale` times taller needs.
+float ScaledFieldOfView(float fieldOfView, float heightScale) {
+    if (heightScale == 1.0f) return fieldOfView;
+    const float halfTangent = std::tan(fieldOfView * 0.5f * kDegreesToRadians) * heightScale;
+    return 2.0f * std::atan(halfTangent) / kDegreesToRadians;
+}
+
 // Never freed: cameras still alive at program exit leave it during static
 // destruction.
 std::vector<Ref<Camera>>& Enabled() {
@@ -61,13 +70,19 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
+float Camera::heightScale() const {
+    return minimumAspect > aspect() ? minimumAspect / aspect() : 1.0f;
+}
+
 Matrix4x4 Camera::projectionMatrix() const {
     if (orthographic) {
-        const float halfWidth = orthographicSize * aspect();
-        return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize,
-                                nearClipPlane, farClipPlane);
+        const float halfHeight = orthographicSize * heightScale();
+        const float halfWidth = halfHeight * aspect();
+        return Matrix4x4::Ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClipPlane,
+                                farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4x4::Perspective(ScaledFieldOfView(fieldOfView, heightScale()), aspect(),
+                                  nearClipPlane, farClipPlane);
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -89,10 +104,12 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
         const float ndcX = viewport.x * 2.0f - 1.0f;
         const float ndcY = viewport.y * 2.0f - 1.0f;
         if (orthographic) {
-            const float halfWidth = orthographicSize * aspect();
-            return Vector3(ndcX * halfWidth, ndcY * orthographicSize, -viewport.z);
+            const float halfHeightOrtho = orthographicSize * heightScale();
+            return Vector3(ndcX * halfHeightOrtho * aspect(), ndcY * halfHeightOrtho,
+                           -viewport.z);
         }
-        const float halfHeight = std::tan(fieldOfView * 0.5f * 3.14159265358979f / 180.0f);
+        const float halfHeight =
+            std::tan(fieldOfView * 0.5f * kDegreesToRadians) * heightScale();
         return Vector3(ndcX * halfHeight * aspect() * viewport.z, ndcY * halfHeight * viewport.z,
                        -viewport.z);
     }();

@@ -31,6 +31,10 @@ public:
     float depth = 0.0f;
     // Normalised viewport rectangle: x, y, width, height.
     float rectX = 0.0f, rectY = 0.0f, rectWidth = 1.0f, rectHeight = 1.0f;
+    // The narrowest width per height the view keeps: on a narrower viewport
+    // the view grows taller instead of losing its sides, so a scene framed
+    // for that shape stays whole (0 keeps the height, whatever the width).
+    float minimumAspect = 0.0f;
 
     // The enabled camera tagged "MainCamera" (the first such one).
     static Camera* main();
@@ -41,6 +45,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // How much taller than fieldOfView or orthographicSize says the view is:
+    // above 1 only on a viewport narrower than minimumAspect.
+    float heightScale() const;
 
     Matrix4x4 projectionMatrix() const;
     // World to a right-handed view space looking down -Z.

@@ -79,8 +79,9 @@ void CameraController::FinalAnim() {
 void CameraController::FinalFridgeShow(Vector3 pos) { TweenTo(pos, _FinalRot, _FinalAnimTime); }
 
 float CameraController::GalleryViewX(float x) const {
-    const float aspect = _Cam ? _Cam->aspect() : 1.0f;
-    const float reach = _FinalWallHalfWidth - _FinalOrthographicSize * aspect;
+    // Half the width the wall's view shows, taller views included.
+    const float widthPerSize = _Cam ? _Cam->aspect() * _Cam->heightScale() : 1.0f;
+    const float reach = _FinalWallHalfWidth - _FinalOrthographicSize * widthPerSize;
     if (reach <= 0.0f) return _FinalPos.x;
     return std::clamp(x, _FinalPos.x - reach, _FinalPos.x + reach);
 }

@@ -24,6 +24,9 @@ namespace {
 const Vector3 kCameraPos{0.0f, 6.5f, -5.0f};
 const Vector3 kCameraRot{52.0f, 0.0f, 0.0f};
 constexpr float kFieldOfView = 50.0f;
+// The levels are framed for a portrait phone (9:16); a narrower window sees
+// more above and below instead of losing the sides of the mould.
+constexpr float kPortraitAspect = 9.0f / 16.0f;
 // A little margin above and below the gallery board in the last view.
 constexpr float kGalleryMargin = 1.08f;
 
@@ -34,21 +37,35 @@ const Color kBackgroundBottom{0.953f, 0.863f, 0.796f, 1.0f};  // #F3DCCB
 // window shape, tall enough for the gallery's orthographic view too.
 constexpr float kBackdropDistance = 60.0f;
 constexpr float kBackdropWidthPerHeight = 4.0f;
+// How far the plain colours reach above and below the gradient, in heights of
+// the gradient: a window three times narrower than a phone still sees no
+// edge.
+constexpr float kBackdropReach = 1.5f;
 
-// A quad across the camera's view, its colours blending top to bottom.
+// A quad across the camera's view, its colours blending top to bottom over
+// `height`, then going on plain above and below it for a taller view.
 std::shared_ptr<Mesh> GradientQuad(float height) {
     auto mesh = std::make_shared<Mesh>();
     const float halfHeight = 0.5f * height;
     const float halfWidth = halfHeight * kBackdropWidthPerHeight;
-    mesh->vertices = {{-halfWidth, -halfHeight, 0.0f},
-                      {-halfWidth, halfHeight, 0.0f},
-                      {halfWidth, halfHeight, 0.0f},
-                      {halfWidth, -halfHeight, 0.0f}};
-    mesh->normals.assign(4, Vector3(0.0f, 0.0f, -1.0f));
-    mesh->colors = {kBackgroundBottom, kBackgroundTop, kBackgroundTop, kBackgroundBottom};
-    mesh->uv = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-    // Clockwise seen from the camera, which looks along +z.
-    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    const float reach = halfHeight + kBackdropReach * height;
+    const float rows[] = {-reach, -halfHeight, halfHeight, reach};
+    const Color colours[] = {kBackgroundBottom, kBackgroundBottom, kBackgroundTop, kBackgroundTop};
+    for (int row = 0; row < 4; ++row) {
+        mesh->vertices.push_back({-halfWidth, rows[row], 0.0f});
+        mesh->vertices.push_back({halfWidth, rows[row], 0.0f});
+        mesh->colors.push_back(colours[row]);
+        mesh->colors.push_back(colours[row]);
+        const float v = (rows[row] + reach) / (2.0f * reach);
+        mesh->uv.push_back({0.0f, v});
+        mesh->uv.push_back({1.0f, v});
+    }
+    mesh->normals.assign(mesh->vertices.size(), Vector3(0.0f, 0.0f, -1.0f));
+    // Each band clockwise seen from the camera, which looks along +z.
+    for (int band = 0; band < 3; ++band) {
+        const int low = 2 * band, high = low + 2;
+        mesh->triangles.insert(mesh->triangles.end(), {low, high, high + 1, low, high + 1, low + 1});
+    }
     mesh->RecalculateBounds();
     mesh->Apply();
     return mesh;
@@ -71,6 +88,7 @@ void BuildCamera(SceneBuilder& scene, Vector3 gallery, Vector2 galleryHalfSize) 
     camera->transform()->SetEulerAngles(kCameraRot);
     auto* lens = camera->AddComponent<Camera>();
     lens->fieldOfView = kFieldOfView;
+    lens->minimumAspect = kPortraitAspect;
     lens->backgroundColor = kBackgroundBottom;
     lens->orthographicSize = galleryHalfSize.y * kGalleryMargin;
     BuildBackdrop(camera->transform());
