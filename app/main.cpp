@@ -19,6 +19,7 @@
 #include "engine/app/application.h"
 #include "engine/app/headless_runner.h"
 #include "engine/app/player_prefs.h"
+#include "engine/app/window_prefs.h"
 #include "engine/app/window_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
@@ -165,7 +166,10 @@ AutoplayRun::Options AutoplayOptions(const GameOptions& options) {
 std::optional<int> RunWindowed(const GameOptions& options) {
     if (!StartApplication(options, false)) return CommandLine::kBadUsage;
     std::string whyNot;
-    std::unique_ptr<Window> window = WindowRunner::Open(WindowOptions{}, &whyNot);
+    // Full screen, or where and how large the window was when the game last
+    // closed.
+    std::unique_ptr<Window> window =
+        WindowRunner::Open(WindowPrefs::Restore(WindowOptions{}), &whyNot);
     if (!window) {
         Debug::LogWarning("No window (" + whyNot + "); running headless");
         StopApplication();

@@ -3,11 +3,14 @@
 #include "engine/app/application.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/pointer_input.h"
+#include "engine/app/window_prefs.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/player_loop.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/key_code.h"
 #include "engine/input/sdl_input_translator.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/canvas.h"
@@ -28,6 +31,15 @@ std::unique_ptr<Window> Prepare(std::unique_ptr<Window> window) {
     return window;
 }
 
+// F11, or Alt with Return, as desktop games have it.
+bool TogglesFullScreen(const WindowEvent& event) {
+    if (event.type != WindowEvent::Type::KeyDown && event.type != WindowEvent::Type::KeyUp) {
+        return false;
+    }
+    const KeyCode key = SdlInputTranslator::KeyFromSdl(event.key);
+    return key == KeyCode::F11 || (key == KeyCode::Return && event.alt);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> WindowRunner::Open(const WindowOptions& options, std::string* whyNot) {
@@ -36,7 +48,10 @@ std::unique_ptr<Window> WindowRunner::Open(const WindowOptions& options, std::st
         window = Prepare(std::move(window));
         if (!window && whyNot != nullptr) *whyNot = "the renderer could not be set up";
     }
-    if (window) AudioSystem::Initialize(AudioBackendKind::Device);
+    if (window) {
+        AudioSystem::Initialize(AudioBackendKind::Device);
+        Screen::SetFullScreen(window->fullScreen());
+    }
     return window;
 }
 
@@ -50,11 +65,24 @@ int WindowRunner::Run(Window& window, int frames) {
     int ran = 0;
     for (; frames <= 0 || ran < frames; ++ran) {
         if (!window.PollEvents() || Application::quitRequested()) break;
+        FollowFullScreen(window);
         PlayerLoop::RunFrame();
         window.SwapBuffers();
         pacer.WaitForNextFrame();
     }
+    WindowPrefs::RememberPlacement(window.windowedPlacement());
     return ran;
+}
+
+void WindowRunner::FollowFullScreen(Window& window) {
+    const bool wanted = Screen::fullScreen();
+    if (wanted != window.fullScreen() && !window.SetFullScreen(wanted)) {
+        Debug::LogWarning(std::string("Window: the display would not ") +
+                          (wanted ? "go full screen" : "leave full screen") + " (" +
+                          window.videoDriver() + ")");
+    }
+    Screen::SetFullScreen(window.fullScreen());
+    WindowPrefs::RememberFullScreen(window.fullScreen());
 }
 
 void WindowRunner::RunOffscreenFrames(int frames) {
@@ -78,6 +106,13 @@ void WindowRunner::Close() {
 void WindowRunner::ForwardToInput(const WindowEvent& event) {
     using Type = WindowEvent::Type;
     using Finger = SdlInputTranslator::FingerAction;
+    // The window's own keys: the game does not see them.
+    if (TogglesFullScreen(event)) {
+        if (event.type == Type::KeyDown && !event.repeat) {
+            Screen::SetFullScreen(!Screen::fullScreen());
+        }
+        return;
+    }
     const Vector2 at(event.x, event.y);
     switch (event.type) {
         case Type::MouseMove:

@@ -26,7 +26,13 @@ public:
     // An OpenGL context without anything on screen, set up the same way.
     static std::unique_ptr<Window> OpenOffscreen(int width, int height);
     // Runs frames until done; the scene to show must be loading already.
+    // The window follows Screen::fullScreen, and the preferences keep it and
+    // the window's place and size for the next start.
     static int Run(Window& window, int frames);
+    // Applies Screen::fullScreen to the window, sets it back to what the
+    // window did, and keeps that in the preferences. F11 and Alt+Return
+    // switch it (ForwardToInput keeps those keys from the game).
+    static void FollowFullScreen(Window& window);
     // Frames in the time mode set, in an offscreen context, drawn and waited
     // for every few frames so that memory stays flat however many there are.
     static void RunOffscreenFrames(int frames);

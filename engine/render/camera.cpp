@@ -105,11 +105,9 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
         const float ndcY = viewport.y * 2.0f - 1.0f;
         if (orthographic) {
             const float halfHeightOrtho = orthographicSize * heightScale();
-            return Vector3(ndcX * halfHeightOrtho * aspect(), ndcY * halfHeightOrtho,
-                           -viewport.z);
+            return Vector3(ndcX * halfHeightOrtho * aspect(), ndcY * halfHeightOrtho, -viewport.z);
         }
-        const float halfHeight =
-            std::tan(fieldOfView * 0.5f * kDegreesToRadians) * heightScale();
+        const float halfHeight = std::tan(fieldOfView * 0.5f * kDegreesToRadians) * heightScale();
         return Vector3(ndcX * halfHeight * aspect() * viewport.z, ndcY * halfHeight * viewport.z,
                        -viewport.z);
     }();

@@ -76,6 +76,21 @@ void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// The usable area of every display, the primary one first.
+std::vector<DesktopRect> Displays() {
+    std::vector<DesktopRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(index, &area) != 0 &&
+            SDL_GetDisplayBounds(index, &area) != 0) {
+            continue;
+        }
+        displays.push_back({area.x, area.y, area.w, area.h});
+    }
+    return displays;
+}
+
 int MouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_RIGHT:
@@ -142,8 +157,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscr
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const WindowPlacement::Result place =
+        WindowPlacement::Fit(options.remembered, options.width, options.height, Displays());
+    impl->window = SDL_CreateWindow(options.title.c_str(), place.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                    place.y.value_or(SDL_WINDOWPOS_CENTERED), place.width,
+                                    place.height, flags);
     if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
         whyNot = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -160,6 +179,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscr
     window->renderer_ = renderer ? renderer : "";
     window->SetVSync(options.vsync);
     window->UpdateSize();
+    // Out of full screen the window goes back to this place and size.
+    window->windowed_ = {place.x.value_or(0), place.y.value_or(0), place.width, place.height};
+    window->UpdatePlacement();
     return window;
 }
 
@@ -202,6 +224,49 @@ bool Window::SetIcon(const std::filesystem::path& file) {
     return true;
 }
 
+bool Window::SetFullScreen(bool on) {
+    if (on == fullScreen()) return true;
+    // Noted before: the display's size reaches the window on the way.
+    const DesktopRect windowed = windowed_;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    if (!on) {
+        // Not every desktop gives the window its size back (a bare X server
+        // leaves it as large as the display).
+        SDL_SetWindowSize(impl_->window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(impl_->window, windowed.x, windowed.y);
+        windowed_ = windowed;
+    }
+    UpdateSize();
+    return on == fullScreen();
+}
+
+bool Window::fullScreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::UpdatePlacement() {
+    const Uint32 flags = SDL_GetWindowFlags(impl_->window);
+    // A full-screen, maximised or minimised window's size is not the one
+    // the player gave it.
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(impl_->window, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(impl_->window, &windowed_.width, &windowed_.height);
+}
+
+Window::Pixel Window::PointToPixel(int x, int y, int windowWidth, int windowHeight,
+                                   int drawableWidth, int drawableHeight) {
+    const float scaleX =
+        static_cast<float>(drawableWidth) / static_cast<float>(std::max(1, windowWidth));
+    const float scaleY =
+        static_cast<float>(drawableHeight) / static_cast<float>(std::max(1, windowHeight));
+    return {static_cast<float>(x) * scaleX,
+            static_cast<float>(drawableHeight) - static_cast<float>(y) * scaleY};
+}
+
 void Window::UpdateSize() {
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(impl_->window, &drawableWidth, &drawableHeight);
@@ -217,13 +282,10 @@ void Window::Translate(const void* sdlEvent) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
     int windowWidth = 1, windowHeight = 1;
     SDL_GetWindowSize(impl_->window, &windowWidth, &windowHeight);
-    // Window coordinates (top-left, points) to drawable pixels (bottom-left).
-    const float scaleX = static_cast<float>(width_) / static_cast<float>(std::max(1, windowWidth));
-    const float scaleY =
-        static_cast<float>(height_) / static_cast<float>(std::max(1, windowHeight));
     auto toPixels = [&](WindowEvent& out, int x, int y) {
-        out.x = static_cast<float>(x) * scaleX;
-        out.y = static_cast<float>(height_) - static_cast<float>(y) * scaleY;
+        const Pixel pixel = PointToPixel(x, y, windowWidth, windowHeight, width_, height_);
+        out.x = pixel.x;
+        out.y = pixel.y;
     };
     WindowEvent out;
     switch (event.type) {
@@ -234,9 +296,13 @@ void Window::Translate(const void* sdlEvent) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateSize();
+                UpdatePlacement();
                 out.type = WindowEvent::Type::Resized;
                 out.width = width_;
                 out.height = height_;
+            } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+                UpdatePlacement();
+                return;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 out.type = WindowEvent::Type::FocusLost;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -282,6 +348,7 @@ void Window::Translate(const void* sdlEvent) {
                 event.type == SDL_KEYDOWN ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
             out.key = static_cast<int>(event.key.keysym.sym);
             out.repeat = event.key.repeat != 0;
+            out.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             break;
         default:
             return;

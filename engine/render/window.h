@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/render/window_placement.h"
 
 namespace engine {
 
@@ -37,6 +40,8 @@ struct WindowEvent {
     // Keys: the SDL key code (SDLK_*), a plain int.
     int key = 0;
     bool repeat = false;
+    // An Alt key was held with the key.
+    bool alt = false;
     // Fingers: which one (SDL finger id).
     std::int64_t finger = 0;
     // Mouse events SDL made up from a touch; a handler that also reads the
@@ -49,8 +54,15 @@ struct WindowEvent {
 
 struct WindowOptions {
     std::string title = "Marblecast";
+    // In points, as the desktop measures windows; a high-DPI display draws
+    // more pixels than that.
     int width = 540;
     int height = 960;
+    // Where the window was last time, points from the desktop's top-left;
+    // none centres it. Checked against the displays there are (see
+    // WindowPlacement) before use.
+    std::optional<DesktopRect> remembered;
+    bool fullScreen = false;
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;
@@ -83,6 +95,23 @@ public:
     // and the window switcher); false, after one warning line, when the file
     // cannot be used, and the window keeps the desktop's default icon.
     bool SetIcon(const std::filesystem::path& file);
+    // Fills the display (at the desktop's resolution, no mode change) or
+    // goes back to the window as it was; false when the display refuses.
+    bool SetFullScreen(bool on);
+    bool fullScreen() const;
+    // The window's place and size out of full screen, in points: what the
+    // next start restores.
+    DesktopRect windowedPlacement() const { return windowed_; }
+
+    // A window point (top-left origin, points) as a drawable pixel
+    // (bottom-left origin): on a high-DPI display the drawable has more
+    // pixels than the window has points.
+    struct Pixel {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    static Pixel PointToPixel(int x, int y, int windowWidth, int windowHeight, int drawableWidth,
+                              int drawableHeight);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -99,11 +128,14 @@ private:
                                           std::string& whyNot);
     void Translate(const void* sdlEvent);
     void UpdateSize();
+    // Notes the windowed place and size while not full screen.
+    void UpdatePlacement();
 
     std::unique_ptr<Impl> impl_;
     std::function<void(const WindowEvent&)> handler_;
     int width_ = 0;
     int height_ = 0;
+    DesktopRect windowed_;
     bool quitRequested_ = false;
     std::string driver_;
     std::string renderer_;

@@ -213,6 +213,21 @@ Ink PowerShape(Vector2 p, float) {
     return Solid(Union(ring, Capsule(p, {0.5f, 0.48f}, {0.5f, 0.84f}, 0.055f)));
 }
 
+// Each corner an L of two strokes, its bend at the corner.
+Ink FullScreenShape(Vector2 p, float) {
+    constexpr float kNear = 0.18f, kFar = 0.82f, kArm = 0.22f, kStroke = 0.06f;
+    float shape = 1e9f;
+    for (const float x : {kNear, kFar}) {
+        for (const float y : {kNear, kFar}) {
+            const float inX = x < 0.5f ? kArm : -kArm;
+            const float inY = y < 0.5f ? kArm : -kArm;
+            shape = Union(shape, Capsule(p, {x, y}, {x + inX, y}, kStroke));
+            shape = Union(shape, Capsule(p, {x, y}, {x, y + inY}, kStroke));
+        }
+    }
+    return Solid(shape);
+}
+
 std::shared_ptr<Texture2D> DrawIcon(SpriteFactory::Icon icon, int size) {
     using Icon = SpriteFactory::Icon;
     switch (icon) {
@@ -250,6 +265,8 @@ std::shared_ptr<Texture2D> DrawIcon(SpriteFactory::Icon icon, int size) {
             return SpriteFactory::Rasterize(size, BrushShape);
         case Icon::Power:
             return SpriteFactory::Rasterize(size, PowerShape);
+        case Icon::FullScreen:
+            return SpriteFactory::Rasterize(size, FullScreenShape);
     }
     return SpriteFactory::Rasterize(size, [](Vector2, float) { return Solid(1.0f); });
 }

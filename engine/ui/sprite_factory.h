@@ -40,6 +40,7 @@ public:
         SkipForward,  // two triangles and a bar pointing right: on to the next
         Brush,        // a paint brush, bristles at the lower left
         Power,        // the ring broken at the top with its bar
+        FullScreen,   // four corners of a frame, pointing out
     };
 
     // A rounded rectangle whose corners are the sliced border: use it with

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/feedback/sound_manager.h"
 #include "game/ui/colour_marks.h"
+#include "game/ui/full_screen_switch.h"
 #include "game/ui/gui_manager.h"
 #include "game/ui/store_links.h"
 
@@ -22,17 +23,20 @@ namespace {
 const Color kCard{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kShade{0.26f, 0.20f, 0.37f, 0.55f};
 const Color kSwitchOff{0.74f, 0.71f, 0.78f, 1.0f};
-const Vector2 kCardSize(900.0f, 1440.0f);
+const Vector2 kCardSize(900.0f, 1590.0f);
 constexpr float kRowLeft = -330.0f;
 const Vector2 kSwitchSize(220.0f, 120.0f);
 const Vector2 kLinkSize(660.0f, 120.0f);
-constexpr float kTitleY = 610.0f;
-constexpr float kFirstRowY = 450.0f;
+constexpr float kTitleY = 685.0f;
+constexpr float kFirstRowY = 525.0f;
 constexpr float kRowStep = 150.0f;
 constexpr float kLinkStep = 140.0f;
-constexpr int kSwitchRows = 4;
+constexpr int kSwitchRows = 5;
 const Vector2 kQuitSize(420.0f, 120.0f);
 constexpr float kQuitGap = 28.0f;
+// The card stands this much above the middle, so that it and the Quit
+// button under it are centred together.
+constexpr float kCardLift = (kQuitGap + kQuitSize.y) / 2.0f;
 
 // The settings card's corners.
 constexpr int kCorner = 48;
@@ -96,7 +100,7 @@ void BuildLinks(Transform* card, SettingsBuilder::Parts& parts) {
 // Under the card, apart from its close button: leaving the game is its own
 // choice, never a slip beside another control.
 void BuildQuit(SettingsBuilder::Parts& parts) {
-    const float y = -kCardSize.y / 2.0f - kQuitGap - kQuitSize.y / 2.0f;
+    const float y = kCardLift - kCardSize.y / 2.0f - kQuitGap - kQuitSize.y / 2.0f;
     parts.quitBtn = ScreenStyle::AddPill(parts.panel, "QuitBtn", "Quit game", ScreenStyle::kCentre,
                                          Vector2(0.0f, y), kQuitSize, ScreenStyle::kInk);
     parts.manager->_QuitBtn = parts.quitBtn->gameObject();
@@ -130,7 +134,7 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
     parts.manager->_SettingsPanel = parts.panel->gameObject();
 
     RectTransform* cardRect = SceneBuilder::Element("Card", parts.panel, ScreenStyle::kCentre,
-                                                    Vector2(0.0f, 0.0f), kCardSize);
+                                                    Vector2(0.0f, kCardLift), kCardSize);
     Rounded(cardRect, kCard);
     Transform* card = cardRect;
     Label(card, "Title", "Settings", Vector2(0.0f, kTitleY), Vector2(540.0f, 110.0f), 80);
@@ -150,6 +154,11 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
                                 kFirstRowY - 2.0f * kRowStep);
     parts.colourMarks = SwitchRow(card, "ColourMarks", "Colour marks", SpriteFactory::Icon::Heart,
                                   kFirstRowY - 3.0f * kRowStep);
+    parts.fullScreen = SwitchRow(card, "FullScreen", "Full screen", SpriteFactory::Icon::FullScreen,
+                                 kFirstRowY - 4.0f * kRowStep);
+    parts.fullScreenSwitch =
+        parts.fullScreen.button->gameObject()->AddComponent<FullScreenSwitch>();
+    parts.fullScreenSwitch->_OffMark = parts.fullScreen.offMark;
     BuildLinks(card, parts);
     BuildQuit(parts);
     parts.link = LinkCardBuilder::Build(menu);
@@ -178,8 +187,10 @@ void SettingsBuilder::Wire(const Parts& settings, SoundManager& sound) {
     settings.music.button->onClick.AddPersistentCall(&sound, &SoundManager::SwitchMusicVolume);
     settings.effects.button->onClick.AddPersistentCall(&sound, &SoundManager::SwitchSFXVolume);
     settings.vibration.button->onClick.AddPersistentCall(&sound, &SoundManager::SwitchVibration);
-    for (const Switch* row :
-         {&settings.music, &settings.effects, &settings.vibration, &settings.colourMarks}) {
+    settings.fullScreen.button->onClick.AddPersistentCall(settings.fullScreenSwitch,
+                                                          &FullScreenSwitch::Switch);
+    for (const Switch* row : {&settings.music, &settings.effects, &settings.vibration,
+                              &settings.colourMarks, &settings.fullScreen}) {
         row->button->onClick.AddPersistentCall(&sound, &SoundManager::VibrateOnUIClick);
     }
 }

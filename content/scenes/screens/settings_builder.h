@@ -11,14 +11,16 @@ class Transform;
 
 namespace game {
 class ColourMarks;
+class FullScreenSwitch;
 class GUIManager;
 class SoundManager;
 }  // namespace game
 
 // The settings menu: a card over the level with the music, sound-effect,
-// vibration and colour-marks switches, the privacy, rating and social links and the full
-// reset, and under it the Quit button; the gear button of the level screen, Escape and P
-// open it and pause the game. A link no browser opened shows on a card above it.
+// vibration, colour-marks and full-screen switches, the privacy, rating and social links
+// and the full reset, and under it the Quit button; the gear button of the level screen,
+// Escape and P open it and pause the game. A link no browser opened shows on a card above
+// it.
 class SettingsBuilder {
 public:
     struct Switch {
@@ -35,6 +37,8 @@ public:
         Switch effects;
         Switch vibration;
         Switch colourMarks;
+        Switch fullScreen;
+        game::FullScreenSwitch* fullScreenSwitch = nullptr;
         engine::Button* privacyBtn = nullptr;
         engine::Button* rateBtn = nullptr;
         engine::Button* socialBtn = nullptr;

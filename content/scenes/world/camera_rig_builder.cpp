@@ -64,7 +64,8 @@ std::shared_ptr<Mesh> GradientQuad(float height) {
     // Each band clockwise seen from the camera, which looks along +z.
     for (int band = 0; band < 3; ++band) {
         const int low = 2 * band, high = low + 2;
-        mesh->triangles.insert(mesh->triangles.end(), {low, high, high + 1, low, high + 1, low + 1});
+        mesh->triangles.insert(mesh->triangles.end(),
+                               {low, high, high + 1, low, high + 1, low + 1});
     }
     mesh->RecalculateBounds();
     mesh->Apply();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "render_test_support.h"
 
@@ -130,6 +131,56 @@ TEST_F(CameraTest, ScreenRaysPassThroughTheScreenPoint) {
         if (setup.orthographic) {
             EXPECT_LT(Vector3::Angle(ray.direction, camera->transform()->forward()), 1e-2f)
                 << setup.name;
+        }
+    }
+}
+
+// A camera that keeps a portrait phone's width: on a narrower screen the
+// edges of the 9:16 view it was framed for are still the screen's edges
+// (the view grows taller instead), on a wider one nothing changes, and
+// screen and world points still convert both ways.
+TEST_F(CameraTest, AMinimumAspectKeepsThePortraitWidthOnNarrowerScreens) {
+    struct Shape {
+        const char* name;
+        int width;
+        int height;
+        bool narrower;
+    };
+    const Shape shapes[] = {{"phone", 540, 960, false},
+                            {"narrow", 400, 960, true},
+                            {"very narrow", 300, 1200, true},
+                            {"wide", 1280, 720, false}};
+    constexpr float kPortrait = 9.0f / 16.0f;
+    constexpr float kDepth = 10.0f;
+    for (const bool orthographic : {false, true}) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.name) + (orthographic ? ", orthographic" : ""));
+            Runtime::Reset();
+            Screen::SetSize(shape.width, shape.height);
+            Camera* camera = MakeCamera(Setups()[orthographic ? 3 : 0]);
+            camera->minimumAspect = kPortrait;
+            // Half the height and the width the camera was framed to show at
+            // the depth looked at.
+            const float halfHeight = orthographic ? camera->orthographicSize
+                                                  : kDepth * std::tan(30.0f * 3.14159265f / 180.0f);
+            const float halfWidth = halfHeight * (shape.narrower ? kPortrait : camera->aspect());
+            const Vector3 ahead = orthographic ? Vector3(0, 0, 0) : Vector3(0, 0, kDepth);
+            const Vector3 right =
+                orthographic ? Vector3(halfWidth, 0, 0) : Vector3(halfWidth, 0, kDepth);
+            const Vector3 top =
+                orthographic ? Vector3(0, 0, halfHeight) : Vector3(0, halfHeight, kDepth);
+            EXPECT_NEAR(camera->WorldToScreenPoint(right).x, static_cast<float>(shape.width),
+                        0.05f);
+            const float topY = camera->WorldToScreenPoint(top).y;
+            if (shape.narrower) {
+                EXPECT_LT(topY, static_cast<float>(shape.height) - 1.0f);
+            } else {
+                EXPECT_NEAR(topY, static_cast<float>(shape.height), 0.05f);
+            }
+            const Vector3 screen = camera->WorldToScreenPoint(ahead + Vector3(0.3f, 0.2f, 0));
+            const Vector3 back = camera->WorldToScreenPoint(camera->ScreenToWorldPoint(screen));
+            EXPECT_NEAR(back.x, screen.x, 0.05f);
+            EXPECT_NEAR(back.y, screen.y, 0.05f);
         }
     }
 }
