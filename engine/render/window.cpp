@@ -255,6 +255,13 @@ void Window::UpdatePlacement() {
     }
     SDL_GetWindowPosition(impl_->window, &windowed_.x, &windowed_.y);
     SDL_GetWindowSize(impl_->window, &windowed_.width, &windowed_.height);
+    // The position is the inside's, but a new window is placed by its frame:
+    // kept as it is, the window would creep down by its title bar each start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(impl_->window, &top, &left, &bottom, &right) == 0) {
+        windowed_.x -= left;
+        windowed_.y -= top;
+    }
 }
 
 Window::Pixel Window::PointToPixel(int x, int y, int windowWidth, int windowHeight,

@@ -101,10 +101,11 @@ struct Control {
     Rect rect;
 };
 
-// The buttons a finger can press now.
-std::vector<Control> ShownControls() {
+// The buttons shown under `screen` (the whole canvas, or a card that covers
+// the rest).
+std::vector<Control> ShownControls(const std::string& screen) {
     std::vector<Control> controls;
-    for (const Button* button : GameObject::Find("Canvas")->GetComponentsInChildren<Button>()) {
+    for (const Button* button : GameObject::Find(screen)->GetComponentsInChildren<Button>()) {
         if (!button->isActiveAndEnabled() || !button->interactable) continue;
         controls.push_back({PathOf(button->gameObject()), button->transform(),
                             button->gameObject()->transformAs<RectTransform>()->worldRect()});
@@ -188,10 +189,11 @@ protected:
     }
 
     // No two controls overlap (a control inside another, as a wheel's slot
-    // in the wheel, is part of it), and everything drawn is inside the window.
-    static void ExpectLaidOut() {
+    // in the wheel, is part of it), a touch on each reaches it, and
+    // everything drawn is inside the window.
+    static void ExpectLaidOut(const std::string& screen) {
         Canvas::ForceUpdateCanvases();
-        const std::vector<Control> controls = ShownControls();
+        const std::vector<Control> controls = ShownControls(screen);
         EXPECT_FALSE(controls.empty());
         for (std::size_t i = 0; i < controls.size(); ++i) {
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
@@ -204,6 +206,15 @@ protected:
                     << a.name << " at " << Describe(a.rect) << " over " << b.name << " at "
                     << Describe(b.rect);
             }
+        }
+        // A touch on a control's middle is taken by that control.
+        for (const Control& control : controls) {
+            const std::vector<RaycastResult> hits = Canvas::RaycastAll(control.rect.center());
+            ASSERT_FALSE(hits.empty()) << control.name;
+            const Transform* hit = hits.front().gameObject->transform();
+            EXPECT_TRUE(hit == control.transform || IsAncestor(control.transform, hit))
+                << "a touch on " << control.name << " lands on "
+                << PathOf(hits.front().gameObject.get());
         }
         for (const Graphic* graphic :
              GameObject::Find("Canvas")->GetComponentsInChildren<Graphic>()) {
@@ -251,7 +262,7 @@ TEST_F(WindowLayoutTest, EveryLevelBeingPouredFitsEveryWindowSize) {
         for (const WindowSize& size : kWindowSizes) {
             SCOPED_TRACE(NameOf(size) + ", level " + std::to_string(level));
             StartPouring(size, level);
-            ExpectLaidOut();
+            ExpectLaidOut("Canvas");
             ExpectMouldInView();
             // A level of wide moulds and the last one are enough to look at.
             if (level == 3 || level == 20)
@@ -267,7 +278,7 @@ TEST_F(WindowLayoutTest, TheResultCardFitsEveryWindowSize) {
         SCOPED_TRACE(NameOf(size));
         StartPouring(size, 1);
         FinishToTheResult();
-        ExpectLaidOut();
+        ExpectLaidOut("ResultPanel");
         Keep("result-" + NameOf(size));
         CloseWindow();
         StopProgram();
@@ -282,7 +293,7 @@ TEST_F(WindowLayoutTest, ResizingWhilePlayingReLaysTheScreenAtOnce) {
         SCOPED_TRACE(NameOf(size));
         Screen::SetSize(size.width, size.height);
         PlayerLoop::RunFrame();
-        ExpectLaidOut();
+        ExpectLaidOut("Canvas");
         ExpectMouldInView();
     }
 }
