@@ -158,8 +158,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, bool offscr
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A hidden window is drawn into at exactly the size asked for, whatever
+    // the displays.
     const WindowPlacement::Result place =
-        WindowPlacement::Fit(options.remembered, options.width, options.height, Displays());
+        options.hidden
+            ? WindowPlacement::Result{options.width, options.height, {}, {}}
+            : WindowPlacement::Fit(options.remembered, options.width, options.height, Displays());
     impl->window = SDL_CreateWindow(options.title.c_str(), place.x.value_or(SDL_WINDOWPOS_CENTERED),
                                     place.y.value_or(SDL_WINDOWPOS_CENTERED), place.width,
                                     place.height, flags);

@@ -32,6 +32,11 @@ using namespace game;
 
 namespace {
 
+// The cup is held down over the mould this long: time for it to show its
+// ring, and, for pictures, to get ready and pour for a while.
+constexpr int kHoldFrames = 30;
+constexpr int kPictureHoldFrames = 240;
+
 struct WindowSize {
     int width;
     int height;
@@ -113,9 +118,10 @@ std::vector<Control> ShownControls(const std::string& screen) {
     return controls;
 }
 
-// The real game scene in a window of each size of the table: a level being
-// poured, then its result card. The window is the test's screen; with
-// MARBLECAST_SHOTS set, every screen checked is kept there as a picture.
+// The real game scene in a window of each size of the table: a level with
+// the cup held over it, then its result card. The window is the test's
+// screen; with MARBLECAST_SHOTS set, the cup pours for longer and the
+// screens of a few levels are kept there as pictures.
 class WindowLayoutTest : public LevelScreenTest {
 protected:
     void TearDown() override {
@@ -148,7 +154,7 @@ protected:
         ASSERT_NE(Shown("CupPercent"), nullptr) << "no colour was chosen";
         const Rect mould = MouldBox();
         InputInjector::Press(mould.center());
-        PlayerLoop::RunFrames(90);
+        PlayerLoop::RunFrames(Keeping() ? kPictureHoldFrames : kHoldFrames);
         InputInjector::Release();
         PlayerLoop::RunFrames(3);
     }
