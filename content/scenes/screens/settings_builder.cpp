@@ -36,7 +36,7 @@ const Vector2 kQuitSize(420.0f, 120.0f);
 constexpr float kQuitGap = 28.0f;
 // The card stands this much above the middle, so that it and the Quit
 // button under it are centred together.
-constexpr float kCardLift = (kQuitGap + kQuitSize.y) / 2.0f;
+const float kCardLift = (kQuitGap + kQuitSize.y) / 2.0f;
 
 // The settings card's corners.
 constexpr int kCorner = 48;
