@@ -23,7 +23,9 @@ class Transform;
 class LevelFinishBuilder {
 public:
     // Where the gallery's centre stands; the camera's last pose looks at it.
-    static constexpr engine::Vector3 kGalleryPosition{20.0f, 0.0f, 0.0f};
+    // Far enough to the side that a window as wide as 21:9 does not see the
+    // board's corner beside the level.
+    static constexpr engine::Vector3 kGalleryPosition{40.0f, 0.0f, 0.0f};
     // Pieces per row, and the step from one to the next (x) and one row to
     // the next (y).
     static constexpr int kGalleryColumns = 3;
