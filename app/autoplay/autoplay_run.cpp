@@ -110,6 +110,8 @@ constexpr double kMapStepSeconds = 0.6;
 constexpr float kCentredShare = 0.12f;
 // The result screen's button to the next level.
 constexpr const char* kContinueLabel = "Continue";
+// The free design's card's button to the next level.
+constexpr const char* kNextLevelLabel = "Next Level";
 // The result card is read once it has read the same this long: its stars
 // pop in 0.3 s apart after the percentage has counted up.
 constexpr double kResultSteadySeconds = 0.5;
@@ -121,6 +123,7 @@ constexpr double kGalleryLookSeconds = 0.5;
 const char* Unfinished(const AutoplayLevel& level) {
     if (!level.reachedDeform) return " (stopped before the deform button)";
     if (level.finishAsked && !level.reachedFinish) return " (stopped before the finish button)";
+    if (level.freeDesign) return " (free design)";
     return "";
 }
 
@@ -311,6 +314,7 @@ void AutoplayRun::FollowTheResult() {
         GoOnFromTheBonus();
         return;
     }
+    if (GoOnFromTheFreeDesign()) return;
     const std::optional<SeenResult> seen = ScreenReader::Result();
     const double now = Time::timeAsDouble();
     // Every result has a star at least; none shown means they are to come.
@@ -353,6 +357,29 @@ void AutoplayRun::GoOnFromTheGallery() {
     CaptureStage("gallery");
     galleryTapped = true;
     InputInjector::Tap(seen->tapLine);
+}
+
+bool AutoplayRun::GoOnFromTheFreeDesign() {
+    const std::optional<Vector2> button = ScreenReader::Button(kNextLevelLabel);
+    if (!button) {
+        freeDesignSeenSince = -1.0;
+        return false;
+    }
+    const double now = Time::timeAsDouble();
+    if (freeDesignSeenSince < 0.0) freeDesignSeenSince = now;
+    // The card is looked at as long as a result card would be.
+    if (now - freeDesignSeenSince < kResultSteadySeconds) return true;
+    CaptureStage("result");
+    starsOnTheCard = 0;
+    if (awaitingResult) {
+        awaitingResult = false;
+        pending.freeDesign = true;
+        Record(pending);
+        if (Application::quitRequested()) return true;
+    }
+    continuePressed = true;
+    InputInjector::Tap(*button);
+    return true;
 }
 
 // A bonus level ends on its picture with a Continue of its own, once the
@@ -424,6 +451,7 @@ void AutoplayRun::StartPlayer() {
     bonusContinuePressed = false;
     awaitingResult = false;
     resultSeen.reset();
+    freeDesignSeenSince = -1.0;
     starsOnTheCard = 0;
     galleryReadSince = -1.0;
     galleryTapped = false;

@@ -39,6 +39,8 @@ struct AutoplayLevel {
     bool resultRead = false;
     std::string matchShown;
     int stars = 0;
+    // The level was a free design: its card has no score and no stars.
+    bool freeDesign = false;
 };
 
 // `marblecast --autoplay N`: the level flow with the scripted player at the
@@ -118,6 +120,9 @@ private:
     // leads to the gallery wall; there, once the piece's stars are up, a
     // tap leads to the next level.
     void FollowTheResult();
+    // A free design ends on its own card, without stars: true once it is
+    // seen, read and left by its Next Level.
+    bool GoOnFromTheFreeDesign();
     void GoOnFromTheGallery();
     void GoOnFromTheBonus();
     // At the map: a look at it (and its picture), then the level to play
@@ -147,6 +152,8 @@ private:
     // The card as last read, and since when it has read so.
     std::optional<SeenResult> resultSeen;
     double resultSeenSince = 0.0;
+    // Since when the free design's card has shown.
+    double freeDesignSeenSince = -1.0;
     // The stars the result card gave, which the wall shows under the piece;
     // since when the wall has shown them all, and whether it was tapped.
     int starsOnTheCard = 0;
