@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace Kestrel {
+
+// Reports the player's progress: a stage tried, a stage cleared (stages 10,
+// 20 and 30 also reach the attribution SDK) and custom events. Lines go
+// through the SDK's logger, so they show only with verbose logging.
+class EventTracker {
+public:
+    static void Initialize();
+    static bool isInitialized();
+    static void TryStage(int stageNum, const std::string& stageName = "Stage");
+    static void ClearStage(int stageNum, const std::string& stageName = "Stage");
+    // Entries in the map's order; null for none.
+    static void LogCustomEvent(const std::string& eventName,
+                               const std::map<std::string, std::string>* parameters);
+};
+
+}  // namespace Kestrel
