@@ -221,6 +221,12 @@ std::optional<Vector2> ScreenReader::Button(const std::string& label) {
     return std::nullopt;
 }
 
+std::optional<Vector2> ScreenReader::AdCloseButton() {
+    GameObject* close = Shown("CloseButton");
+    if (close == nullptr || close->GetComponent<engine::Button>() == nullptr) return std::nullopt;
+    return ScreenRect(close->transform()).center();
+}
+
 bool ScreenReader::OnInterface(Vector2 point) {
     GameObject* canvas = Shown("Canvas");
     if (canvas == nullptr) return false;

@@ -134,7 +134,8 @@ std::vector<std::string> Resources::FindAllOfType(std::string_view path, std::st
         for (auto it = std::filesystem::recursive_directory_iterator(start, failure);
              !failure && it != std::filesystem::recursive_directory_iterator();
              it.increment(failure)) {
-            if (IsRegularFile(it->path()) && IsResourceFile(it->path()) && HasType(it->path(), type)) {
+            if (IsRegularFile(it->path()) && IsResourceFile(it->path()) &&
+                HasType(it->path(), type)) {
                 found.push_back(NameOf(it->path(), folder));
             }
         }

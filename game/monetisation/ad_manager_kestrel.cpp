@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/publisher_sdk/ads_manager.h"
 #include "services/ads/ad_mediation.h"
 
 using namespace engine;
@@ -20,6 +21,11 @@ void ADManagerKestrel::OnDisable() {
     events.OnAdReceivedReward.Remove(this, &ADManagerKestrel::OnRewardReceived);
     events.OnAdDisplayFailed.Remove(this, &ADManagerKestrel::OnRewardedDisplayFailed);
     events.OnAdHidden.Remove(this, &ADManagerKestrel::OnRewardedHidden);
+}
+
+void ADManagerKestrel::ShowInterstitial() {
+    ++interstitialRequests;
+    Kestrel::AdsManager::ShowInterstitial();
 }
 
 bool ADManagerKestrel::ShowRewardedAd(std::function<void()> complete, std::function<void()> fail) {

@@ -14,7 +14,8 @@ constexpr AdType operator|(AdType a, AdType b) {
     return static_cast<AdType>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 constexpr AdType operator~(AdType a) {
-    return static_cast<AdType>(~static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(AdType::All));
+    return static_cast<AdType>(~static_cast<std::uint8_t>(a) &
+                               static_cast<std::uint8_t>(AdType::All));
 }
 constexpr bool HasFlag(AdType set, AdType flag) { return (set & flag) == flag; }
 

@@ -13,6 +13,7 @@
 #include "game/publisher_sdk/billboard_ads.h"
 #include "game/publisher_sdk/interstitial.h"
 #include "game/publisher_sdk/rewarded.h"
+#include "game/publisher_sdk/sdk_event_record.h"
 #include "services/ads/ad_mediation.h"
 #include "services/simulation/resettable_state.h"
 
@@ -47,8 +48,8 @@ struct ManagerState {
 ManagerState& S() { return ResettableState<ManagerState>("kestrel-ads-manager"); }
 
 constexpr const char* kStepNames[] = {"CreateBanner", "CreateInterstitial", "CreateRewarded"};
-constexpr const char* kOrdinals[] = {"[TRELLIS] First Ad type: ", "[TRELLIS] Second Ad Type: ",
-                                     "[TRELLIS] Third Ad Type: "};
+constexpr const char* kOrdinals[] = {
+    "[TRELLIS] First Ad type: ", "[TRELLIS] Second Ad Type: ", "[TRELLIS] Third Ad Type: "};
 
 bool IsKnownOrder(AdInitializationOrder order) {
     switch (order) {
@@ -140,10 +141,12 @@ Routine AdsManager::InitializationSequence() {
         const int step = CreationIndexAt(order, position);
         if (!RunCreationStep(step)) continue;
         Debug::Log(std::string(kOrdinals[position]) + kStepNames[step]);
+        SdkEventRecord::Append("create", {{"step", std::string(kStepNames[step])}});
         co_await WaitForSecondsRealtime{delay};
     }
     if (CreateAudioAd()) {
         Debug::Log("[TRELLIS] Creating audio ad");
+        SdkEventRecord::Append("create", {{"step", std::string("CreateAudioAd")}});
         co_await WaitForSecondsRealtime{delay};
     }
     if (S().settings->initializeBillboardAdsOnAwake) {
@@ -198,8 +201,8 @@ bool AdsManager::CreateRewarded() {
     }
     S().rewarded = std::make_unique<Rewarded>(*S().settings);
     const std::string id = S().settings->rewardedAdUnitId();
-    S().rewardedLoadedForward = AdMediation::rewardedEvents().OnAdLoaded.Add(
-        [id](const std::string& unit, const AdInfo&) {
+    S().rewardedLoadedForward =
+        AdMediation::rewardedEvents().OnAdLoaded.Add([id](const std::string& unit, const AdInfo&) {
             if (unit == id) S().onRewardedAdLoaded();
         });
     return true;
@@ -250,9 +253,12 @@ bool AdsManager::ShowInterstitial() {
         Debug::Log(
             "[TRELLIS] ShowInterstitial is called but interstitial ad is not created or has been "
             "destroyed");
+        SdkEventRecord::Append("interstitial_request", {{"shown", false}});
         return false;
     }
-    return S().interstitial->Show();
+    const bool shown = S().interstitial->Show();
+    SdkEventRecord::Append("interstitial_request", {{"shown", shown}});
+    return shown;
 }
 
 bool AdsManager::IsRewardedReady() {
@@ -282,7 +288,8 @@ bool AdsManager::ShowRewarded(std::function<void()> rewardCallback) {
 
 bool AdsManager::ShowAudioAd() {
     if (!S().audioAd) {
-        Debug::Log("[TRELLIS] ShowAudioAd is called but audio ad is not created or has been destroyed");
+        Debug::Log(
+            "[TRELLIS] ShowAudioAd is called but audio ad is not created or has been destroyed");
         return false;
     }
     return S().audioAd->IsReady() && S().audioAd->Show();
@@ -290,7 +297,8 @@ bool AdsManager::ShowAudioAd() {
 
 void AdsManager::HideAudioAd() {
     if (!S().audioAd) {
-        Debug::Log("[TRELLIS] HideAudioAd is called but audio ad is not created or has been destroyed");
+        Debug::Log(
+            "[TRELLIS] HideAudioAd is called but audio ad is not created or has been destroyed");
         return;
     }
     if (S().audioAd->IsReady()) S().audioAd->Hide();

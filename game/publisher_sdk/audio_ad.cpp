@@ -54,8 +54,7 @@ bool AudioAd::IsReady() {
 bool AudioAd::Show() {
     const int every = _settings.playAudioAdEveryNthInterstitial;
     if (every > 0) {
-        Debug::LogWarning("[TRELLIS] Audio ad is set to show after every " +
-                          std::to_string(every) +
+        Debug::LogWarning("[TRELLIS] Audio ad is set to show after every " + std::to_string(every) +
                           " interstitials; do you really want to show it by hand?");
     }
     if (!_adUnit.IsAdAvailable()) {

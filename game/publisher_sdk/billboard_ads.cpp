@@ -25,7 +25,8 @@ void BillboardAds::ChangeCamera(Camera* camera) {
         Debug::LogError("[TRELLIS] Billboard ads need a camera; the change is refused");
         return;
     }
-    Debug::Log("[TRELLIS] " + camera->gameObject()->name + " is now the billboard ads' main camera");
+    Debug::Log("[TRELLIS] " + camera->gameObject()->name +
+               " is now the billboard ads' main camera");
     BillboardAdSdk::SetMainCamera(camera);
 }
 

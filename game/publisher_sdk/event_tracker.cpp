@@ -1,6 +1,9 @@
 #include "game/publisher_sdk/event_tracker.h"
 
+#include <cstdint>
+
 #include "engine/core/debug.h"
+#include "game/publisher_sdk/sdk_event_record.h"
 #include "services/attribution/attribution_sdk.h"
 #include "services/simulation/resettable_state.h"
 
@@ -32,6 +35,7 @@ void EventTracker::Initialize() {
 bool EventTracker::isInitialized() { return S()._isInitialized; }
 
 void EventTracker::TryStage(int stageNum, const std::string& stageName) {
+    SdkEventRecord::Append("try_stage", {{"stage", std::int64_t{stageNum}}, {"name", stageName}});
     if (!S()._isInitialized) {
         Debug::Log(kNotInitialized);
         return;
@@ -41,6 +45,7 @@ void EventTracker::TryStage(int stageNum, const std::string& stageName) {
 }
 
 void EventTracker::ClearStage(int stageNum, const std::string& stageName) {
+    SdkEventRecord::Append("clear_stage", {{"stage", std::int64_t{stageNum}}, {"name", stageName}});
     // The milestones reach the attribution SDK even before the tracker is up.
     if (stageNum == 10 || stageNum == 20 || stageNum == 30) {
         AttributionSdk::TrackEvent("Stage" + std::to_string(stageNum));
@@ -66,8 +71,8 @@ void EventTracker::LogCustomEvent(const std::string& eventName,
     }
     std::string text = "\n";
     for (const auto& [key, value] : *parameters) text += key + " : " + value + "\n";
-    Debug::Log("[TRELLIS] Default Event Tracker: " + eventName + " logged with parameters: " +
-               text);
+    Debug::Log("[TRELLIS] Default Event Tracker: " + eventName +
+               " logged with parameters: " + text);
 }
 
 }  // namespace Kestrel

@@ -82,7 +82,8 @@ void Interstitial::Dispose() {
     events.OnAdDisplayFailed.Remove(displayFailed_);
     events.OnAdHidden.Remove(hidden_);
     events.OnAdHidden.Remove(hiddenTimer_);
-    if (rewardedHiddenTimer_ != 0) AdMediation::rewardedEvents().OnAdHidden.Remove(rewardedHiddenTimer_);
+    if (rewardedHiddenTimer_ != 0)
+        AdMediation::rewardedEvents().OnAdHidden.Remove(rewardedHiddenTimer_);
 }
 
 }  // namespace Kestrel
