@@ -12,6 +12,7 @@
 #include "game/publisher_sdk/banner.h"
 #include "game/publisher_sdk/billboard_ads.h"
 #include "game/publisher_sdk/interstitial.h"
+#include "game/publisher_sdk/privacy_flags.h"
 #include "game/publisher_sdk/rewarded.h"
 #include "game/publisher_sdk/sdk_event_record.h"
 #include "services/ads/ad_mediation.h"
@@ -26,8 +27,6 @@ namespace {
 struct ManagerState {
     Event<> onInitialized;
     Event<> onRewardedAdLoaded;
-    std::string privacyString;
-    bool hasUserConsent = false;
     bool isInitialized = false;
     bool waitingForSettings = false;
     bool finished = false;
@@ -73,8 +72,8 @@ Event<>& AdsManager::OnAfterInterstitial() { return FullscreenAdType::OnAfterSho
 Event<>& AdsManager::OnBeforeRewarded() { return FullscreenAdType::OnBeforeShow(); }
 Event<>& AdsManager::OnAfterRewarded() { return FullscreenAdType::OnAfterShow(); }
 
-std::string& AdsManager::US_PRIVACY_STRING() { return S().privacyString; }
-bool& AdsManager::HAS_USER_CONSENT() { return S().hasUserConsent; }
+std::string& AdsManager::US_PRIVACY_STRING() { return PrivacyFlags::usPrivacyString(); }
+bool& AdsManager::HAS_USER_CONSENT() { return PrivacyFlags::hasUserConsent(); }
 
 bool AdsManager::isInitialized() { return S().isInitialized; }
 bool AdsManager::isInitializationFinished() { return S().finished; }
@@ -227,7 +226,8 @@ bool AdsManager::CreateAudioAd() {
 }
 
 void AdsManager::CreateBillboardAds(Camera* camera) {
-    S().billboardAds = std::make_unique<BillboardAds>(*S().settings, camera, S().hasUserConsent);
+    S().billboardAds =
+        std::make_unique<BillboardAds>(*S().settings, camera, PrivacyFlags::hasUserConsent());
 }
 
 void AdsManager::ShowBanner() {

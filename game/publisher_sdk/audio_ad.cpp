@@ -4,7 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
-#include "game/publisher_sdk/ads_manager.h"
+#include "game/publisher_sdk/privacy_flags.h"
 #include "services/ads/ad_mediation.h"
 #include "services/audio_ads/audio_ad_sdk.h"
 
@@ -40,8 +40,8 @@ void AudioAd::OnSdkReady() {
     AudioAdSdk::OnInitializationFinished().Remove(ready_);
     ready_ = 0;
     AudioAdSdk::dispatcherObject()->AddComponent<ApplicationLifecycleTracker>();
-    AudioAdSdk::SetConsent(AdsManager::HAS_USER_CONSENT());
-    AudioAdSdk::SetDoNotSell(!AdsManager::HAS_USER_CONSENT(), AdsManager::US_PRIVACY_STRING());
+    AudioAdSdk::SetConsent(PrivacyFlags::hasUserConsent());
+    AudioAdSdk::SetDoNotSell(!PrivacyFlags::hasUserConsent(), PrivacyFlags::usPrivacyString());
     AudioAdSdk::SetChildDirected(false);
 }
 

@@ -25,7 +25,8 @@ namespace {
 struct TrellisState {
     std::optional<TrellisSettings> settings;
     std::shared_ptr<LogHandler> engineLogger;
-    std::shared_ptr<TrellisLogger> sdkLogger = std::make_shared<TrellisLogger>(nullptr);
+    std::shared_ptr<TrellisLogger> sdkLogger =
+        std::make_shared<TrellisLogger>(nullptr, &Trellis::verboseLogging);
     // The subscriptions that are taken out before being made again, so
     // that none is ever made twice.
     std::size_t mediationReady = 0;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/publisher_sdk/trellis.h"
-
 using namespace engine;
 
 namespace Kestrel {
@@ -19,7 +17,7 @@ std::string Tagged(std::string_view tag, std::string_view message) {
 
 }  // namespace
 
-bool TrellisLogger::IsLogTypeAllowed(LogType) const { return Trellis::verboseLogging(); }
+bool TrellisLogger::IsLogTypeAllowed(LogType) const { return !verbose_ || verbose_(); }
 
 void TrellisLogger::LogFormat(LogType logType, const Object* context, std::string_view message) {
     if (!IsLogTypeAllowed(logType) || !engineLogger_) return;

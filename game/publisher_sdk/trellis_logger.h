@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -13,8 +14,9 @@ namespace Kestrel {
 // settings nothing is filtered, so a broken install still explains itself.
 class TrellisLogger : public engine::LogHandler {
 public:
-    explicit TrellisLogger(std::shared_ptr<engine::LogHandler> engineLogger)
-        : engineLogger_(std::move(engineLogger)) {}
+    // `verbose` answers whether lines are printed, asked on every line.
+    TrellisLogger(std::shared_ptr<engine::LogHandler> engineLogger, std::function<bool()> verbose)
+        : engineLogger_(std::move(engineLogger)), verbose_(std::move(verbose)) {}
 
     const std::shared_ptr<engine::LogHandler>& logHandler() const { return engineLogger_; }
     void SetLogHandler(std::shared_ptr<engine::LogHandler> handler) {
@@ -36,6 +38,7 @@ public:
 
 private:
     std::shared_ptr<engine::LogHandler> engineLogger_;
+    std::function<bool()> verbose_;
 };
 
 }  // namespace Kestrel
