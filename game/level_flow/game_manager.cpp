@@ -211,7 +211,7 @@ void GameManager::SendProgression(bool completed, const SavedData& record) const
     Analytics::NewProgressionEvent(
         completed ? ProgressionStatus::Complete : ProgressionStatus::Start,
         LevelText(completed ? record._LevelsCompleted : record._CurrentLevel));
-    completed ? Kestrel::EventTracker::ClearStage(record._LevelsCompleted)
+    completed ? Kestrel::EventTracker::ClearStage(record._CurrentLevel)
               : Kestrel::EventTracker::TryStage(record._CurrentLevel);
 }
 

@@ -5,15 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/publisher_sdk/ad_revenue_sender.h"
 #include "game/publisher_sdk/ads_manager.h"
+#include "game/publisher_sdk/audio_ad.h"
+#include "game/publisher_sdk/audio_ad_anchor.h"
 #include "game/publisher_sdk/event_tracker.h"
 #include "game/publisher_sdk/fullscreen_ad_pause.h"
 #include "game/publisher_sdk/interstitial.h"
 #include "services/ads/ad_mediation.h"
 #include "services/attribution/attribution_sdk.h"
+#include "services/audio_ads/audio_ad_sdk.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/player_actions.h"
 
@@ -329,6 +336,93 @@ TEST_F(PublisherSdkTest, TheFifthAndTenthRevenueEventsOfAFormatAreMarked) {
     EXPECT_EQ(AdRevenueSender::RV_COUNT(), 10);
     Runtime::Reset();
     EXPECT_EQ(AdRevenueSender::RV_COUNT(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Interstitials watched one after another, each as soon as the interval
+// allows; the audio ads the SDK played by itself after which of them.
+class AudioAdTest : public PublisherSdkTest {
+protected:
+    std::vector<int> AudioAdsAfterInterstitials(int every, float audioSeconds, int interstitials) {
+        AudioAdSimulation audio;
+        audio.adSeconds = audioSeconds;
+        AudioAdSdk::SetSimulation(audio);
+        StartMediation();
+        AdSettings settings = Settings();
+        settings.audioAdAPIKey_Android = "audio";
+        settings.storeID = "store";
+        settings.playAudioAdEveryNthInterstitial = every;
+        AdsManager::PrepareManager(settings);
+        AdsManager::Initialize(AdType::Interstitial);
+        std::vector<int> after;
+        for (int shown = 1; shown <= interstitials; ++shown) {
+            RunSeconds(31.0f);
+            const std::size_t before = ShowAdCalls();
+            WatchInterstitial();
+            if (ShowAdCalls() > before) after.push_back(shown);
+        }
+        return after;
+    }
+
+    static std::size_t ShowAdCalls() {
+        std::size_t count = 0;
+        for (const AudioAdCall& call : AudioAdSdk::calls()) count += call.method == "ShowAd";
+        return count;
+    }
+};
+
+TEST_F(AudioAdTest, TheAudioAdFollowsThe1stThenEveryNthInterstitialAndRetriesAtTheNext) {
+    struct Case {
+        const char* name;
+        int every;
+        float audioSeconds;
+        std::vector<int> after;
+    };
+    const std::vector<Case> cases = {
+        {"every 2nd", 2, 5.0f, {1, 3, 5}},
+        // Still playing at the 3rd (it lasts 90 s): the 4th tries again.
+        {"busy at the 3rd", 2, 90.0f, {1, 4}},
+        {"every 1st", 1, 5.0f, {1, 2, 3, 4, 5}},
+        {"off", 0, 5.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(AudioAdsAfterInterstitials(c.every, c.audioSeconds, 5), c.after);
+        // A show by hand warns only while the automatic show is on.
+        RunSeconds(80.0f);
+        const std::size_t warnings = LinesWith("do you really want to show it by hand").size();
+        AdsManager::ShowAudioAd();
+        EXPECT_EQ(LinesWith("do you really want to show it by hand").size() - warnings,
+                  c.every > 0 ? 1u : 0u);
+    }
+}
+
+TEST_F(AudioAdTest, AnAnchorMadeBeforeTheSdkIsReadyLinksTheLogoOnceItIs) {
+    StartMediation();
+    AdSettings settings = Settings();
+    settings.audioAdAPIKey_Android = "audio";
+    AdsManager::PrepareManager(settings);
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* element = GameObject::Create<RectTransform>("Logo place", canvas->transform());
+    auto* anchor = element->AddComponent<AudioAdAnchor>();
+    anchor->_anchor = AudioLogoAnchor::BottomRight;
+    PlayerLoop::RunFrames(2);
+    EXPECT_NE(element->GetComponent<AudioAdAnchor>(), nullptr) << "it waits for the SDK";
+    AdsManager::Initialize(static_cast<AdType>(0));
+    RunSeconds(3.0f);
+    ASSERT_NE(AdsManager::audioAd(), nullptr);
+    const std::optional<AudioLogoPlacement> placement =
+        AudioAdSdk::logoPlacement(AdsManager::audioAd()->adUnit());
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->linkedRect.get(), element->transformAs<RectTransform>());
+    EXPECT_EQ(placement->anchor, AudioLogoAnchor::BottomRight);
+    EXPECT_EQ(element->GetComponent<AudioAdAnchor>(), nullptr) << "it acts once";
 }
 
 }  // namespace
