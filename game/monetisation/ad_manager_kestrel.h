@@ -38,6 +38,8 @@ public:
     int interstitialRequests = 0;
 
 private:
+    // The publisher SDK's rewarded unit when it has one, else our own.
+    const std::string& RewardedUnit() const;
     void OnRewardReceived(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
     void OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error,
                                  const AdInfo& info);
