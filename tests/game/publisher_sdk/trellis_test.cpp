@@ -13,6 +13,7 @@
 #include "game/publisher_sdk/trellis.h"
 #include "game/publisher_sdk/trellis_logger.h"
 #include "services/ads/ad_mediation.h"
+#include "services/audio_ads/audio_ad_sdk.h"
 #include "tests/engine/app/app_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/player_actions.h"
@@ -138,6 +139,28 @@ TEST_F(TrellisTest, InitializeOnLoadOffPreparesTheAdsButStartsOnlyTheTracker) {
         EXPECT_TRUE(EventTracker::isInitialized());
         EXPECT_TRUE(AdsManager::HAS_USER_CONSENT());
         EXPECT_EQ(AdsManager::US_PRIVACY_STRING(), "1---");
+    }
+}
+
+TEST_F(TrellisTest, TheSimulatedNetworksTakeTheirSettingsFromResourcesUnlessATestChose) {
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen by the test" : "from the resources");
+        TearDown();
+        SetUp();
+        UseResources({{"AdSimulation.json",
+                       R"({"$type":"AdSimulation","fillRate":0.25,"networkName":"Shipped"})"},
+                      {"AudioAdSimulation.json",
+                       R"({"$type":"AudioAdSimulation","adSeconds":3,"fillRate":1})"}});
+        if (chosen) {
+            AdMediation::SetSimulation(AdSimulation{});
+            AudioAdSdk::SetSimulation(AudioAdSimulation{});
+        }
+        AdMediation::SetSdkKey("key");
+        AdMediation::Initialize();
+        AudioAdSdk::Initialize("audio", "store");
+        EXPECT_EQ(AdMediation::simulation().networkName, chosen ? "Simulated Network" : "Shipped");
+        EXPECT_EQ(AdMediation::simulation().fillRate, chosen ? 1.0f : 0.25f);
+        EXPECT_EQ(AudioAdSdk::simulation().adSeconds, chosen ? 10.0f : 3.0f);
     }
 }
 
