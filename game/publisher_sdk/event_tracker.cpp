@@ -58,8 +58,7 @@ void EventTracker::ClearStage(int stageNum, const std::string& stageName) {
                std::to_string(stageNum));
 }
 
-void EventTracker::LogCustomEvent(const std::string& eventName,
-                                  const std::map<std::string, std::string>* parameters) {
+void EventTracker::LogCustomEvent(const std::string& eventName, const EventParameters* parameters) {
     if (!S()._isInitialized) {
         Debug::Log(kNotInitialized);
         return;

@@ -9,6 +9,7 @@
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/publisher_sdk/ad_revenue_sender.h"
@@ -21,6 +22,7 @@
 #include "services/ads/ad_mediation.h"
 #include "services/attribution/attribution_sdk.h"
 #include "services/audio_ads/audio_ad_sdk.h"
+#include "services/billboard/billboard_ad_sdk.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/player_actions.h"
 
@@ -318,13 +320,56 @@ TEST_F(PublisherSdkTest, ACustomEventListsItsParametersOneALine) {
     EventTracker::Initialize();
     EventTracker::Initialize();
     EXPECT_EQ(LinesWith("[TRELLIS] Event Tracker is already initialized!").size(), 1u);
-    const std::map<std::string, std::string> parameters = {{"a", "1"}, {"b", "2"}};
+    const EventParameters parameters = {{"b", "2"}, {"a", "1"}};
     EventTracker::LogCustomEvent("bought", &parameters);
     EventTracker::LogCustomEvent("opened", nullptr);
     EXPECT_EQ(LinesWith("bought").front(),
-              "[TRELLIS] Default Event Tracker: bought logged with parameters: \na : 1\nb : 2\n");
+              "[TRELLIS] Default Event Tracker: bought logged with parameters: \nb : 2\na : 1\n");
     EXPECT_EQ(LinesWith("opened").front(),
               "[TRELLIS] Default Event Tracker: opened logged without any parameters");
+}
+
+TEST_F(PublisherSdkTest, BillboardAdsStartOnceOnACameraAndRefuseNone) {
+    struct Case {
+        const char* name;
+        bool onAwake;
+        std::string key;
+        bool started;
+        bool running;
+    };
+    const std::vector<Case> cases = {
+        {"started by the initialisation", true, "billboard", false, true},
+        {"started by the game", false, "billboard", true, true},
+        {"without a key", false, "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartMediation();
+        AdSettings settings = Settings();
+        settings.initializeBillboardAdsOnAwake = c.onAwake;
+        settings.billboardAdsApiKey_Android = c.key;
+        AdsManager::HAS_USER_CONSENT() = true;
+        AdsManager::PrepareManager(settings);
+        AdsManager::Initialize(AdType::All);
+        RunSeconds(7.0f);
+        GameObject* holder = GameObject::Create("Billboard camera");
+        Camera* camera = holder->AddComponent<Camera>();
+        EXPECT_EQ(AdsManager::InitializeBillboardAds(camera), c.started);
+        EXPECT_FALSE(AdsManager::InitializeBillboardAds(camera)) << "a second start is refused";
+        EXPECT_EQ(BillboardAdSdk::isRunning(), c.running);
+        // Consent was given: user data is not restricted.
+        if (c.running) {
+            EXPECT_FALSE(BillboardAdSdk::restrictsUserDataCollection());
+        }
+        AdsManager::ChangeBillboardAdsCamera(nullptr);
+        EXPECT_EQ(LinesWith("the change is refused").size(), 1u);
+        AdsManager::ChangeBillboardAdsCamera(camera);
+        if (c.running) {
+            EXPECT_EQ(BillboardAdSdk::mainCamera(), camera);
+        }
+    }
 }
 
 TEST_F(PublisherSdkTest, TheFifthAndTenthRevenueEventsOfAFormatAreMarked) {

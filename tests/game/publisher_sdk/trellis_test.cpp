@@ -14,6 +14,7 @@
 #include "game/publisher_sdk/trellis_logger.h"
 #include "services/ads/ad_mediation.h"
 #include "services/audio_ads/audio_ad_sdk.h"
+#include "services/social/social_sdk.h"
 #include "tests/engine/app/app_fixture.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/player_actions.h"
@@ -139,6 +140,25 @@ TEST_F(TrellisTest, InitializeOnLoadOffPreparesTheAdsButStartsOnlyTheTracker) {
         EXPECT_TRUE(EventTracker::isInitialized());
         EXPECT_TRUE(AdsManager::HAS_USER_CONSENT());
         EXPECT_EQ(AdsManager::US_PRIVACY_STRING(), "1---");
+    }
+}
+
+TEST_F(TrellisTest, ASocialSdkThatFailsToStartIsAWarningAndTheStartGoesOn) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "starts");
+        TearDown();
+        SetUp();
+        UseResources({{"TrellisSettings.json", SettingsText(true, true)}});
+        SocialSimulation social;
+        social.initializeFails = fails;
+        SocialSdk::SetSimulation(social);
+        Trellis::AfterAssembliesLoaded();
+        Trellis::AfterSceneLoad();
+        RunSeconds(2.0f);
+        EXPECT_EQ(Printed("[TRELLIS] Failed to initialize the social SDK"), fails ? 1u : 0u);
+        EXPECT_EQ(SocialSdk::activationCount(), fails ? 0 : 1);
+        EXPECT_TRUE(EventTracker::isInitialized());
+        EXPECT_TRUE(AdsManager::isInitialized());
     }
 }
 
