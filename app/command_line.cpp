@@ -15,8 +15,9 @@ using namespace engine;
 namespace {
 
 const std::set<std::string> kValuedOptions = {
-    "--frames",          "--data-dir",   "--assets",   "--seed",        "--level",
-    "--complete-levels", "--screenshot", "--autoplay", "--screenshots", "--icons"};
+    "--frames",      "--data-dir",        "--assets",        "--seed",
+    "--level",       "--complete-levels", "--screenshot",    "--autoplay",
+    "--screenshots", "--icons",           "--autoplay-shape"};
 // Options followed by any number of values, none included.
 const std::set<std::string> kListOptions = {"--check-levels"};
 // --help and --version are answered before anything else is looked at.
@@ -82,6 +83,10 @@ void DescribeOptions(CLI::App& cli, GameOptions& options) {
                    "The scripted player plays N levels (headless, or in the window to watch) "
                    "and prints one line per level")
         ->check(WholeNumber(1, kLargestInt));
+    cli.add_option("--autoplay-shape", options.autoplayShape,
+                   "With --autoplay: before the first level the scripted player opens the shop "
+                   "and picks its shape K (0 is the first)")
+        ->check(WholeNumber(0, kLargestInt));
     cli.add_option("--screenshot", options.screenshot,
                    "Draw one frame offscreen (after --frames frames of the game), write it as "
                    "PNG to FILE and exit");
@@ -167,5 +172,8 @@ std::variant<GameOptions, int> CommandLine::Parse(int argc, char** argv) {
     options.levelGiven = cli.count("--level") > 0;
     options.completeLevelsGiven = cli.count("--complete-levels") > 0;
     options.checkLevels = cli.count("--check-levels") > 0;
+    if (options.autoplayShape >= 0 && options.autoplay == 0) {
+        return Refuse("--autoplay-shape needs --autoplay (the scripted player picks the shape)");
+    }
     return options;
 }

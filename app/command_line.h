@@ -34,6 +34,9 @@ struct GameOptions {
     int autoplay = 0;
     // With --autoplay: a picture of each stage of each level, in this folder.
     std::string screenshots;
+    // With --autoplay: the shop's entry the player picks before the first
+    // level (-1: none, the saved shape stays).
+    int autoplayShape = -1;
     // Draw the game's icon at the desktop's sizes into this folder and exit.
     std::string icons;
 

@@ -156,6 +156,7 @@ AutoplayRun::Options AutoplayOptions(const GameOptions& options) {
     autoplay.seed = options.seed;
     autoplay.startLevel = options.level;
     autoplay.screenshotPath = options.screenshot;
+    if (options.autoplayShape >= 0) autoplay.shapeEntry = options.autoplayShape;
     return autoplay;
 }
 
@@ -174,17 +175,19 @@ std::optional<int> RunWindowed(const GameOptions& options) {
         IconPainter::FileName(IconPainter::AssetsFolder(), IconPainter::kWindowIconSize));
     WarnIgnored(options.framesGiven, "--frames", "in a window (it runs until you close it)");
     LogStartUp("window", RendererOf(*window));
+    Ref<AutoplayRun> run;
     if (options.autoplay > 0) {
-        AutoplayRun::Begin(AutoplayOptions(options));
+        run = AutoplayRun::Begin(AutoplayOptions(options));
     } else {
         LevelFlowDriver::Begin(0, options.level);
     }
     WindowRunner::Run(*window, 0);
+    const bool shapeMissing = run && run->shapeMissing;
     Application::FinishPlaying();
     WindowRunner::Close();
     window.reset();
     StopApplication();
-    return EXIT_SUCCESS;
+    return shapeMissing ? CommandLine::kBadUsage : EXIT_SUCCESS;
 }
 
 // Reads only the level files: neither the data folder nor its lock, so the
@@ -252,10 +255,15 @@ int RunAutoplayHeadless(const GameOptions& options) {
         offscreen.reset();
     }
     const bool finished = run && run->finished();
-    if (!finished) std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    // A shape the shop does not have was said in one line already.
+    const bool shapeMissing = run && run->shapeMissing;
+    if (!finished && !shapeMissing) {
+        std::fputs("marblecast: the scripted player did not finish\n", stderr);
+    }
     std::printf("marblecast: %d frames, %.3f s simulated, %.1f ms wall, seed %u\n", summary.frames,
                 summary.simulatedSeconds, summary.wallMilliseconds, options.seed);
     StopApplication();
+    if (shapeMissing) return CommandLine::kBadUsage;
     return HeadlessExitStatus(finished);
 }
 

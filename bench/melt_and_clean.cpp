@@ -91,8 +91,7 @@ Stage Build() {
     object->SetActive(true);
 
     GameObject* templates = GameObject::Create("FillItems");
-    GameObject* ball = BallTemplate::Build("Sphere", Mesh::Sphere(BallTemplate::kRadius, 8, 6),
-                                           templates->transform());
+    GameObject* ball = BallTemplate::Build(BallTemplate::Shape::Sphere, templates->transform());
     constexpr int kPerRow = 32;
     for (int i = 0; i < kBalls; ++i) {
         GameObject* copy = Object::Instantiate(ball);

@@ -5,6 +5,7 @@
 
 #include "app/autoplay/colour_matcher.h"
 #include "app/autoplay/fill_pattern.h"
+#include "app/autoplay/shape_picker.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input_injector.h"
@@ -158,6 +159,10 @@ Routine AutoPlayer::Play() {
         co_await NextFrame{};
         areas = ScreenReader::Areas();
         wheel = ScreenReader::Wheel();
+    }
+    if (shapeEntry) {
+        co_await ShapePicker::Pick(*shapeEntry, shapeMissing);
+        if (shapeMissing) co_return;
     }
     std::vector<Color> colours;
     for (const SeenSlot& slot : wheel->slots) {

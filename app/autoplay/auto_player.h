@@ -40,6 +40,10 @@ public:
 
     // False stops the player at the deform button. Set before Start.
     bool meltAndClean = true;
+    // The shop's tile to pick before the level is played, if any; set
+    // before Start. `shapeMissing` says the shop had no such tile.
+    std::optional<int> shapeEntry;
+    bool shapeMissing = false;
     // Set once the player has pressed the finish button.
     bool done = false;
 

@@ -70,6 +70,25 @@ struct SeenGallery {
     engine::Vector2 tapLine;
 };
 
+// One level's card on the map as it reads: its number, where it stands on
+// the screen, whether its lock shows, the stars under it and whether it
+// offers a video to open it.
+struct SeenMapLevel {
+    int number = 0;
+    engine::Vector2 screen;
+    bool onScreen = false;
+    bool locked = false;
+    int stars = 0;
+    bool videoOffer = false;
+    bool operator==(const SeenMapLevel&) const = default;
+};
+
+// A tile of the open shop: the shape's name printed on it and its centre.
+struct SeenShopEntry {
+    std::string name;
+    engine::Vector2 screen;
+};
+
 // What is on the screen, read the way a player looks at it: nothing here
 // changes the game or calls into it. Positions are screen pixels from the
 // lower left, as the finger uses them.
@@ -96,6 +115,8 @@ public:
     static std::optional<SeenResult> Result();
     // The moment on the gallery wall, while it is up.
     static std::optional<SeenGallery> Gallery();
+    // The level map's cards in their order, while the map is up.
+    static std::optional<std::vector<SeenMapLevel>> Map();
     // The balls lying in the region (those on its floor, not those falling).
     static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.
@@ -103,4 +124,7 @@ public:
     static engine::Vector2 ToScreen(engine::Vector3 world);
     // Where the spot on the floor at world (x, z) appears.
     static engine::Vector2 FloorToScreen(engine::Vector2 xz, float floorY);
+    // The tiles of the shop while it is open, as the eye reads them: rows
+    // top to bottom, each left to right. Empty while it is closed.
+    static std::vector<SeenShopEntry> ShopEntries();
 };

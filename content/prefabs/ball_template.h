@@ -1,14 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
 
 namespace engine {
 class GameObject;
-class Mesh;
 class Transform;
 }  // namespace engine
 
@@ -17,12 +14,17 @@ class SpawnPool;
 // The ball every fill item is made from, as a scene editor would hold it:
 //
 //   Ball_<shape>            tag "Ball", ball layer; kinematic rigid body with
-//                           its height frozen, solid sphere, BallHelper,
-//                           BallController
+//                           its height frozen, a solid collider fitting the
+//                           shape, BallHelper, BallController
 //     MeltChild             first child: the flat splat, inactive
-//     MainMesh              the visible ball, an impostor material
+//     MainMesh              the visible ball, an impostor material (drawn as
+//                           a sphere for the sphere, as its lit mesh for the
+//                           other shapes)
 //     AreaDetectionCollider tag "Ball", detection layer; trigger sphere
 //
+// Every shape is about a ball's width, so an area takes about as many of
+// any of them; its splat and its paint spot are sized to what it covers of
+// the floor.
 // The detection collider is there for the areas alone: its layer collides
 // with the areas' layer and nothing else, so balls never test it against
 // each other. Templates are built asleep (inactive) and copied by the pool.
@@ -37,16 +39,21 @@ public:
     static constexpr int kSplatLayer = 11;
     static constexpr float kRadius = 0.05f;
 
+    // The fill items, in the shop's order. Their names (the template is
+    // "Ball_" + name) are short words the shop picks each item's icon by.
+    enum class Shape { Sphere, Cube, Pill, Gem, Star, Heart };
+    static constexpr Shape kShapes[] = {Shape::Sphere, Shape::Cube, Shape::Pill,
+                                        Shape::Gem,    Shape::Star, Shape::Heart};
+    static const char* NameOf(Shape shape);
+
     // The layer table of the ball layers; once per scene (physics settings
     // start afresh with the runtime).
     static void SetUpLayers();
 
-    // One fill item under `parent`, inactive; `mesh` is what the player sees
-    // in the cup and in the shop, the ball on the piece is drawn as a sphere.
-    static engine::GameObject* Build(const std::string& shape, std::shared_ptr<engine::Mesh> mesh,
-                                     engine::Transform* parent);
+    // One fill item under `parent`, inactive.
+    static engine::GameObject* Build(Shape shape, engine::Transform* parent);
 
-    // The three fill items of the shop: sphere, cube and pill.
+    // Every fill item, in kShapes order.
     static std::vector<engine::Ref<engine::GameObject>> BuildFillItems(engine::Transform* parent);
 
     // Parks `count` copies of every fill item in `pool`, which keeps a store

@@ -39,6 +39,7 @@
 #include "game/persistence/game_save_helper.h"
 #include "game/publisher_sdk/audio_ad_anchor.h"
 #include "game/tools/color_picker.h"
+#include "game/tools/keyboard_play.h"
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
@@ -166,12 +167,15 @@ void GameScene::Build() {
     tools.cupController->_BallPercent = screens.hud.cupPercent;
 
     scene.Root("TouchManager")->AddComponent<TouchManager>();
+    auto* keys = scene.Root("KeyboardPlay")->AddComponent<KeyboardPlay>();
+    keys->_Cup = tools.cupController;
+    keys->_ColorPicker = screens.colorWheel->GetComponentInChildren<ColorPicker>(true);
     scene.Root("ScreenManager")->AddComponent<ScreenManager>();
     SettingsBuilder::Wire(screens.settings, *SoundBuilder::Build(scene));
     ColourMarks* colourMarks = BuildColourMarks(scene, screens);
     scene.Root("AppRating")->AddComponent<AppRatingScript>();
     scene.Root("ADManager")->AddComponent<ADManagerKestrel>();
-    ShopBuilder::Build(scene, canvas);
+    const ShopBuilder::Parts shop = ShopBuilder::Build(scene, canvas, fillItems);
     auto* events = scene.Root("EventManager")->AddComponent<EventManager>();
     CatalogueBuilder::Build(scene, levels, screens.hud.themedColors, screens.hud.productText);
 
@@ -194,13 +198,15 @@ void GameScene::Build() {
     controller->_PoolParent = pool;
     controller->_MagnetPrefab = magnet;
     controller->_ColourMarks = colourMarks;
-    const MapBuilder::Parts map = MapBuilder::Build(scene, canvas);
-    map.bonusLevels->_BonusLevelImages = BonusRevealBuilder::Pictures(levels);
-    MapBuilder::Wire(map, *controller);
+    const std::vector<std::shared_ptr<Sprite>> bonusPictures = BonusRevealBuilder::Pictures(levels);
+    const MapBuilder::Parts map = MapBuilder::Build(scene, canvas, levels, bonusPictures);
+    map.bonusLevels->_BonusLevelImages = bonusPictures;
     WireScreens(*controller, screens);
     ToolsBuilder::Wire(tools, *controller);
     EffectsBuilder::Wire(effects, *controller);
+    MapBuilder::Wire(map, *controller, *screens.hud.manager);
     BindControls(screens.hud, controller, events);
+    ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
 
     // Last, so that whatever listens for the loaded progress is awake first.
     scene.Root("GameSaveHelper")->AddComponent<GameSaveHelper>();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "engine/app/atomic_file.h"
 #include "engine/app/player_prefs.h"
@@ -34,6 +35,8 @@ struct ApplicationState {
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     UrlOpener opener;
+    // A handler chosen by SetLinkOpener, which runs even headless.
+    bool openerChosen = false;
     // The open lock file while this run holds the data folder; -1 otherwise.
     int lockDescriptor = -1;
     std::string unsavedDataReason;
@@ -58,6 +61,13 @@ void ResetRunState() {
     state.playing = true;
     state.quitRequested = false;
     state.openedUrls.clear();
+    // Only a chosen handler goes: it is a test's, quick to exit, while the
+    // desktop's own may still be starting a browser.
+    if (state.openerChosen) {
+        state.opener.WaitForAll();
+        state.opener = UrlOpener();
+        state.openerChosen = false;
+    }
 }
 
 std::string Environment(const char* name) {
@@ -280,12 +290,23 @@ bool Application::OpenURL(std::string_view url) {
     }
     ApplicationState& state = State();
     state.openedUrls.emplace_back(url);
-    if (state.headless) {
+    if (state.headless && !state.openerChosen) {
         Debug::Log("Application.OpenURL (headless, not opened): " + std::string(url));
         return true;
     }
     return state.opener.Launch(url);
 }
+
+void Application::SetLinkOpener(std::string program) {
+    ApplicationState& state = State();
+    state.opener.WaitForAll();
+    state.opener = UrlOpener(std::move(program));
+    state.openerChosen = true;
+}
+
+std::vector<std::string> Application::TakeFailedLinks() { return State().opener.TakeFailed(); }
+
+void Application::WaitForLinkOpeners() { State().opener.WaitForAll(); }
 
 const std::vector<std::string>& Application::openedUrls() { return State().openedUrls; }
 

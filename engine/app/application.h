@@ -80,8 +80,19 @@ public:
 
     // Opens an http or https link in the desktop's browser; anything else is
     // refused with one log line. Headless, accepted links are only recorded.
+    // False too when the link handler cannot be started.
     static bool OpenURL(std::string_view url);
     static const std::vector<std::string>& openedUrls();
+    // Hands later links to `program` (looked up on PATH) in place of
+    // xdg-open, in headless runs too: where a test sees what a player sees
+    // when the desktop has no working link handler. A reset goes back to
+    // xdg-open, headless runs only recording.
+    static void SetLinkOpener(std::string program);
+    // The links whose handler has since exited with a failure; a handler
+    // still running is not waited for.
+    static std::vector<std::string> TakeFailedLinks();
+    // Waits for every link handler started so far to exit.
+    static void WaitForLinkOpeners();
 
     // --data-dir when given, else $XDG_DATA_HOME/marblecast, else
     // ~/.local/share/marblecast; empty when there is no home folder either.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/debug.h"
 
@@ -111,34 +112,55 @@ bool UrlOpener::Launch(std::string_view url) {
     const int failure =
         ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
     if (failure != 0) {
-        Debug::LogError("Application.OpenURL: cannot start " + program_ + ": " +
-                        std::strerror(failure));
+        // A desktop without the handler is a setup the game lives with: the
+        // caller shows the link instead.
+        Debug::LogWarning("Application.OpenURL: cannot start " + program_ + ": " +
+                          std::strerror(failure));
         return false;
     }
-    running_.push_back(child);
+    running_.push_back({child, std::move(argument)});
     return true;
 }
 
+bool UrlOpener::Finished(const Handler& handler, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    const std::string how = WIFEXITED(status)
+                                ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                : "stopped by signal " + std::to_string(WTERMSIG(status));
+    Debug::LogWarning("Application.OpenURL: " + program_ + " could not open the link (" + how +
+                      ")");
+    failed_.push_back(handler.url);
+    return false;
+}
+
 void UrlOpener::ReapFinished() {
-    std::erase_if(running_, [](pid_t child) {
+    std::erase_if(running_, [this](const Handler& handler) {
         int status = 0;
-        return ::waitpid(child, &status, WNOHANG) != 0;
+        const pid_t waited = ::waitpid(handler.pid, &status, WNOHANG);
+        if (waited == 0) return false;
+        // A child that cannot be waited for (reaped elsewhere) is forgotten.
+        if (waited == handler.pid) Finished(handler, status);
+        return true;
     });
 }
 
 bool UrlOpener::WaitForAll() {
     bool allSucceeded = true;
-    for (pid_t child : running_) {
+    for (const Handler& handler : running_) {
         int status = 0;
         pid_t waited = 0;
         do {
-            waited = ::waitpid(child, &status, 0);
+            waited = ::waitpid(handler.pid, &status, 0);
         } while (waited < 0 && errno == EINTR);
-        allSucceeded =
-            allSucceeded && waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        allSucceeded = (waited == handler.pid && Finished(handler, status)) && allSucceeded;
     }
     running_.clear();
     return allSucceeded;
+}
+
+std::vector<std::string> UrlOpener::TakeFailed() {
+    ReapFinished();
+    return std::exchange(failed_, {});
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/sdl_input_translator.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/canvas.h"
@@ -98,10 +99,9 @@ void WindowRunner::ForwardToInput(const WindowEvent& event) {
             break;
         case Type::KeyDown:
         case Type::KeyUp: {
+            // Escape is the game's own key (its pause menu): no single key
+            // quits.
             const bool down = event.type == Type::KeyDown;
-            if (down && SdlInputTranslator::KeyFromSdl(event.key) == KeyCode::Escape) {
-                Application::Quit();
-            }
             SdlInputTranslator::Key(event.key, down, event.repeat);
             break;
         }
@@ -111,6 +111,9 @@ void WindowRunner::ForwardToInput(const WindowEvent& event) {
             break;
         case Type::FocusGained:
             PlayerLoop::BroadcastApplicationFocus(true);
+            break;
+        case Type::MouseWheel:
+            Input::QueueScroll(Vector2(event.x, event.y));
             break;
         default:
             break;

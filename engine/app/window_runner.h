@@ -14,7 +14,7 @@ class WindowRunner {
 public:
     struct Options {
         WindowOptions window;
-        // Frames to run; 0 until the window is closed, Escape or Quit().
+        // Frames to run; 0 until the window is closed or Quit().
         int frames = 0;
     };
 
@@ -34,8 +34,8 @@ public:
     static void Close();
 
     // What a window event means to the game: touches, buttons and keys go
-    // to Input; Escape asks the program to quit; a change of focus reaches
-    // every live behaviour as OnApplicationFocus.
+    // to Input (Escape too: it quits nothing by itself); a change of focus
+    // reaches every live behaviour as OnApplicationFocus.
     static void ForwardToInput(const WindowEvent& event);
 };
 

@@ -17,6 +17,8 @@ namespace engine {
 //                impostor in view goes out in one instanced draw. This is how
 //                thousands of balls stay cheap: give them a material of this
 //                kind (one material per colour is fine, they still batch).
+//                A renderer that clears MeshRenderer::sphereImpostor draws
+//                its mesh lit instead (balls of other shapes).
 enum class ShaderKind { Lit, Unlit, Transparent, Impostor };
 
 // Colour, texture and shading of a surface. Renderers share materials through

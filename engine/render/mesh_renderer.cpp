@@ -6,7 +6,9 @@
 namespace engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), sharedMaterials(other.sharedMaterials) {}
+    : Behaviour(other),
+      sharedMaterials(other.sharedMaterials),
+      sphereImpostor(other.sphereImpostor) {}
 
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials.front();

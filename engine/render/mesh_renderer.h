@@ -13,7 +13,7 @@ namespace engine {
 // Draws the mesh of the object's MeshFilter with its material, when enabled
 // and its object's layer is in the camera's culling mask. A material of kind
 // ShaderKind::Impostor draws the object as a lit sphere impostor instead (see
-// material.h).
+// material.h), unless sphereImpostor is cleared.
 //
 // Materials follow the shared/instance rule: sharedMaterial() is the material
 // as given, possibly shared by many renderers; material() gives this renderer
@@ -28,6 +28,11 @@ public:
     // One material per submesh; meshes here have one submesh, so the first
     // is the one drawn.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
+    // With an impostor material: true draws the lit sphere; false draws the
+    // mesh itself, lit with the material's colour and smoothness and batched
+    // with every renderer of the same mesh into one instanced draw. Balls of
+    // every shape can then share one material per colour.
+    bool sphereImpostor = true;
 
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> material);

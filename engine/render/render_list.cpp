@@ -67,7 +67,7 @@ void AddMeshes(RenderList::View& out, const Camera& camera) {
         const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->mesh.get() : nullptr;
         const Transform& transform = *renderer->transform();
-        if (material->shader == ShaderKind::Impostor) {
+        if (material->shader == ShaderKind::Impostor && renderer->sphereImpostor) {
             out.spheres.push_back(SphereFor(mesh, transform, *material));
             continue;
         }
@@ -78,13 +78,15 @@ void AddMeshes(RenderList::View& out, const Camera& camera) {
             out.transparent.push_back({mesh, material, model, ViewDepth(out.view, centre)});
             continue;
         }
-        const auto key =
-            std::make_tuple(material->queue(), mesh, static_cast<int>(material->shader),
-                            material->mainTexture.get());
+        // A ball shape drawn as its mesh is lit like the sphere balls.
+        const ShaderKind shader =
+            material->shader == ShaderKind::Impostor ? ShaderKind::Lit : material->shader;
+        const auto key = std::make_tuple(material->queue(), mesh, static_cast<int>(shader),
+                                         material->mainTexture.get());
         auto [slot, added] = batchIndex.try_emplace(key, out.opaque.size());
         if (added) {
             out.opaque.push_back(
-                {mesh, material->shader, material->mainTexture.get(), material->queue(), {}});
+                {mesh, shader, material->mainTexture.get(), material->queue(), {}});
         }
         out.opaque[slot->second].instances.push_back(
             {model, material->color, material->smoothness});

@@ -20,6 +20,11 @@ struct RenderStats {
     // Offscreen targets made for this frame: 1 when its size or sampling
     // differed from the last offscreen frame's, else 0 (OpenGL only).
     int offscreenTargetsMade = 0;
+    // Meshes and textures the GPU holds a copy of after the frame (OpenGL
+    // only): what memory the renderer keeps, for the checks that it goes
+    // with the objects it was made for.
+    int meshesHeld = 0;
+    int texturesHeld = 0;
 };
 
 }  // namespace engine

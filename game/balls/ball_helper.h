@@ -37,6 +37,9 @@ public:
     // How far past the edge of its room a splat may still reach (world
     // units), hidden under what stands on the edge.
     float _SplatPastEdge = 0.0f;
+    // The size of the paint spot the ball leaves on the piece against a
+    // sphere's: what the shape covers of the floor.
+    float _PaintSpotScale = 1.0f;
 
     // 0 when whole; reaches 1 (and may pass it for a frame) as the ball sinks.
     float _SunkPercentage = 0.0f;

@@ -60,11 +60,12 @@ std::shared_ptr<Material> HelperScript::FirstEqualMaterial(
     return nullptr;
 }
 
-bool HelperScript::IsPointerOverUIObject() {
+bool HelperScript::IsPointerOverUIObject() { return IsPointOverUIObject(Input::mousePosition()); }
+
+bool HelperScript::IsPointOverUIObject(Vector3 at) {
     const EventSystem* events = EventSystem::current();
     if (events == nullptr) return false;
-    const Vector3 pointer = Input::mousePosition();
-    return !events->RaycastAll(Vector2(pointer.x, pointer.y)).empty();
+    return !events->RaycastAll(Vector2(at.x, at.y)).empty();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 class Material;
@@ -36,6 +37,9 @@ public:
 
     // Whether the pointer is on an element of the interface now.
     static bool IsPointerOverUIObject();
+    // Whether a touch at `at` (screen pixels) lands on an element of the
+    // interface: a key that acts at a spot of the screen asks this.
+    static bool IsPointOverUIObject(engine::Vector3 at);
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
 #include "game/balls/obstacle_controller.h"
+#include "game/feedback/sound_manager.h"
 #include "game/feedback/user_appreciation.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/ball_stock.h"
@@ -59,7 +60,10 @@
 #include "game/tools/target_controller.h"
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
+#include "game/ui/fill_prefab_item.h"
+#include "game/ui/level_button.h"
 #include "game/ui/screen_manager.h"
+#include "game/ui/shop_manager.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "services/analytics/analytics.h"
@@ -127,6 +131,8 @@ void GameManager::Subscribe(bool listen) {
     Hear(BallHelper::OnSplatShown, this, &GameManager::OnSplatShown, listen);
     Hear(BallHelper::OnCoinCollected, this, &GameManager::OnCoinCollected, listen);
     Hear(ObstacleController::OnBallBlocked, this, &GameManager::OnBallBlocked, listen);
+    Hear(FillPrefabItem::OnPrefabChosen, this, &GameManager::OnFillItemChosen, listen);
+    Hear(ShopManager::OnPrefabListUpdated, this, &GameManager::TakeFillItems, listen);
     if (_UIManager) Hear(_UIManager->OnSkipPaid, this, &GameManager::SkipLevel, listen);
     if (_CleanerController) {
         Hear(_CleanerController->OnBallCleaned, this, &GameManager::OnBallCleaned, listen);
@@ -203,6 +209,7 @@ void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
     ShowPayingCoins(*record);
     if (_CreatingCustomDesign) SetUpCustomDesign();
     SetUpLiquid();
+    if (SoundManager::Instance) SoundManager::Instance->StartLevelMusic(record->_CurrentLevel);
 }
 
 void GameManager::SendProgression(bool completed, const SavedData& record) const {
@@ -371,6 +378,7 @@ void GameManager::ReloadLevel() {
     stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     LoadLoadingScene();
 }
 
@@ -384,6 +392,7 @@ void GameManager::SkipLevel() {
 
 void GameManager::ResetGame() {
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     SceneManager::LoadScene(SceneManager::GetActiveScene().name());
 }
 
@@ -917,6 +926,14 @@ void GameManager::ChangeFillPrefab(Transform* newPrefab) {
     }
     _SelectedAreaBallList.clear();
     PopulateBallListForColor(_CurrentColor);
+}
+
+void GameManager::OnFillItemChosen(GameObject* prefab) {
+    ChangeFillPrefab(prefab != nullptr ? prefab->transform() : nullptr);
+}
+
+void GameManager::TakeFillItems(const std::vector<Ref<GameObject>>& templates) {
+    _FillPrefabsUnlocked = templates;
 }
 
 void GameManager::OnAreaTapContinue(OnParabolaCompleted act) {

@@ -194,6 +194,9 @@ public:
     void InstantiateAdditionalBalls();
     // The fill-item shop's choice: the stock is rebuilt in the new shape.
     void ChangeFillPrefab(engine::Transform* newPrefab);
+    // The shop's entry tapped, and the shop's list of available templates.
+    void OnFillItemChosen(engine::GameObject* prefab);
+    void TakeFillItems(const std::vector<engine::Ref<engine::GameObject>>& templates);
     // The cup asks for a shot every frame it is dragged; at most `_FireRate`
     // shots a second once the cup is tilted.
     void OnAreaTapContinue(OnParabolaCompleted act);

@@ -107,6 +107,24 @@ void ColorPicker::OnClickUp() {
     PickColor();
 }
 
+bool ColorPicker::TurnToSlot(int slot) {
+    if (_Dragging || slot < 0 || IsEmptySlot(slot) || !_ColorWheel) return false;
+    // The events of a tap: held, turned, let go, chosen.
+    OnHeld.Invoke(true);
+    ApplyAngle(static_cast<float>(slot) * kSlotAngle);
+    OnHeld.Invoke(false);
+    SetPinColor();
+    PickColor();
+    return true;
+}
+
+bool ColorPicker::TurnBySlots(int step) {
+    const int coloured = ColouredSlots();
+    if (coloured == 0) return false;
+    const int next = ((SlotAt(WheelAngle()) + step) % coloured + coloured) % coloured;
+    return TurnToSlot(next);
+}
+
 float ColorPicker::SettledAngle(float angle) const {
     const int slot = SlotAt(std::fmod(angle, kFullTurn));
     if (!IsEmptySlot(slot)) return angle;

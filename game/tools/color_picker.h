@@ -63,6 +63,14 @@ public:
     // level is.
     bool ApplyLevelColors();
 
+    // The keyboard's turns: the wheel turns to `slot` (0 the first) or by
+    // `step` slots round the coloured ones (1 brings the slot right of the
+    // pin under it), and the colour is chosen as a tap on that slot chooses
+    // it. Nothing happens to an empty slot, or while a finger holds the
+    // wheel; true when the wheel turned.
+    bool TurnToSlot(int slot);
+    bool TurnBySlots(int step);
+
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;

@@ -112,6 +112,11 @@ bool PaintHelper::PaintColor(Transform& ball, Color& colour) {
     return true;
 }
 
+float PaintHelper::SpotScale(const Transform& ball) {
+    const auto* helper = ball.gameObject()->GetComponent<BallHelper>();
+    return helper != nullptr ? helper->_PaintSpotScale : 1.0f;
+}
+
 void PaintHelper::SetPaintColor(const Color& colour) {
     if (_UseDecal) {
         if (_PaintDecal) _PaintDecal->color = colour;
@@ -130,7 +135,12 @@ Routine PaintHelper::PaintAllBalls(std::vector<Ref<Transform>> balls) {
         if (PaintColor(*ball, colour)) SetPaintColor(colour);
         if (view != nullptr) {
             const Vector3 screen = view->WorldToScreenPoint(ball->position());
+            // The spot is as wide as the ball's shape covers; the brush is
+            // put back at once, so a stopped routine never leaves it changed.
+            const float radius = _PaintSphere ? _PaintSphere->radius : 0.0f;
+            if (_PaintSphere) _PaintSphere->radius = radius * SpotScale(*ball);
             PaintableTexture* hit = PaintAtHit(screen.x, screen.y, false, 1.0f, this);
+            if (_PaintSphere) _PaintSphere->radius = radius;
             if (hit != nullptr && std::find(painted.begin(), painted.end(), hit) == painted.end()) {
                 painted.emplace_back(hit);
             }

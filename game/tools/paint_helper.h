@@ -78,6 +78,8 @@ private:
                                      engine::Vector3 normal) const;
     // The colour a listed object paints with; false when it has none.
     static bool PaintColor(engine::Transform& ball, engine::Color& colour);
+    // The size of a listed object's spot against a sphere ball's.
+    static float SpotScale(const engine::Transform& ball);
     void SetPaintColor(const engine::Color& colour);
 
     engine::Ref<engine::Camera> _camera;

@@ -71,7 +71,9 @@ Vector3 TargetController::FingerWorldPoint(Vector3 pos) const {
 }
 
 void TargetController::OnTouchDown(Vector3 pos) {
-    if (HelperScript::IsPointerOverUIObject()) return;
+    // Where the touch is, not where the mouse is: the keyboard holds the cup
+    // at its own spot wherever the mouse rests.
+    if (HelperScript::IsPointOverUIObject(pos)) return;
     if (inputOnAnObject || !gameObject()->activeInHierarchy() || !_Move) return;
     _Dragging = true;
     const Vector3 finger = FingerWorldPoint(pos);

@@ -10,7 +10,8 @@ namespace game {
 void ScaleInOnShow::OnEnable() {
     Tweens::Kill(transform());
     transform()->SetLocalScale(Vector3::one() * _FromScale);
-    Tweens::Scale(transform(), 1.0f, _Time).SetEase(Ease::OutBack);
+    // Interface motion: it plays over a paused level too.
+    Tweens::Scale(transform(), 1.0f, _Time).SetEase(Ease::OutBack).SetUpdate(true);
 }
 
 }  // namespace game

@@ -84,7 +84,6 @@ protected:
         }
         EXPECT_GT(shown, 0);
         EXPECT_EQ(Shown("UndoBtn"), nullptr);
-        EXPECT_EQ(Shown("ShapesBtn"), nullptr);
     }
 
     // The program started at the saved level, drawn offscreen when the
@@ -99,6 +98,7 @@ protected:
         Time::SetDeterministic(true);
         LevelFlowDriver::Begin(0);
         PlayerLoop::RunFrames(30);
+        PlayFromTheMap();
     }
 
     void StopDrawing() {
@@ -127,18 +127,25 @@ protected:
 
 // At the level start, in the melt and the clean stage, through the finish
 // until the result card, and with each of the two question cards up.
-TEST_F(SideControlsTest, EveryShownButtonHasACallAtEveryStageAndUndoAndShapesStayHidden) {
+TEST_F(SideControlsTest, EveryShownButtonHasACallAtEveryStageAndUndoStaysHidden) {
     StartOnTheThirdLevel();
     ExpectEveryShownButtonBound("fill stage");
+    EXPECT_NE(Shown("ShapesBtn"), nullptr) << "the shapes are there while pouring";
     for (const char* asking : {"ResetBtn", "SkipBtn"}) {
         TapOn(asking);
         ExpectEveryShownButtonBound(std::string(asking) + " asking");
         TapOn("NoBtn");
     }
     const GameManager* controller = GameManager::Instance.get();
+    // Melt shows where the shapes stand once the pouring is far enough.
+    controller->_DeformBtn->SetActive(true);
+    EXPECT_EQ(Shown("ShapesBtn"), nullptr) << "the shapes give way to Melt";
+    EXPECT_EQ(Shown("ShapesBtnShadow"), nullptr) << "and so does the shadow under them";
+    ExpectEveryShownButtonBound("melt offered");
     Press(controller->_DeformBtn.get());
     PlayerLoop::RunFrames(60);
     ExpectEveryShownButtonBound("melt stage");
+    EXPECT_EQ(Shown("ShapesBtn"), nullptr) << "the shapes leave with the pouring";
     Press(controller->_UIManager->_CleanBtn.get());
     PlayerLoop::RunFrames(60);
     ExpectEveryShownButtonBound("clean stage");
@@ -204,7 +211,8 @@ TEST_F(SideControlsTest, TheSideControlsKeepClearOfEachOtherAndTheTopBarAtEveryS
         const char* name;
     };
     const Size sizes[] = {{540, 960, "portrait"}, {1080, 1920, "phone"}, {1280, 900, "wide"}};
-    const char* controls[] = {"RestartBtn", "RetryBtn", "SkipBtn", "CustomDesignBtn", "ResetBtn"};
+    const char* controls[] = {"RestartBtn", "RetryBtn",        "SkipBtn",
+                              "ShapesBtn",  "CustomDesignBtn", "ResetBtn"};
     const char* others[] = {"LevelNumberText", "ProcessProgressTxt", "CurrentTask",
                             "NextTask",        "TargetImg",          "SettingsBtn"};
     const char* shots = std::getenv("MARBLECAST_SHOTS");

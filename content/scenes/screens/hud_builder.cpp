@@ -16,10 +16,12 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/level_flow/game_manager.h"
+#include "game/ui/hides_while_shown.h"
 #include "game/ui/product_level_per_level.h"
 #include "game/ui/saving_off_notice.h"
 #include "game/ui/ui_color_with_level.h"
 #include "game/ui/ui_manager.h"
+#include "game/util/scale_anim.h"
 
 using namespace engine;
 using namespace game;
@@ -98,10 +100,15 @@ RectTransform* WarningBadge(Transform* button) {
     return badge;
 }
 
-// The main action of the moment, in the accent colour.
+// The main action of the moment, in the accent colour; it breathes gently
+// from the moment it shows, so the eye finds the next step.
 Button* StageButton(Transform* parent, const std::string& name, const std::string& label) {
-    return ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
-                                kStageButtonSize, ScreenStyle::kAccent);
+    Button* button =
+        ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
+                             kStageButtonSize, ScreenStyle::kAccent);
+    button->gameObject()->AddComponent<ScaleAnim>()->scaleList = {
+        {Vector3(1.08f, 1.08f, 1.0f), 0.45f}, {Vector3::one(), 0.45f}};
+    return button;
 }
 
 // What takes the colour of the level's theme: the top bar's texts and the
@@ -249,17 +256,11 @@ void HudBuilder::BuildDisplayItems(Transform* canvas, Parts& hud) {
     hud.undoAnim = undo->gameObject()->AddComponent<Animator>();
     hud.undoAnim->SetEnabled(false);
     hud.undoWarn = ScreenStyle::Hidden(WarningBadge(undo->transform())->gameObject());
-    // Undo and the shape choice have nothing to do on this screen yet, so
-    // the display is not handed them: the level start that shows them once
-    // two levels are done leaves them hidden, and no button shows that does
-    // nothing. They are built for the attention animations the level
-    // controller plays on them.
+    // Undo has nothing to do on this screen yet, so the display is not
+    // handed it: the level start that shows it once two levels are done
+    // leaves it hidden, and no button shows that does nothing. It is built
+    // for the attention animation the level controller plays on it.
     ScreenStyle::Hidden(undo->gameObject());
-    Button* shapes = ScreenStyle::AddButton(items, "ShapesBtn", "Shapes", Vector2(1.0f, 0.0f),
-                                            Vector2(-160.0f, 160.0f));
-    hud.shapeAnim = shapes->gameObject()->AddComponent<Animator>();
-    hud.shapeAnim->SetEnabled(false);
-    ScreenStyle::Hidden(shapes->gameObject());
     // The offer to remove the ads has no store to sell it in yet: hidden,
     // as the level controller hides it at the first shot anyway.
     hud.manager->_RemoveAdsBtn =
@@ -316,12 +317,25 @@ void HudBuilder::BuildStageBar(Transform* items, Parts& hud) {
 
 // The side controls, bound in the scene to operations nothing in code calls.
 void HudBuilder::BuildSideButtons(Transform* items, Transform* canvas, Parts& hud) {
-    const SideControlsBuilder::Parts side = SideControlsBuilder::Build(items, canvas);
+    const SideControlsBuilder::Parts side =
+        SideControlsBuilder::Build(items, hud.interactiveBtns->transform(), canvas);
     hud.retryBtn = side.retryBtn;
     hud.restartBtn = side.restartBtn;
     hud.customDesignBtn = side.customDesignBtn;
     hud.resetBtn = side.resetBtn;
     hud.skipBtn = side.skipBtn;
+    // The shapes are free from the first level on: the level start that
+    // shows the button once two levels are done finds it shown already.
+    hud.shapesBtn = side.shapesBtn;
+    hud.manager->_ShapesBtn = side.shapesBtn->gameObject();
+    hud.shapeAnim = side.shapesBtn->gameObject()->AddComponent<Animator>();
+    hud.shapeAnim->SetEnabled(false);
+    // The deform button comes where the shapes stand.
+    auto* makesRoom = hud.deformBtn->AddComponent<HidesWhileShown>();
+    makesRoom->_Covered.emplace_back(side.shapesBtn->gameObject());
+    if (Transform* shadow = side.shapesBtn->transform()->parent()->Find("ShapesBtnShadow")) {
+        makesRoom->_Covered.emplace_back(shadow->gameObject());
+    }
     hud.confirmSkipBtn = side.confirmSkipBtn;
     hud.confirmResetBtn = side.confirmResetBtn;
 }

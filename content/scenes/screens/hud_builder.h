@@ -46,6 +46,8 @@ public:
         engine::Button* cleanBtn = nullptr;
         engine::Button* finishBtn = nullptr;
         engine::Button* skipBtn = nullptr;
+        // Opens the fill-item shop.
+        engine::Button* shapesBtn = nullptr;
         // The yes answers of the cards that Skip and Reset open.
         engine::Button* confirmSkipBtn = nullptr;
         engine::Button* confirmResetBtn = nullptr;

@@ -1,6 +1,7 @@
 #include "content/scenes/screens/settings_builder.h"
 
 #include "content/authoring/scene_builder.h"
+#include "content/scenes/screens/link_card_builder.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -30,6 +31,8 @@ constexpr float kFirstRowY = 450.0f;
 constexpr float kRowStep = 150.0f;
 constexpr float kLinkStep = 140.0f;
 constexpr int kSwitchRows = 4;
+const Vector2 kQuitSize(420.0f, 120.0f);
+constexpr float kQuitGap = 28.0f;
 
 // The settings card's corners.
 constexpr int kCorner = 48;
@@ -90,6 +93,15 @@ void BuildLinks(Transform* card, SettingsBuilder::Parts& parts) {
                           kLinkSize, ScreenStyle::kWarning);
 }
 
+// Under the card, apart from its close button: leaving the game is its own
+// choice, never a slip beside another control.
+void BuildQuit(SettingsBuilder::Parts& parts) {
+    const float y = -kCardSize.y / 2.0f - kQuitGap - kQuitSize.y / 2.0f;
+    parts.quitBtn = ScreenStyle::AddPill(parts.panel, "QuitBtn", "Quit game", ScreenStyle::kCentre,
+                                         Vector2(0.0f, y), kQuitSize, ScreenStyle::kInk);
+    parts.manager->_QuitBtn = parts.quitBtn->gameObject();
+}
+
 }  // namespace
 
 SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
@@ -107,11 +119,14 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
     gearImage->sprite = SpriteFactory::GetIcon(SpriteFactory::Icon::Gear);
     gearImage->raycastTarget = false;
 
-    parts.panel = SceneBuilder::Stretched("SettingsPanel", canvas);
+    // The menu's manager stays awake while the menu is hidden: it hears the
+    // pause keys and the window's focus.
+    RectTransform* menu = SceneBuilder::Stretched("SettingsMenu", canvas);
+    parts.manager = menu->gameObject()->AddComponent<GUIManager>();
+    parts.manager->UseLinks(StoreLinks::Load());
+    parts.panel = SceneBuilder::Stretched("SettingsPanel", menu);
     // The shade takes every touch, so nothing under the menu reacts.
     SceneBuilder::AddImage(parts.panel, kShade);
-    parts.manager = parts.panel->gameObject()->AddComponent<GUIManager>();
-    parts.manager->UseLinks(StoreLinks::Load());
     parts.manager->_SettingsPanel = parts.panel->gameObject();
 
     RectTransform* cardRect = SceneBuilder::Element("Card", parts.panel, ScreenStyle::kCentre,
@@ -136,6 +151,11 @@ SettingsBuilder::Parts SettingsBuilder::Build(Transform* canvas) {
     parts.colourMarks = SwitchRow(card, "ColourMarks", "Colour marks", SpriteFactory::Icon::Heart,
                                   kFirstRowY - 3.0f * kRowStep);
     BuildLinks(card, parts);
+    BuildQuit(parts);
+    parts.link = LinkCardBuilder::Build(menu);
+    parts.manager->_LinkCard = parts.link.card;
+    parts.manager->_LinkText = parts.link.address;
+    parts.manager->_CopyLabel = parts.link.copyLabel;
     ScreenStyle::Hidden(parts.panel->gameObject());
     return parts;
 }
@@ -148,6 +168,9 @@ void SettingsBuilder::Wire(const Parts& settings, SoundManager& sound) {
     settings.rateBtn->onClick.AddPersistentCall(gui, &GUIManager::RateUs);
     settings.socialBtn->onClick.AddPersistentCall(gui, &GUIManager::OpenInstagramPage);
     settings.resetBtn->onClick.AddPersistentCall(gui, &GUIManager::ResetEverything);
+    settings.quitBtn->onClick.AddPersistentCall(gui, &GUIManager::QuitGame);
+    settings.link.copyBtn->onClick.AddPersistentCall(gui, &GUIManager::CopyLink);
+    settings.link.closeBtn->onClick.AddPersistentCall(gui, &GUIManager::CloseLink);
 
     sound._MusicMuteObj = settings.music.offMark;
     sound._SFXMuteObj = settings.effects.offMark;

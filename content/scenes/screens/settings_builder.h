@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/scenes/screens/link_card_builder.h"
+
 namespace engine {
 class Button;
 class GameObject;
@@ -15,7 +17,8 @@ class SoundManager;
 
 // The settings menu: a card over the level with the music, sound-effect,
 // vibration and colour-marks switches, the privacy, rating and social links and the full
-// reset; the gear button of the level screen opens it and pauses the game.
+// reset, and under it the Quit button; the gear button of the level screen, Escape and P
+// open it and pause the game. A link no browser opened shows on a card above it.
 class SettingsBuilder {
 public:
     struct Switch {
@@ -36,6 +39,10 @@ public:
         engine::Button* rateBtn = nullptr;
         engine::Button* socialBtn = nullptr;
         engine::Button* resetBtn = nullptr;
+        // Under the card; shown only in a window.
+        engine::Button* quitBtn = nullptr;
+        // Over the menu when a link could not be opened.
+        LinkCardBuilder::Parts link;
     };
 
     static Parts Build(engine::Transform* canvas);

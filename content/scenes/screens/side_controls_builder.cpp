@@ -1,11 +1,14 @@
 #include "content/scenes/screens/side_controls_builder.h"
 
+#include <memory>
 #include <string>
 
 #include "content/authoring/scene_builder.h"
 #include "content/scenes/screens/confirmation_builder.h"
+#include "content/scenes/screens/fill_item_icons.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -42,9 +45,11 @@ constexpr float kBadgeSize = 56.0f;
 struct Look {
     const char* name;
     const char* label;
-    Icon icon;
+    std::shared_ptr<Sprite> icon;
     Color colour;
 };
+
+std::shared_ptr<Sprite> Mark(Icon icon) { return SpriteFactory::GetIcon(icon, 128); }
 
 // One round button: a shadow a shade darker under a circle of its colour,
 // a white icon on the circle and its label in ink under it. The label is
@@ -66,7 +71,7 @@ Button* RoundButton(Transform* parent, const Look& look, Vector2 anchor, Vector2
         SceneBuilder::Element("Icon", circle, ScreenStyle::kCentre, Vector2::zero(),
                               Vector2(kIconSize, kIconSize)),
         Color::white());
-    icon->sprite = SpriteFactory::GetIcon(look.icon, 128);
+    icon->sprite = look.icon;
     icon->raycastTarget = false;
     Text* label =
         ScreenStyle::AddLabel(circle, "Label", look.label, Vector2(0.5f, 0.0f),
@@ -94,22 +99,32 @@ void AddVideoBadge(Button* button) {
 
 }  // namespace
 
-SideControlsBuilder::Parts SideControlsBuilder::Build(Transform* items, Transform* canvas) {
+SideControlsBuilder::Parts SideControlsBuilder::Build(Transform* items, Transform* fillControls,
+                                                      Transform* canvas) {
     Parts parts;
     parts.restartBtn =
-        RoundButton(items, {"RestartBtn", "Restart", Icon::SkipBack, ScreenStyle::kSecondary},
+        RoundButton(items, {"RestartBtn", "Restart", Mark(Icon::SkipBack), ScreenStyle::kSecondary},
                     kTopRight, Vector2(-kColumnX, kTopFirstY));
     parts.retryBtn =
-        RoundButton(items, {"RetryBtn", "Retry", Icon::Replay, ScreenStyle::kSecondary}, kTopRight,
-                    Vector2(-kColumnX, kTopFirstY - kRowStep));
-    parts.skipBtn = RoundButton(items, {"SkipBtn", "Skip", Icon::SkipForward, ScreenStyle::kAccent},
-                                kBottomRight, Vector2(-kColumnX, kBottomFirstY));
+        RoundButton(items, {"RetryBtn", "Retry", Mark(Icon::Replay), ScreenStyle::kSecondary},
+                    kTopRight, Vector2(-kColumnX, kTopFirstY - kRowStep));
+    parts.skipBtn =
+        RoundButton(items, {"SkipBtn", "Skip", Mark(Icon::SkipForward), ScreenStyle::kAccent},
+                    kBottomRight, Vector2(-kColumnX, kBottomFirstY));
     AddVideoBadge(parts.skipBtn);
-    parts.customDesignBtn =
-        RoundButton(items, {"CustomDesignBtn", "Free Play", Icon::Brush, ScreenStyle::kAccent},
-                    kBottomLeft, Vector2(kColumnX, kBottomFirstY + kRowStep));
-    parts.resetBtn = RoundButton(items, {"ResetBtn", "Reset", Icon::Power, ScreenStyle::kWarning},
-                                 kBottomLeft, Vector2(kColumnX, kBottomFirstY));
+    // Above Skip, as Free Play stands above Reset (a third row on either
+    // side would reach the mould). The stage's next step shows in the same
+    // place once the pouring is far enough, and the shapes give way to it;
+    // they go with the other fill controls when the pouring ends.
+    parts.shapesBtn = RoundButton(
+        fillControls, {"ShapesBtn", "Shapes", FillItemIcons::ShapesMark(), ScreenStyle::kAccent},
+        kBottomRight, Vector2(-kColumnX, kBottomFirstY + kRowStep));
+    parts.customDesignBtn = RoundButton(
+        items, {"CustomDesignBtn", "Free Play", Mark(Icon::Brush), ScreenStyle::kAccent},
+        kBottomLeft, Vector2(kColumnX, kBottomFirstY + kRowStep));
+    parts.resetBtn =
+        RoundButton(items, {"ResetBtn", "Reset", Mark(Icon::Power), ScreenStyle::kWarning},
+                    kBottomLeft, Vector2(kColumnX, kBottomFirstY));
     parts.confirmSkipBtn =
         ConfirmationBuilder::Build(
             canvas,

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/core/debug.h"
+#include "engine/core/object_registry.h"
 #include "engine/render/gl/gl_shader_sources.h"
 
 namespace engine {
@@ -281,6 +282,8 @@ RenderStats GLRenderer::Draw(const RenderList& list, const EdgeFilterPass* filte
     DrawOverlay(list);
     glBindVertexArray(0);
     Evict();
+    stats_.meshesHeld = static_cast<int>(meshes_.size());
+    stats_.texturesHeld = static_cast<int>(textures_.size());
     return stats_;
 }
 
@@ -691,7 +694,42 @@ GLuint GLRenderer::TextureFor(const Texture2D* texture) {
     return gpu.id;
 }
 
+namespace {
+
+// The key of an object's copy names its registry handle.
+bool Departed(std::uint64_t key) {
+    const ObjectRegistry::Handle handle{static_cast<std::uint32_t>(key >> 32),
+                                        static_cast<std::uint32_t>(key & 0xffffffffu)};
+    return ObjectRegistry::Resolve(handle) == nullptr;
+}
+
+}  // namespace
+
+// A mesh or texture that is gone is never drawn again: its copy goes at the
+// next frame drawn, however rarely frames are drawn (a run that only writes
+// pictures draws a few a level, and would otherwise keep every level's).
+// Looked for only when objects have come or gone since the last look.
+void GLRenderer::ForgetTheDeparted() {
+    const std::size_t live = ObjectRegistry::liveCount();
+    if (live == liveObjectsSeen_) return;
+    liveObjectsSeen_ = live;
+    std::erase_if(meshes_, [](auto& entry) {
+        if (!Departed(entry.first)) return false;
+        const GpuMesh& mesh = entry.second;
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+        return true;
+    });
+    std::erase_if(textures_, [](auto& entry) {
+        if (!Departed(entry.first)) return false;
+        glDeleteTextures(1, &entry.second.id);
+        return true;
+    });
+}
+
 void GLRenderer::Evict() {
+    ForgetTheDeparted();
     if (frame_ % kEvictCheckEveryFrames != 0) return;
     std::erase_if(meshes_, [this](auto& entry) {
         const GpuMesh& mesh = entry.second;

@@ -59,6 +59,8 @@ private:
     GLuint TextureFor(const Texture2D* texture);
     void Upload(GpuMesh& gpu, const Mesh& mesh);
     void Evict();
+    // The copies of meshes and textures that no longer exist.
+    void ForgetTheDeparted();
 
     void BeginView(const RenderList::View& view);
     void SetLighting(const GLShader& shader, const RenderList::View& view,
@@ -106,6 +108,8 @@ private:
     std::vector<GLBillboard> billboardScratch_;
     std::vector<GLTexturedVertex> texturedScratch_;
     std::uint64_t frame_ = 0;
+    // The count of live objects when the departed were last looked for.
+    std::size_t liveObjectsSeen_ = 0;
     RenderStats stats_;
     bool multisampled_ = false;
     float maxPointSize_ = 1.0f;

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture2d.h"
 #include "render_test_support.h"
 
 using namespace engine;
@@ -433,6 +434,28 @@ TEST_F(GLRenderTest, OffscreenPicturesAreDrawnWhenFramesAreNot) {
     EXPECT_TRUE(IsBackground(AtWorld({-2, 0, 0})));
     EXPECT_COLOR_NEAR(AtWorld({2, 0, 0}), 255, 0, 0);
     EXPECT_GT(RenderPipeline::lastFrameStats().drawCalls, 0);
+}
+
+// The GPU's copy of a mesh or texture goes with it at the next frame drawn,
+// however long after, while what still exists keeps its copy.
+TEST_F(GLRenderTest, CopiesOfDestroyedMeshesAndTexturesGoAtTheNextFrame) {
+    SKIP_WITHOUT_GL();
+    auto textured = Material::Create(Color::white(), ShaderKind::Unlit);
+    textured->mainTexture = std::make_shared<Texture2D>(4, 4);
+    MakeMesh(Mesh::Box(), Material::Create(Color::red(), ShaderKind::Unlit), {-2, 0, 0});
+    GameObject* gone = MakeMesh(Mesh::Box(), textured, {2, 0, 0});
+    Render();
+    const RenderStats before = RenderPipeline::lastFrameStats();
+    EXPECT_GE(before.meshesHeld, 2);
+    EXPECT_GE(before.texturesHeld, 1);
+
+    textured.reset();
+    Object::DestroyImmediate(gone);
+    Render();
+    const RenderStats after = RenderPipeline::lastFrameStats();
+    EXPECT_EQ(after.meshesHeld, before.meshesHeld - 1);
+    EXPECT_EQ(after.texturesHeld, before.texturesHeld - 1);
+    EXPECT_COLOR_NEAR(AtWorld({-2, 0, 0}), 255, 0, 0);
 }
 
 TEST_F(GLRenderTest, TheOffscreenTargetIsKeptUntilItsShapeChanges) {

@@ -209,6 +209,37 @@ TEST_F(RenderPipelineTest, IdenticalMeshesBatchWhateverTheirColour) {
     EXPECT_EQ(list.Count().drawCalls, 5);
 }
 
+// Balls of other shapes share the spheres' colour materials but show their
+// own mesh, lit, one instanced draw per mesh whatever the colours; a copy
+// of such a ball (as the pool makes) draws the same way.
+TEST_F(RenderPipelineTest, BallShapesShownAsTheirMeshBatchPerMeshBesideTheSpheres) {
+    MakeCamera({0, 0, -10});
+    const auto red = Material::Create(Color::red(), ShaderKind::Impostor);
+    const auto blue = Material::Create(Color::blue(), ShaderKind::Impostor);
+    const auto cube = Mesh::Box(Vector3::one() * 0.1f);
+    const auto sphere = Mesh::Sphere(0.05f, 8, 6);
+    MakeMesh(sphere, red, {-1, 0, 0});
+    MeshRenderer* shaped = MakeMesh(cube, red, {0, 0, 0});
+    shaped->sphereImpostor = false;
+    MakeMesh(cube, blue, {1, 0, 0})->sphereImpostor = false;
+    Object::Instantiate(shaped->gameObject())->transform()->SetPosition({0, 1, 0});
+
+    RenderList list;
+    list.Collect(540, 960);
+    const RenderList::View& view = list.views.at(0);
+    ASSERT_EQ(view.spheres.size(), 1u);
+    ASSERT_EQ(view.opaque.size(), 1u);
+    EXPECT_EQ(view.opaque[0].mesh, cube.get());
+    EXPECT_EQ(view.opaque[0].shader, ShaderKind::Lit);
+    ASSERT_EQ(view.opaque[0].instances.size(), 3u);
+    int blues = 0;
+    for (const RenderList::MeshInstance& instance : view.opaque[0].instances) {
+        if (instance.color == Color::blue()) ++blues;
+    }
+    EXPECT_EQ(blues, 1);
+    EXPECT_EQ(list.Count().drawCalls, 2);
+}
+
 TEST_F(RenderPipelineTest, TransparentThingsAreSortedBackToFront) {
     Camera* camera = MakeCamera({0, 0, -10});
     camera->transform()->SetEulerAngles({0, 30, 0});

@@ -70,6 +70,30 @@ TEST_F(BallHelperTest, EachNewPassOfTheToolListsTheSplatAgain) {
     EXPECT_EQ(controller_->_MeltedBalls[1].get(), ball->_ChildSplat.get());
 }
 
+// A ball of any shape meets the tool once per pass, however many solids it
+// is made of: its splat is listed once a pass, and it sinks while under the
+// tool.
+TEST_F(BallHelperTest, EveryShapeListsItsSplatOncePerPassOfTheTool) {
+    Transform* items = GameObject::Create("Shapes")->transform();
+    for (const BallTemplate::Shape shape : BallTemplate::kShapes) {
+        SCOPED_TRACE(BallTemplate::NameOf(shape));
+        template_ = BallTemplate::Build(shape, items);
+        controller_->_MeltedBalls.clear();
+        MoveTool(kToolParking);
+        BallHelper* ball = LyingBall(true);
+        for (int pass = 1; pass <= 2; ++pass) {
+            SCOPED_TRACE("pass " + std::to_string(pass));
+            MoveTool(kSpot);
+            Frames(2);
+            EXPECT_TRUE(ball->_Update);
+            MoveTool(kToolParking);
+            Frames(1);
+            EXPECT_EQ(controller_->_MeltedBalls.size(), static_cast<std::size_t>(pass));
+        }
+        ball->ReturnToPool();
+    }
+}
+
 TEST_F(BallHelperTest, ABallAlreadyOutOfSightVanishesWithoutSplatGrowth) {
     const Vector3 low(0.0f, -0.18f, 0.0f);
     BallHelper* ball = LyingBall(true, low);

@@ -63,8 +63,7 @@ protected:
         pool_ = GameObject::Create("Pool")->AddComponent<SpawnPool>();
         pool_->poolName = kPoolName;
         GameObject* templates = GameObject::Create("FillItems");
-        template_ = BallTemplate::Build("Sphere", Mesh::Sphere(BallTemplate::kRadius, 8, 6),
-                                        templates->transform());
+        template_ = BallTemplate::Build(BallTemplate::Shape::Sphere, templates->transform());
         controller_ = MakeController();
     }
 

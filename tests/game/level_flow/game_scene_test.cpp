@@ -397,8 +397,8 @@ TEST_F(GameSceneTest, ColourMarksFollowTheirPreference) {
         EXPECT_EQ(shownMarks(), on ? palette + areas : 0);
     }
     // The settings switch turns the same preference.
-    const Transform* row =
-        GameObject::Find("Canvas")->transform()->Find("SettingsPanel/Card/ColourMarksSwitch");
+    const Transform* row = GameObject::Find("Canvas")->transform()->Find(
+        "SettingsMenu/SettingsPanel/Card/ColourMarksSwitch");
     ASSERT_NE(row, nullptr);
     row->gameObject()->GetComponent<Button>()->onClick.Invoke();
     EXPECT_EQ(PlayerPrefs::GetInt(ColourMarks::kPreferenceKey), 0);

@@ -154,6 +154,48 @@ TEST_F(ColorPickerTest, AReleaseSnapsToTheNearestSlotAndPicksIt) {
     }
 }
 
+// The number keys and the arrows: a level of three colours on the eight
+// slots, the arrows going round the three and never onto an empty slot.
+TEST_F(ColorPickerTest, KeysTurnTheWheelSlotBySlotRoundTheColouredOnes) {
+    ColorPicker* picker = MakePicker();
+    picker->SetLevelColors({SlotColour(0), SlotColour(1), SlotColour(2)});
+    picker->ApplyLevelColors();
+    struct Case {
+        const char* name;
+        int toSlot;  // a number key's slot, or -1 for an arrow
+        int step;
+        bool turns;
+        int slot;
+    };
+    const Case cases[] = {
+        {"the third slot's key", 2, 0, true, 2},
+        {"on from the last colour", -1, 1, true, 0},
+        {"back from the first colour", -1, -1, true, 2},
+        {"back", -1, -1, true, 1},
+        {"an empty slot's key", 5, 0, false, 1},
+        {"a key past the wheel", 8, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller_->_CurrentColor = kUntouched;
+        const bool turned =
+            c.toSlot >= 0 ? picker->TurnToSlot(c.toSlot) : picker->TurnBySlots(c.step);
+        EXPECT_EQ(turned, c.turns);
+        EXPECT_NEAR(picker->WheelAngle(), static_cast<float>(c.slot) * 45.0f, 1e-3f);
+        EXPECT_EQ(picker->_TargetPin->color, SlotColour(c.slot));
+        EXPECT_EQ(controller_->_CurrentColor, c.turns ? SlotColour(c.slot) : kUntouched)
+            << "a turn chooses the colour as a tap does";
+        EXPECT_FALSE(controller_->_IsInputOnAnObject);
+    }
+
+    // A finger on the wheel has it: the keys wait.
+    PointerAt(kPressX);
+    picker->OnClickDown();
+    EXPECT_FALSE(picker->TurnBySlots(1));
+    EXPECT_NEAR(picker->WheelAngle(), 45.0f, 1e-3f);
+    picker->OnClickUp();
+}
+
 TEST_F(ColorPickerTest, SnappingLeavesAnglesWithinADegreeOfASlot) {
     struct Case {
         float angle;

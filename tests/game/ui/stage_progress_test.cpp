@@ -126,8 +126,7 @@ TEST_F(StageProgressTest, TheCleanMeltsWhatTheToolLeftAndCountsTheBallsInPlay) {
     BallTemplate::SetUpLayers();
     GameObject* balls = GameObject::Create("Balls");
     const auto lying = [&](Vector3 at) {
-        GameObject* ball =
-            BallTemplate::Build("Sphere", Mesh::Sphere(0.05f, 8, 6), balls->transform());
+        GameObject* ball = BallTemplate::Build(BallTemplate::Shape::Sphere, balls->transform());
         ball->transform()->SetPosition(at);
         ball->SetActive(true);
         return ball->GetComponent<BallHelper>();
