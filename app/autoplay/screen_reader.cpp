@@ -223,8 +223,13 @@ std::optional<Vector2> ScreenReader::Button(const std::string& label) {
 }
 
 std::optional<Vector2> ScreenReader::AdCloseButton() {
-    GameObject* close = Shown("CloseButton");
-    if (close == nullptr || close->GetComponent<engine::Button>() == nullptr) return std::nullopt;
+    GameObject* ad = Shown("FullscreenAd");
+    Transform* found = ad != nullptr ? ad->transform()->Find("CloseButton") : nullptr;
+    GameObject* close = found != nullptr ? found->gameObject() : nullptr;
+    if (close == nullptr || !close->activeInHierarchy() ||
+        close->GetComponent<engine::Button>() == nullptr) {
+        return std::nullopt;
+    }
     return ScreenRect(close->transform()).center();
 }
 
