@@ -192,6 +192,11 @@ bool AutoplayRun::finished() const {
 
 void AutoplayRun::Update() {
     if (Application::quitRequested()) return;
+    // An ad covers the game: close it as soon as it lets the player.
+    if (const std::optional<Vector2> close = ScreenReader::AdCloseButton()) {
+        InputInjector::Tap(*close);
+        return;
+    }
     const Scene& scene = SceneManager::GetActiveScene();
     const GameManager* controller = GameManager::Instance.get();
     if (scene.name() != kGameSceneName || controller == nullptr) return;

@@ -222,6 +222,17 @@ std::optional<Vector2> ScreenReader::Button(const std::string& label) {
     return std::nullopt;
 }
 
+std::optional<Vector2> ScreenReader::AdCloseButton() {
+    GameObject* ad = Shown("FullscreenAd");
+    Transform* found = ad != nullptr ? ad->transform()->Find("CloseButton") : nullptr;
+    GameObject* close = found != nullptr ? found->gameObject() : nullptr;
+    if (close == nullptr || !close->activeInHierarchy() ||
+        close->GetComponent<engine::Button>() == nullptr) {
+        return std::nullopt;
+    }
+    return ScreenRect(close->transform()).center();
+}
+
 bool ScreenReader::OnInterface(Vector2 point) {
     GameObject* canvas = Shown("Canvas");
     if (canvas == nullptr) return false;

@@ -104,6 +104,8 @@ public:
     static std::optional<SeenTool> Tool(const char* name);
     // The centre of the shown button labelled `label`.
     static std::optional<engine::Vector2> Button(const std::string& label);
+    // The close control of a full-screen ad, once the ad offers it.
+    static std::optional<engine::Vector2> AdCloseButton();
     // Whether `point` is on a shown element of the interface that takes a
     // touch (a button, a panel, the wheel).
     static bool OnInterface(engine::Vector2 point);

@@ -37,6 +37,7 @@
 #include "game/monetisation/ad_manager_kestrel.h"
 #include "game/monetisation/app_rating_script.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/publisher_sdk/audio_ad_anchor.h"
 #include "game/tools/color_picker.h"
 #include "game/tools/keyboard_play.h"
 #include "game/tools/target_controller.h"
@@ -76,6 +77,19 @@ Transform* BuildCanvas(SceneBuilder& scene) {
     return canvas->transform();
 }
 
+// The audio ad's logo, while one plays, sits in the top right corner above
+// the side buttons, where it covers neither the title nor a control.
+void BuildAudioAdLogoPlace(Transform* canvas) {
+    auto* place =
+        GameObject::Create<RectTransform>("AudioAdLogoPlace", canvas)->transformAs<RectTransform>();
+    place->SetAnchors({1, 1}, {1, 1});
+    place->SetPivot({1, 1});
+    place->SetSizeDelta({128, 128});
+    place->SetAnchoredPosition({-36, -36});
+    place->gameObject()->AddComponent<Kestrel::AudioAdAnchor>()->_anchor =
+        AudioLogoAnchor::TopRight;
+}
+
 Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     Screens screens;
     screens.hud = HudBuilder::Build(canvas);
@@ -92,6 +106,7 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     // covers it and it leaves with the display, while the settings card
     // itself stays above everything.
     screens.settings.openBtn->transform()->SetParent(screens.hud.manager->transform(), false);
+    BuildAudioAdLogoPlace(canvas);
     return screens;
 }
 

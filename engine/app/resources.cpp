@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
 #include "engine/app/atomic_file.h"
@@ -91,6 +92,56 @@ std::vector<std::string> Resources::FindAll(std::string_view name) {
         found.push_back(resource.generic_string());
     }
     std::sort(found.begin(), found.end());
+    return found;
+}
+
+namespace {
+
+bool HasType(const std::filesystem::path& file, std::string_view type) {
+    std::string reason;
+    const std::optional<std::string> text = AtomicFile::Read(file, &reason);
+    if (!text) return false;
+    const nlohmann::json record = nlohmann::json::parse(*text, nullptr, false);
+    if (!record.is_object()) return false;
+    const auto found = record.find("$type");
+    return found != record.end() && found->is_string() && found->get<std::string>() == type;
+}
+
+std::string NameOf(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::filesystem::path resource = file.lexically_relative(folder);
+    resource.replace_extension();
+    return resource.generic_string();
+}
+
+}  // namespace
+
+std::vector<std::string> Resources::FindAllOfType(std::string_view path, std::string_view type) {
+    std::vector<std::string> found;
+    const std::filesystem::path folder = root();
+    if (!path.empty() && !IsResourceName(path)) {
+        Debug::LogError("Resources: \"" + std::string(path) +
+                        "\" is not a resource name (no absolute paths, no \"..\")");
+        return found;
+    }
+    if (!path.empty()) {
+        if (const std::optional<std::filesystem::path> file = Locate(path, false)) {
+            if (HasType(*file, type)) found.push_back(NameOf(*file, folder));
+        }
+    }
+    const std::filesystem::path start = path.empty() ? folder : folder / path;
+    std::error_code failure;
+    if (std::filesystem::is_directory(start, failure)) {
+        for (auto it = std::filesystem::recursive_directory_iterator(start, failure);
+             !failure && it != std::filesystem::recursive_directory_iterator();
+             it.increment(failure)) {
+            if (IsRegularFile(it->path()) && IsResourceFile(it->path()) &&
+                HasType(it->path(), type)) {
+                found.push_back(NameOf(it->path(), folder));
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 

@@ -32,6 +32,18 @@ public:
         if (!record) ReportUnreadable(name, error);
         return record;
     }
+    // Every resource of type T at `path` or inside the folder `path` (all
+    // resources for an empty path), in name order. A resource's type is the
+    // "$type" text of its record; T names its own as T::kResourceType.
+    template <JsonRecord T>
+    static std::vector<T> LoadAll(std::string_view path) {
+        std::vector<T> records;
+        for (const std::string& name : FindAllOfType(path, T::kResourceType)) {
+            if (std::optional<T> record = Load<T>(name)) records.push_back(std::move(*record));
+        }
+        return records;
+    }
+    static std::vector<std::string> FindAllOfType(std::string_view path, std::string_view type);
     // Every resource whose last name part is `name`, wherever it lies, in
     // name order.
     static std::vector<std::string> FindAll(std::string_view name);

@@ -10,6 +10,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/runtime_initialize.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -143,6 +144,7 @@ void GiveBackFreedMemory() {
 }  // namespace
 
 void SceneManager::SwitchTo(const std::string& name) {
+    RuntimeInitialize::BeforeSceneLoad();
     SceneState& state = State();
     // The old scene stays active, and the one new objects join, while it is
     // unloaded.
@@ -175,6 +177,7 @@ void SceneManager::SwitchTo(const std::string& name) {
     Runtime::ProcessDueDestroys(Time::timeAsDouble());
     GiveBackFreedMemory();
     Debug::Log("Scene '" + name + "' loaded");
+    RuntimeInitialize::AfterSceneLoad();
 }
 
 bool SceneManager::DeferAwake(GameObject* object) {

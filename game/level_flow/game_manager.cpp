@@ -48,6 +48,7 @@
 #include "game/persistence/data_strings.h"
 #include "game/persistence/saved_data.h"
 #include "game/persistence/saved_progress.h"
+#include "game/publisher_sdk/event_tracker.h"
 #include "game/tools/breaker_controller.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/color_picker.h"
@@ -217,6 +218,8 @@ void GameManager::SendProgression(bool completed, const SavedData& record) const
     Analytics::NewProgressionEvent(
         completed ? ProgressionStatus::Complete : ProgressionStatus::Start,
         LevelText(completed ? record._LevelsCompleted : record._CurrentLevel));
+    completed ? Kestrel::EventTracker::ClearStage(record._CurrentLevel)
+              : Kestrel::EventTracker::TryStage(record._CurrentLevel);
 }
 
 void GameManager::UpdateRatePopup(SavedData& record) const {

@@ -14,8 +14,8 @@ struct AdReward;
 namespace game {
 
 // Small form of the game-side ad placement: the interstitial request, which
-// it counts, and a rewarded video asked of the ad mediation directly; the
-// full placement, which forwards to the ad orchestrator, replaces it.
+// it counts and forwards to the publisher SDK, and a rewarded video asked of
+// the ad mediation directly; the full placement replaces it.
 class ADManagerKestrel : public engine::MonoBehaviour,
                          public engine::SceneSingleton<ADManagerKestrel> {
 public:
@@ -25,7 +25,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void ShowInterstitial() { ++interstitialRequests; }
+    // Counts the request and asks the publisher SDK, which decides whether
+    // one is shown now.
+    void ShowInterstitial();
     // Shows a rewarded video when one is ready: `complete` runs once it has
     // paid, `fail` when there is none to show or it could not be shown (a
     // new one is then asked for, for the next try). False when it failed
@@ -36,6 +38,8 @@ public:
     int interstitialRequests = 0;
 
 private:
+    // The publisher SDK's rewarded unit when it has one, else our own.
+    const std::string& RewardedUnit() const;
     void OnRewardReceived(const std::string& adUnitId, const AdReward& reward, const AdInfo& info);
     void OnRewardedDisplayFailed(const std::string& adUnitId, const AdError& error,
                                  const AdInfo& info);

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "engine/app/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "services/ads/ad_overlay.h"
@@ -45,6 +46,8 @@ struct Showing {
 
 struct Session {
     AdSimulation simulation;
+    // Set by a test or by the resource, at the first start.
+    bool simulationChosen = false;
     std::mt19937 random{AdSimulation{}.seed};
     std::string sdkKey;
     bool initialized = false;
@@ -240,6 +243,11 @@ void ShowFullscreen(AdFormat format, const std::string& adUnitId, const std::str
         EventsOf(format).OnAdRevenuePaid(adUnitId, info);
     });
     Post(seconds, [ticket] { FinishCountdown(ticket); });
+    if (S().simulation.earlyCloseSeconds >= 0.0f) {
+        Post(S().simulation.earlyCloseSeconds, [ticket] {
+            if (IsShowing(ticket)) CloseShowing();
+        });
+    }
 }
 
 BannerUnit* FindBanner(const std::string& adUnitId) {
@@ -288,6 +296,13 @@ float Clamped(const char* name, float value, float low, float high) {
     return ClampedSetting("[AdMediation]", name, value, low, high);
 }
 
+// The game's simulation, when one ships; the defaults otherwise.
+void UseSimulationResource() {
+    const std::vector<AdSimulation> found = Resources::LoadAll<AdSimulation>("AdSimulation");
+    if (found.size() > 1) Warn("several AdSimulation resources; the first is used");
+    if (!found.empty()) AdMediation::SetSimulation(found.front());
+}
+
 }  // namespace
 
 const char* ToString(AdFormat format) {
@@ -328,9 +343,14 @@ void AdMediation::SetSimulation(const AdSimulation& simulation) {
                                           0.0f, kLongestSimulatedDelay);
     checked.rewardedSeconds =
         Clamped("rewardedSeconds", simulation.rewardedSeconds, 0.0f, kLongestSimulatedDelay);
+    checked.earlyCloseSeconds = simulation.earlyCloseSeconds < 0.0f
+                                    ? -1.0f
+                                    : Clamped("earlyCloseSeconds", simulation.earlyCloseSeconds,
+                                              0.0f, kLongestSimulatedDelay);
     checked.bannerRetrySeconds =
         Clamped("bannerRetrySeconds", simulation.bannerRetrySeconds, 0.0f, kLongestSimulatedDelay);
     S().simulation = checked;
+    S().simulationChosen = true;
     S().random.seed(checked.seed);
 }
 
@@ -340,6 +360,7 @@ void AdMediation::SetSdkKey(const std::string& sdkKey) { S().sdkKey = sdkKey; }
 
 void AdMediation::Initialize() {
     Record("Initialize");
+    if (!S().simulationChosen) UseSimulationResource();
     if (S().sdkKey.empty()) {
         Debug::LogError("[AdMediation] cannot initialise without an SDK key");
         return;

@@ -71,6 +71,19 @@ std::string AppendLine(const std::filesystem::path& file, const std::string& lin
     return problem;
 }
 
+// A full file moves aside before the next line; only a regular file is
+// moved, so a link or a pipe put there is refused by the append as before.
+void RotateIfFull(const std::filesystem::path& file, std::size_t lineSize) {
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, failure);
+    if (failure || !std::filesystem::is_regular_file(status)) return;
+    const std::uintmax_t size = std::filesystem::file_size(file, failure);
+    if (failure || size + lineSize <= EventsFile::kFileCap) return;
+    std::filesystem::path older = file;
+    older += ".1";
+    std::filesystem::rename(file, older, failure);
+}
+
 }  // namespace
 
 void EventsFile::SetFolder(const std::filesystem::path& folder) {
@@ -98,6 +111,7 @@ bool EventsFile::Append(const std::string& sdk, const std::string& event,
     const std::string line =
         ToJson(sdk, event, fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
         '\n';
+    RotateIfFull(file, line.size());
     const std::string problem = AppendLine(file, line);
     if (!problem.empty()) {
         LogFailureOnce(file, problem);

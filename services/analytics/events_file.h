@@ -20,6 +20,10 @@ struct EventField {
 class EventsFile {
 public:
     static constexpr const char* kFileName = "sdk_events.jsonl";
+    // As the log does: past this size the file moves to <name>.1 (replacing
+    // the older one) and a new file begins, so the record never takes more
+    // than twice this on disk.
+    static constexpr std::uintmax_t kFileCap = 2u * 1024u * 1024u;
 
     // Overrides the data folder; an empty folder switches writing off.
     static void SetFolder(const std::filesystem::path& folder);

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "engine/app/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -31,6 +32,8 @@ struct UnitState {
 };
 
 struct Session {
+    // Set by a test or by the resource, at the first start.
+    bool simulationChosen = false;
     AudioAdSimulation simulation;
     std::mt19937 random{AudioAdSimulation{}.seed};
     bool initializing = false;
@@ -121,6 +124,14 @@ float Clamped(const char* name, float value, float low, float high) {
     return ClampedSetting("[AudioAdSdk]", name, value, low, high);
 }
 
+// The game's simulation, when one ships; the defaults otherwise.
+void UseSimulationResource() {
+    const std::vector<AudioAdSimulation> found =
+        Resources::LoadAll<AudioAdSimulation>("AudioAdSimulation");
+    if (found.size() > 1) Warn("several AudioAdSimulation resources; the first is used");
+    if (!found.empty()) AudioAdSdk::SetSimulation(found.front());
+}
+
 }  // namespace
 
 Event<>& AudioAdSdk::OnInitializationFinished() { return S().onInitializationFinished; }
@@ -134,6 +145,7 @@ void AudioAdSdk::SetSimulation(const AudioAdSimulation& simulation) {
         Clamped("loadSeconds", simulation.loadSeconds, 0.0f, kLongestSimulatedDelay);
     checked.adSeconds = Clamped("adSeconds", simulation.adSeconds, 0.0f, kLongestSimulatedDelay);
     S().simulation = checked;
+    S().simulationChosen = true;
     S().random.seed(checked.seed);
 }
 
@@ -141,6 +153,7 @@ const AudioAdSimulation& AudioAdSdk::simulation() { return S().simulation; }
 
 void AudioAdSdk::Initialize(const std::string& apiKey, const std::string& storeId) {
     Record("Initialize");
+    if (!S().simulationChosen) UseSimulationResource();
     if (apiKey.empty()) {
         Debug::LogError("[AudioAdSdk] cannot initialise without an API key");
         return;

@@ -285,6 +285,9 @@ TEST_F(GameSceneTest, LevelAfterLevelTheSceneHoldsNoMoreAndReadsThePaintOnce) {
     }
     GameSaveHelper::Instance->_SavedData._LevelsCompleted = kFinished + 2;
     GameSaveHelper::Instance->_SavedData._CurrentLevel = kFinished + 1;
+    // The publisher SDK makes its ad units one by one after the first
+    // scene; that start is over before the loads are compared.
+    PlayerLoop::RunFrames(600);
     std::vector<SceneHoldings> levels;
     for (int load = 0; load < 8; ++load) {
         SceneManager::LoadScene(kGameSceneName);

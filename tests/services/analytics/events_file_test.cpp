@@ -146,3 +146,26 @@ TEST_F(AnalyticsTest, WithoutAFolderNothingIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AFullEventsFileMovesAsideAndTheRecordStaysBounded) {
+    const std::filesystem::path file = folder / EventsFile::kFileName;
+    std::filesystem::path older = file;
+    older += ".1";
+    const std::string padding(1000, 'x');
+    // Enough lines to fill the file past its cap twice over.
+    const std::size_t lines = 2 * EventsFile::kFileCap / padding.size() + 10;
+    for (std::size_t i = 0; i < lines; ++i) {
+        ASSERT_TRUE(EventsFile::Append("test", "padding", {{"text", padding}}));
+    }
+    ASSERT_TRUE(std::filesystem::exists(older));
+    EXPECT_LE(std::filesystem::file_size(file), EventsFile::kFileCap);
+    EXPECT_LE(std::filesystem::file_size(older), EventsFile::kFileCap);
+    // No line is cut in two by the move.
+    EXPECT_FALSE(ReadLines(file).empty());
+    EXPECT_FALSE(ReadLines(older).empty());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
