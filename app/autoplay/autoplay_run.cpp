@@ -192,7 +192,9 @@ bool AutoplayRun::finished() const {
 
 void AutoplayRun::Update() {
     if (Application::quitRequested()) return;
-    // An ad covers the game: close it as soon as it lets the player.
+    // An ad covers the game: close it as soon as it lets the player, a
+    // rewarded video once its reward is earned.
+    if (ScreenReader::AdRewardComing()) return;
     if (const std::optional<Vector2> close = ScreenReader::AdCloseButton()) {
         InputInjector::Tap(*close);
         return;
@@ -414,7 +416,10 @@ void AutoplayRun::AtTheMap(const Scene& scene) {
         mapCaptured = true;
         if (!levels.empty()) CaptureStage("map");
     }
-    if (now - mapShownAt < kMapLookSeconds || mapTapped || !InputInjector::idle()) return;
+    if (now - mapShownAt < kMapLookSeconds || mapTapped || !InputInjector::idle() ||
+        ScreenReader::AdShowing()) {
+        return;
+    }
     if (static_cast<int>(levels.size()) >= options.levels) {
         Application::Quit();
         return;
@@ -428,6 +433,13 @@ void AutoplayRun::AtTheMap(const Scene& scene) {
     const float middle = 0.5f * static_cast<float>(Screen::width());
     const float off = next->screen.x - middle;
     if (std::fabs(off) <= kCentredShare * static_cast<float>(Screen::width())) {
+        if (next->videoOffer) {
+            // The video's end opens the card; the map is read again after.
+            if (lastMapStep >= 0.0 && now - lastMapStep < kMapStepSeconds) return;
+            lastMapStep = now;
+            InputInjector::Tap(next->offerScreen);
+            return;
+        }
         mapTapped = true;
         InputInjector::Tap(next->screen);
         return;
@@ -438,7 +450,9 @@ void AutoplayRun::AtTheMap(const Scene& scene) {
 }
 
 const SeenMapLevel* AutoplayRun::NextOnTheMap(const std::vector<SeenMapLevel>& cards) const {
-    const auto playable = [](const SeenMapLevel& card) { return !card.locked && !card.videoOffer; };
+    // A special level's card is open once a video is watched for it, as a
+    // player who wants to go on watches one.
+    const auto playable = [](const SeenMapLevel& card) { return !card.locked; };
     for (const SeenMapLevel& card : cards) {
         if (playable(card) && card.stars == 0 &&
             std::find(played.begin(), played.end(), card.number) == played.end()) {

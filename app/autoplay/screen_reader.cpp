@@ -233,6 +233,15 @@ std::optional<Vector2> ScreenReader::AdCloseButton() {
     return ScreenRect(close->transform()).center();
 }
 
+bool ScreenReader::AdShowing() { return Shown("FullscreenAd") != nullptr; }
+
+bool ScreenReader::AdRewardComing() {
+    GameObject* ad = Shown("FullscreenAd");
+    const Transform* found = ad != nullptr ? ad->transform()->Find("Card/Countdown") : nullptr;
+    const Text* countdown = found != nullptr ? found->gameObject()->GetComponent<Text>() : nullptr;
+    return countdown != nullptr && countdown->text.rfind("Reward in", 0) == 0;
+}
+
 bool ScreenReader::OnInterface(Vector2 point) {
     GameObject* canvas = Shown("Canvas");
     if (canvas == nullptr) return false;
@@ -308,6 +317,7 @@ std::optional<std::vector<SeenMapLevel>> ScreenReader::Map() {
         seen.locked = lock != nullptr && lock->gameObject()->activeInHierarchy();
         const Transform* offer = card->Find("Button/AdBtn");
         seen.videoOffer = offer != nullptr && offer->gameObject()->activeInHierarchy();
+        if (seen.videoOffer) seen.offerScreen = ScreenRect(offer).center();
         if (const Transform* stars = card->Find("Button/Stars")) {
             for (const Transform* part :
                  stars->gameObject()->GetComponentsInChildren<Transform>()) {

@@ -80,6 +80,8 @@ struct SeenMapLevel {
     bool locked = false;
     int stars = 0;
     bool videoOffer = false;
+    // Where the offer's button is, while it shows.
+    engine::Vector2 offerScreen;
     bool operator==(const SeenMapLevel&) const = default;
 };
 
@@ -106,6 +108,11 @@ public:
     static std::optional<engine::Vector2> Button(const std::string& label);
     // The close control of a full-screen ad, once the ad offers it.
     static std::optional<engine::Vector2> AdCloseButton();
+    // A full-screen ad covers the game (closable or not yet).
+    static bool AdShowing();
+    // The ad on screen is a rewarded video still counting down to its
+    // reward ("Reward in 3").
+    static bool AdRewardComing();
     // Whether `point` is on a shown element of the interface that takes a
     // touch (a button, a panel, the wheel).
     static bool OnInterface(engine::Vector2 point);
