@@ -61,7 +61,7 @@ constexpr float kThrowRandomRange = 0.06f;
 struct Screens {
     HudBuilder::Parts hud;
     GameObject* colorWheel = nullptr;
-    GameObject* dragHint = nullptr;
+    TutorialBuilder::Parts tutorials;
     ResultBuilder::Parts result;
     BonusRevealBuilder::Parts bonus;
     SettingsBuilder::Parts settings;
@@ -83,7 +83,8 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
     // The deform button comes when the filling is done, over the wheel.
     screens.hud.deformBtn->transform()->SetAsLastSibling();
-    screens.dragHint = TutorialBuilder::Build(scene, levelControls);
+    screens.tutorials = TutorialBuilder::Build(scene, canvas, levelControls, screens.colorWheel,
+                                               screens.hud.manager->transform());
     screens.result = ResultBuilder::Build(canvas);
     screens.bonus = BonusRevealBuilder::Build(screens.hud.manager->transform(),
                                               *screens.hud.manager->_CoinsImg->parent());
@@ -99,7 +100,7 @@ void WireScreens(GameManager& controller, const Screens& screens) {
     HudBuilder::Wire(screens.hud, controller);
     controller._ShapeAndColorSelector = screens.colorWheel;
     controller._ColorPicker = screens.colorWheel->GetComponentInChildren<ColorPicker>(true);
-    controller._DragTutorialPanel = screens.dragHint;
+    controller._DragTutorialPanel = screens.tutorials.dragHint;
     controller._HappyEmojiMat = screens.result.happyEmoji;
     controller._SadEmojiMat = screens.result.sadEmoji;
     ResultBuilder::Wire(screens.result, *screens.hud.manager, controller);
@@ -191,6 +192,7 @@ void GameScene::Build() {
     EffectsBuilder::Wire(effects, *controller);
     BindControls(screens.hud, controller, events);
     ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
+    TutorialBuilder::WireShop(screens.tutorials, *screens.hud.shapesBtn, shop.entries);
 
     // Last, so that whatever listens for the loaded progress is awake first.
     scene.Root("GameSaveHelper")->AddComponent<GameSaveHelper>();
