@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "content/authoring/scene_builder.h"
 #include "content/scenes/screens/confirmation_builder.h"
@@ -142,10 +141,4 @@ SideControlsBuilder::Parts SideControlsBuilder::Build(Transform* items, Transfor
             parts.resetBtn)
             .yesBtn;
     return parts;
-}
-
-Button* SideControlsBuilder::AddRoundButton(Transform* parent, const char* name, const char* label,
-                                            std::shared_ptr<Sprite> icon, Color colour,
-                                            Vector2 anchor, Vector2 position) {
-    return RoundButton(parent, {name, label, std::move(icon), colour}, anchor, position);
 }

@@ -1,13 +1,7 @@
 #pragma once
 
-#include <memory>
-
-#include "engine/math/color.h"
-#include "engine/math/vector2.h"
-
 namespace engine {
 class Button;
-struct Sprite;
 class Transform;
 }  // namespace engine
 
@@ -36,10 +30,4 @@ public:
     // `canvas`, above the level screen.
     static Parts Build(engine::Transform* items, engine::Transform* fillControls,
                        engine::Transform* canvas);
-    // One more round button of the same look, for a control another screen
-    // adds beside these.
-    static engine::Button* AddRoundButton(engine::Transform* parent, const char* name,
-                                          const char* label, std::shared_ptr<engine::Sprite> icon,
-                                          engine::Color colour, engine::Vector2 anchor,
-                                          engine::Vector2 position);
 };

@@ -10,7 +10,6 @@
 #include "content/prefabs/ball_palette.h"
 #include "content/prefabs/hint_sprites.h"
 #include "content/scenes/screens/screen_style.h"
-#include "content/scenes/screens/side_controls_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -41,8 +40,10 @@ const Vector2 kToolLineSize(600.0f, 96.0f);
 // The tools are worked across the middle of the piece.
 const Vector2 kToolFrom(-200.0f, -40.0f);
 const Vector2 kToolTo(200.0f, -40.0f);
-// The Help button heads the left column, under the settings gear.
-const Vector2 kHelpPosition(148.0f, -290.0f);
+// The Help button stands beside the settings gear, left of the title and
+// above the stage row.
+const Vector2 kHelpPosition(262.0f, -112.0f);
+constexpr float kHelpDiameter = 120.0f;
 // The paged tutorial's card.
 const Vector2 kCardSize(900.0f, 1180.0f);
 const Vector2 kPictureSize(340.0f, 340.0f);
@@ -155,6 +156,21 @@ GameObject* BuildZenHint(Transform* canvas, TutorialManager* manager) {
     return ScreenStyle::Hidden(hint->gameObject());
 }
 
+// A calm round button with a white icon on it.
+Button* RoundIconButton(Transform* parent, const std::string& name, Vector2 anchor,
+                        Vector2 position, float diameter, std::shared_ptr<Sprite> icon) {
+    RectTransform* element =
+        SceneBuilder::Element(name, parent, anchor, position, Vector2(diameter, diameter));
+    Button* button = SceneBuilder::AddButton(element, "", ScreenStyle::kSecondary);
+    Image* face = button->GetComponent<Image>();
+    face->sprite = SpriteFactory::Circle(256);
+    face->type = Image::Type::Simple;
+    ScreenStyle::Picture(element, "Icon", ScreenStyle::kCentre, Vector2::zero(),
+                         Vector2(diameter * 0.55f, diameter * 0.55f), Color::white(),
+                         std::move(icon));
+    return button;
+}
+
 // A picture for each page, from the hints' own drawings and the palette.
 void AddPagePicture(Transform* page, int index) {
     RectTransform* frame = SceneBuilder::Element("Picture", page, ScreenStyle::kTop,
@@ -240,22 +256,16 @@ void BuildStepTutorial(Transform* canvas, TutorialManager* manager) {
         ScreenStyle::AddPill(card, "NextBtn", "Next", ScreenStyle::kBottom, Vector2(180.0f, 110.0f),
                              Vector2(300.0f, 120.0f), ScreenStyle::kAccent);
     next->onClick.AddPersistentCall(manager, &TutorialManager::ShowNextStep);
-    RectTransform* close = SceneBuilder::Element("CloseBtn", card, Vector2(1.0f, 1.0f),
-                                                 Vector2(-80.0f, -80.0f), Vector2(120.0f, 120.0f));
-    Button* closeBtn = SceneBuilder::AddButton(close, "", ScreenStyle::kSecondary);
-    closeBtn->GetComponent<Image>()->sprite = SpriteFactory::Circle(256);
-    closeBtn->GetComponent<Image>()->type = Image::Type::Simple;
-    ScreenStyle::Picture(close, "Cross", ScreenStyle::kCentre, Vector2::zero(),
-                         Vector2(64.0f, 64.0f), Color::white(),
-                         SpriteFactory::GetIcon(SpriteFactory::Icon::Cross));
+    Button* closeBtn =
+        RoundIconButton(card, "CloseBtn", Vector2(1.0f, 1.0f), Vector2(-80.0f, -80.0f), 120.0f,
+                        SpriteFactory::GetIcon(SpriteFactory::Icon::Cross));
     closeBtn->onClick.AddPersistentCall(manager, &TutorialManager::CloseTutorial);
     manager->_TutorialPanel = ScreenStyle::Hidden(panel->gameObject());
 }
 
 void BuildHelpButton(Transform* display, TutorialManager* manager) {
-    Button* help = SideControlsBuilder::AddRoundButton(
-        display, "HelpBtn", "Help", HintSprites::Question(), ScreenStyle::kSecondary,
-        Vector2(0.0f, 1.0f), kHelpPosition);
+    Button* help = RoundIconButton(display, "HelpBtn", Vector2(0.0f, 1.0f), kHelpPosition,
+                                   kHelpDiameter, HintSprites::Question());
     help->onClick.AddPersistentCall(manager, &TutorialManager::SetupTutorial);
 }
 
