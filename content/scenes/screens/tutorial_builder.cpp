@@ -44,6 +44,7 @@ const Vector2 kToolTo(200.0f, -40.0f);
 // above the stage row.
 const Vector2 kHelpPosition(262.0f, -112.0f);
 constexpr float kHelpDiameter = 120.0f;
+constexpr float kShapesHandTilt = 55.0f;
 // The paged tutorial's card.
 const Vector2 kCardSize(900.0f, 1180.0f);
 const Vector2 kPictureSize(340.0f, 340.0f);
@@ -87,8 +88,10 @@ struct Hand {
     RectTransform* body = nullptr;
 };
 
+// `tilt` turns the hand about its fingertip (degrees, clockwise), for a
+// hint whose hand would otherwise cover the label of what it points at.
 Hand AddHand(RectTransform* hint, Transform* parent, Kind kind, Vector2 from, Vector2 to,
-             std::shared_ptr<Sprite> held = nullptr) {
+             std::shared_ptr<Sprite> held = nullptr, float tilt = 0.0f) {
     RectTransform* body =
         SceneBuilder::Element("Gesture", parent, ScreenStyle::kCentre, from, Vector2::zero());
     if (held) Picture(body, "Tool", kToolSize, std::move(held));
@@ -103,7 +106,9 @@ Hand AddHand(RectTransform* hint, Transform* parent, Kind kind, Vector2 from, Ve
         ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
         gesture->_Ring = ring;
     }
-    Picture(body, "Hand", kHandSize, HintSprites::Hand(), HintSprites::kFingertip);
+    Picture(body, "Hand", kHandSize, HintSprites::Hand(), HintSprites::kFingertip)
+        ->transform()
+        ->SetLocalEulerAngles(Vector3(0.0f, 0.0f, -tilt));
     gesture->_Kind = kind;
     gesture->_Hand = body;
     gesture->_From = from;
@@ -147,10 +152,10 @@ GameObject* BuildToolHint(const std::string& name, Transform* canvas, const std:
 
 GameObject* BuildZenHint(Transform* canvas, TutorialManager* manager) {
     RectTransform* hint = HintRoot("ZenModeTutorial", canvas);
-    AddLine(hint, "Free Play: pour any colours you like", ScreenStyle::kTop, Vector2(0.0f, -420.0f),
-            Vector2(760.0f, 96.0f));
+    AddLine(hint, "Pour any colours you like", ScreenStyle::kTop, Vector2(0.0f, -470.0f),
+            Vector2(600.0f, 96.0f));
     Button* ok =
-        ScreenStyle::AddPill(hint, "GotItBtn", "Got it", ScreenStyle::kTop, Vector2(0.0f, -550.0f),
+        ScreenStyle::AddPill(hint, "GotItBtn", "Got it", ScreenStyle::kTop, Vector2(0.0f, -590.0f),
                              Vector2(260.0f, 120.0f), ScreenStyle::kAccent);
     ok->onClick.AddPersistentCall(manager, &TutorialManager::CompleteZenModeTutorial);
     return ScreenStyle::Hidden(hint->gameObject());
@@ -294,7 +299,9 @@ void TutorialBuilder::WireShop(const Parts& tutorials, Button& shapesBtn,
     TutorialManager* manager = tutorials.manager;
     RectTransform* button = static_cast<RectTransform*>(shapesBtn.transform());
     RectTransform* atButton = HintRoot("FillBtnTutorial", button);
-    AddHand(atButton, atButton, Kind::Tap, Vector2(0.0f, -10.0f), Vector2(0.0f, -10.0f));
+    // From the lower left, so that the button's label stays readable.
+    AddHand(atButton, atButton, Kind::Tap, Vector2(-40.0f, 35.0f), Vector2(-40.0f, 35.0f), nullptr,
+            kShapesHandTilt);
     AddLine(atButton, "New shapes!", ScreenStyle::kCentre, Vector2(-90.0f, 150.0f),
             Vector2(300.0f, 90.0f), 36);
     manager->_FillBtnTutorial = ScreenStyle::Hidden(atButton->gameObject());
@@ -303,7 +310,7 @@ void TutorialBuilder::WireShop(const Parts& tutorials, Button& shapesBtn,
     FillPrefabItem* entry = entries.size() > 1 ? entries[1] : entries.front();
     RectTransform* atEntry = HintRoot("FillItemTutorial", entry->transform());
     AddHand(atEntry, atEntry, Kind::Tap, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f));
-    AddLine(atEntry, "Tap a shape", ScreenStyle::kTop, Vector2(0.0f, 10.0f), Vector2(300.0f, 90.0f),
+    AddLine(atEntry, "Tap a shape", ScreenStyle::kTop, Vector2(0.0f, -5.0f), Vector2(300.0f, 90.0f),
             36);
     manager->_FillItemTutorial = ScreenStyle::Hidden(atEntry->gameObject());
 }
