@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input_injector.h"
 #include "engine/render/render_pipeline.h"
@@ -97,6 +99,15 @@ constexpr int kHalf = 50;
 // The figures are taken this long after the deform button showed, once the
 // balls still falling when the player stopped have landed.
 constexpr double kSettleSeconds = 0.5;
+// At the map the player looks this long before it goes on (the unlock
+// animation of a level just opened takes about a second), and the picture
+// is taken in the middle of that animation.
+constexpr double kMapLookSeconds = 1.4;
+constexpr double kMapPictureSeconds = 0.85;
+// Between two steps of the row the player lets it settle.
+constexpr double kMapStepSeconds = 0.6;
+// A card this near the middle of the screen is the one in front.
+constexpr float kCentredShare = 0.12f;
 // The result screen's button to the next level.
 constexpr const char* kContinueLabel = "Continue";
 // The result card is read once it has read the same this long: its stars
@@ -180,12 +191,15 @@ void AutoplayRun::Update() {
     if (Application::quitRequested()) return;
     const Scene& scene = SceneManager::GetActiveScene();
     const GameManager* controller = GameManager::Instance.get();
-    if (scene.name() != kGameSceneName || controller == nullptr || !controller->_CurrentLevelInfo) {
+    if (scene.name() != kGameSceneName || controller == nullptr) return;
+    if (!controller->_CurrentLevelInfo) {
+        AtTheMap(scene);
         return;
     }
     if (playedScene != scene.handle()) {
         playedScene = scene.handle();
-        // The next level's start after the last one played.
+        // A level started after the last one played (by a run that did
+        // not pass the map).
         if (static_cast<int>(levels.size()) >= options.levels) {
             Application::Quit();
             return;
@@ -353,6 +367,58 @@ void AutoplayRun::GoOnFromTheBonus() {
     InputInjector::Tap(*button);
 }
 
+void AutoplayRun::AtTheMap(const Scene& scene) {
+    const std::optional<std::vector<SeenMapLevel>> cards = ScreenReader::Map();
+    if (!cards) return;
+    const double now = Time::timeAsDouble();
+    if (mapScene != scene.handle()) {
+        mapScene = scene.handle();
+        mapShownAt = now;
+        mapCaptured = false;
+        mapTapped = false;
+        lastMapStep = -1.0;
+    }
+    if (!mapCaptured && now - mapShownAt >= kMapPictureSeconds) {
+        mapCaptured = true;
+        if (!levels.empty()) CaptureStage("map");
+    }
+    if (now - mapShownAt < kMapLookSeconds || mapTapped || !InputInjector::idle()) return;
+    if (static_cast<int>(levels.size()) >= options.levels) {
+        Application::Quit();
+        return;
+    }
+    const SeenMapLevel* next = NextOnTheMap(*cards);
+    if (next == nullptr) {
+        std::fputs("marblecast: the scripted player found no level to play on the map\n", stderr);
+        Application::Quit();
+        return;
+    }
+    const float middle = 0.5f * static_cast<float>(Screen::width());
+    const float off = next->screen.x - middle;
+    if (std::fabs(off) <= kCentredShare * static_cast<float>(Screen::width())) {
+        mapTapped = true;
+        InputInjector::Tap(next->screen);
+        return;
+    }
+    if (lastMapStep >= 0.0 && now - lastMapStep < kMapStepSeconds) return;
+    lastMapStep = now;
+    InputInjector::PressKey(off > 0.0f ? KeyCode::RightArrow : KeyCode::LeftArrow);
+}
+
+const SeenMapLevel* AutoplayRun::NextOnTheMap(const std::vector<SeenMapLevel>& cards) const {
+    const auto playable = [](const SeenMapLevel& card) { return !card.locked && !card.videoOffer; };
+    for (const SeenMapLevel& card : cards) {
+        if (playable(card) && card.stars == 0 &&
+            std::find(played.begin(), played.end(), card.number) == played.end()) {
+            return &card;
+        }
+    }
+    for (auto card = cards.rbegin(); card != cards.rend(); ++card) {
+        if (playable(*card)) return &*card;
+    }
+    return nullptr;
+}
+
 void AutoplayRun::StartPlayer() {
     continuePressed = false;
     bonusContinuePressed = false;
@@ -377,6 +443,7 @@ void AutoplayRun::StartPlayer() {
     startWall = WallMilliseconds();
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     currentLevel = save != nullptr ? save->_SavedData._CurrentLevel : 0;
+    played.push_back(currentLevel);
 }
 
 void AutoplayRun::EndLevel(bool reachedFinish) {

@@ -12,6 +12,9 @@
 #include "engine/math/vector2.h"
 
 class AutoPlayer;
+namespace engine {
+class Scene;
+}  // namespace engine
 namespace game {
 class GameManager;
 }  // namespace game
@@ -44,8 +47,9 @@ struct AutoplayLevel {
 // level's fill figures; once the player has melted and cleaned the piece
 // and pressed the finish button, it reads the result card, taps Continue,
 // follows the product's flight onto the gallery wall, looks at the piece
-// there until its stars are up and taps to go on to the next level's start.
-// After N levels (at the start of the next one) it quits. It lives across scene loads; the players
+// there until its stars are up and taps to go on. Back at the map it looks
+// at it a moment and taps the level to play next. After N levels it quits
+// at the map. It lives across scene loads; the players
 // go with their scene.
 class AutoplayRun : public engine::MonoBehaviour {
 public:
@@ -116,6 +120,12 @@ private:
     void FollowTheResult();
     void GoOnFromTheGallery();
     void GoOnFromTheBonus();
+    // At the map: a look at it (and its picture), then the level to play
+    // next brought to the middle and tapped.
+    void AtTheMap(const engine::Scene& scene);
+    // The first open level without stars that this run has not played, else
+    // the furthest open one; none when no card can be played.
+    const SeenMapLevel* NextOnTheMap(const std::vector<SeenMapLevel>& cards) const;
 
     std::mt19937 random;
     engine::Ref<AutoPlayer> player;
@@ -142,6 +152,14 @@ private:
     int starsOnTheCard = 0;
     double galleryReadSince = -1.0;
     bool galleryTapped = false;
+    // The map as last shown: its scene, since when, and what was done there.
+    int mapScene = 0;
+    double mapShownAt = 0.0;
+    bool mapCaptured = false;
+    bool mapTapped = false;
+    double lastMapStep = -1.0;
+    // The levels this run has played, as a person remembers them.
+    std::vector<int> played;
     std::vector<std::string> captured;
     std::vector<std::string> clocked;
     double lastStageAt = 0.0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/math/bounds.h"
 #include "engine/physics/collider.h"
@@ -271,6 +272,40 @@ std::optional<SeenGallery> ScreenReader::Gallery() {
         }
     }
     return seen;
+}
+
+std::optional<std::vector<SeenMapLevel>> ScreenReader::Map() {
+    GameObject* panel = Shown("MapPanel");
+    const Transform* row =
+        panel != nullptr ? panel->transform()->Find("ScrollView/Content") : nullptr;
+    if (row == nullptr) return std::nullopt;
+    std::vector<SeenMapLevel> levels;
+    for (const Transform* card : row->children()) {
+        const Transform* label = card->Find("Button/Number/Text");
+        const Text* text = label != nullptr ? label->gameObject()->GetComponent<Text>() : nullptr;
+        if (text == nullptr) continue;
+        SeenMapLevel seen;
+        // "Level 12"
+        const std::string& shown = text->text;
+        const std::size_t digits = shown.find_last_of(' ');
+        if (digits == std::string::npos) continue;
+        std::from_chars(shown.data() + digits + 1, shown.data() + shown.size(), seen.number);
+        const Rect rect = ScreenRect(card);
+        seen.screen = rect.center();
+        seen.onScreen = seen.screen.x > 0.0f && seen.screen.x < static_cast<float>(Screen::width());
+        const Transform* lock = card->Find("Button/Lock");
+        seen.locked = lock != nullptr && lock->gameObject()->activeInHierarchy();
+        const Transform* offer = card->Find("Button/AdBtn");
+        seen.videoOffer = offer != nullptr && offer->gameObject()->activeInHierarchy();
+        if (const Transform* stars = card->Find("Button/Stars")) {
+            for (const Transform* part :
+                 stars->gameObject()->GetComponentsInChildren<Transform>()) {
+                if (part->gameObject()->name == "Star") ++seen.stars;
+            }
+        }
+        levels.push_back(seen);
+    }
+    return levels;
 }
 
 int ScreenReader::BallsIn(const SeenArea& area) {

@@ -70,6 +70,19 @@ struct SeenGallery {
     engine::Vector2 tapLine;
 };
 
+// One level's card on the map as it reads: its number, where it stands on
+// the screen, whether its lock shows, the stars under it and whether it
+// offers a video to open it.
+struct SeenMapLevel {
+    int number = 0;
+    engine::Vector2 screen;
+    bool onScreen = false;
+    bool locked = false;
+    int stars = 0;
+    bool videoOffer = false;
+    bool operator==(const SeenMapLevel&) const = default;
+};
+
 // A tile of the open shop: the shape's name printed on it and its centre.
 struct SeenShopEntry {
     std::string name;
@@ -100,6 +113,8 @@ public:
     static std::optional<SeenResult> Result();
     // The moment on the gallery wall, while it is up.
     static std::optional<SeenGallery> Gallery();
+    // The level map's cards in their order, while the map is up.
+    static std::optional<std::vector<SeenMapLevel>> Map();
     // The balls lying in the region (those on its floor, not those falling).
     static int BallsIn(const SeenArea& area);
     // The fire ring round the cup.

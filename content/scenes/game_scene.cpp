@@ -184,12 +184,13 @@ void GameScene::Build() {
     controller->_PoolParent = pool;
     controller->_MagnetPrefab = magnet;
     controller->_ColourMarks = colourMarks;
-    const MapBuilder::Parts map = MapBuilder::Build(scene, canvas);
-    map.bonusLevels->_BonusLevelImages = BonusRevealBuilder::Pictures(levels);
-    MapBuilder::Wire(map, *controller);
+    const std::vector<std::shared_ptr<Sprite>> bonusPictures = BonusRevealBuilder::Pictures(levels);
+    const MapBuilder::Parts map = MapBuilder::Build(scene, canvas, levels, bonusPictures);
+    map.bonusLevels->_BonusLevelImages = bonusPictures;
     WireScreens(*controller, screens);
     ToolsBuilder::Wire(tools, *controller);
     EffectsBuilder::Wire(effects, *controller);
+    MapBuilder::Wire(map, *controller, *screens.hud.manager);
     BindControls(screens.hud, controller, events);
     ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
     TutorialBuilder::WireShop(screens.tutorials, *screens.hud.shapesBtn, shop.entries);

@@ -11,8 +11,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
 #include "game/persistence/game_save_helper.h"
+#include "game/ui/level_button.h"
+#include "game/ui/ui_manager.h"
 
 using namespace engine;
 using namespace game;
@@ -22,9 +25,6 @@ namespace {
 // Far more than a level needs from one loading scene to the next, so that a
 // run which stops progressing ends instead of running on.
 constexpr int kFramesPerLevel = 120;
-// The level controller shows its controls right after the level starts.
-constexpr float kShowControlsDelay = 0.0f;
-
 int SavedCurrentLevel() {
     const GameSaveHelper* save = GameSaveHelper::Instance.get();
     return save != nullptr ? save->_SavedData._CurrentLevel : 0;
@@ -108,14 +108,28 @@ bool LevelFlowDriver::StartSavedLevel() {
         !GameSaveHelper::Instance) {
         return false;
     }
+    // Without levels to finish or one to start at, the player is at the map.
+    if (levelsToComplete == 0 && startLevel == 0) return true;
+    // A new player's map starts the first level by itself.
+    if (catalogue->_CurrentLevelInfo) {
+        if (startLevel == 0 || startLevel == catalogue->_CurrentLevel) {
+            startLevel = 0;
+            return true;
+        }
+        // Another level was asked for: the scene comes again with that
+        // level as the saved one, so the map waits for it.
+        GameSaveHelper::Instance->_SavedData._CurrentLevel = startLevel;
+        SceneManager::LoadScene(kGameSceneName);
+        return false;
+    }
     // Only the first game scene starts at the asked level; after it the
     // saved progress leads, as it does for a player.
     const int level = startLevel > 0 ? startLevel : SavedCurrentLevel();
     startLevel = 0;
-    // As the level's button on the map does: a bonus or special level
-    // starts as one.
+    // As the level's button on the map does: the display takes over and a
+    // bonus or special level starts as one.
+    LevelButton::HandOverToLevel(controller->_UIManager.get(), controller->_LevelSelectCam.get());
     catalogue->SetLevelAndStartGame(level, catalogue->IsBonusLevel(level),
                                     catalogue->IsSpecialLevel(level));
-    controller->ShowUI(kShowControlsDelay);
     return true;
 }

@@ -27,11 +27,14 @@ struct LevelRunResult {
 };
 
 // Drives the level flow in place of a player, in a window or headless: the
-// loading scene, then the game scene, where it starts the saved current level
-// as a level button on the map does. Asked to finish levels
-// (--complete-levels), it completes each one through the level controller,
+// loading scene, then the game scene. Asked for a start level, it starts
+// that level in the first game scene as a level button on the map does.
+// Asked to finish levels (--complete-levels), it starts the saved current
+// level in each game scene, completes it through the level controller,
 // keeps the stars its result earns and moves the saved progress on at once,
-// going through the loading scene to the next one. It lives across scene loads, as the player does.
+// going through the loading scene to the next one. Asked for neither, it
+// leaves the game scene to the map and whoever taps it. It lives across
+// scene loads, as the player does.
 class LevelFlowDriver : public engine::MonoBehaviour {
 public:
     // Registers the scenes, puts the player in place and loads the loading

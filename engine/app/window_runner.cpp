@@ -7,6 +7,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/input/sdl_input_translator.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/ui/canvas.h"
@@ -110,6 +111,9 @@ void WindowRunner::ForwardToInput(const WindowEvent& event) {
             break;
         case Type::FocusGained:
             PlayerLoop::BroadcastApplicationFocus(true);
+            break;
+        case Type::MouseWheel:
+            Input::QueueScroll(Vector2(event.x, event.y));
             break;
         default:
             break;

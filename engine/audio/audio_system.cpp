@@ -47,6 +47,7 @@ struct SystemState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     AudioBackendKind kind = AudioBackendKind::Null;
     std::vector<Voice> voices;
+    std::deque<StartedSound> started;
 };
 
 SystemState& State() {
@@ -108,8 +109,15 @@ bool Advance(Voice& voice, float unscaledSeconds) {
     return true;
 }
 
+void Remember(const Voice& voice) {
+    std::deque<StartedSound>& started = State().started;
+    started.push_back({voice.clip->name, voice.owner.get(), voice.oneShot});
+    if (started.size() > AudioSystem::kKeptStarts) started.pop_front();
+}
+
 void ResetForNewRun() {
     StopAll();
+    State().started.clear();
     AudioListener::SetVolume(1.0f);
     AudioListener::SetPause(false);
 }
@@ -182,6 +190,7 @@ void AudioSystem::Play(AudioSource& owner, std::shared_ptr<AudioClip> clip, floa
     voice.handle = State().backend->StartVoice(voice.clip, 0.0f, voice.sent.gain, voice.sent.pitch,
                                                voice.sent.loop);
     if (voice.sent.paused) State().backend->SetVoicePaused(voice.handle, true);
+    Remember(voice);
     State().voices.push_back(std::move(voice));
 }
 
@@ -220,6 +229,8 @@ void AudioSystem::SetMainVoiceTime(const AudioSource& owner, float seconds) {
 }
 
 int AudioSystem::voiceCount() { return static_cast<int>(State().voices.size()); }
+
+const std::deque<StartedSound>& AudioSystem::started() { return State().started; }
 
 void AudioSystem::Update(float unscaledSeconds) {
     SystemState& s = State();

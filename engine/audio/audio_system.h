@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,14 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+
+// One sound that started: its clip, the source it plays on (compared, never
+// followed: the source may be gone) and whether it was a one-shot.
+struct StartedSound {
+    std::string clip;
+    const AudioSource* source = nullptr;
+    bool oneShot = false;
+};
 
 enum class AudioBackendKind {
     // No sound; playback is still tracked in time.
@@ -49,6 +58,11 @@ public:
     static float MainVoiceTime(const AudioSource& owner);
     static void SetMainVoiceTime(const AudioSource& owner, float seconds);
     static int voiceCount();
+    // The sounds started since the run began, oldest first, the latest
+    // kKeptStarts of them, whatever the backend: with no sound card the game
+    // still says what it plays.
+    static constexpr std::size_t kKeptStarts = 256;
+    static const std::deque<StartedSound>& started();
 
     // End of frame: pushes the sources' settings to their voices, advances
     // them by `unscaledSeconds` and ends the finished ones.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -77,11 +78,15 @@ bool SoundOutputPossible() {
     return std::getenv("ALSOFT_DRIVERS") != nullptr || HasSoundCard() || HasSoundServer();
 }
 
+// Rounds half away from zero, as std::lround does, without its call per
+// sample: a level's music is millions of samples, handed over in one frame.
 std::vector<std::int16_t> ToPcm16(const AudioClip& clip) {
-    std::vector<std::int16_t> pcm;
-    pcm.reserve(clip.data().size());
-    for (float sample : clip.data())
-        pcm.push_back(static_cast<std::int16_t>(std::lround(sample * 32767.0f)));
+    const std::span<const float> samples = clip.data();
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float scaled = samples[i] * 32767.0f;
+        pcm[i] = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+    }
     return pcm;
 }
 

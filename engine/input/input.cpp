@@ -19,7 +19,7 @@ constexpr int kButtonCount = 3;
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
 struct RawEvent {
-    enum class Kind { Move, Button, Key, Cancel };
+    enum class Kind { Move, Button, Key, Cancel, Scroll };
     Kind kind = Kind::Move;
     Vector2 position;
     int code = 0;
@@ -43,6 +43,7 @@ struct InputState {
     std::array<bool, kKeyCount> keysDown{};
     std::array<bool, kKeyCount> keysUp{};
     bool canceledThisFrame = false;
+    Vector2 scroll;
     bool hasTouch = false;
     Touch touch;
     float touchChangedAt = 0.0f;
@@ -76,6 +77,7 @@ bool WaitsForNextFrame(const RawEvent& event, const FrameChanges& changes) {
         case RawEvent::Kind::Cancel:
             return changes.buttons[0];
         case RawEvent::Kind::Move:
+        case RawEvent::Kind::Scroll:
             return false;
     }
     return false;
@@ -94,6 +96,9 @@ void Apply(const RawEvent& event, FrameChanges& changes) {
     switch (event.kind) {
         case RawEvent::Kind::Move:
             s.pointer = event.position;
+            break;
+        case RawEvent::Kind::Scroll:
+            s.scroll = s.scroll + event.position;
             break;
         case RawEvent::Kind::Button:
             s.pointer = event.position;
@@ -122,6 +127,7 @@ void ClearFrameEdges() {
     s.keysDown.fill(false);
     s.keysUp.fill(false);
     s.canceledThisFrame = false;
+    s.scroll = Vector2::zero();
 }
 
 void ApplyQueuedEvents() {
@@ -201,6 +207,8 @@ bool Input::GetKey(KeyCode key) { return ValidKey(key) && State().keys[KeyIndex(
 bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && State().keysDown[KeyIndex(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && State().keysUp[KeyIndex(key)]; }
 
+Vector2 Input::mouseScrollDelta() { return State().scroll; }
+
 bool Input::anyKeyDown() {
     const InputState& s = State();
     for (bool down : s.keysDown)
@@ -233,6 +241,14 @@ void Input::QueueKey(KeyCode key, bool pressed) {
         return;
     }
     Enqueue({RawEvent::Kind::Key, {}, KeyIndex(key), pressed});
+}
+
+void Input::QueueScroll(Vector2 delta) {
+    if (!IsFinite(delta)) {
+        Debug::LogError("Input: ignored a wheel turn that is not a number");
+        return;
+    }
+    Enqueue({RawEvent::Kind::Scroll, delta, 0, false});
 }
 
 void Input::QueueCancel() { Enqueue({RawEvent::Kind::Cancel, {}, 0, false}); }

@@ -27,11 +27,15 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
+    // How far the mouse wheel turned this frame: y > 0 away from the player
+    // (up), x > 0 to the right; one notch is 1.
+    static Vector2 mouseScrollDelta();
 
     // Raw events, applied at the next Sample().
     static void QueueMouseMove(Vector2 position);
     static void QueueMouseButton(int button, bool pressed, Vector2 position);
     static void QueueKey(KeyCode key, bool pressed);
+    static void QueueScroll(Vector2 delta);
     // The system took the touch away (focus lost, a dialog opened).
     static void QueueCancel();
 

@@ -258,6 +258,13 @@ void Window::Translate(const void* sdlEvent) {
             out.button = MouseButton(event.button.button);
             out.fromTouch = event.button.which == SDL_TOUCH_MOUSEID;
             break;
+        case SDL_MOUSEWHEEL: {
+            out.type = WindowEvent::Type::MouseWheel;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            out.x = flip * static_cast<float>(event.wheel.x);
+            out.y = flip * static_cast<float>(event.wheel.y);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

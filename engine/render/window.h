@@ -25,6 +25,8 @@ struct WindowEvent {
         KeyUp,
         FocusLost,
         FocusGained,
+        // x and y: the notches the wheel turned (y > 0 away from the player).
+        MouseWheel,
     };
 
     Type type = Type::Quit;

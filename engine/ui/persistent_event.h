@@ -62,6 +62,15 @@ public:
                               (static_cast<T*>(object)->*method)();
                           }});
     }
+    // A call with an argument fixed in the scene, as a button handing
+    // itself to the one who listens.
+    template <typename T, typename U>
+    requires(sizeof...(Args) == 0) void AddPersistentCall(T* target, void (T::*method)(U*),
+                                                          Ref<U> argument) {
+        calls_.push_back({Ref<Object>(target), [method, argument](Object* object) {
+                              (static_cast<T*>(object)->*method)(argument.get());
+                          }});
+    }
     int GetPersistentEventCount() const { return static_cast<int>(calls_.size()); }
     // Null when the index is out of range or the target is gone.
     Object* GetPersistentTarget(int index) const {

@@ -1,6 +1,7 @@
 #include "game/feedback/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/player_prefs.h"
 #include "engine/audio/audio_source.h"
@@ -15,6 +16,10 @@ namespace game {
 
 namespace {
 
+// How quickly a tool's loop follows the tool's work, per second: a few
+// frames, so the sound swells with a stroke without shaking at every step.
+constexpr float kEffortFollowRate = 10.0f;
+
 // An absent switch counts as on.
 bool SwitchOn(const char* key) { return PlayerPrefs::GetInt(key, 1) != 0; }
 
@@ -25,6 +30,10 @@ void SoundManager::Awake() { PublishInstance(); }
 void SoundManager::Start() {
     SetVolumeLevels();
     SetVibration();
+}
+
+void SoundManager::Update() {
+    if (musicAwaited != 0 && TakeLevelMusic() && !fadeRoutine) PlayMainMusic();
 }
 
 void SoundManager::ShowMark(const Ref<GameObject>& mark, bool shown) {
@@ -115,6 +124,68 @@ void SoundManager::ResetMusicVolume() {
     if (fadeRoutine) StopCoroutine(fadeRoutine);
     fadeRoutine = {};
     if (_AudioSource) _AudioSource->volume = 1.0f;
+}
+
+void SoundManager::StartLevelMusic(int level) {
+    ResetMusicVolume();
+    musicAwaited = _LevelMusic ? std::max(level, 1) : 0;
+    if (musicAwaited != 0 && !TakeLevelMusic()) return;
+    PlayMainMusic();
+}
+
+bool SoundManager::TakeLevelMusic() {
+    std::shared_ptr<AudioClip> music = _LevelMusic(musicAwaited);
+    if (!music) return false;
+    musicAwaited = 0;
+    if (_AudioSource) _AudioSource->clip = std::move(music);
+    return true;
+}
+
+void SoundManager::PlayCoinCollect() {
+    if (!_AudioSource || !_CoinCollect || _SFXVolume != 1) return;
+    // The fade at the finish switches the music source off; the coins of
+    // the result come after it, so the source comes back on for them, at
+    // full volume but silent otherwise: its music ended with the fade.
+    if (!_AudioSource->enabled() && !fadeRoutine) {
+        _AudioSource->SetEnabled(true);
+        _AudioSource->volume = 1.0f;
+    }
+    _AudioSource->PlayOneShot(_CoinCollect, static_cast<float>(_SFXVolume));
+}
+
+const std::shared_ptr<AudioClip>& SoundManager::LoopOf(ToolSound tool) const {
+    return tool == ToolSound::Melt ? _MeltSound : _CleanSound;
+}
+
+void SoundManager::ToolWorking(ToolSound tool, float effort) {
+    AudioSource* source = _AudioEffectsSource.get();
+    const std::shared_ptr<AudioClip>& loop = LoopOf(tool);
+    if (source == nullptr || !loop || _SFXVolume != 1) return;
+    const float wanted = std::isfinite(effort) ? std::clamp(effort, 0.0f, 1.0f) : 0.0f;
+    const bool starting = source->clip != loop || !source->isPlaying();
+    if (starting) {
+        heardEffort = wanted;
+    } else {
+        heardEffort +=
+            (wanted - heardEffort) * std::min(1.0f, Time::deltaTime() * kEffortFollowRate);
+    }
+    const float volume = tool == ToolSound::Melt ? _MeltSoundVol : _CleanSoundVol;
+    const MinMaxFloat& pitch = tool == ToolSound::Melt ? _MeltPitch : _FanPitch;
+    source->volume = volume * (kIdleToolVolume + (1.0f - kIdleToolVolume) * heardEffort);
+    source->pitch = pitch.min + (pitch.max - pitch.min) * heardEffort;
+    if (!starting) return;
+    source->clip = loop;
+    source->loop = true;
+    source->Play();
+}
+
+void SoundManager::ToolStopped(ToolSound tool) {
+    AudioSource* source = _AudioEffectsSource.get();
+    if (source == nullptr || source->clip != LoopOf(tool)) return;
+    if (source->isPlaying()) source->Stop();
+    // The applause and the ball sounds that follow play at their own pitch.
+    source->pitch = 1.0f;
+    heardEffort = 0.0f;
 }
 
 void SoundManager::PlayBallSound() {

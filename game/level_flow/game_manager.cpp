@@ -33,6 +33,7 @@
 #include "game/balls/ball_helper.h"
 #include "game/balls/helper_script.h"
 #include "game/balls/obstacle_controller.h"
+#include "game/feedback/sound_manager.h"
 #include "game/feedback/user_appreciation.h"
 #include "game/level_flow/animation_values_script.h"
 #include "game/level_flow/ball_stock.h"
@@ -59,6 +60,7 @@
 #include "game/tools/touch_manager.h"
 #include "game/ui/colour_marks.h"
 #include "game/ui/fill_prefab_item.h"
+#include "game/ui/level_button.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/shop_manager.h"
 #include "game/ui/tutorial_manager.h"
@@ -208,6 +210,7 @@ void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
     ShowPayingCoins(*record);
     if (_CreatingCustomDesign) SetUpCustomDesign();
     SetUpLiquid();
+    if (SoundManager::Instance) SoundManager::Instance->StartLevelMusic(record->_CurrentLevel);
 }
 
 void GameManager::SendProgression(bool completed, const SavedData& record) const {
@@ -374,6 +377,7 @@ void GameManager::ReloadLevel() {
     stageProgress_.Stop();
     if (_UIManager) _UIManager->OnLevelReset();
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     LoadLoadingScene();
 }
 
@@ -387,6 +391,7 @@ void GameManager::SkipLevel() {
 
 void GameManager::ResetGame() {
     SaveProgress();
+    LevelButton::ResumeOnNextMap();
     SceneManager::LoadScene(SceneManager::GetActiveScene().name());
 }
 

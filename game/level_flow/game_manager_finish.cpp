@@ -44,6 +44,8 @@ constexpr float kCameraSeconds = 0.25f;
 constexpr float kShrinkSeconds = 0.3f;
 constexpr float kShrinkFactor = 0.6f;
 constexpr float kApplauseVolume = 0.5f;
+// The music is gone by the time the piece has been presented.
+constexpr float kFinishMusicFade = 2.0f;
 const Vector3 kMagnetUnderProduct(0.0f, -0.3f, 0.0f);
 
 // Half a turn about the piece's own x axis from `start`. The second half
@@ -61,6 +63,7 @@ Quaternion HalfFlip(Transform* piece, Quaternion start, float seconds) {
 void GameManager::StartFinish() {
     stageProgress_.Stop();
     if (_UIManager) _UIManager->FinishedBtnClicked();
+    if (SoundManager::Instance) SoundManager::Instance->FadeOutMainMusic(kFinishMusicFade);
     StartCoroutine(ShowFinishAnimation());
 }
 

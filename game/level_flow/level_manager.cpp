@@ -12,6 +12,7 @@
 #include "game/persistence/data_strings.h"
 #include "game/persistence/saved_data.h"
 #include "game/persistence/saved_progress.h"
+#include "game/ui/level_button.h"
 #include "game/ui/material_per_level.h"
 #include "game/ui/product_level_per_level.h"
 #include "game/ui/ui_color_with_level.h"
@@ -40,6 +41,14 @@ int LevelManager::PlayableLevel(int level) const {
 void LevelManager::Awake() {
     PublishInstance();
     _MaxLevel = static_cast<int>(_LevelParents.size());
+}
+
+void LevelManager::OnEnable() {
+    LevelButton::OnLevelChosen.Add(this, &LevelManager::SetLevelAndStartGame);
+}
+
+void LevelManager::OnDisable() {
+    LevelButton::OnLevelChosen.Remove(this, &LevelManager::SetLevelAndStartGame);
 }
 
 void LevelManager::Start() {
@@ -91,6 +100,7 @@ const LevelDetailScript* LevelManager::TemplateDetails(int level) const {
 void LevelManager::StartGame(bool bonusLevel, bool specialLevel) {
     SavedData* record = SavedProgress("Starting a level");
     if (record == nullptr) return;
+    LevelButton::ForgetResume();
     record->_CurrentLevel = PlayableLevel(record->_CurrentLevel);
     _CurrentLevel = record->_CurrentLevel;
     SetLevel();

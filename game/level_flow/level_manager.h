@@ -46,6 +46,9 @@ public:
     int PlayableLevel(int level) const;
 
     void Awake() override;
+    // The map's buttons choose the level to start.
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 

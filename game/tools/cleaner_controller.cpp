@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
@@ -22,11 +21,6 @@ namespace {
 constexpr float kTutorialCloseDelay = 2.0f;
 constexpr float kParticleEndDelay = 0.8f;
 
-AudioSource* EffectsSource() {
-    const SoundManager* sound = SoundManager::Instance.get();
-    return sound != nullptr ? sound->_AudioEffectsSource.get() : nullptr;
-}
-
 }  // namespace
 
 void CleanerController::Awake() {
@@ -34,11 +28,6 @@ void CleanerController::Awake() {
     camera = Camera::main();
     internalRotSpeed = 0.0f;
     particleEndDelay = kParticleEndDelay;
-    if (AudioSource* source = EffectsSource()) {
-        source->Stop();
-        source->clip = SoundManager::Instance->_CleanSound;
-        source->volume = SoundManager::Instance->_CleanSoundVol;
-    }
 }
 
 void CleanerController::OnEnable() {
@@ -51,6 +40,7 @@ void CleanerController::OnDisable() {
     TouchManager::OnTouchDown.Remove(this, &CleanerController::OnTouchDown);
     TouchManager::OnTouchDrag.Remove(this, &CleanerController::OnTouchDrag);
     TouchManager::OnTouchUp.Remove(this, &CleanerController::OnTouchUp);
+    if (SoundManager::Instance) SoundManager::Instance->ToolStopped(ToolSound::Fan);
 }
 
 Vector3 CleanerController::TouchOnGround(Vector3 pos) const {
@@ -70,21 +60,27 @@ void CleanerController::OnTouchDrag(Vector3 pos) {
     if (!_Dragging) return;
     transform()->SetPosition(
         ToolDrag::Follow(startTransformPos, startTouchPos, TouchOnGround(pos), _SlowSpeed));
-    AudioSource* source = EffectsSource();
-    if (source != nullptr && SoundManager::Instance->_SFXVolume == 1 && !source->isPlaying()) {
-        source->Play();
-    }
 }
 
-void CleanerController::OnTouchUp(Vector3 /*pos*/) {
-    _Dragging = false;
-    AudioSource* source = EffectsSource();
-    if (source != nullptr && source->isPlaying()) source->Stop();
-}
+void CleanerController::OnTouchUp(Vector3 /*pos*/) { _Dragging = false; }
 
 void CleanerController::Update() {
+    const bool turning = internalRotSpeed > 0.0f;
     SpinFan();
     UpdateEffects();
+    ReportFan(turning);
+}
+
+// The fan's whir rises with its spin while it is held and runs down with it
+// after the release, ending when the fan stands.
+void CleanerController::ReportFan(bool wasTurning) {
+    SoundManager* sound = SoundManager::Instance.get();
+    if (sound == nullptr) return;
+    if (_Dragging || internalRotSpeed > 0.0f) {
+        sound->ToolWorking(ToolSound::Fan, internalRotSpeed / _RotatingSpeed);
+    } else if (wasTurning) {
+        sound->ToolStopped(ToolSound::Fan);
+    }
 }
 
 void CleanerController::SpinFan() {

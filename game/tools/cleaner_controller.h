@@ -63,6 +63,7 @@ public:
 private:
     engine::Vector3 TouchOnGround(engine::Vector3 pos) const;
     void SpinFan();
+    void ReportFan(bool wasTurning);
     void UpdateEffects();
 
     float internalRotSpeed = 0.0f;

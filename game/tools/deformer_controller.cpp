@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -23,6 +23,9 @@ namespace game {
 namespace {
 
 constexpr float kTutorialCloseDelay = 1.0f;
+// World units a second at which the melt sizzle is at its loudest and
+// highest: a brisk stroke across the play rectangle.
+constexpr float kBriskSpeed = 2.5f;
 
 // The ball's visible mesh: the collider's own object when that is the mesh,
 // else the mesh of the ball whose root collider it is.
@@ -42,27 +45,12 @@ bool SpeaksForItsObject(const Collider& collider) {
     return collider.gameObject()->GetComponent<Collider>() == &collider;
 }
 
-bool EffectsOn() {
-    const SoundManager* sound = SoundManager::Instance.get();
-    return sound != nullptr && sound->_SFXVolume == 1;
-}
-
-AudioSource* EffectsSource() {
-    const SoundManager* sound = SoundManager::Instance.get();
-    return sound != nullptr ? sound->_AudioEffectsSource.get() : nullptr;
-}
-
 }  // namespace
 
 void DeformerController::Awake() {
     PublishInstance();
     camera = Camera::main();
     BallHelper::OnMainMeshHidden.Add(this, &DeformerController::RemoveBallFromList);
-    if (AudioSource* source = EffectsSource()) {
-        source->Stop();
-        source->clip = SoundManager::Instance->_MeltSound;
-        source->volume = SoundManager::Instance->_MeltSoundVol;
-    }
 }
 
 // A sinking ball hides its mesh even after the tool was put away.
@@ -87,6 +75,8 @@ void DeformerController::OnDisable() {
     TouchManager::OnTouchDown.Remove(this, &DeformerController::OnTouchDown);
     TouchManager::OnTouchDrag.Remove(this, &DeformerController::OnTouchDrag);
     TouchManager::OnTouchUp.Remove(this, &DeformerController::OnTouchUp);
+    // Put away in the middle of a stroke, at the finish: the sizzle ends.
+    if (SoundManager::Instance) SoundManager::Instance->ToolStopped(ToolSound::Melt);
 }
 
 Vector3 DeformerController::TouchOnGround(Vector3 pos) const {
@@ -100,6 +90,7 @@ void DeformerController::OnTouchDown(Vector3 pos) {
     _Dragging = true;
     startTouchPos = TouchOnGround(pos);
     startTransformPos = transform()->position();
+    lastFramePosition = startTransformPos;
 }
 
 void DeformerController::OnTouchDrag(Vector3 pos) {
@@ -107,17 +98,25 @@ void DeformerController::OnTouchDrag(Vector3 pos) {
     transform()->SetPosition(
         ToolDrag::Follow(startTransformPos, startTouchPos, TouchOnGround(pos), _SlowSpeed));
     if (SoundManager::Instance) SoundManager::Instance->PlayVibration(HapticType::LightImpact);
-    AudioSource* source = EffectsSource();
-    if (source != nullptr && EffectsOn() && !source->isPlaying()) source->Play();
 }
 
 void DeformerController::OnTouchUp(Vector3 /*pos*/) {
     _Dragging = false;
-    AudioSource* source = EffectsSource();
-    if (source != nullptr && source->isPlaying() && EffectsOn()) source->Stop();
+    if (SoundManager::Instance) SoundManager::Instance->ToolStopped(ToolSound::Melt);
+}
+
+void DeformerController::ReportWork() {
+    const Vector3 at = transform()->position();
+    const float dt = Time::deltaTime();
+    const float speed = dt > 0.0f ? (at - lastFramePosition).magnitude() / dt : 0.0f;
+    lastFramePosition = at;
+    if (SoundManager::Instance) {
+        SoundManager::Instance->ToolWorking(ToolSound::Melt, speed / kBriskSpeed);
+    }
 }
 
 void DeformerController::Update() {
+    if (_Dragging) ReportWork();
     ToolDrag::SetEffectsActive(_Particles, _Dragging);
     const bool melting = _Dragging && HasActiveBall();
     if (melting && SoundManager::Instance) {

@@ -74,10 +74,13 @@ public:
 private:
     // The finger's point on the tool's ground plane.
     engine::Vector3 TouchOnGround(engine::Vector3 pos) const;
+    // Tells the sound how briskly the dragged tool moves.
+    void ReportWork();
 
     engine::Ref<engine::Camera> camera;
     engine::Vector3 startTouchPos;
     engine::Vector3 startTransformPos;
+    engine::Vector3 lastFramePosition;
 };
 
 }  // namespace game

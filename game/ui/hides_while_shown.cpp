@@ -7,8 +7,12 @@ using namespace engine;
 
 namespace game {
 
-void HidesWhileShown::OnEnable() { SetActiveIfAlive(_Covered, false); }
+void HidesWhileShown::OnEnable() {
+    for (const Ref<GameObject>& covered : _Covered) SetActiveIfAlive(covered, false);
+}
 
-void HidesWhileShown::OnDisable() { SetActiveIfAlive(_Covered, true); }
+void HidesWhileShown::OnDisable() {
+    for (const Ref<GameObject>& covered : _Covered) SetActiveIfAlive(covered, true);
+}
 
 }  // namespace game

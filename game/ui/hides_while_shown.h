@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/mono_behaviour.h"
 #include "engine/core/ref.h"
 
@@ -10,10 +12,11 @@ class GameObject;
 namespace game {
 
 // Two controls that take one place on the screen in turn: while this
-// object is shown, `_Covered` is not, and it comes back when this one goes.
+// object is shown, what it covers is not (a round button and the shadow
+// drawn under it are two objects), and it comes back when this one goes.
 class HidesWhileShown : public engine::MonoBehaviour {
 public:
-    engine::Ref<engine::GameObject> _Covered;
+    std::vector<engine::Ref<engine::GameObject>> _Covered;
 
     void OnEnable() override;
     void OnDisable() override;

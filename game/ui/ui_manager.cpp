@@ -377,14 +377,7 @@ Routine UIManager::AnimateCoins(Vector3 startPos, Vector3 targetPos) {
 }
 
 void UIManager::PlayCoinCollect() const {
-    const SoundManager* sound = SoundManager::Instance.get();
-    // A sound effect: it rings when effects are on, whether or not the music
-    // plays.
-    if (sound == nullptr || sound->_SFXVolume != 1 || !sound->_AudioEffectsSource ||
-        !sound->_CoinCollect) {
-        return;
-    }
-    sound->_AudioEffectsSource->PlayOneShot(sound->_CoinCollect);
+    if (SoundManager::Instance) SoundManager::Instance->PlayCoinCollect();
 }
 
 Vector3 UIManager::ScreenRectCentre(const Transform& element) {

@@ -44,6 +44,9 @@ public:
     engine::Ref<engine::Image> _BallFillImg;
     engine::Ref<engine::RectTransform> _TargetImg;
     engine::Ref<engine::RectTransform> _CoinsImg;
+    // Pressed by the level map as it hands over to the level: the display
+    // takes the screen from the map.
+    engine::Ref<engine::Button> _StartBtn;
     // Switches the display back to the colour choice.
     engine::Ref<engine::Button> _ColorBtn;
     // The fill-item choice; a level reset presses it, as the level starts.

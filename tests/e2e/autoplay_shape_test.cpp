@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/level_flow/game_manager.h"
+#include "game/level_flow/level_manager.h"
 #include "game/persistence/data_strings.h"
 #include "tests/game/saved_file.h"
 #include "tests/support/headless_game.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 // The scripted player in the real game scene, headless, from a fresh data
 // folder: before level 1 it opens the shop with the Shapes button and taps
-// the cube, then plays the level through to the next one's start.
+// the cube, then plays the level through to the map.
 TEST(AutoplayShapeTest, ALevelPouredWithCubesEndsWithTwoStarsAndTheCubeKept) {
     const fs::path folder = FreshTestFolder("autoplay-shape");
     {
@@ -46,9 +47,12 @@ TEST(AutoplayShapeTest, ALevelPouredWithCubesEndsWithTwoStarsAndTheCubeKept) {
         ASSERT_TRUE(run->finished());
         ASSERT_EQ(run->levels.size(), 1u);
         EXPECT_GE(run->levels.front().stars, 2);
-        // The next level, a scene of its own, pours cubes too.
+        // The next level, a scene of its own, pours cubes too: the run ends
+        // at the map, and the level started from there takes the cube.
         const GameManager* controller = GameManager::Instance.get();
         ASSERT_NE(controller, nullptr);
+        ASSERT_NE(LevelManager::Instance.get(), nullptr);
+        LevelManager::Instance->SetLevelAndStartGame(2, false, false);
         ASSERT_TRUE(controller->_FillPrefab);
         EXPECT_EQ(controller->_FillPrefab->gameObject()->name, "Ball_Cube");
         EXPECT_EQ(PlayerPrefs::GetInt(DataStrings::_SelectedFillPrefab), 1);

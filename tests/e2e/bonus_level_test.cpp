@@ -14,6 +14,7 @@
 #include "engine/app/player_prefs.h"
 #include "engine/app/window_runner.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
@@ -246,6 +247,12 @@ TEST_F(BonusLevelTest, TheBonusScreenRevealsThePictureBurstsItsCoinsAndGoesOn) {
 
     RunSeconds(1.5f);
     EXPECT_EQ(AudioSystem::voiceCount() - voicesAtReveal, kBurstCoins);
+    int rungOnTheMusic = 0;
+    for (const StartedSound& started : AudioSystem::started()) {
+        rungOnTheMusic +=
+            started.clip == "long coin" && started.source == sound->_AudioSource.get();
+    }
+    EXPECT_EQ(rungOnTheMusic, kBurstCoins) << "on the music source, at its steady pitch";
     // Six levels played past no other paid bonus level, over an interval of
     // four: the whole picture, beating.
     EXPECT_GE(reveal.fillAmount, 1.0f);

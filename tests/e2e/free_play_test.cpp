@@ -54,6 +54,7 @@ protected:
                     EXPECT_EQ(Shown("GalleryStars"), nullptr);
                     TapOn("GalleryTapLine");
                 }
+                PlayFromTheMap();
                 return SceneManager::GetActiveScene().name() == kGameSceneName &&
                        SceneManager::GetActiveScene().handle() != scene && GameManager::Instance &&
                        GameManager::Instance->_CurrentLevelInfo && Shown("LevelCanvas");

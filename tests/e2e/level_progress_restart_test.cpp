@@ -71,7 +71,9 @@ TEST_F(LevelProgressRestartTest, ProgressSurvivesARestart) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->_CurrentLevel, 6);
     EXPECT_EQ(saved->_LevelsCompleted, 6);
-    EXPECT_EQ(saved->newLevelUnlocked, 6);
+    // The map shown after the last level played level 6's unlock and
+    // consumed it.
+    EXPECT_EQ(saved->newLevelUnlocked, -1);
     // Every level start came from a level button on the map.
     EXPECT_EQ(saved->_LevelSelectionTutorialCompleted, 5);
     EXPECT_EQ(saved->_CompleteLevels.size(), 100u);

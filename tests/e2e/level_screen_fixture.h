@@ -16,14 +16,16 @@
 #include "engine/input/input_injector.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/persistence/game_save_helper.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_folder.h"
 
 using namespace engine;
 
 // A player on the level screen of the real game scene: the scene is up and
-// the saved level started; everything after that is done with a finger on
-// what is shown. Each StartProgram is a start of the program on the same
+// the saved level started (by the map for a new player, else by a tap on
+// its card there); everything after that is done with a finger on what is
+// shown. Each StartProgram is a start of the program on the same
 // data folder.
 class LevelScreenTest : public ::testing::Test {
 protected:
@@ -47,6 +49,15 @@ protected:
         Time::SetDeterministic(true);
         LevelFlowDriver::Begin(0);
         PlayerLoop::RunFrames(30);
+        PlayFromTheMap();
+    }
+
+    // At the map, the player taps the saved level's card once the row has
+    // come to rest; elsewhere nothing.
+    static void PlayFromTheMap() {
+        if (Shown("MapPanel") == nullptr) return;
+        PlayerLoop::RunFrames(60);
+        TapOn("Level_" + std::to_string(game::GameSaveHelper::Instance->_SavedData._CurrentLevel));
     }
 
     void StopProgram() {

@@ -98,6 +98,7 @@ protected:
         Time::SetDeterministic(true);
         LevelFlowDriver::Begin(0);
         PlayerLoop::RunFrames(30);
+        PlayFromTheMap();
     }
 
     void StopDrawing() {
@@ -139,6 +140,7 @@ TEST_F(SideControlsTest, EveryShownButtonHasACallAtEveryStageAndUndoStaysHidden)
     // Melt shows where the shapes stand once the pouring is far enough.
     controller->_DeformBtn->SetActive(true);
     EXPECT_EQ(Shown("ShapesBtn"), nullptr) << "the shapes give way to Melt";
+    EXPECT_EQ(Shown("ShapesBtnShadow"), nullptr) << "and so does the shadow under them";
     ExpectEveryShownButtonBound("melt offered");
     Press(controller->_DeformBtn.get());
     PlayerLoop::RunFrames(60);

@@ -21,6 +21,7 @@
 #include "game/ui/saving_off_notice.h"
 #include "game/ui/ui_color_with_level.h"
 #include "game/ui/ui_manager.h"
+#include "game/util/scale_anim.h"
 
 using namespace engine;
 using namespace game;
@@ -99,10 +100,15 @@ RectTransform* WarningBadge(Transform* button) {
     return badge;
 }
 
-// The main action of the moment, in the accent colour.
+// The main action of the moment, in the accent colour; it breathes gently
+// from the moment it shows, so the eye finds the next step.
 Button* StageButton(Transform* parent, const std::string& name, const std::string& label) {
-    return ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
-                                kStageButtonSize, ScreenStyle::kAccent);
+    Button* button =
+        ScreenStyle::AddPill(parent, name, label, Vector2(0.5f, 0.0f), kStageButtonPosition,
+                             kStageButtonSize, ScreenStyle::kAccent);
+    button->gameObject()->AddComponent<ScaleAnim>()->scaleList = {
+        {Vector3(1.08f, 1.08f, 1.0f), 0.45f}, {Vector3::one(), 0.45f}};
+    return button;
 }
 
 // What takes the colour of the level's theme: the top bar's texts and the
@@ -325,7 +331,11 @@ void HudBuilder::BuildSideButtons(Transform* items, Transform* canvas, Parts& hu
     hud.shapeAnim = side.shapesBtn->gameObject()->AddComponent<Animator>();
     hud.shapeAnim->SetEnabled(false);
     // The deform button comes where the shapes stand.
-    hud.deformBtn->AddComponent<HidesWhileShown>()->_Covered = side.shapesBtn->gameObject();
+    auto* makesRoom = hud.deformBtn->AddComponent<HidesWhileShown>();
+    makesRoom->_Covered.emplace_back(side.shapesBtn->gameObject());
+    if (Transform* shadow = side.shapesBtn->transform()->parent()->Find("ShapesBtnShadow")) {
+        makesRoom->_Covered.emplace_back(shadow->gameObject());
+    }
     hud.confirmSkipBtn = side.confirmSkipBtn;
     hud.confirmResetBtn = side.confirmResetBtn;
 }

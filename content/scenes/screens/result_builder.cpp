@@ -1,6 +1,7 @@
 #include "content/scenes/screens/result_builder.h"
 
 #include <string>
+#include <vector>
 
 #include "content/authoring/scene_builder.h"
 #include "content/prefabs/face_sprites.h"
@@ -19,6 +20,9 @@
 #include "game/ui/scale_in_on_show.h"
 #include "game/ui/star_burst.h"
 #include "game/ui/ui_manager.h"
+#include "game/util/animate_transform_functions.h"
+#include "game/util/execute_functions_on_enable.h"
+#include "game/util/functions_loop.h"
 #include "services/pool/spawn_pool.h"
 
 using namespace engine;
@@ -68,6 +72,25 @@ const Color kAccentShade(0.478f, 0.290f, 0.710f, 1.0f);
 const Color kSecondaryShade(0.243f, 0.490f, 0.722f, 1.0f);
 // The counter's own coin colour.
 const Color kCoinGold(1.0f, 0.84f, 0.0f, 1.0f);
+// The card's items pop in once it has landed (its own scale-in takes a
+// quarter of a second): the score as its count-up starts, Continue while the
+// stars come, so it is there as soon as a player looks for it. Each grows a
+// little past its size and settles back.
+constexpr float kScorePopDelay = 0.25f;
+constexpr float kContinuePopDelay = 1.1f;
+constexpr float kSecondPillLag = 0.12f;
+constexpr float kPressableFrom = 0.85f;
+// Once the stars are all given, Continue breathes gently until it is
+// pressed: out and back in a second, then a second of rest.
+constexpr float kBreathStarts = 2.2f;
+constexpr float kBreathSeconds = 0.5f;
+constexpr float kBreathRest = 1.0f;
+const Vector3 kBreathScale(1.05f, 1.05f, 1.0f);
+constexpr float kPopSeconds = 0.22f;
+constexpr float kSettleSeconds = 0.12f;
+const Vector3 kPopOvershoot(1.12f, 1.12f, 1.0f);
+constexpr const char* kPopCurve = "PopIn";
+constexpr const char* kSettleCurve = "Settle";
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
             Vector2 position, Vector2 size, int fontSize, Color color, bool bold) {
@@ -157,6 +180,7 @@ ResultBuilder::Parts ResultBuilder::Build(Transform* canvas) {
     BuildScore(card, result);
     BuildMatchBar(card, result);
     BuildContinue(card, result);
+    BuildPopIns(panel, card, result);
     BuildCustomDesignCard(canvas, result);
     BuildAdFailNotice(canvas, result);
     BuildFlyingCoin(canvas, result);
@@ -253,6 +277,95 @@ void ResultBuilder::BuildContinue(Transform* card, Parts& result) {
                               ScreenStyle::kAccent, kAccentShade);
 }
 
+namespace {
+
+using Types = AnimateTransformFunctions::TransformTypes;
+using Axis = AnimateTransformFunctions::AnimAxis;
+
+UIEvents::UIEvent Action(AnimateTransformFunctions* helper, const std::string& method,
+                         std::vector<ActionValue> values, float delay) {
+    UIEvents::UIEvent entry;
+    entry.label = method;
+    entry.ev = EventDelegate(helper, "AnimateTransformFunctions." + method, std::move(values));
+    entry.delay = delay;
+    return entry;
+}
+
+// A panel's pop-ins: its animation helper and the list it runs each time it
+// shows.
+struct PopIns {
+    AnimateTransformFunctions* helper = nullptr;
+    UIEvents* list = nullptr;
+};
+
+PopIns PopInsOn(GameObject* panel) {
+    auto* helper = panel->AddComponent<AnimateTransformFunctions>();
+    helper->animEasingCurves = {{kPopCurve, AnimationCurve(Ease::OutCubic)},
+                                {kSettleCurve, AnimationCurve(Ease::InOutSine)}};
+    return {helper, &panel->AddComponent<ExecuteFunctionsOnEnable>()->functionsToRun};
+}
+
+// Small (`from`) as the card shows, then a pop past full size and back. An
+// item shown from nothing is not offered until it pops; one that can be
+// pressed at once starts large enough to take the press.
+void AddPopIn(const PopIns& pops, Transform* item, float delay, float from) {
+    const Ref<Object> target(item);
+    const auto scale = static_cast<int>(Types::Scale);
+    const auto local = static_cast<int>(Axis::Local);
+    const Vector3 start(from, from, 1.0f);
+    std::vector<UIEvents::UIEvent>& events = pops.list->events;
+    events.push_back(Action(pops.helper, "SetLocalScale", {target, start}, 0.0f));
+    events.push_back(Action(
+        pops.helper, "AnimateTransform",
+        {target, start, kPopOvershoot, kPopSeconds, scale, local, std::string(kPopCurve)}, delay));
+    events.push_back(Action(pops.helper, "AnimateTransform",
+                            {target, kPopOvershoot, Vector3::one(), kSettleSeconds, scale, local,
+                             std::string(kSettleCurve)},
+                            delay + kPopSeconds));
+}
+
+// A loop on the panel: the items swell and settle back, a rest, and again.
+void AddBreathing(GameObject* panel, AnimateTransformFunctions* helper,
+                  const std::vector<Transform*>& items) {
+    auto* loop = panel->AddComponent<FunctionsLoop>();
+    loop->initialDelay = {kBreathStarts, kBreathStarts};
+    const auto scale = static_cast<int>(Types::Scale);
+    const auto local = static_cast<int>(Axis::Local);
+    FunctionsLoop::EventsWithWait swell{{}, {kBreathSeconds, kBreathSeconds}};
+    FunctionsLoop::EventsWithWait settle{{}, {kBreathSeconds + kBreathRest}};
+    for (Transform* item : items) {
+        const Ref<Object> target(item);
+        swell.events.events.push_back(Action(helper, "AnimateTransform",
+                                             {target, Vector3::one(), kBreathScale, kBreathSeconds,
+                                              scale, local, std::string(kSettleCurve)},
+                                             0.0f));
+        settle.events.events.push_back(Action(helper, "AnimateTransform",
+                                              {target, kBreathScale, Vector3::one(), kBreathSeconds,
+                                               scale, local, std::string(kSettleCurve)},
+                                              0.0f));
+    }
+    loop->eventsArrayWithWait = {swell, settle};
+}
+
+// A pill and the shade under it arrive together.
+void AddPillPopIn(const PopIns& pops, Transform* card, const Button* pill, float delay,
+                  float from) {
+    AddPopIn(pops, card->Find(pill->gameObject()->name + "Shadow"), delay, from);
+    AddPopIn(pops, pill->transform(), delay, from);
+}
+
+}  // namespace
+
+// Written as data, as a scene holds it: the panel's list of actions, run
+// each time the card shows, on the panel's own animation helper.
+void ResultBuilder::BuildPopIns(RectTransform* panel, Transform* card, const Parts& result) {
+    const PopIns pops = PopInsOn(panel->gameObject());
+    AddPopIn(pops, result.face->transform()->parent(), kScorePopDelay, 0.0f);
+    AddPillPopIn(pops, card, result.continueBtn, kContinuePopDelay, 0.0f);
+    AddBreathing(panel->gameObject(), pops.helper,
+                 {card->Find("ContinueBtnShadow"), result.continueBtn->transform()});
+}
+
 void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
     RectTransform* panel = SceneBuilder::Stretched("CustomDesignCompletedPanel", canvas);
     // A lighter veil than the result's: the piece is what the player looks
@@ -282,6 +395,11 @@ void ResultBuilder::BuildCustomDesignCard(Transform* canvas, Parts& result) {
                                kDesignPillSize, ScreenStyle::kAccent, kAccentShade);
     result.designAgainBtn = Pill(card, "DesignAgainBtn", "Design Again", Vector2(0.0f, 130.0f),
                                  kDesignPillSize, ScreenStyle::kSecondary, kSecondaryShade);
+    // The card has nothing to wait for, so its two choices take a press at
+    // once and pop one after the other as the card lands.
+    const PopIns pops = PopInsOn(panel->gameObject());
+    AddPillPopIn(pops, card, result.nextLevelBtn, 0.0f, kPressableFrom);
+    AddPillPopIn(pops, card, result.designAgainBtn, kSecondPillLag, kPressableFrom);
 }
 
 void ResultBuilder::BuildAdFailNotice(Transform* canvas, Parts& result) {

@@ -63,6 +63,8 @@ private:
     static void BuildScore(engine::Transform* card, Parts& result);
     static void BuildMatchBar(engine::Transform* card, Parts& result);
     static void BuildContinue(engine::Transform* card, Parts& result);
+    static void BuildPopIns(engine::RectTransform* panel, engine::Transform* card,
+                            const Parts& result);
     static void BuildCustomDesignCard(engine::Transform* canvas, Parts& result);
     static void BuildAdFailNotice(engine::Transform* canvas, Parts& result);
     static void BuildFlyingCoin(engine::Transform* canvas, Parts& result);

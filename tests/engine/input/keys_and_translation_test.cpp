@@ -120,6 +120,32 @@ TEST_F(KeysFixture, BadEventsAreIgnoredWithOneLineEach) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Count));
 }
 
+// The wheel's notches between two frames add up in the next one and are
+// gone the frame after; a turn that is not a number is dropped.
+TEST_F(KeysFixture, WheelTurnsCountForOneFrame) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> turns;
+        Vector2 seen;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        {"one notch up", {{0, 1}}, {0, 1}, 0},
+        {"two notches down and one sideways", {{0, -1}, {0, -1}, {1, 0}}, {1, -2}, 0},
+        {"not a number", {{NAN, 1}, {0, 1}}, {0, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (Vector2 turn : c.turns) Input::QueueScroll(turn);
+        PlayerLoop::RunFrame();
+        EXPECT_TRUE(Input::mouseScrollDelta() == c.seen);
+        PlayerLoop::RunFrame();
+        EXPECT_TRUE(Input::mouseScrollDelta() == Vector2(0, 0));
+        EXPECT_EQ(log_->messages().size(), c.logLines);
+    }
+}
+
 using Translation = InputFixture;
 
 TEST_F(Translation, FirstFingerIsTheLeftButtonAndMouseCopiesOfTouchesAreDropped) {

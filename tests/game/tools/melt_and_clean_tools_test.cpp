@@ -3,7 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/runtime.h"
@@ -312,3 +315,98 @@ TEST_F(MeltAndCleanToolsTest, HapticsPulseOnlyWhileAToolWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The effects source as the scene sets it up, with a loop for each tool.
+AudioSource* GiveTheToolsTheirLoops(SoundManager& sound, bool effectsOn) {
+    // The manager's first frame reads the stored switches; the test's own
+    // come after it.
+    PlayerLoop::RunFrame();
+    auto* effects = sound.gameObject()->AddComponent<AudioSource>();
+    effects->playOnAwake = false;
+    sound._AudioEffectsSource = effects;
+    sound._MeltSound = AudioClip::Create("melt", std::vector<float>(44100, 0.0f), 1, 44100);
+    sound._CleanSound = AudioClip::Create("clean", std::vector<float>(44100, 0.0f), 1, 44100);
+    sound._SFXVolume = effectsOn ? 1 : 0;
+    return effects;
+}
+
+bool Plays(const AudioSource& source, const char* clip) {
+    return source.isPlaying() && source.clip != nullptr && source.clip->name == clip;
+}
+
+}  // namespace
+
+TEST_F(MeltAndCleanToolsTest, EachToolsLoopRunsWhileItWorksAndFollowsItsSpeed) {
+    AudioSource& effects = *GiveTheToolsTheirLoops(*SoundManager::Instance, true);
+    struct Case {
+        const char* name;
+        MonoBehaviour* tool;
+        const char* loop;
+        // The fan's whir runs down with the fan after the release.
+        float secondsAfterRelease;
+    };
+    const Case cases[] = {
+        {"melt tool", melt_, "melt", 0.0f},
+        {"cleaner", cleaner_, "clean", cleaner_->_RotatingSpeed / cleaner_->_Deaccel + 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.tool->gameObject()->SetActive(true);
+        c.tool->transform()->SetPosition(kStart);
+        InputInjector::Press(ScreenAt(0.0f, 0.0f));
+        PlayerLoop::RunFrames(3);
+        ASSERT_TRUE(Plays(effects, c.loop)) << "the loop starts with the touch";
+        EXPECT_TRUE(effects.loop);
+        const float idlePitch = effects.pitch;
+        // A brisk stroke: 1.2 units of finger in 12 frames moves the tool
+        // 3 units a second.
+        InputInjector::MoveTo(ScreenAt(1.2f, 0.0f), 12);
+        for (int i = 0; i < 12; ++i) PlayerLoop::RunFrame();
+        const float workingPitch = effects.pitch;
+        EXPECT_GT(workingPitch, idlePitch + 0.1f) << "the loop rises with the tool's speed";
+        InputInjector::Release();
+        PlayerLoop::RunFrames(2);
+        if (c.secondsAfterRelease > 0.0f) {
+            EXPECT_TRUE(Plays(effects, c.loop)) << "the fan still turns";
+            PlayerLoop::RunFrames(20);
+            EXPECT_LT(effects.pitch, workingPitch) << "the whir falls as the fan slows";
+            PlayerLoop::RunFrames(static_cast<int>(c.secondsAfterRelease * 60.0f));
+        }
+        EXPECT_FALSE(effects.isPlaying()) << "released, the loop ends";
+        EXPECT_FLOAT_EQ(effects.pitch, 1.0f) << "the next sounds play at their own pitch";
+        c.tool->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(MeltAndCleanToolsTest, NoLoopWithEffectsOffAndNoneLeftWhenAToolIsPutAwayMidStroke) {
+    SoundManager& sound = *SoundManager::Instance;
+    AudioSource& effects = *GiveTheToolsTheirLoops(sound, true);
+    struct Case {
+        const char* name;
+        bool effectsOn;
+        bool putAway;
+    };
+    const Case cases[] = {{"effects off", false, false}, {"put away mid-stroke", true, true}};
+    for (const Case& c : cases) {
+        sound._SFXVolume = c.effectsOn ? 1 : 0;
+        for (const ToolUnderTest& t : Tools()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + t.name);
+            t.tool->gameObject()->SetActive(true);
+            InputInjector::Press(ScreenAt(0.0f, 0.0f));
+            PlayerLoop::RunFrames(3);
+            EXPECT_EQ(effects.isPlaying(), c.effectsOn);
+            if (c.putAway) {
+                t.tool->gameObject()->SetActive(false);
+                PlayerLoop::RunFrames(2);
+                EXPECT_FALSE(effects.isPlaying()) << "put away, the tool is silent";
+            }
+            InputInjector::Release();
+            // Long enough for the fan to stand.
+            PlayerLoop::RunFrames(90);
+            EXPECT_FALSE(effects.isPlaying());
+            t.tool->gameObject()->SetActive(false);
+        }
+    }
+}
