@@ -191,6 +191,8 @@ void GameScene::Build() {
     ToolsBuilder::Wire(tools, *controller);
     EffectsBuilder::Wire(effects, *controller);
     MapBuilder::Wire(map, *controller, *screens.hud.manager);
+    TutorialBuilder::BuildMapHint(*screens.tutorials.manager,
+                                  static_cast<RectTransform*>(map.playBtn->transform()));
     BindControls(screens.hud, controller, events);
     ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
     TutorialBuilder::WireShop(screens.tutorials, *screens.hud.shapesBtn, shop.entries);

@@ -45,6 +45,7 @@ const Vector2 kToolTo(200.0f, -40.0f);
 const Vector2 kHelpPosition(262.0f, -112.0f);
 constexpr float kHelpDiameter = 120.0f;
 constexpr float kShapesHandTilt = 55.0f;
+constexpr float kMapHandTilt = 45.0f;
 // The paged tutorial's card.
 const Vector2 kCardSize(900.0f, 1180.0f);
 const Vector2 kPictureSize(340.0f, 340.0f);
@@ -318,9 +319,11 @@ void TutorialBuilder::WireShop(const Parts& tutorials, Button& shapesBtn,
 GameObject* TutorialBuilder::BuildMapHint(TutorialManager& manager,
                                           RectTransform* nextLevelButton) {
     RectTransform* hint = HintRoot("LevelSelectionTutorial", nextLevelButton);
-    AddHand(hint, hint, Kind::Tap, Vector2(0.0f, -10.0f), Vector2(0.0f, -10.0f));
-    AddLine(hint, "Tap to play", ScreenStyle::kBottom, Vector2(0.0f, -150.0f),
-            Vector2(300.0f, 90.0f), 36);
+    // From the lower right, clear of the way to the gallery under it.
+    AddHand(hint, hint, Kind::Tap, Vector2(150.0f, -20.0f), Vector2(150.0f, -20.0f), nullptr,
+            -kMapHandTilt);
+    AddLine(hint, "Tap to play", ScreenStyle::kCentre, Vector2(360.0f, 60.0f),
+            Vector2(250.0f, 90.0f), 36);
     manager._LevelSelectionTutorial = ScreenStyle::Hidden(hint->gameObject());
     return hint->gameObject();
 }

@@ -42,7 +42,7 @@ public:
     // use, when there is one).
     static void WireShop(const Parts& tutorials, engine::Button& shapesBtn,
                          const std::vector<game::FillPrefabItem*>& entries);
-    // The map hint at the button of the level to play next; returns it.
+    // The map hint at the button that plays the next level; returns it.
     static engine::GameObject* BuildMapHint(game::TutorialManager& manager,
                                             engine::RectTransform* nextLevelButton);
 };
