@@ -7,15 +7,12 @@
 
 #include "content/scenes/register_scenes.h"
 #include "content/scenes/scene_names.h"
-#include "content/scenes/screens/tutorial_builder.h"
 #include "engine/core/player_loop.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/touch_manager.h"
@@ -349,6 +346,7 @@ TEST_F(TutorialSceneTest, EveryHintLetsThroughTheTouchThatCompletesIt) {
         {"shape entry", tutorials->_FillItemTutorial},
         {"melt", tutorials->_MeltInstructionTutorial},
         {"clean", tutorials->_CleanInstructionTutorial},
+        {"map", tutorials->_LevelSelectionTutorial},
     };
     for (const auto& h : hints) {
         SCOPED_TRACE(h.name);
@@ -357,9 +355,6 @@ TEST_F(TutorialSceneTest, EveryHintLetsThroughTheTouchThatCompletesIt) {
         // Each acts out its gesture with a hand.
         EXPECT_NE(h.hint->GetComponent<HintGesture>(), nullptr);
     }
-    GameObject* button = GameObject::Create<RectTransform>("NextLevelButton");
-    ExpectTouchesGoThrough(*TutorialBuilder::BuildMapHint(
-        *TutorialManager::Instance, static_cast<RectTransform*>(button->transform())));
     EXPECT_EQ(static_cast<int>(tutorials->_TutorialSteps.size()),
               tutorials->_TotalTutorialSteps + 1);
 }
