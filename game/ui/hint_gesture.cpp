@@ -38,7 +38,11 @@ void HintGesture::AddStrokes(Sequence& motion, RectTransform* hand) {
             break;
         case Kind::PressAndDrag:
             press();
-            if (_Ring) motion.Append(Tweens::FillAmount(_Ring.get(), 1.0f, kHoldSeconds));
+            // Evenly, as the level's own ring fills while the finger holds.
+            if (_Ring) {
+                motion.Append(
+                    Tweens::FillAmount(_Ring.get(), 1.0f, kHoldSeconds).SetEase(Ease::Linear));
+            }
             motion.Append(Tweens::AnchorPos(hand, _To, _StrokeSeconds).SetEase(Ease::InOutSine));
             release();
             break;
