@@ -62,7 +62,7 @@ constexpr float kThrowRandomRange = 0.06f;
 struct Screens {
     HudBuilder::Parts hud;
     GameObject* colorWheel = nullptr;
-    GameObject* dragHint = nullptr;
+    TutorialBuilder::Parts tutorials;
     ResultBuilder::Parts result;
     BonusRevealBuilder::Parts bonus;
     SettingsBuilder::Parts settings;
@@ -97,7 +97,8 @@ Screens BuildScreens(SceneBuilder& scene, Transform* canvas) {
     screens.colorWheel = ColorWheelBuilder::Build(levelControls);
     // The deform button comes when the filling is done, over the wheel.
     screens.hud.deformBtn->transform()->SetAsLastSibling();
-    screens.dragHint = TutorialBuilder::Build(scene, levelControls);
+    screens.tutorials = TutorialBuilder::Build(scene, canvas, levelControls, screens.colorWheel,
+                                               screens.hud.manager->transform());
     screens.result = ResultBuilder::Build(canvas);
     screens.bonus = BonusRevealBuilder::Build(screens.hud.manager->transform(),
                                               *screens.hud.manager->_CoinsImg->parent());
@@ -114,7 +115,7 @@ void WireScreens(GameManager& controller, const Screens& screens) {
     HudBuilder::Wire(screens.hud, controller);
     controller._ShapeAndColorSelector = screens.colorWheel;
     controller._ColorPicker = screens.colorWheel->GetComponentInChildren<ColorPicker>(true);
-    controller._DragTutorialPanel = screens.dragHint;
+    controller._DragTutorialPanel = screens.tutorials.dragHint;
     controller._HappyEmojiMat = screens.result.happyEmoji;
     controller._SadEmojiMat = screens.result.sadEmoji;
     ResultBuilder::Wire(screens.result, *screens.hud.manager, controller);
@@ -205,8 +206,11 @@ void GameScene::Build() {
     ToolsBuilder::Wire(tools, *controller);
     EffectsBuilder::Wire(effects, *controller);
     MapBuilder::Wire(map, *controller, *screens.hud.manager);
+    TutorialBuilder::BuildMapHint(*screens.tutorials.manager,
+                                  static_cast<RectTransform*>(map.playBtn->transform()));
     BindControls(screens.hud, controller, events);
     ShopBuilder::Wire(shop, *screens.hud.shapesBtn, *screens.hud.manager);
+    TutorialBuilder::WireShop(screens.tutorials, *screens.hud.shapesBtn, shop.entries);
 
     // Last, so that whatever listens for the loaded progress is awake first.
     scene.Root("GameSaveHelper")->AddComponent<GameSaveHelper>();

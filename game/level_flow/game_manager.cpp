@@ -193,7 +193,9 @@ void GameManager::StartGame(bool bonusLevel, bool specialLevel) {
     if (record == nullptr) return;
     isBonusLevel = bonusLevel;
     isSpecialLevel = specialLevel;
-    if (TutorialManager::Instance) TutorialManager::Instance->CheckForFillTutorial();
+    if (TutorialManager::Instance && LevelManager::Instance) {
+        TutorialManager::Instance->CheckForFillTutorial(LevelManager::Instance->_CurrentLevel);
+    }
     if (_UIManager && record->_LevelsCompleted > 1) {
         SetActiveIfAlive(_UIManager->_UndoBtn, true);
         SetActiveIfAlive(_UIManager->_ShapesBtn, true);

@@ -21,6 +21,7 @@
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
+#include "game/ui/hint_gesture.h"
 #include "game/ui/ui_manager.h"
 #include "tests/e2e/level_screen_fixture.h"
 #include "tests/support/gl_context_required.h"
@@ -117,6 +118,12 @@ protected:
         return text == nullptr || !text->text.empty();
     }
 
+    // A hint's hand acts out its gesture on the mould, where the finger goes.
+    static bool InHintHand(const Graphic& graphic) {
+        const auto* hint = graphic.GetComponentInParent<HintGesture>();
+        return hint != nullptr && hint->_Hand && graphic.transform()->IsChildOf(hint->_Hand.get());
+    }
+
     static std::string PathOf(const GameObject* object) {
         std::string path = object->name;
         for (const Transform* up = object->transform()->parent();
@@ -146,8 +153,12 @@ TEST_F(HudLayoutTest, NothingOnTheInterfaceCoversTheMouldAtAnySize) {
             const Rect mould = MouldBox();
             for (const Graphic* graphic :
                  GameObject::Find("Canvas")->GetComponentsInChildren<Graphic>()) {
-                // The fire ring is drawn round the cup, on the mould by design.
-                if (!Drawn(*graphic) || graphic->gameObject()->name == "FireTimer") continue;
+                // The fire ring is drawn round the cup, on the mould by design,
+                // and so is the hand of a hint.
+                if (!Drawn(*graphic) || graphic->gameObject()->name == "FireTimer" ||
+                    InHintHand(*graphic)) {
+                    continue;
+                }
                 const Rect part = graphic->rectTransform()->worldRect();
                 EXPECT_FALSE(Overlap(part, mould))
                     << PathOf(graphic->gameObject()) << " at " << part.x << ", " << part.y

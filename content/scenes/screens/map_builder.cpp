@@ -263,7 +263,7 @@ GameObject* BuildUnlockBurst(Transform* panel) {
 }
 
 // The map's main action, under the row: the level in the middle, played.
-void BuildPlay(RectTransform* panel, ScrollSwipeController* row) {
+Button* BuildPlay(RectTransform* panel, ScrollSwipeController* row) {
     auto* play = panel->gameObject()->AddComponent<PlayCentredLevel>();
     play->_Row = row;
     Button* pill =
@@ -272,6 +272,7 @@ void BuildPlay(RectTransform* panel, ScrollSwipeController* row) {
     pill->gameObject()->GetComponentInChildren<Text>(true)->fontSize = 56;
     pill->onClick.AddPersistentCall(play, &PlayCentredLevel::Play);
     play->_Face = pill->gameObject();
+    return pill;
 }
 
 // The way to the gallery wall and back: a pill under the row, and the
@@ -357,7 +358,7 @@ MapBuilder::Parts MapBuilder::Build(SceneBuilder& scene, Transform* canvas,
     start->_ScrollRect = scroll;
     map.row = row;
     map.unlockBurst = BuildUnlockBurst(panel);
-    BuildPlay(panel, row);
+    map.playBtn = BuildPlay(panel, row);
     BuildGalleryWay(canvas, panel, map.camera);
     return map;
 }

@@ -14,6 +14,7 @@ class UIManager;
 class SceneBuilder;
 
 namespace engine {
+class Button;
 class GameObject;
 class Sprite;
 class Transform;
@@ -36,6 +37,9 @@ public:
         game::BonusLevels* bonusLevels = nullptr;
         game::ScrollSwipeController* row = nullptr;
         engine::GameObject* unlockBurst = nullptr;
+        // Plays the level in the middle of the row, the next one to play
+        // when the map opens.
+        engine::Button* playBtn = nullptr;
     };
 
     static Parts Build(SceneBuilder& scene, engine::Transform* canvas,
