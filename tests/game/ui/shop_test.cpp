@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -187,18 +189,20 @@ TEST_F(ShopTest, ThePanelSlidesInAndOutInAThirdOfASecondAtAnEvenPace) {
     RectTransform& panel = *shop_->_ItemPanel;
     struct Case {
         const char* what;
-        void (ShopManager::*move)();
+        std::function<void(ShopManager&)> move;
         float from;
         float to;
     };
     const Case cases[] = {
-        {"in", &ShopManager::ShowItemPanel, ShopManager::kHiddenX, ShopManager::kShownX},
-        {"out", &ShopManager::HideItemPanel, ShopManager::kShownX, ShopManager::kHiddenX},
+        {"in", [](ShopManager& shop) { shop.ShowItemPanel(); }, ShopManager::kHiddenX,
+         ShopManager::kShownX},
+        {"out", [](ShopManager& shop) { shop.HideItemPanel(); }, ShopManager::kShownX,
+         ShopManager::kHiddenX},
     };
     const int frames = static_cast<int>(std::lround(0.3f / Time::deterministicStep()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        (shop_->*c.move)();
+        c.move(*shop_);
         PlayerLoop::RunFrames(frames / 2 + 1);
         // Linear: half way after half the time (within a frame's step).
         const float step = std::abs(c.to - c.from) / static_cast<float>(frames);

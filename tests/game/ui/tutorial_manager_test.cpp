@@ -287,20 +287,22 @@ TEST_F(TutorialToolsTest, EachInstructionGoesItsDelayAfterTheFirstTouchOfItsTool
     const struct {
         const char* stage;
         float delay;
-        void (TutorialManager::*show)();
-        Ref<GameObject> TutorialManager::*hint;
+        std::function<void(TutorialManager&)> show;
+        std::function<Ref<GameObject>(const TutorialManager&)> hint;
         std::function<void()> touch;
     } cases[] = {
-        {"melt", 1.0f, &TutorialManager::ShowMeltInstructionTutorial,
-         &TutorialManager::_MeltInstructionTutorial, [&] { melt_->OnTouchDown(finger); }},
-        {"clean", 2.0f, &TutorialManager::ShowCleanInstructionTutorial,
-         &TutorialManager::_CleanInstructionTutorial, [&] { cleaner_->OnTouchDown(finger); }},
+        {"melt", 1.0f, [](TutorialManager& t) { t.ShowMeltInstructionTutorial(); },
+         [](const TutorialManager& t) { return t._MeltInstructionTutorial; },
+         [&] { melt_->OnTouchDown(finger); }},
+        {"clean", 2.0f, [](TutorialManager& t) { t.ShowCleanInstructionTutorial(); },
+         [](const TutorialManager& t) { return t._CleanInstructionTutorial; },
+         [&] { cleaner_->OnTouchDown(finger); }},
     };
     record()._CurrentLevel = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
-        (tutorials_->*c.show)();
-        const Ref<GameObject>& hint = tutorials_->*c.hint;
+        c.show(*tutorials_);
+        const Ref<GameObject> hint = c.hint(*tutorials_);
         RunSeconds(3.0f);
         EXPECT_TRUE(Shown(hint)) << "no touch yet";
         c.touch();

@@ -54,7 +54,11 @@ TEST_F(ActionRegistryTest, AnActionByNameRunsTheMethodWithItsValues) {
 }
 
 TEST_F(ActionRegistryTest, AnActionThatCannotRunSaysWhyInOneLine) {
+    // Two actions name an object that is destroyed after they were set up.
     GameObject* gone = GameObject::Create("Gone");
+    const EventDelegate onGone(gone, "GameObject.SetActive", {true});
+    const EventDelegate withGone(helper_, "AnimateTransformFunctions.SetLocalScale",
+                                 {Ref<Object>(gone), Vector3::one()});
     Object::DestroyImmediate(gone);
     struct Case {
         const char* name;
@@ -64,7 +68,7 @@ TEST_F(ActionRegistryTest, AnActionThatCannotRunSaysWhyInOneLine) {
     const Case cases[] = {
         {"unknown name", EventDelegate(helper_, "AnimateTransformFunctions.Wobble", {}),
          "no action has that name"},
-        {"target gone", EventDelegate(gone, "GameObject.SetActive", {true}), "target is gone"},
+        {"target gone", onGone, "target is gone"},
         {"target of another kind",
          EventDelegate(item_, "AnimateTransformFunctions.StopCoroutines", {}),
          "no part of the kind"},
@@ -75,10 +79,7 @@ TEST_F(ActionRegistryTest, AnActionThatCannotRunSaysWhyInOneLine) {
          EventDelegate(helper_, "AnimateTransformFunctions.SetLocalScale",
                        {Ref<Object>(item_), std::string("big")}),
          "value 2"},
-        {"an object value that is gone",
-         EventDelegate(helper_, "AnimateTransformFunctions.SetLocalScale",
-                       {Ref<Object>(gone), Vector3::one()}),
-         "value 1"},
+        {"an object value that is gone", withGone, "value 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
