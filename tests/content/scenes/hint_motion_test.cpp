@@ -30,10 +30,7 @@ constexpr float kRest = HintMotion::kRestSeconds;
 class HintMotionTest : public ::testing::Test {
 protected:
     void SetUp() override { Restart(); }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        Runtime::Reset();
-    }
+    void TearDown() override { Runtime::Reset(); }
 
     static void Restart() {
         Runtime::Reset();
