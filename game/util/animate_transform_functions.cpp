@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/animator.h"
+#include "engine/ui/image.h"
 #include "game/util/action_registry.h"
 
 using namespace engine;
@@ -24,12 +25,14 @@ void RegisterActions() {
         ActionRegistry::Register("AnimateTransformFunctions.Translate", &Self::Translate);
         ActionRegistry::Register("AnimateTransformFunctions.AnimateTransform",
                                  &Self::AnimateTransform);
+        ActionRegistry::Register("AnimateTransformFunctions.AnimateFill", &Self::AnimateFill);
         ActionRegistry::Register("AnimateTransformFunctions.StopAnimation", &Self::StopAnimation);
         ActionRegistry::Register("AnimateTransformFunctions.StopCoroutines", &Self::StopCoroutines);
         ActionRegistry::Register("AnimateTransformFunctions.SetPosition", &Self::SetPosition);
         ActionRegistry::Register("AnimateTransformFunctions.SetRotation", &Self::SetRotation);
         ActionRegistry::Register("AnimateTransformFunctions.SetLocalScale", &Self::SetLocalScale);
         ActionRegistry::Register("AnimateTransformFunctions.SetActive", &Self::SetActive);
+        ActionRegistry::Register("AnimateTransformFunctions.SetFill", &Self::SetFill);
         ActionRegistry::Register("AnimateTransformFunctions.InstantiateObejct",
                                  &Self::InstantiateObejct);
         ActionRegistry::Register("AnimateTransformFunctions.DestroyObj", &Self::DestroyObj);
@@ -37,6 +40,14 @@ void RegisterActions() {
         return true;
     }();
     (void)registered;
+}
+
+// The frame's share of an animation of `time` seconds, on real time at any
+// time scale but 1.
+float Advance(float progress, float time) {
+    if (time <= 0.0f) return 1.0f;
+    const float step = Time::timeScale() == 1.0f ? Time::deltaTime() : Time::unscaledDeltaTime();
+    return std::min(progress + step / time, 1.0f);
 }
 
 Vector3 Blend(const Vector3& from, const Vector3& to, float share) {
@@ -76,6 +87,13 @@ void AnimateTransformFunctions::AnimateTransform(Transform* transformToAnimate, 
     }
 }
 
+void AnimateTransformFunctions::AnimateFill(Image* image, float start, float destination,
+                                            float time, std::string easing) {
+    if (image != nullptr) {
+        StartCoroutine(AnimateFillCoroutine(image, start, destination, time, std::move(easing)));
+    }
+}
+
 void AnimateTransformFunctions::StopAnimation(Transform* transformToAnimate,
                                               TransformTypes whichTransform) {
     const auto found =
@@ -108,6 +126,10 @@ void AnimateTransformFunctions::SetLocalScale(Transform* trans, Vector3 scale) {
 
 void AnimateTransformFunctions::SetActive(Transform* trans, bool active) {
     if (trans != nullptr) trans->gameObject()->SetActive(active);
+}
+
+void AnimateTransformFunctions::SetFill(Image* image, float amount) {
+    if (image != nullptr) image->fillAmount = amount;
 }
 
 void AnimateTransformFunctions::InstantiateObejct(GameObject* objToCopy, Transform* reference,
@@ -177,7 +199,7 @@ Routine AnimateTransformFunctions::AnimateTransformCoroutine(
     while (progress < 1.0f) {
         Transform* target = transformToAnimate.get();
         if (target == nullptr) break;
-        progress = time > 0.0f ? std::min(progress + Time::deltaTime() / time, 1.0f) : 1.0f;
+        progress = Advance(progress, time);
         // Overshooting curves stop at the ends: a pop never leaves its place.
         const float share = std::clamp(curve->Evaluate(progress), 0.0f, 1.0f);
         switch (whichTransform) {
@@ -194,6 +216,20 @@ Routine AnimateTransformFunctions::AnimateTransformCoroutine(
         co_await NextFrame{};
     }
     Forget(transformToAnimate.get(), whichTransform);
+}
+
+Routine AnimateTransformFunctions::AnimateFillCoroutine(Ref<Image> image, float start,
+                                                        float destination, float time,
+                                                        std::string easing) {
+    const AnimationCurve* curve = FindCurve(easing);
+    if (curve == nullptr) co_return;
+    float progress = 0.0f;
+    while (progress < 1.0f && image) {
+        progress = Advance(progress, time);
+        const float share = std::clamp(curve->Evaluate(progress), 0.0f, 1.0f);
+        image->fillAmount = start + (destination - start) * share;
+        co_await NextFrame{};
+    }
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Image;
 class Transform;
 }  // namespace engine
 
@@ -21,7 +22,9 @@ namespace game {
 // that go with them: the helper that lists of configured actions call to
 // bring the interface to life. One animation per transform and kind runs at
 // a time: a new move stops the running move of that transform, while its
-// turn or scaling goes on.
+// turn or scaling goes on. At any time scale but 1 they run on real time, as
+// the lists that start them wait (UIEventsMono): a paused game's interface
+// still moves.
 class AnimateTransformFunctions : public engine::MonoBehaviour {
 public:
     enum class TransformTypes { Position = 0, Rotation = 1, Scale = 2 };
@@ -54,6 +57,10 @@ public:
     void AnimateTransform(engine::Transform* transformToAnimate, engine::Vector3 start,
                           engine::Vector3 destination, float time, TransformTypes whichTransform,
                           AnimAxis animAxis, std::string easing);
+    // How much of a filled image shows (a ring that fills while a finger
+    // holds), from `start` to `destination` along the curve.
+    void AnimateFill(engine::Image* image, float start, float destination, float time,
+                     std::string easing);
     void StopAnimation(engine::Transform* transformToAnimate, TransformTypes whichTransform);
     void StopCoroutines();
 
@@ -61,6 +68,7 @@ public:
     void SetRotation(engine::Transform* trans, engine::Vector3 rot);
     void SetLocalScale(engine::Transform* trans, engine::Vector3 scale);
     void SetActive(engine::Transform* trans, bool active);
+    void SetFill(engine::Image* image, float amount);
     // A copy under the reference's parent, at the parent's world position
     // plus a random x and y within +-posOffset and posOffset.z itself, turned
     // as the reference plus rotOffset.
@@ -80,6 +88,8 @@ private:
                                               engine::Vector3 start, engine::Vector3 destination,
                                               float time, TransformTypes whichTransform,
                                               AnimAxis animAxis, std::string easing);
+    engine::Routine AnimateFillCoroutine(engine::Ref<engine::Image> image, float start,
+                                         float destination, float time, std::string easing);
     const AnimationCurve* FindCurve(const std::string& easing) const;
     void Forget(const engine::Transform* transform, TransformTypes type);
 };

@@ -21,8 +21,8 @@
 #include "game/level_flow/game_manager.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/level_flow/level_manager.h"
-#include "game/ui/hint_gesture.h"
 #include "game/ui/ui_manager.h"
+#include "game/util/functions_loop.h"
 #include "tests/e2e/level_screen_fixture.h"
 #include "tests/support/gl_context_required.h"
 
@@ -120,8 +120,14 @@ protected:
 
     // A hint's hand acts out its gesture on the mould, where the finger goes.
     static bool InHintHand(const Graphic& graphic) {
-        const auto* hint = graphic.GetComponentInParent<HintGesture>();
-        return hint != nullptr && hint->_Hand && graphic.transform()->IsChildOf(hint->_Hand.get());
+        for (const Transform* up = graphic.transform(); up != nullptr; up = up->parent()) {
+            const Transform* hint = up->parent();
+            if (up->gameObject()->name == "Gesture" && hint != nullptr &&
+                hint->gameObject()->GetComponent<FunctionsLoop>() != nullptr) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static std::string PathOf(const GameObject* object) {

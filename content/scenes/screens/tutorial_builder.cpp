@@ -9,6 +9,7 @@
 #include "content/authoring/scene_builder.h"
 #include "content/prefabs/ball_palette.h"
 #include "content/prefabs/hint_sprites.h"
+#include "content/scenes/screens/hint_motion.h"
 #include "content/scenes/screens/screen_style.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/sprite_factory.h"
 #include "engine/ui/text.h"
 #include "game/ui/fill_prefab_item.h"
-#include "game/ui/hint_gesture.h"
 #include "game/ui/scale_in_on_show.h"
 #include "game/ui/tutorial_manager.h"
 
@@ -27,7 +27,7 @@ using namespace game;
 
 namespace {
 
-using Kind = HintGesture::Kind;
+using Kind = HintMotion::Kind;
 
 const Vector2 kHandSize(170.0f, 170.0f);
 const Vector2 kToolSize(170.0f, 170.0f);
@@ -83,20 +83,16 @@ Image* Picture(Transform* parent, const std::string& name, Vector2 size,
     return image;
 }
 
-// The hand, its fingertip at the gesture's point, over whatever it holds.
-struct Hand {
-    HintGesture* gesture = nullptr;
-    RectTransform* body = nullptr;
-};
-
+// The hand, its fingertip at the gesture's point, over whatever it holds;
+// the hint acts the gesture out with it while it shows.
 // `tilt` turns the hand about its fingertip (degrees, clockwise), for a
 // hint whose hand would otherwise cover the label of what it points at.
-Hand AddHand(RectTransform* hint, Transform* parent, Kind kind, Vector2 from, Vector2 to,
+void AddHand(RectTransform* hint, Transform* parent, Kind kind, Vector2 from, Vector2 to,
              std::shared_ptr<Sprite> held = nullptr, float tilt = 0.0f) {
     RectTransform* body =
         SceneBuilder::Element("Gesture", parent, ScreenStyle::kCentre, from, Vector2::zero());
     if (held) Picture(body, "Tool", kToolSize, std::move(held));
-    auto* gesture = hint->gameObject()->AddComponent<HintGesture>();
+    HintMotion::Gesture gesture{kind, body, nullptr, from, to};
     if (kind == Kind::PressAndDrag) {
         // The ring fills as the level's own fire timer does while the
         // finger holds.
@@ -105,16 +101,12 @@ Hand AddHand(RectTransform* hint, Transform* parent, Kind kind, Vector2 from, Ve
         ring->type = Image::Type::Filled;
         ring->fillMethod = Image::FillMethod::Radial360;
         ring->fillOrigin = static_cast<int>(Image::Origin360::Top);
-        gesture->_Ring = ring;
+        gesture.ring = ring;
     }
     Picture(body, "Hand", kHandSize, HintSprites::Hand(), HintSprites::kFingertip)
         ->transform()
         ->SetLocalEulerAngles(Vector3(0.0f, 0.0f, -tilt));
-    gesture->_Kind = kind;
-    gesture->_Hand = body;
-    gesture->_From = from;
-    gesture->_To = to;
-    return {gesture, body};
+    HintMotion::Write(*hint->gameObject(), gesture);
 }
 
 void AddLine(Transform* parent, const std::string& text, Vector2 anchor, Vector2 position,

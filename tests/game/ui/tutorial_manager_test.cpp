@@ -16,9 +16,9 @@
 #include "game/tools/cleaner_controller.h"
 #include "game/tools/deformer_controller.h"
 #include "game/tools/touch_manager.h"
-#include "game/ui/hint_gesture.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/tutorial_manager.h"
+#include "game/util/functions_loop.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 #include "tests/support/player_actions.h"
 
@@ -354,8 +354,9 @@ TEST_F(TutorialSceneTest, EveryHintLetsThroughTheTouchThatCompletesIt) {
         SCOPED_TRACE(h.name);
         ASSERT_TRUE(h.hint);
         ExpectTouchesGoThrough(*h.hint);
-        // Each acts out its gesture with a hand.
-        EXPECT_NE(h.hint->GetComponent<HintGesture>(), nullptr);
+        // Each acts out its gesture with a hand, in a loop of its own.
+        EXPECT_NE(h.hint->GetComponent<FunctionsLoop>(), nullptr);
+        EXPECT_NE(h.hint->transform()->Find("Gesture"), nullptr);
     }
     EXPECT_EQ(static_cast<int>(tutorials->_TutorialSteps.size()),
               tutorials->_TotalTutorialSteps + 1);

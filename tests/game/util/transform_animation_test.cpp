@@ -10,6 +10,8 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/util/animate_transform_functions.h"
 #include "game/util/camera_bound_constraints.h"
 #include "game/util/disable_after_time.h"
@@ -63,6 +65,8 @@ public:
     AnimateTransformFunctions* helper_ = nullptr;
     Transform* parent_ = nullptr;
     Transform* item_ = nullptr;
+    // A filled image, for the cases that fill one.
+    Image* ring_ = nullptr;
 };
 
 // Every animation and self-running component reaches its pose at its time:
@@ -118,6 +122,14 @@ TEST_F(TransformAnimationTest, EachComponentReachesItsPoseAtItsTime) {
          },
          0.35f, [](Fixture& t) { EXPECT_LE(t.item_->localScale().x, 1.0f); }, 0.55f,
          [](Fixture& t) { ExpectNear(t.item_->localScale(), Vector3::one()); }},
+        {"a fill",
+         [](Fixture& t) {
+             t.ring_ = GameObject::Create<RectTransform>("Ring")->AddComponent<Image>();
+             t.ring_->fillAmount = 0.0f;
+             t.helper_->AnimateFill(t.ring_, 0.0f, 1.0f, 0.5f, "Linear");
+         },
+         0.25f, [](Fixture& t) { EXPECT_NEAR(t.ring_->fillAmount, 0.5f, 0.05f); }, 0.55f,
+         [](Fixture& t) { EXPECT_FLOAT_EQ(t.ring_->fillAmount, 1.0f); }},
         {"a pulse without loop ends on its last scale",
          [](Fixture& t) {
              auto* pulse = t.item_->gameObject()->AddComponent<ScaleAnim>();
@@ -240,6 +252,16 @@ TEST_F(TransformAnimationTest, ANewMoveReplacesTheRunningMoveAndLeavesTheTurn) {
     ExpectNear(item_->localPosition(), Vector3(0.0f, 0.0f, -2.0f));
     ExpectSameTurn(item_->localRotation(), Vector3(0, 90, 0));
     EXPECT_TRUE(helper_->animatingTransformCoroutines.empty());
+}
+
+TEST_F(TransformAnimationTest, InAPausedGameTheInterfaceMovesOnRealTime) {
+    Time::SetTimeScale(0.0f);
+    helper_->AnimateTransform(item_, Vector3::zero(), Vector3(4.0f, 0.0f, 0.0f), 0.5f,
+                              Types::Position, Axis::Local, "Linear");
+    Seconds(0.25f);
+    EXPECT_NEAR(item_->localPosition().x, 2.0f, 0.1f);
+    Seconds(0.3f);
+    ExpectNear(item_->localPosition(), Vector3(4.0f, 0.0f, 0.0f));
 }
 
 TEST_F(TransformAnimationTest, ACopyOfTheHelperStopsNothingOfTheOriginals) {
