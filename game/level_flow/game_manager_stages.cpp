@@ -3,12 +3,14 @@
 // tool) and the clean.
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/null_safe.h"
 #include "engine/core/time.h"
+#include "engine/math/bounds.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -61,17 +63,25 @@ void KeepVisibleBalls(std::vector<Ref<Transform>>& balls) {
 // sweep, and a stray its area counted while it lay off the area's floor
 // (against the far side of a wall, or past the outline) left its drop where
 // no floor is. Neither is counted, so the bar can always reach its end.
-bool LeftASplatOnThePiece(const BallHelper& ball) {
+// A ball no area took counts only while it lies on the piece: one that rolled
+// off on to the table round it, or fell below it, is out of the cleaning
+// tool's reach and out of the player's sight, and would keep the bar from
+// its end with nothing left to sweep.
+bool LeftASplatOnThePiece(const BallHelper& ball, const std::optional<Bounds>& piece) {
     const bool splatShown = ball._ChildSplat && ball._ChildSplat->gameObject()->activeInHierarchy();
     if (!splatShown && !ball.gameObject()->activeInHierarchy()) return false;
     const Vector3 at = splatShown ? ball._ChildSplat->position() : ball.transform()->position();
-    return !ball._DroppedArea || AreaEdge::Room(*ball._DroppedArea, at) > 0.0f;
+    if (ball._DroppedArea) return AreaEdge::Room(*ball._DroppedArea, at) > 0.0f;
+    if (!piece) return true;
+    const Vector3 low = piece->min(), high = piece->max();
+    return at.x >= low.x && at.x <= high.x && at.z >= low.z && at.z <= high.z && at.y >= low.y;
 }
 
-int BallsToSweep(const std::vector<Ref<BallHelper>>& balls) {
-    return static_cast<int>(std::count_if(
-        balls.begin(), balls.end(),
-        [](const Ref<BallHelper>& ball) { return ball && LeftASplatOnThePiece(*ball); }));
+int BallsToSweep(const std::vector<Ref<BallHelper>>& balls, const std::optional<Bounds>& piece) {
+    return static_cast<int>(
+        std::count_if(balls.begin(), balls.end(), [&piece](const Ref<BallHelper>& ball) {
+            return ball && LeftASplatOnThePiece(*ball, piece);
+        }));
 }
 
 }  // namespace
@@ -260,7 +270,13 @@ void GameManager::FollowMelt() {
 }
 
 void GameManager::FollowClean() {
-    stageProgress_.StartClean(BallsToSweep(_BallHelperList));
+    std::optional<Bounds> piece;
+    if (_CurrentLevelInfo && _CurrentLevelInfo->_CarvedPiece) {
+        if (const auto* renderer = _CurrentLevelInfo->_CarvedPiece->GetComponent<MeshRenderer>()) {
+            piece = renderer->bounds();
+        }
+    }
+    stageProgress_.StartClean(BallsToSweep(_BallHelperList, piece));
     if (_UIManager) _UIManager->MoveToCleanProcess(stageProgress_.total());
 }
 

@@ -9,9 +9,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "game/balls/area_info.h"
 #include "game/balls/ball_helper.h"
+#include "game/level_flow/level_detail_script.h"
 #include "game/tools/cleaner_controller.h"
 #include "tests/game/level_flow/level_flow_test_support.h"
 
@@ -169,6 +172,44 @@ TEST_F(StageProgressTest, TheCleanMeltsWhatTheToolLeftAndCountsTheBallsInPlay) {
     for (int i = 0; i < 3; ++i) cleaner_->OnBallCleaned.Invoke();
     PlayerLoop::RunFrame();
     EXPECT_FLOAT_EQ(hud_->_BallFillImg->fillAmount, 1.0f) << "swept all there was";
+}
+
+// Balls no area took count only while they lie on the piece: one that
+// rolled off on to the table beside it, or fell below it, is out of the
+// cleaner's reach and would leave the bar short with nothing to sweep.
+TEST_F(StageProgressTest, BallsOffThePieceAreNotWaitedFor) {
+    BallTemplate::SetUpLayers();
+    GameObject* level = GameObject::Create("Level");
+    auto* details = level->AddComponent<LevelDetailScript>();
+    GameObject* carved = GameObject::Create("CarvedPiece", level->transform());
+    carved->AddComponent<MeshFilter>()->mesh = Mesh::Box(Vector3(2.0f, 0.2f, 2.0f));
+    carved->AddComponent<MeshRenderer>();
+    details->_CarvedPiece = carved;
+    controller_->_CurrentLevelInfo = details;
+    GameObject* balls = GameObject::Create("Balls");
+    struct Case {
+        const char* where;
+        Vector3 at;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"on the piece", Vector3(0.5f, 0.15f, -0.5f), true},
+        {"on the table beside it", Vector3(1.6f, 0.0f, 0.0f), false},
+        {"in front of it", Vector3(0.0f, 0.0f, -1.4f), false},
+        {"fallen below it", Vector3(0.2f, -0.6f, 0.2f), false},
+    };
+    std::vector<Ref<BallHelper>> lying;
+    for (const Case& c : cases) {
+        GameObject* ball = BallTemplate::Build(BallTemplate::Shape::Sphere, balls->transform());
+        ball->transform()->SetPosition(c.at);
+        ball->SetActive(true);
+        lying.emplace_back(ball->GetComponent<BallHelper>());
+    }
+    controller_->_BallHelperList = lying;
+    controller_->StartCleaning();
+    int counted = 0;
+    for (const Case& c : cases) counted += c.counted ? 1 : 0;
+    EXPECT_EQ(hud_->ballsToClean, static_cast<float>(counted));
 }
 
 }  // namespace
