@@ -292,13 +292,17 @@ TEST_F(CommandLineTest, AHeadlessRunWhoseProgressWasNotSavedEndsWithStatusOneAnd
     EXPECT_TRUE(fs::is_directory(data() / "PlayerData.save"));
 }
 
-// Whatever a paint file holds, reading it stays within this.
-constexpr long kMostKilobytes = 300 * 1024;
+// Whatever a paint file holds, reading it costs at most this much more
+// than a run whose paint is sound (decoding what a damaged file claims would
+// take gigabytes); measured against such a run, so that the sanitizers' own
+// memory does not count.
+constexpr long kMostExtraKilobytes = 64 * 1024;
 
 TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
     // A finished level, so its paint is shown (and read) on the wall at the
     // end of the next one.
-    ASSERT_EQ(Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"}).exitCode, 0);
+    const ProgramRun sound = Run({"--headless", "--autoplay", "1", "--data-dir", "{data}"});
+    ASSERT_EQ(sound.exitCode, 0);
     const fs::path paint = data() / "paint" / "Level_1Area_1.png";
     ASSERT_TRUE(fs::is_regular_file(paint));
     struct PaintCase {
@@ -325,7 +329,7 @@ TEST_F(CommandLineTest, PaintThatIsNoPaintOfItsSizeIsOneLineInLittleMemory) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(run.errLines().size(), 1u) << run.err;
         EXPECT_NE(run.err.find("Level_1Area_1.png is damaged"), std::string::npos) << run.err;
-        EXPECT_LT(run.peakKilobytes, kMostKilobytes);
+        EXPECT_LT(run.peakKilobytes, sound.peakKilobytes + kMostExtraKilobytes);
         EXPECT_FALSE(fs::exists(paint)) << "kept aside, out of the next save's way";
     }
 }
