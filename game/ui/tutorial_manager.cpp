@@ -34,8 +34,15 @@ void TutorialManager::CheckForFillTutorial(int catalogueLevel) {
     const SavedData* record = SavedProgress("The Shapes hint");
     if (record == nullptr || record->_FillBtnTutorialCompleted) return;
     if (record->_CurrentLevel > kLastBeginnerLevel && catalogueLevel > kLastBeginnerLevel) {
-        SetActiveIfAlive(_FillBtnTutorial, true);
+        shapesHintWaiting_ = true;
+        ShowShapesHintWhenFree();
     }
+}
+
+void TutorialManager::ShowShapesHintWhenFree() {
+    if (!shapesHintWaiting_ || IsShowing(_ColorSelectTut) || IsShowing(_ZenModeTutorial)) return;
+    shapesHintWaiting_ = false;
+    SetActiveIfAlive(_FillBtnTutorial, true);
 }
 
 void TutorialManager::StartColorTutorial() {
@@ -43,11 +50,19 @@ void TutorialManager::StartColorTutorial() {
     if (record == nullptr) return;
     if (!record->_ColorTutorialCompleted || record->_LevelsCompleted <= kLastBeginnerLevel) {
         SetActiveIfAlive(_ColorSelectTut, true);
+        StepBackShapesHint();
     }
+}
+
+void TutorialManager::StepBackShapesHint() {
+    if (!IsShowing(_FillBtnTutorial)) return;
+    SetActiveIfAlive(_FillBtnTutorial, false);
+    shapesHintWaiting_ = true;
 }
 
 void TutorialManager::ColorSelected() {
     SetActiveIfAlive(_ColorSelectTut, false);
+    ShowShapesHintWhenFree();
     SavedData* record = SavedProgress("The colour hint");
     if (record == nullptr || record->_ColorTutorialCompleted) return;
     record->_ColorTutorialCompleted = true;
@@ -103,12 +118,14 @@ void TutorialManager::CompleteCleanInstructionTutorial() {
 
 void TutorialManager::ShowZenModeTutorial() {
     const SavedData* record = SavedProgress("The custom design hint");
-    if (record != nullptr && record->_ZenModeTutorial != 1)
-        SetActiveIfAlive(_ZenModeTutorial, true);
+    if (record == nullptr || record->_ZenModeTutorial == 1) return;
+    SetActiveIfAlive(_ZenModeTutorial, true);
+    StepBackShapesHint();
 }
 
 void TutorialManager::CompleteZenModeTutorial() {
     SetActiveIfAlive(_ZenModeTutorial, false);
+    ShowShapesHintWhenFree();
     SavedData* record = SavedProgress("The custom design hint");
     if (record == nullptr) return;
     record->_ZenModeTutorial = 1;

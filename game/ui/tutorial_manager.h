@@ -83,6 +83,11 @@ private:
     void FinishTutorial();
     void ShowStep(int step, bool shown) const;
     static bool IsShowing(const engine::Ref<engine::GameObject>& hint);
+    // One hint at a time: the Shapes hint waits while the colour or the free
+    // design hint shows, and comes once they are done.
+    void ShowShapesHintWhenFree();
+    void StepBackShapesHint();
+    bool shapesHintWaiting_ = false;
 };
 
 }  // namespace game

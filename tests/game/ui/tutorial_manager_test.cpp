@@ -157,6 +157,34 @@ TEST_F(TutorialTest, TheShapeHintsStartAtLevelThree) {
     }
 }
 
+// One hint at a time: the Shapes hint steps back while the colour hint or
+// the free design's card shows, and comes once that one is done.
+TEST_F(TutorialTest, TheShapesHintWaitsForTheColourAndFreeDesignHints) {
+    const struct {
+        const char* first;
+        std::function<void(TutorialManager&)> show;
+        std::function<void(TutorialManager&)> done;
+    } cases[] = {
+        {"colour", [](TutorialManager& t) { t.StartColorTutorial(); },
+         [](TutorialManager& t) { t.ColorSelected(); }},
+        {"free design", [](TutorialManager& t) { t.ShowZenModeTutorial(); },
+         [](TutorialManager& t) { t.CompleteZenModeTutorial(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        tutorials_->_FillBtnTutorial->SetActive(false);
+        record()._CurrentLevel = 3;
+        record()._ColorTutorialCompleted = false;
+        record()._ZenModeTutorial = 0;
+        tutorials_->CheckForFillTutorial(3);
+        ASSERT_TRUE(Shown(tutorials_->_FillBtnTutorial));
+        c.show(*tutorials_);
+        EXPECT_FALSE(Shown(tutorials_->_FillBtnTutorial)) << "stepped back";
+        c.done(*tutorials_);
+        EXPECT_TRUE(Shown(tutorials_->_FillBtnTutorial)) << "back once the other is done";
+    }
+}
+
 TEST_F(TutorialTest, OnlyAShapeChosenWhileTheListHintShowsCompletesTheShapeHints) {
     record()._CurrentLevel = 3;
     tutorials_->CheckForFillTutorial(3);
