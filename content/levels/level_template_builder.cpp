@@ -21,14 +21,13 @@
 #include "game/level_flow/level_camera_framing.h"
 #include "game/level_flow/level_detail_script.h"
 #include "game/tools/paint_save_helper.h"
+#include "game/ui/target_picture_fit.h"
 
 using namespace engine;
 using namespace game;
 
 namespace {
 
-// The field of view the game camera is built with (the camera rig).
-constexpr float kCameraFieldOfView = 50.0f;
 // How far before the camera the target picture floats: well past the near
 // plane, well before the mould.
 constexpr float kTargetDistance = 1.5f;
@@ -112,26 +111,18 @@ GameObject* ProductTile(const LevelBlueprint& blueprint, const std::string& name
     return holder;
 }
 
-// The target picture stands upright before the level's camera, on the ray
-// through the target circle's centre, small enough that its corners stay
-// inside the circle.
+// The target picture stands upright before the level's camera; once the
+// level plays, TargetPictureFit keeps it on the camera's ray through the
+// target circle's centre, small enough that its corners stay inside it.
 GameObject* BuildCompleteProduct(const LevelBlueprint& blueprint, Transform* level) {
     // Unlit: the target shows the very colours the wheel offers.
     GameObject* product = ProductTile(blueprint, "CompleteProduct", level, ShaderKind::Unlit);
     // The holder takes the camera's facing; the picture stands up in it.
     product->transform()->Find("Picture")->SetLocalEulerAngles(kUpright);
-    const Quaternion facing = Quaternion::Euler(blueprint.camera.rotation);
-    const float halfHeight = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
-    const float up = (2.0f * LevelTemplateBuilder::kTargetViewportY - 1.0f) * halfHeight;
-    const Vector3 direction = (facing * Vector3(0.0f, up, 1.0f)).normalized();
-    // Along the ray the circle's radius grows with the distance from the eye.
-    const float distance = kTargetDistance;
-    const float radius = 2.0f * LevelTemplateBuilder::kTargetRadiusShare * halfHeight * distance /
-                         Vector3(0.0f, up, 1.0f).magnitude();
-    const float scale = kTargetFill * radius / std::max(HalfDiagonal(blueprint.size), 0.01f);
-    product->transform()->SetPosition(blueprint.camera.position + direction * distance);
-    product->transform()->SetRotation(facing);
-    product->transform()->SetLocalScale(Vector3(scale, scale, scale));
+    auto* fit = product->AddComponent<TargetPictureFit>();
+    fit->_Distance = kTargetDistance;
+    fit->_Fill = kTargetFill;
+    fit->_HalfDiagonal = HalfDiagonal(blueprint.size);
     return product;
 }
 

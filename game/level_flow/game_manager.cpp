@@ -64,6 +64,7 @@
 #include "game/ui/level_button.h"
 #include "game/ui/screen_manager.h"
 #include "game/ui/shop_manager.h"
+#include "game/ui/target_picture_fit.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/ui/ui_manager.h"
 #include "services/analytics/analytics.h"
@@ -338,6 +339,12 @@ void GameManager::ShowBtns() {
     if (_UIManager) {
         _UIManager->OnLevelStarted(isBonusLevel || isSpecialLevel, BonusPicture());
         if (!_CreatingCustomDesign) SetActiveIfAlive(_UIManager->_TargetImg, true);
+        // The level's target picture keeps itself in the display's circle.
+        if (_CurrentLevelInfo && _CurrentLevelInfo->_CompleteProduct) {
+            if (auto* fit = _CurrentLevelInfo->_CompleteProduct->GetComponent<TargetPictureFit>()) {
+                fit->_Circle = _UIManager->_TargetImg;
+            }
+        }
     }
     if (TutorialManager::Instance) TutorialManager::Instance->StartColorTutorial();
 }

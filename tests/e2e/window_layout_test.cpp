@@ -171,10 +171,8 @@ protected:
             << "no result card";
     }
 
-    // The screen box round the carved mould, walls and all.
-    static Rect MouldBox() {
-        const LevelDetailScript* level = LevelManager::Instance->_CurrentLevelInfo.get();
-        const Bounds box = level->_CarvedPiece->GetComponent<MeshRenderer>()->bounds();
+    // The screen box round a renderer's world box.
+    static Rect ScreenBox(const Bounds& box) {
         float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 world((corner & 1) != 0 ? box.max().x : box.min().x,
@@ -187,6 +185,27 @@ protected:
             top = std::max(top, screen.y);
         }
         return Rect::MinMaxRect(left, bottom, right, top);
+    }
+
+    // The screen box round the carved mould, walls and all.
+    static Rect MouldBox() {
+        const LevelDetailScript* level = LevelManager::Instance->_CurrentLevelInfo.get();
+        return ScreenBox(level->_CarvedPiece->GetComponent<MeshRenderer>()->bounds());
+    }
+
+    // The target picture is seen in its circle, whatever the window's shape.
+    static void ExpectTargetInItsCircle() {
+        PlayerLoop::RunFrame();
+        Canvas::ForceUpdateCanvases();
+        const LevelDetailScript* level = LevelManager::Instance->_CurrentLevelInfo.get();
+        const Transform* picture = level->_CompleteProduct->transform()->Find("Picture");
+        ASSERT_NE(picture, nullptr);
+        const Rect seen = ScreenBox(picture->gameObject()->GetComponent<MeshRenderer>()->bounds());
+        const Rect circle = GameManager::Instance->_UIManager->_TargetImg->worldRect();
+        EXPECT_TRUE(circle.Contains(seen.center()))
+            << "the picture at " << Describe(seen) << ", its circle at " << Describe(circle);
+        EXPECT_LE(std::max(seen.width, seen.height), 1.05f * circle.width)
+            << "the picture at " << Describe(seen) << ", its circle at " << Describe(circle);
     }
 
     static Rect WindowRect() {
@@ -270,6 +289,7 @@ TEST_F(WindowLayoutTest, EveryLevelBeingPouredFitsEveryWindowSize) {
             StartPouring(size, level);
             ExpectLaidOut("Canvas");
             ExpectMouldInView();
+            ExpectTargetInItsCircle();
             // A level of wide moulds and the last one are enough to look at.
             if (level == 3 || level == 20)
                 Keep("level" + std::to_string(level) + "-" + NameOf(size));
@@ -301,6 +321,7 @@ TEST_F(WindowLayoutTest, ResizingWhilePlayingReLaysTheScreenAtOnce) {
         PlayerLoop::RunFrame();
         ExpectLaidOut("Canvas");
         ExpectMouldInView();
+        ExpectTargetInItsCircle();
     }
 }
 
