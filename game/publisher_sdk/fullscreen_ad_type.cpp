@@ -47,4 +47,33 @@ void FullscreenAdType::OnLoadFailed() {
 
 void FullscreenAdType::CancelRetries() { self_ = std::make_shared<FullscreenAdType*>(this); }
 
+void FullscreenAdType::ListenToUnit(AdCallbacks& events, const std::string& unitId) {
+    loaded_ = events.OnAdLoaded.Add([this, unitId](const std::string& unit, const AdInfo&) {
+        if (unit == unitId) OnLoaded();
+    });
+    loadFailed_ =
+        events.OnAdLoadFailed.Add([this, unitId](const std::string& unit, const AdError&) {
+            if (unit == unitId) OnLoadFailed();
+        });
+    displayFailed_ = events.OnAdDisplayFailed.Add(
+        [this, unitId](const std::string& unit, const AdError&, const AdInfo&) {
+            if (unit == unitId) OnShowEnded();
+        });
+    hidden_ = events.OnAdHidden.Add([this, unitId](const std::string& unit, const AdInfo&) {
+        if (unit == unitId) OnShowEnded();
+    });
+}
+
+void FullscreenAdType::StopListeningToUnit(AdCallbacks& events) {
+    events.OnAdLoaded.Remove(loaded_);
+    events.OnAdLoadFailed.Remove(loadFailed_);
+    events.OnAdDisplayFailed.Remove(displayFailed_);
+    events.OnAdHidden.Remove(hidden_);
+}
+
+void FullscreenAdType::OnShowEnded() {
+    CallOnAfterShow();
+    Load();
+}
+
 }  // namespace Kestrel

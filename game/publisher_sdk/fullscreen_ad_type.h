@@ -5,6 +5,7 @@
 
 #include "engine/core/event.h"
 #include "game/publisher_sdk/ad_type_base.h"
+#include "services/ads/ad_types.h"
 #include "services/simulation/sdk_dispatcher.h"
 
 namespace Kestrel {
@@ -37,10 +38,21 @@ protected:
     void OnLoadFailed();
     // Stops the retries still waiting.
     void CancelRetries();
+    // The unit's own load, display-failure and hidden events (those naming
+    // `unitId`), while the unit lives; a show that failed or ended raises
+    // the after-show event and loads the next ad.
+    void ListenToUnit(AdCallbacks& events, const std::string& unitId);
+    void StopListeningToUnit(AdCallbacks& events);
+    void OnShowEnded();
 
     int _retryAttempt = 0;
+    bool disposed_ = false;
 
 private:
+    engine::Event<>::Token loaded_ = 0;
+    engine::Event<>::Token loadFailed_ = 0;
+    engine::Event<>::Token displayFailed_ = 0;
+    engine::Event<>::Token hidden_ = 0;
     SdkDispatcher retries_{"Kestrel.FullscreenAdRetry"};
     // Shared with each waiting retry, which does nothing once the unit is
     // gone.

@@ -14,19 +14,7 @@ Interstitial::Interstitial(const AdSettings& settings) : FullscreenAdType(settin
     Debug::Log("[TRELLIS] Createing Interstitial Ad");
     AdCallbacks& events = AdMediation::interstitialEvents();
     const std::string id = adUnitID();
-    loaded_ = events.OnAdLoaded.Add([this, id](const std::string& unit, const AdInfo&) {
-        if (unit == id) OnLoaded();
-    });
-    loadFailed_ = events.OnAdLoadFailed.Add([this, id](const std::string& unit, const AdError&) {
-        if (unit == id) OnLoadFailed();
-    });
-    displayFailed_ = events.OnAdDisplayFailed.Add(
-        [this, id](const std::string& unit, const AdError&, const AdInfo&) {
-            if (unit == id) OnShowEnded();
-        });
-    hidden_ = events.OnAdHidden.Add([this, id](const std::string& unit, const AdInfo&) {
-        if (unit == id) OnShowEnded();
-    });
+    ListenToUnit(events, id);
     hiddenTimer_ = events.OnAdHidden.Add([this, id](const std::string& unit, const AdInfo&) {
         if (unit == id) RestartTimer();
     });
@@ -67,20 +55,12 @@ bool Interstitial::Show() {
 
 void Interstitial::RestartTimer() { _lastInterstitialTimestamp = Time::realtimeSinceStartup(); }
 
-void Interstitial::OnShowEnded() {
-    CallOnAfterShow();
-    Load();
-}
-
 void Interstitial::Dispose() {
     Debug::Log("[TRELLIS] Disposing Interstitial Ad");
     disposed_ = true;
     CancelRetries();
     AdCallbacks& events = AdMediation::interstitialEvents();
-    events.OnAdLoaded.Remove(loaded_);
-    events.OnAdLoadFailed.Remove(loadFailed_);
-    events.OnAdDisplayFailed.Remove(displayFailed_);
-    events.OnAdHidden.Remove(hidden_);
+    StopListeningToUnit(events);
     events.OnAdHidden.Remove(hiddenTimer_);
     if (rewardedHiddenTimer_ != 0)
         AdMediation::rewardedEvents().OnAdHidden.Remove(rewardedHiddenTimer_);

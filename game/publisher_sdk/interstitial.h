@@ -31,16 +31,10 @@ protected:
 
 private:
     void RestartTimer();
-    void OnShowEnded();
 
     float _lastInterstitialTimestamp = 0.0f;
-    engine::Event<>::Token loaded_ = 0;
-    engine::Event<>::Token loadFailed_ = 0;
-    engine::Event<>::Token displayFailed_ = 0;
-    engine::Event<>::Token hidden_ = 0;
     engine::Event<>::Token hiddenTimer_ = 0;
     engine::Event<>::Token rewardedHiddenTimer_ = 0;
-    bool disposed_ = false;
 };
 
 }  // namespace Kestrel

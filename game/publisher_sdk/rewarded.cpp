@@ -13,19 +13,7 @@ Rewarded::Rewarded(const AdSettings& settings) : FullscreenAdType(settings) {
     Debug::Log("[TRELLIS] Createing Rewarded Ad");
     RewardedAdCallbacks& events = AdMediation::rewardedEvents();
     const std::string id = adUnitID();
-    loaded_ = events.OnAdLoaded.Add([this, id](const std::string& unit, const AdInfo&) {
-        if (unit == id) OnLoaded();
-    });
-    loadFailed_ = events.OnAdLoadFailed.Add([this, id](const std::string& unit, const AdError&) {
-        if (unit == id) OnLoadFailed();
-    });
-    displayFailed_ = events.OnAdDisplayFailed.Add(
-        [this, id](const std::string& unit, const AdError&, const AdInfo&) {
-            if (unit == id) OnShowEnded();
-        });
-    hidden_ = events.OnAdHidden.Add([this, id](const std::string& unit, const AdInfo&) {
-        if (unit == id) OnShowEnded();
-    });
+    ListenToUnit(events, id);
     reward_ = events.OnAdReceivedReward.Add(
         [this, id](const std::string& unit, const AdReward&, const AdInfo&) {
             if (unit == id) OnRewardReceived();
@@ -58,20 +46,12 @@ void Rewarded::OnRewardReceived() {
     if (reward) reward();
 }
 
-void Rewarded::OnShowEnded() {
-    CallOnAfterShow();
-    Load();
-}
-
 void Rewarded::Dispose() {
     Debug::Log("[TRELLIS] Disposing Rewarded Ad");
     disposed_ = true;
     CancelRetries();
     RewardedAdCallbacks& events = AdMediation::rewardedEvents();
-    events.OnAdLoaded.Remove(loaded_);
-    events.OnAdLoadFailed.Remove(loadFailed_);
-    events.OnAdDisplayFailed.Remove(displayFailed_);
-    events.OnAdHidden.Remove(hidden_);
+    StopListeningToUnit(events);
     events.OnAdReceivedReward.Remove(reward_);
 }
 

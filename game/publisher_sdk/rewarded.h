@@ -28,15 +28,9 @@ protected:
 
 private:
     void OnRewardReceived();
-    void OnShowEnded();
 
     std::function<void()> _onRewarded;
-    std::size_t loaded_ = 0;
-    std::size_t loadFailed_ = 0;
-    std::size_t displayFailed_ = 0;
-    std::size_t hidden_ = 0;
     std::size_t reward_ = 0;
-    bool disposed_ = false;
 };
 
 }  // namespace Kestrel
