@@ -17,7 +17,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 class Transform;
 struct Vector3;

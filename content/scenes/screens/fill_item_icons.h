@@ -6,7 +6,7 @@
 #include "engine/math/color.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 // The shop's pictures of the fill items, drawn in code: white with grey

@@ -16,7 +16,7 @@ class SceneBuilder;
 namespace engine {
 class Button;
 class GameObject;
-class Sprite;
+struct Sprite;
 class Transform;
 }  // namespace engine
 

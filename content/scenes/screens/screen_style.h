@@ -12,7 +12,7 @@ class Font;
 class GameObject;
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 class Transform;
 }  // namespace engine
