@@ -25,6 +25,7 @@
 #include "game/util/functions_loop.h"
 #include "tests/e2e/level_screen_fixture.h"
 #include "tests/support/gl_context_required.h"
+#include "tests/support/screen_box.h"
 
 using namespace engine;
 using namespace game;
@@ -80,19 +81,7 @@ protected:
     // The screen box round the carved mould, walls and all.
     static Rect MouldBox() {
         const LevelDetailScript* level = LevelManager::Instance->_CurrentLevelInfo.get();
-        const Bounds box = level->_CarvedPiece->GetComponent<MeshRenderer>()->bounds();
-        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 world((corner & 1) != 0 ? box.max().x : box.min().x,
-                                (corner & 2) != 0 ? box.max().y : box.min().y,
-                                (corner & 4) != 0 ? box.max().z : box.min().z);
-            const Vector3 screen = Camera::main()->WorldToScreenPoint(world);
-            left = std::min(left, screen.x);
-            right = std::max(right, screen.x);
-            bottom = std::min(bottom, screen.y);
-            top = std::max(top, screen.y);
-        }
-        return Rect::MinMaxRect(left, bottom, right, top);
+        return ScreenBoxOf(level->_CarvedPiece->GetComponent<MeshRenderer>()->bounds());
     }
 
     void Stop(const std::string& picture) {

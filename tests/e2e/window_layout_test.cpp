@@ -26,6 +26,7 @@
 #include "game/ui/ui_manager.h"
 #include "tests/e2e/level_screen_fixture.h"
 #include "tests/support/gl_context_required.h"
+#include "tests/support/screen_box.h"
 
 using namespace engine;
 using namespace game;
@@ -171,26 +172,10 @@ protected:
             << "no result card";
     }
 
-    // The screen box round a renderer's world box.
-    static Rect ScreenBox(const Bounds& box) {
-        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 world((corner & 1) != 0 ? box.max().x : box.min().x,
-                                (corner & 2) != 0 ? box.max().y : box.min().y,
-                                (corner & 4) != 0 ? box.max().z : box.min().z);
-            const Vector3 screen = Camera::main()->WorldToScreenPoint(world);
-            left = std::min(left, screen.x);
-            right = std::max(right, screen.x);
-            bottom = std::min(bottom, screen.y);
-            top = std::max(top, screen.y);
-        }
-        return Rect::MinMaxRect(left, bottom, right, top);
-    }
-
     // The screen box round the carved mould, walls and all.
     static Rect MouldBox() {
         const LevelDetailScript* level = LevelManager::Instance->_CurrentLevelInfo.get();
-        return ScreenBox(level->_CarvedPiece->GetComponent<MeshRenderer>()->bounds());
+        return ScreenBoxOf(level->_CarvedPiece->GetComponent<MeshRenderer>()->bounds());
     }
 
     // The target picture is seen in its circle, whatever the window's shape.
@@ -200,7 +185,8 @@ protected:
         const LevelDetailScript* level = LevelManager::Instance->_CurrentLevelInfo.get();
         const Transform* picture = level->_CompleteProduct->transform()->Find("Picture");
         ASSERT_NE(picture, nullptr);
-        const Rect seen = ScreenBox(picture->gameObject()->GetComponent<MeshRenderer>()->bounds());
+        const Rect seen =
+            ScreenBoxOf(picture->gameObject()->GetComponent<MeshRenderer>()->bounds());
         const Rect circle = GameManager::Instance->_UIManager->_TargetImg->worldRect();
         EXPECT_TRUE(circle.Contains(seen.center()))
             << "the picture at " << Describe(seen) << ", its circle at " << Describe(circle);
